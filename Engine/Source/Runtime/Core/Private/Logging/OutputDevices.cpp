@@ -1,0 +1,175 @@
+#include "CoreGlobals.h"
+#include "Logging/LogMacros.h"
+#include "Misc/OutputDeviceRedirector.h"
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+	std::string ToUtf8(const TCHAR* Text)
+	{
+		std::string Out;
+		for (; Text && *Text; ++Text)
+		{
+			uint32 Code = *Text;
+			if (Code >= 0xD800 && Code <= 0xDBFF && Text[1] >= 0xDC00 && Text[1] <= 0xDFFF)
+			{
+				Code = 0x10000 + ((Code - 0xD800) << 10) + (Text[1] - 0xDC00);
+				++Text;
+			}
+			if (Code < 0x80)
+			{
+				Out.push_back((char)Code);
+			}
+			else if (Code < 0x800)
+			{
+				Out.push_back((char)(0xC0 | (Code >> 6)));
+				Out.push_back((char)(0x80 | (Code & 0x3F)));
+			}
+			else if (Code < 0x10000)
+			{
+				Out.push_back((char)(0xE0 | (Code >> 12)));
+				Out.push_back((char)(0x80 | ((Code >> 6) & 0x3F)));
+				Out.push_back((char)(0x80 | (Code & 0x3F)));
+			}
+			else
+			{
+				Out.push_back((char)(0xF0 | (Code >> 18)));
+				Out.push_back((char)(0x80 | ((Code >> 12) & 0x3F)));
+				Out.push_back((char)(0x80 | ((Code >> 6) & 0x3F)));
+				Out.push_back((char)(0x80 | (Code & 0x3F)));
+			}
+		}
+		return Out;
+	}
+}
+
+void FOutputDevice::Log(const TCHAR* S)
+{
+	Serialize(S, ELogVerbosity::Log, NAME_None);
+}
+
+void FOutputDevice::Log(const FName& Category, ELogVerbosity::Type Verbosity, const TCHAR* Str)
+{
+	Serialize(Str, Verbosity, Category);
+}
+
+void FOutputDevice::Log(ELogVerbosity::Type Verbosity, const TCHAR* Str)
+{
+	Serialize(Str, Verbosity, NAME_None);
+}
+
+FString FOutputDeviceHelper::FormatLogLine(ELogVerbosity::Type Verbosity, const FName& Category, const TCHAR* Message)
+{
+	FString Line;
+	if (!Category.IsNone())
+	{
+		Line += Category.ToString();
+		Line += TEXT(": ");
+	}
+	const ELogVerbosity::Type Level = (ELogVerbosity::Type)(Verbosity & ELogVerbosity::VerbosityMask);
+	if (Level != ELogVerbosity::Log && Level != ELogVerbosity::NoLogging)
+	{
+		Line += ToString(Level);
+		Line += TEXT(": ");
+	}
+	if (Message)
+	{
+		Line += Message;
+	}
+	return Line;
+}
+
+FOutputDeviceRedirector* FOutputDeviceRedirector::Get()
+{
+	static FOutputDeviceRedirector* Singleton = new FOutputDeviceRedirector();
+	return Singleton;
+}
+
+void FOutputDeviceRedirector::AddOutputDevice(FOutputDevice* OutputDevice)
+{
+	std::lock_guard<std::recursive_mutex> Lock(Mutex);
+	if (OutputDevice)
+	{
+		OutputDevices.AddUnique(OutputDevice);
+	}
+}
+
+void FOutputDeviceRedirector::RemoveOutputDevice(FOutputDevice* OutputDevice)
+{
+	std::lock_guard<std::recursive_mutex> Lock(Mutex);
+	OutputDevices.Remove(OutputDevice);
+}
+
+bool FOutputDeviceRedirector::IsRedirectingTo(FOutputDevice* OutputDevice)
+{
+	std::lock_guard<std::recursive_mutex> Lock(Mutex);
+	return OutputDevices.Contains(OutputDevice);
+}
+
+void FOutputDeviceRedirector::Serialize(const TCHAR* V, ELogVerbosity::Type Verbosity, const FName& Category)
+{
+	std::lock_guard<std::recursive_mutex> Lock(Mutex);
+	// Copy: a device may detach itself while it handles the line.
+	const TArray<FOutputDevice*> Devices = OutputDevices;
+	for (FOutputDevice* Device : Devices)
+	{
+		Device->Serialize(V, Verbosity, Category);
+	}
+}
+
+void FOutputDeviceRedirector::Flush()
+{
+	std::lock_guard<std::recursive_mutex> Lock(Mutex);
+	for (FOutputDevice* Device : OutputDevices)
+	{
+		Device->Flush();
+	}
+}
+
+void FOutputDeviceRedirector::TearDown()
+{
+	std::lock_guard<std::recursive_mutex> Lock(Mutex);
+	for (FOutputDevice* Device : OutputDevices)
+	{
+		Device->TearDown();
+	}
+	OutputDevices.Empty();
+}
+
+void FOutputDeviceStdOutput::Serialize(const TCHAR* V, ELogVerbosity::Type Verbosity, const FName& Category)
+{
+	const std::string Line = ToUtf8(*FOutputDeviceHelper::FormatLogLine(Verbosity, Category, V));
+	std::fprintf(stdout, "%s\n", Line.c_str());
+	std::fflush(stdout);
+}
+
+void FMsg::LogString(const ANSICHAR* File, int32 Line, const FName& Category, ELogVerbosity::Type Verbosity, const FString& Message)
+{
+	if (GLog)
+	{
+		GLog->Serialize(*Message, Verbosity, Category);
+	}
+	if ((Verbosity & ELogVerbosity::VerbosityMask) == ELogVerbosity::Fatal)
+	{
+		if (GLog)
+		{
+			GLog->Flush();
+		}
+		std::fprintf(stderr, "Fatal error: [File:%s] [Line: %d]\n%s\n", File, Line, ToUtf8(*Message).c_str());
+		std::fflush(stderr);
+		std::abort();
+	}
+}
+
+void FMsg::Logf_Internal(const ANSICHAR* File, int32 Line, const FName& Category, ELogVerbosity::Type Verbosity, const TCHAR* Fmt, ...)
+{
+	TCHAR Buffer[8192];
+	va_list Args;
+	va_start(Args, Fmt);
+	FCString::GetVarArgs(Buffer, UE_ARRAY_COUNT(Buffer), Fmt, Args);
+	va_end(Args);
+	LogString(File, Line, Category, Verbosity, FString(Buffer));
+}

@@ -1,0 +1,256 @@
+#include "Containers/UnrealString.h"
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+namespace
+{
+	/**
+	 * The engine's printf: %s takes a TCHAR* and pads by characters; numeric conversions follow C, so widths,
+	 * precision and flags behave as in C's printf.
+	 */
+	void FormatInto(std::u16string& Out, const TCHAR* Fmt, va_list Args)
+	{
+		while (*Fmt)
+		{
+			if (*Fmt != '%')
+			{
+				Out.push_back(*Fmt++);
+				continue;
+			}
+			const TCHAR* SpecStart = Fmt++;
+			if (*Fmt == '%')
+			{
+				Out.push_back('%');
+				++Fmt;
+				continue;
+			}
+			std::string Flags;
+			while (*Fmt == '-' || *Fmt == '+' || *Fmt == ' ' || *Fmt == '#' || *Fmt == '0')
+			{
+				Flags.push_back((char)*Fmt++);
+			}
+			int Width = -1;
+			if (*Fmt == '*')
+			{
+				Width = va_arg(Args, int);
+				if (Width < 0)
+				{
+					Flags.push_back('-');
+					Width = -Width;
+				}
+				++Fmt;
+			}
+			else if (*Fmt >= '0' && *Fmt <= '9')
+			{
+				Width = 0;
+				while (*Fmt >= '0' && *Fmt <= '9')
+				{
+					Width = Width * 10 + (*Fmt++ - '0');
+				}
+			}
+			int Precision = -1;
+			if (*Fmt == '.')
+			{
+				++Fmt;
+				Precision = 0;
+				if (*Fmt == '*')
+				{
+					Precision = va_arg(Args, int);
+					++Fmt;
+				}
+				else
+				{
+					while (*Fmt >= '0' && *Fmt <= '9')
+					{
+						Precision = Precision * 10 + (*Fmt++ - '0');
+					}
+				}
+			}
+			std::string Length;
+			while (*Fmt == 'h' || *Fmt == 'l' || *Fmt == 'z' || *Fmt == 'j' || *Fmt == 'L' || *Fmt == 'I' || *Fmt == 't')
+			{
+				if (*Fmt == 'I')
+				{
+					// Windows-style %I64d.
+					++Fmt;
+					if (Fmt[0] == '6' && Fmt[1] == '4')
+					{
+						Fmt += 2;
+						Length = "ll";
+					}
+					continue;
+				}
+				Length.push_back((char)*Fmt++);
+			}
+			const TCHAR Conversion = *Fmt;
+			if (Conversion == 0)
+			{
+				// A lone '%' at the end is printed as it stands.
+				Out.append(SpecStart, Fmt);
+				break;
+			}
+			++Fmt;
+
+			std::string Spec = "%" + Flags;
+			if (Width >= 0)
+			{
+				Spec += std::to_string(Width);
+			}
+			if (Precision >= 0)
+			{
+				Spec += "." + std::to_string(Precision);
+			}
+
+			char Buffer[512];
+			int Written = 0;
+			switch (Conversion)
+			{
+				case 'd':
+				case 'i':
+				case 'u':
+				case 'x':
+				case 'X':
+				case 'o':
+				{
+					const std::string FullSpec = Spec + (Length == "ll" || Length == "j" ? "ll" : (Length == "l" || Length == "z" || Length == "t" ? "l" : (Length == "h" ? "h" : (Length == "hh" ? "hh" : "")))) + (char)Conversion;
+					if (Length == "ll" || Length == "j")
+					{
+						Written = snprintf(Buffer, sizeof(Buffer), FullSpec.c_str(), va_arg(Args, long long));
+					}
+					else if (Length == "l" || Length == "z" || Length == "t")
+					{
+						Written = snprintf(Buffer, sizeof(Buffer), FullSpec.c_str(), va_arg(Args, long));
+					}
+					else
+					{
+						Written = snprintf(Buffer, sizeof(Buffer), FullSpec.c_str(), va_arg(Args, int));
+					}
+					break;
+				}
+				case 'f':
+				case 'F':
+				case 'g':
+				case 'G':
+				case 'e':
+				case 'E':
+				case 'a':
+				case 'A':
+				{
+					const std::string FullSpec = Spec + (char)Conversion;
+					if (Length == "L")
+					{
+						Written = snprintf(Buffer, sizeof(Buffer), (Spec + "L" + (char)Conversion).c_str(), va_arg(Args, long double));
+					}
+					else
+					{
+						Written = snprintf(Buffer, sizeof(Buffer), FullSpec.c_str(), va_arg(Args, double));
+					}
+					break;
+				}
+				case 'p':
+				{
+					Written = snprintf(Buffer, sizeof(Buffer), (Spec + "p").c_str(), va_arg(Args, void*));
+					break;
+				}
+				case 'c':
+				{
+					std::u16string Text(1, (TCHAR)va_arg(Args, int));
+					const bool bLeft = Flags.find('-') != std::string::npos;
+					const int Pad = Width > 1 ? Width - 1 : 0;
+					if (!bLeft)
+					{
+						Out.append(Pad, ' ');
+					}
+					Out += Text;
+					if (bLeft)
+					{
+						Out.append(Pad, ' ');
+					}
+					continue;
+				}
+				case 's':
+				case 'S':
+				{
+					std::u16string Text;
+					if (Conversion == 'S' || Length == "h")
+					{
+						const char* Narrow = va_arg(Args, const char*);
+						for (const char* Cursor = Narrow ? Narrow : "(null)"; *Cursor; ++Cursor)
+						{
+							Text.push_back((TCHAR)(uint8)*Cursor);
+						}
+					}
+					else
+					{
+						const TCHAR* Wide = va_arg(Args, const TCHAR*);
+						Text = Wide ? Wide : u"(null)";
+					}
+					if (Precision >= 0 && (int)Text.size() > Precision)
+					{
+						Text.resize(Precision);
+					}
+					const bool bLeft = Flags.find('-') != std::string::npos;
+					const int Pad = Width > (int)Text.size() ? Width - (int)Text.size() : 0;
+					if (!bLeft)
+					{
+						Out.append(Pad, ' ');
+					}
+					Out += Text;
+					if (bLeft)
+					{
+						Out.append(Pad, ' ');
+					}
+					continue;
+				}
+				default:
+				{
+					// Unknown conversion: print it as written so the mistake is visible.
+					Out.append(SpecStart, Fmt);
+					continue;
+				}
+			}
+			if (Written > 0)
+			{
+				if (Written >= (int)sizeof(Buffer))
+				{
+					Written = (int)sizeof(Buffer) - 1;
+				}
+				for (int i = 0; i < Written; ++i)
+				{
+					Out.push_back((TCHAR)(uint8)Buffer[i]);
+				}
+			}
+		}
+	}
+}
+
+int32 FCString::GetVarArgs(TCHAR* Dest, SIZE_T DestSize, const TCHAR*& Fmt, va_list ArgPtr)
+{
+	std::u16string Result;
+	va_list Copy;
+	va_copy(Copy, ArgPtr);
+	FormatInto(Result, Fmt, Copy);
+	va_end(Copy);
+	if (DestSize == 0)
+	{
+		return -1;
+	}
+	const SIZE_T Count = Result.size() < DestSize ? Result.size() : DestSize - 1;
+	for (SIZE_T i = 0; i < Count; ++i)
+	{
+		Dest[i] = Result[i];
+	}
+	Dest[Count] = 0;
+	return Result.size() < DestSize ? (int32)Result.size() : -1;
+}
+
+FString FString::PrintfImpl(const TCHAR* Fmt, ...)
+{
+	std::u16string Result;
+	va_list Args;
+	va_start(Args, Fmt);
+	FormatInto(Result, Fmt ? Fmt : TEXT(""), Args);
+	va_end(Args);
+	return FString((int32)Result.size(), Result.c_str());
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "CoreTypes.h"
+#include "Containers/UnrealString.h"
+#include "Templates/TypeHash.h"
+
+enum EName
+{
+	NAME_None = 0,
+};
+
+enum EFindName
+{
+	FNAME_Find,
+	FNAME_Add,
+};
+
+/**
+ * Interned name. Two names are equal when their texts match ignoring case; each name still prints with the
+ * case it was first made with in its own spelling, as the editor's case-preserving names do.
+ */
+class CORE_API FName
+{
+public:
+	FName()
+		: ComparisonIndex(0)
+		, DisplayIndex(0)
+	{
+	}
+	FName(EName)
+		: FName()
+	{
+	}
+	FName(const TCHAR* Name, EFindName FindType = FNAME_Add);
+	FName(const ANSICHAR* Name, EFindName FindType = FNAME_Add);
+	FName(const FString& Name, EFindName FindType = FNAME_Add)
+		: FName(*Name, FindType)
+	{
+	}
+
+	FString ToString() const;
+	void ToString(FString& Out) const { Out = ToString(); }
+	void AppendString(FString& Out) const { Out += ToString(); }
+	FString GetPlainNameString() const { return ToString(); }
+	bool IsNone() const { return ComparisonIndex == 0; }
+	bool IsValid() const { return true; }
+	bool IsEqual(const FName& Other) const { return ComparisonIndex == Other.ComparisonIndex; }
+	int32 Compare(const FName& Other) const;
+	bool LexicalLess(const FName& Other) const { return Compare(Other) < 0; }
+	uint32 GetComparisonIndex() const { return ComparisonIndex; }
+	uint32 GetDisplayIndex() const { return DisplayIndex; }
+	int32 GetNumber() const { return 0; }
+
+	bool operator==(const FName& Other) const { return ComparisonIndex == Other.ComparisonIndex; }
+	bool operator!=(const FName& Other) const { return ComparisonIndex != Other.ComparisonIndex; }
+	bool operator==(EName) const { return ComparisonIndex == 0; }
+	bool operator!=(EName) const { return ComparisonIndex != 0; }
+	bool operator==(const TCHAR* Other) const;
+	bool operator!=(const TCHAR* Other) const { return !(*this == Other); }
+	/** Fast ordering by index; use LexicalLess for alphabetical order. */
+	bool FastLess(const FName& Other) const { return ComparisonIndex < Other.ComparisonIndex; }
+
+private:
+	uint32 ComparisonIndex;
+	uint32 DisplayIndex;
+};
+
+FORCEINLINE uint32 GetTypeHash(const FName& Name)
+{
+	return Name.GetComparisonIndex();
+}
+
+FORCEINLINE bool operator<(const FName& A, const FName& B)
+{
+	return A.LexicalLess(B);
+}
+
+CORE_API FString LexToString(const FName& Name);
+CORE_API void LexFromString(FName& OutValue, const TCHAR* Buffer);

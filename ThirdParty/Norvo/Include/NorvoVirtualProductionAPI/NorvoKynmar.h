@@ -1,0 +1,78 @@
+#pragma once
+
+#include "NorvoTrackingAPI/NorvoExport.h"
+#include "NorvoTrackingAPI/NorvoString.h"
+
+namespace norvo
+{
+namespace NorvoHardware
+{
+
+class NorvoKynmarManager;
+
+/**
+ * One Kynmar camera-tracking device. Objects are made and owned by `NorvoKynmarManager` and live until the process ends,
+ * so a pointer to one never dangles.
+ *
+ * Every call except `getIpAddress` is one request to the device and its answer, made on the calling thread and bounded
+ * by one second; calls on one device from several threads take turns. A failed call leaves its reason as the calling
+ * thread's last error (`NorvoKynmarManager::getLastErrorMessage`).
+ *
+ * Text getters fill the given string within its capacity and return true; they return false when the device did not
+ * answer or the text does not fit (what fits is still written).
+ */
+class NORVO_API NorvoKynmar
+{
+public:
+	NorvoKynmar(const NorvoKynmar&) = delete;
+	NorvoKynmar& operator=(const NorvoKynmar&) = delete;
+
+	/** The device's tracking status (0 to 15); -1 when the device did not answer. */
+	int getStatus();
+	bool getHardwareId(NorvoString& hardwareId);
+	/** The address the device was reached at, in dotted form. Answered without asking the device. */
+	bool getIpAddress(NorvoString& ipAddress);
+	bool getVersion(NorvoString& version);
+	bool getCurrentLensFilename(NorvoString& filename);
+	/** The lens files stored on the device, separated by ",". */
+	bool getAvailableLensFilenames(NorvoString& filenames);
+	/** Selects one of the device's lens files; false when the device has no such file. */
+	bool setCurrentLensFilename(const char* filename);
+
+	/** Timecode offset in frames; 0 when the device did not answer. */
+	int getTcOffset();
+	bool setTcOffset(int offset);
+	/** The UDP channel the device reads timecode from; 0 when the device did not answer. */
+	int getTcUdpChannel();
+	bool setTcUdpChannel(int channel);
+	/** Delay applied to all outputs, in milliseconds; 0 when the device did not answer. */
+	float getAllDelay();
+	bool setAllDelay(float delay);
+
+	/** Starts or stops recording of timecode on the device. */
+	bool setRecord(bool record);
+	/** Jams the device's timecode to its input (when `jam` is true). */
+	bool setJam(bool jam);
+
+	/** Whether the device serves its REST interface; false when it did not answer. */
+	bool getHasRestServerEnabled();
+	/** Not 0 when the device finished the updates asked of it so far; 0 when it did not, or did not answer. */
+	int getUpdatesCompleted();
+	/** Asks the device to refresh its state. */
+	bool update();
+
+	/** Points the device's tracking output at `address`:`port`. */
+	bool autoConfigureNetwork(const char* address, int port);
+
+private:
+	friend class NorvoKynmarManager;
+	struct Connection;
+
+	explicit NorvoKynmar(Connection* connection);
+	~NorvoKynmar();
+
+	Connection* m_connection;
+};
+
+} // namespace NorvoHardware
+} // namespace norvo

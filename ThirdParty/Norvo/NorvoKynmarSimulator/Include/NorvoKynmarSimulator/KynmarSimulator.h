@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace norvo
+{
+namespace sim
+{
+
+/**
+ * Everything a simulated Kynmar remembers. Tests read and change it through `KynmarSimulator`.
+ */
+struct KynmarState
+{
+	int status = 2;
+	std::string hardwareId = "KYN-0001";
+	std::string version = "3.1.0";
+	/** Reported joined by ","; an empty entry shows as an empty field ("a,,b"). */
+	std::vector<std::string> lensFiles = {"Default.lens"};
+	std::string currentLens = "Default.lens";
+	int tcOffset = 0;
+	int tcUdpChannel = 0;
+	float allDelay = 0.0f;
+	bool recording = false;
+	int jamCount = 0;
+	bool restServerEnabled = true;
+	bool updatesCompleted = true;
+	int updateRequests = 0;
+	std::string networkAddress;
+	int networkPort = 0;
+};
+
+/**
+ * A Kynmar tracking device on a loopback (or any local) address, for tests and for running the editor without hardware.
+ *
+ * Protocol (TCP, default port 47110, one request line and one answer line, "\n"-terminated):
+ *   HELLO                      -> OK KYNMAR 1
+ *   GET <field>                -> OK <value>      fields: status hardwareId version currentLens lensFiles tcOffset
+ *                                                 tcUdpChannel allDelay restServer updatesCompleted
+ *   SET <field> <value>        -> OK              fields: currentLens tcOffset tcUdpChannel allDelay record jam
+ *   SET network <address> <port> -> OK
+ *   UPDATE                     -> OK
+ * Any refusal is answered "ERR <reason>". Booleans travel as 0 and 1.
+ *
+ * Several simulators run side by side on different addresses of 127.0.0.0/8. All members are thread-safe.
+ */
+class KynmarSimulator
+{
+public:
+	static constexpr int DefaultPort = 47110;
+
+	explicit KynmarSimulator(const std::string& hardwareId = "KYN-0001");
+	~KynmarSimulator();
+	KynmarSimulator(const KynmarSimulator&) = delete;
+	KynmarSimulator& operator=(const KynmarSimulator&) = delete;
+
+	/** Listens on `address`:`port`; false with the reason in `error` when that fails. */
+	bool start(const std::string& address, int port = DefaultPort, std::string* error = nullptr);
+	/** Closes the listener and every connection; a stopped simulator may be started again with its state kept. */
+	void stop();
+	bool isRunning() const;
+	std::string getAddress() const;
+
+	KynmarState getState() const;
+	void setState(const KynmarState& state);
+	void modifyState(const std::function<void(KynmarState&)>& change);
+
+	/** While false the simulator reads requests but answers none, as a hung device would. */
+	void setAnswering(bool answering);
+
+	/** Requests received so far (also those left unanswered). */
+	int getRequestCount() const;
+	/** Waits until at least `count` requests arrived; false when `timeoutMs` passed first. */
+	bool waitForRequests(int count, int timeoutMs) const;
+
+private:
+	struct Impl;
+	std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace sim
+} // namespace norvo

@@ -1,0 +1,444 @@
+#include "NorvoKynmarSimulator/KynmarSimulator.h"
+
+#include <arpa/inet.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace norvo
+{
+namespace sim
+{
+
+namespace
+{
+struct Client
+{
+	int Fd = -1;
+	std::string Pending;
+};
+
+bool parseInt(const std::string& text, int& value)
+{
+	if (text.empty())
+	{
+		return false;
+	}
+	char* end = nullptr;
+	errno = 0;
+	const long parsed = strtol(text.c_str(), &end, 10);
+	if (errno != 0 || *end != 0 || parsed < -2147483647L - 1 || parsed > 2147483647L)
+	{
+		return false;
+	}
+	value = static_cast<int>(parsed);
+	return true;
+}
+
+bool parseFloat(const std::string& text, float& value)
+{
+	if (text.empty())
+	{
+		return false;
+	}
+	char* end = nullptr;
+	const float parsed = strtof(text.c_str(), &end);
+	if (*end != 0)
+	{
+		return false;
+	}
+	value = parsed;
+	return true;
+}
+
+bool parseBool(const std::string& text, bool& value)
+{
+	if (text == "0" || text == "1")
+	{
+		value = text == "1";
+		return true;
+	}
+	return false;
+}
+
+std::string formatFloat(float value)
+{
+	std::ostringstream stream;
+	stream.precision(9);
+	stream << value;
+	return stream.str();
+}
+
+std::string joinLensFiles(const std::vector<std::string>& files)
+{
+	std::string joined;
+	for (size_t index = 0; index < files.size(); ++index)
+	{
+		if (index > 0)
+		{
+			joined += ",";
+		}
+		joined += files[index];
+	}
+	return joined;
+}
+}
+
+struct KynmarSimulator::Impl
+{
+	mutable std::mutex Mutex;
+	mutable std::condition_variable RequestArrived;
+	KynmarState State;
+	bool bAnswering = true;
+	int RequestCount = 0;
+	std::string Address;
+
+	int ListenFd = -1;
+	int WakePipe[2] = {-1, -1};
+	std::thread Thread;
+
+	void serve();
+	std::string answer(const std::string& request);
+};
+
+KynmarSimulator::KynmarSimulator(const std::string& hardwareId)
+	: m_impl(new Impl())
+{
+	m_impl->State.hardwareId = hardwareId;
+}
+
+KynmarSimulator::~KynmarSimulator()
+{
+	stop();
+}
+
+bool KynmarSimulator::start(const std::string& address, int port, std::string* error)
+{
+	auto fail = [&](const std::string& reason)
+	{
+		if (error)
+		{
+			*error = reason;
+		}
+		return false;
+	};
+	if (isRunning())
+	{
+		return fail("The simulator already runs on " + getAddress());
+	}
+	in_addr parsed{};
+	if (inet_pton(AF_INET, address.c_str(), &parsed) != 1)
+	{
+		return fail("\"" + address + "\" is not an IPv4 address");
+	}
+	const int listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	if (listenFd < 0)
+	{
+		return fail(std::string("socket: ") + strerror(errno));
+	}
+	const int reuse = 1;
+	setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
+	sockaddr_in endpoint{};
+	endpoint.sin_family = AF_INET;
+	endpoint.sin_port = htons(static_cast<uint16_t>(port));
+	endpoint.sin_addr = parsed;
+	if (bind(listenFd, reinterpret_cast<sockaddr*>(&endpoint), sizeof(endpoint)) != 0 || listen(listenFd, 16) != 0)
+	{
+		const std::string reason = strerror(errno);
+		close(listenFd);
+		return fail("Cannot listen on " + address + ":" + std::to_string(port) + ": " + reason);
+	}
+	if (pipe2(m_impl->WakePipe, O_CLOEXEC) != 0)
+	{
+		const std::string reason = strerror(errno);
+		close(listenFd);
+		return fail("pipe: " + reason);
+	}
+	{
+		std::lock_guard<std::mutex> lock(m_impl->Mutex);
+		m_impl->Address = address;
+	}
+	m_impl->ListenFd = listenFd;
+	m_impl->Thread = std::thread([impl = m_impl.get()] { impl->serve(); });
+	return true;
+}
+
+void KynmarSimulator::stop()
+{
+	if (!m_impl->Thread.joinable())
+	{
+		return;
+	}
+	const char wake = 1;
+	(void)!write(m_impl->WakePipe[1], &wake, 1);
+	m_impl->Thread.join();
+	close(m_impl->ListenFd);
+	close(m_impl->WakePipe[0]);
+	close(m_impl->WakePipe[1]);
+	m_impl->ListenFd = -1;
+	m_impl->WakePipe[0] = m_impl->WakePipe[1] = -1;
+}
+
+bool KynmarSimulator::isRunning() const
+{
+	return m_impl->Thread.joinable();
+}
+
+std::string KynmarSimulator::getAddress() const
+{
+	std::lock_guard<std::mutex> lock(m_impl->Mutex);
+	return m_impl->Address;
+}
+
+KynmarState KynmarSimulator::getState() const
+{
+	std::lock_guard<std::mutex> lock(m_impl->Mutex);
+	return m_impl->State;
+}
+
+void KynmarSimulator::setState(const KynmarState& state)
+{
+	std::lock_guard<std::mutex> lock(m_impl->Mutex);
+	m_impl->State = state;
+}
+
+void KynmarSimulator::modifyState(const std::function<void(KynmarState&)>& change)
+{
+	std::lock_guard<std::mutex> lock(m_impl->Mutex);
+	change(m_impl->State);
+}
+
+void KynmarSimulator::setAnswering(bool answering)
+{
+	std::lock_guard<std::mutex> lock(m_impl->Mutex);
+	m_impl->bAnswering = answering;
+}
+
+int KynmarSimulator::getRequestCount() const
+{
+	std::lock_guard<std::mutex> lock(m_impl->Mutex);
+	return m_impl->RequestCount;
+}
+
+bool KynmarSimulator::waitForRequests(int count, int timeoutMs) const
+{
+	std::unique_lock<std::mutex> lock(m_impl->Mutex);
+	return m_impl->RequestArrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_impl->RequestCount >= count; });
+}
+
+void KynmarSimulator::Impl::serve()
+{
+	std::vector<Client> clients;
+	for (;;)
+	{
+		std::vector<pollfd> polled;
+		polled.push_back({WakePipe[0], POLLIN, 0});
+		polled.push_back({ListenFd, POLLIN, 0});
+		for (const Client& client : clients)
+		{
+			polled.push_back({client.Fd, POLLIN, 0});
+		}
+		if (poll(polled.data(), polled.size(), -1) < 0)
+		{
+			if (errno == EINTR)
+			{
+				continue;
+			}
+			break;
+		}
+		if (polled[0].revents != 0)
+		{
+			break;
+		}
+		if (polled[1].revents & POLLIN)
+		{
+			const int clientFd = accept4(ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+			if (clientFd >= 0)
+			{
+				clients.push_back({clientFd, std::string()});
+			}
+		}
+		// Walk backwards so a closed client can be removed in place; new clients are not in `polled` yet.
+		for (size_t index = polled.size() - 1; index >= 2; --index)
+		{
+			if (polled[index].revents == 0)
+			{
+				continue;
+			}
+			Client& client = clients[index - 2];
+			char buffer[4096];
+			const ssize_t received = recv(client.Fd, buffer, sizeof(buffer), 0);
+			bool bOpen = received > 0;
+			if (bOpen)
+			{
+				client.Pending.append(buffer, static_cast<size_t>(received));
+				size_t lineEnd;
+				while (bOpen && (lineEnd = client.Pending.find('\n')) != std::string::npos)
+				{
+					std::string request = client.Pending.substr(0, lineEnd);
+					client.Pending.erase(0, lineEnd + 1);
+					if (!request.empty() && request.back() == '\r')
+					{
+						request.pop_back();
+					}
+					bool bAnswer;
+					std::string reply;
+					{
+						std::lock_guard<std::mutex> lock(Mutex);
+						++RequestCount;
+						bAnswer = bAnswering;
+						if (bAnswer)
+						{
+							reply = answer(request) + "\n";
+						}
+					}
+					RequestArrived.notify_all();
+					if (bAnswer)
+					{
+						bOpen = send(client.Fd, reply.data(), reply.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(reply.size());
+					}
+				}
+			}
+			if (!bOpen)
+			{
+				close(client.Fd);
+				clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(index - 2));
+			}
+		}
+	}
+	for (const Client& client : clients)
+	{
+		close(client.Fd);
+	}
+}
+
+std::string KynmarSimulator::Impl::answer(const std::string& request)
+{
+	std::string verb = request;
+	std::string field;
+	std::string value;
+	const size_t firstSpace = request.find(' ');
+	if (firstSpace != std::string::npos)
+	{
+		verb = request.substr(0, firstSpace);
+		const size_t secondSpace = request.find(' ', firstSpace + 1);
+		if (secondSpace == std::string::npos)
+		{
+			field = request.substr(firstSpace + 1);
+		}
+		else
+		{
+			field = request.substr(firstSpace + 1, secondSpace - firstSpace - 1);
+			value = request.substr(secondSpace + 1);
+		}
+	}
+
+	if (verb == "HELLO")
+	{
+		return "OK KYNMAR 1";
+	}
+	if (verb == "UPDATE")
+	{
+		++State.updateRequests;
+		return "OK";
+	}
+	if (verb == "GET")
+	{
+		if (field == "status")
+			return "OK " + std::to_string(State.status);
+		if (field == "hardwareId")
+			return "OK " + State.hardwareId;
+		if (field == "version")
+			return "OK " + State.version;
+		if (field == "currentLens")
+			return "OK " + State.currentLens;
+		if (field == "lensFiles")
+			return "OK " + joinLensFiles(State.lensFiles);
+		if (field == "tcOffset")
+			return "OK " + std::to_string(State.tcOffset);
+		if (field == "tcUdpChannel")
+			return "OK " + std::to_string(State.tcUdpChannel);
+		if (field == "allDelay")
+			return "OK " + formatFloat(State.allDelay);
+		if (field == "restServer")
+			return std::string("OK ") + (State.restServerEnabled ? "1" : "0");
+		if (field == "updatesCompleted")
+			return std::string("OK ") + (State.updatesCompleted ? "1" : "0");
+		return "ERR Unknown field: " + field;
+	}
+	if (verb == "SET")
+	{
+		int intValue = 0;
+		float floatValue = 0.0f;
+		bool boolValue = false;
+		if (field == "currentLens")
+		{
+			for (const std::string& lens : State.lensFiles)
+			{
+				if (!lens.empty() && lens == value)
+				{
+					State.currentLens = value;
+					return "OK";
+				}
+			}
+			return "ERR No lens file named \"" + value + "\"";
+		}
+		if (field == "tcOffset" && parseInt(value, intValue))
+		{
+			State.tcOffset = intValue;
+			return "OK";
+		}
+		if (field == "tcUdpChannel" && parseInt(value, intValue))
+		{
+			State.tcUdpChannel = intValue;
+			return "OK";
+		}
+		if (field == "allDelay" && parseFloat(value, floatValue))
+		{
+			State.allDelay = floatValue;
+			return "OK";
+		}
+		if (field == "record" && parseBool(value, boolValue))
+		{
+			State.recording = boolValue;
+			return "OK";
+		}
+		if (field == "jam" && parseBool(value, boolValue))
+		{
+			if (boolValue)
+			{
+				++State.jamCount;
+			}
+			return "OK";
+		}
+		if (field == "network")
+		{
+			const size_t space = value.find(' ');
+			in_addr parsed{};
+			if (space != std::string::npos && inet_pton(AF_INET, value.substr(0, space).c_str(), &parsed) == 1
+				&& parseInt(value.substr(space + 1), intValue) && intValue > 0 && intValue < 65536)
+			{
+				State.networkAddress = value.substr(0, space);
+				State.networkPort = intValue;
+				return "OK";
+			}
+			return "ERR Not an address and port: " + value;
+		}
+		return "ERR Cannot set " + field + " to \"" + value + "\"";
+	}
+	return "ERR Unknown request: " + request;
+}
+
+} // namespace sim
+} // namespace norvo

@@ -1,0 +1,283 @@
+#include "NorvoVirtualProductionAPI/NorvoKynmarManager.h"
+
+#include "KynmarConnection.h"
+#include "LastError.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <map>
+#include <thread>
+#include <vector>
+
+namespace norvo
+{
+namespace NorvoHardware
+{
+
+namespace
+{
+constexpr auto CreateTimeout = std::chrono::milliseconds(1000);
+// Discovery asks many addresses; a short answer time keeps a list with silent addresses quick.
+constexpr auto DiscoveryProbeTimeout = std::chrono::milliseconds(500);
+
+std::vector<std::string> splitAddresses(const char* text)
+{
+	std::vector<std::string> addresses;
+	std::string current;
+	for (const char* cursor = text; cursor && *cursor; ++cursor)
+	{
+		if (*cursor == ',')
+		{
+			addresses.push_back(current);
+			current.clear();
+		}
+		else if (*cursor != ' ')
+		{
+			current += *cursor;
+		}
+	}
+	addresses.push_back(current);
+	addresses.erase(std::remove(addresses.begin(), addresses.end(), std::string()), addresses.end());
+	return addresses;
+}
+}
+
+struct NorvoKynmarManager::State
+{
+	std::mutex Mutex;
+	/** Every device ever made, by dotted address; never removed, so handed-out pointers stay valid. */
+	std::map<std::string, NorvoKynmar*> Devices;
+	std::vector<NorvoKynmar*> Created;
+	std::vector<NorvoKynmar*> Discovered;
+	std::vector<std::string> DiscoveryAddresses;
+	bool bDiscovering = false;
+
+	std::vector<NorvoKynmar*> listLocked() const
+	{
+		std::vector<NorvoKynmar*> list = Created;
+		for (NorvoKynmar* device : Discovered)
+		{
+			if (std::find(list.begin(), list.end(), device) == list.end())
+			{
+				list.push_back(device);
+			}
+		}
+		return list;
+	}
+
+	/**
+	 * The device at `address` once it answered as a Kynmar; made and registered on first success. The network exchange
+	 * runs without the manager's lock, so a slow device never holds up other callers.
+	 */
+	NorvoKynmar* connect(const in_addr& address, detail::Clock::time_point deadline, std::string& error)
+	{
+		const std::string key = detail::formatIPv4(address);
+		NorvoKynmar* existing = nullptr;
+		{
+			std::lock_guard<std::mutex> lock(Mutex);
+			auto found = Devices.find(key);
+			if (found != Devices.end())
+			{
+				existing = found->second;
+			}
+		}
+		if (existing)
+		{
+			return existing->m_connection->greet(deadline, error) ? existing : nullptr;
+		}
+
+		NorvoKynmar::Connection* connection = new NorvoKynmar::Connection(address, KynmarPort);
+		if (!connection->greet(deadline, error))
+		{
+			delete connection;
+			return nullptr;
+		}
+		std::lock_guard<std::mutex> lock(Mutex);
+		// Another thread may have made this address's device while we were talking to it: keep the first one.
+		auto found = Devices.find(key);
+		if (found != Devices.end())
+		{
+			delete connection;
+			return found->second;
+		}
+		NorvoKynmar* device = new NorvoKynmar(connection);
+		Devices.emplace(key, device);
+		return device;
+	}
+};
+
+NorvoKynmarManager* NorvoKynmarManager::instance()
+{
+	// Never destroyed: devices handed out stay valid up to the very end of the process, and a discovery thread still
+	// running at exit finds its manager intact.
+	static NorvoKynmarManager* const Instance = new NorvoKynmarManager();
+	return Instance;
+}
+
+NorvoKynmarManager::NorvoKynmarManager()
+	: m_state(new State())
+{
+	m_state->DiscoveryAddresses = splitAddresses(getenv("NORVO_KYNMAR_DISCOVERY_ADDRESSES"));
+}
+
+NorvoKynmarManager::~NorvoKynmarManager()
+{
+	delete m_state;
+}
+
+bool NorvoKynmarManager::createAndInitKynmar(NorvoKynmar*& outKynmar, const char* address)
+{
+	outKynmar = nullptr;
+	if (!address || !*address)
+	{
+		detail::setLastError("No address given");
+		return false;
+	}
+	in_addr parsed{};
+	if (!detail::parseIPv4(address, parsed))
+	{
+		detail::setLastError(std::string("\"") + address + "\" is not an IPv4 address");
+		return false;
+	}
+	std::string error;
+	NorvoKynmar* device = m_state->connect(parsed, detail::Clock::now() + CreateTimeout, error);
+	if (!device)
+	{
+		detail::setLastError(error);
+		return false;
+	}
+	{
+		std::lock_guard<std::mutex> lock(m_state->Mutex);
+		if (std::find(m_state->Created.begin(), m_state->Created.end(), device) == m_state->Created.end())
+		{
+			m_state->Created.push_back(device);
+		}
+	}
+	outKynmar = device;
+	return true;
+}
+
+bool NorvoKynmarManager::getLastErrorMessage(NorvoString& message)
+{
+	return message.fill(detail::getLastError().c_str());
+}
+
+bool NorvoKynmarManager::discover(ResultCallback callback)
+{
+	std::vector<std::string> addresses;
+	bool bRefused = false;
+	{
+		std::lock_guard<std::mutex> lock(m_state->Mutex);
+		bRefused = m_state->bDiscovering;
+		if (!bRefused)
+		{
+			m_state->bDiscovering = true;
+			stopDiscovery = false;
+			addresses = m_state->DiscoveryAddresses;
+		}
+	}
+	if (bRefused)
+	{
+		detail::setLastError("A Kynmar discovery is already running");
+		if (callback)
+		{
+			callback(false, detail::getLastError().c_str());
+		}
+		return false;
+	}
+
+	std::thread([this, addresses, callback]
+		{
+			std::vector<NorvoKynmar*> found;
+			std::string failure;
+			for (const std::string& address : addresses)
+			{
+				if (stopDiscovery)
+				{
+					break;
+				}
+				in_addr parsed{};
+				if (!detail::parseIPv4(address.c_str(), parsed))
+				{
+					failure = "The discovery address \"" + address + "\" is not an IPv4 address";
+					break;
+				}
+				std::string error;
+				if (NorvoKynmar* device = m_state->connect(parsed, detail::Clock::now() + DiscoveryProbeTimeout, error))
+				{
+					found.push_back(device);
+				}
+			}
+			const bool bAbandoned = stopDiscovery;
+			const bool bSucceeded = !bAbandoned && failure.empty();
+			{
+				std::lock_guard<std::mutex> lock(m_state->Mutex);
+				if (bSucceeded)
+				{
+					m_state->Discovered = found;
+				}
+				m_state->bDiscovering = false;
+			}
+			if (bAbandoned || !callback)
+			{
+				return;
+			}
+			if (!bSucceeded)
+			{
+				callback(false, failure.c_str());
+				return;
+			}
+			const std::string message = "Found " + std::to_string(found.size()) + " Kynmar(s) at " + std::to_string(addresses.size()) + " address(es)";
+			callback(true, message.c_str());
+		})
+		.detach();
+	return true;
+}
+
+bool NorvoKynmarManager::isDiscovering()
+{
+	std::lock_guard<std::mutex> lock(m_state->Mutex);
+	return m_state->bDiscovering;
+}
+
+bool NorvoKynmarManager::setDiscoveryAddresses(const NorvoList& addresses)
+{
+	std::vector<std::string> copied;
+	for (int index = 0; index < addresses.size(); ++index)
+	{
+		for (const std::string& address : splitAddresses(addresses.at(index).c_str()))
+		{
+			in_addr parsed{};
+			if (!detail::parseIPv4(address.c_str(), parsed))
+			{
+				detail::setLastError("The discovery address \"" + address + "\" is not an IPv4 address");
+				return false;
+			}
+			copied.push_back(detail::formatIPv4(parsed));
+		}
+	}
+	std::lock_guard<std::mutex> lock(m_state->Mutex);
+	m_state->DiscoveryAddresses = copied;
+	return true;
+}
+
+int NorvoKynmarManager::getKynmarCount()
+{
+	std::lock_guard<std::mutex> lock(m_state->Mutex);
+	return static_cast<int>(m_state->listLocked().size());
+}
+
+NorvoKynmar* NorvoKynmarManager::getKynmarAtIndex(int index)
+{
+	std::lock_guard<std::mutex> lock(m_state->Mutex);
+	const std::vector<NorvoKynmar*> list = m_state->listLocked();
+	if (index < 0 || index >= static_cast<int>(list.size()))
+	{
+		return nullptr;
+	}
+	return list[static_cast<size_t>(index)];
+}
+
+} // namespace NorvoHardware
+} // namespace norvo

@@ -1,0 +1,135 @@
+# Build helpers: engine and plugin modules as the engine lays them out on Linux.
+#
+# Staged tree (what the host and the tests load from):
+#   ${NORVO_ENGINE_DIR}/Binaries/Linux/UE4Editor-<Module>.so   engine modules and the host
+#   ${NORVO_PLUGIN_DIR}/Binaries/Linux/UE4Editor-<Module>.so   the plugin's modules
+#   ${NORVO_PLUGIN_DIR}/ThirdParty/Norvo/lib<Name>.so          the maker's libraries
+#   ${NORVO_PLUGIN_DIR}/{NorvoTessaly.uplugin,Content,Config,Resources}
+
+set(NORVO_STAGE_DIR "${CMAKE_BINARY_DIR}/Staged")
+set(NORVO_ENGINE_DIR "${NORVO_STAGE_DIR}/Engine")
+set(NORVO_ENGINE_BIN "${NORVO_ENGINE_DIR}/Binaries/Linux")
+set(NORVO_PLUGIN_DIR "${NORVO_ENGINE_DIR}/Plugins/NorvoTessaly")
+set(NORVO_PLUGIN_BIN "${NORVO_PLUGIN_DIR}/Binaries/Linux")
+set(NORVO_THIRDPARTY_BIN "${NORVO_PLUGIN_DIR}/ThirdParty/Norvo")
+set(NORVO_TEST_BIN "${CMAKE_BINARY_DIR}/Tests")
+set(NORVO_HEADER_TOOL "${CMAKE_SOURCE_DIR}/Engine/Source/Programs/HeaderTool/HeaderTool.py")
+set(NORVO_HEADER_TOOL_SOURCES "")
+file(GLOB NORVO_HEADER_TOOL_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/Engine/Source/Programs/HeaderTool/*.py")
+
+set(NORVO_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers -Wno-invalid-offsetof)
+
+function(norvo_add_subdirectories PARENT)
+	file(GLOB CHILDREN LIST_DIRECTORIES true RELATIVE "${CMAKE_SOURCE_DIR}/${PARENT}" "${CMAKE_SOURCE_DIR}/${PARENT}/*")
+	list(SORT CHILDREN)
+	foreach(CHILD ${CHILDREN})
+		set(FULL "${CMAKE_SOURCE_DIR}/${PARENT}/${CHILD}")
+		if(IS_DIRECTORY "${FULL}" AND EXISTS "${FULL}/CMakeLists.txt")
+			get_property(DONE GLOBAL PROPERTY "NORVO_ADDED_${PARENT}/${CHILD}")
+			if(NOT DONE)
+				set_property(GLOBAL PROPERTY "NORVO_ADDED_${PARENT}/${CHILD}" TRUE)
+				add_subdirectory("${FULL}" "${CMAKE_BINARY_DIR}/${PARENT}/${CHILD}")
+			endif()
+		endif()
+	endforeach()
+endfunction()
+
+# norvo_add_module(<Name> [PLUGIN] [DEPS <modules>...] [PRIVATE_DEPS <modules>...] [LIBS <libs>...] [NO_WERROR])
+# Called from the module's own folder (the one holding Public/, Classes/, Private/).
+function(norvo_add_module NAME)
+	cmake_parse_arguments(M "PLUGIN;NO_WERROR" "" "DEPS;PRIVATE_DEPS;LIBS;PRIVATE_LIBS" ${ARGN})
+	set(DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+	file(GLOB_RECURSE SOURCES CONFIGURE_DEPENDS "${DIR}/*.cpp" "${DIR}/*.c")
+	file(GLOB_RECURSE HEADERS CONFIGURE_DEPENDS "${DIR}/*.h")
+	set(GEN_DIR "${CMAKE_BINARY_DIR}/Intermediate/${NAME}")
+	set(GEN_SOURCE "${GEN_DIR}/${NAME}.gen.cpp")
+	set(GEN_STAMP "${GEN_DIR}/${NAME}.stamp")
+	file(MAKE_DIRECTORY "${GEN_DIR}")
+
+	if(M_PLUGIN)
+		set(KIND Plugin)
+	else()
+		set(KIND Engine)
+	endif()
+
+	# The header tool writes <Header>.generated.h for every reflected header and one source for the module.
+	# It rewrites only what changed, so editing one header recompiles only what includes it.
+	add_custom_command(
+		OUTPUT "${GEN_STAMP}"
+		BYPRODUCTS "${GEN_SOURCE}"
+		COMMAND "${Python3_EXECUTABLE}" "${NORVO_HEADER_TOOL}" --module "${NAME}" --kind ${KIND} --root "${DIR}" --output "${GEN_DIR}" ${HEADERS}
+		COMMAND "${CMAKE_COMMAND}" -E touch "${GEN_STAMP}"
+		DEPENDS ${HEADERS} ${NORVO_HEADER_TOOL_SOURCES}
+		COMMENT "Generating reflection for ${NAME}"
+		VERBATIM)
+	add_custom_target(${NAME}_Reflection DEPENDS "${GEN_STAMP}")
+	set_source_files_properties("${GEN_SOURCE}" PROPERTIES GENERATED TRUE)
+
+	add_library(${NAME} SHARED ${SOURCES} ${HEADERS} "${GEN_SOURCE}")
+	add_dependencies(${NAME} ${NAME}_Reflection)
+	string(TOUPPER "${NAME}" UPPER)
+	target_compile_definitions(${NAME}
+		PUBLIC "${UPPER}_API=__attribute__((visibility(\"default\")))"
+		PRIVATE "UE_MODULE_NAME=\"${NAME}\"" "UE_MODULE_NAME_${NAME}=1")
+	foreach(SUB Public Classes)
+		if(IS_DIRECTORY "${DIR}/${SUB}")
+			target_include_directories(${NAME} PUBLIC "${DIR}/${SUB}")
+		endif()
+	endforeach()
+	target_include_directories(${NAME} PUBLIC "${GEN_DIR}")
+	if(IS_DIRECTORY "${DIR}/Private")
+		target_include_directories(${NAME} PRIVATE "${DIR}/Private")
+	endif()
+	target_link_libraries(${NAME} PUBLIC ${M_DEPS} ${M_LIBS} PRIVATE ${M_PRIVATE_DEPS} ${M_PRIVATE_LIBS} Threads::Threads ${CMAKE_DL_LIBS})
+	target_compile_options(${NAME} PRIVATE ${NORVO_WARNINGS})
+	if(M_PLUGIN AND NOT M_NO_WERROR)
+		target_compile_options(${NAME} PRIVATE -Werror)
+	endif()
+	if(M_PLUGIN)
+		set(OUT_DIR "${NORVO_PLUGIN_BIN}")
+	else()
+		set(OUT_DIR "${NORVO_ENGINE_BIN}")
+	endif()
+	set_target_properties(${NAME} PROPERTIES
+		PREFIX ""
+		OUTPUT_NAME "UE4Editor-${NAME}"
+		LIBRARY_OUTPUT_DIRECTORY "${OUT_DIR}"
+		BUILD_RPATH "${NORVO_ENGINE_BIN};${NORVO_PLUGIN_BIN};${NORVO_THIRDPARTY_BIN}")
+	set_property(GLOBAL APPEND PROPERTY NORVO_MODULES ${NAME})
+endfunction()
+
+# norvo_add_test(<Name> LINK <targets>...): one GoogleTest executable; every test case runs in its own process,
+# so engine-wide state never leaks from one case into the next and CTest runs them in parallel.
+function(norvo_add_test NAME)
+	cmake_parse_arguments(T "" "" "LINK;SOURCES" ${ARGN})
+	if(NOT T_SOURCES)
+		file(GLOB_RECURSE T_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+	endif()
+	add_executable(${NAME} ${T_SOURCES})
+	target_link_libraries(${NAME} PRIVATE EngineTestSupport ${T_LINK})
+	target_compile_options(${NAME} PRIVATE ${NORVO_WARNINGS})
+	# The plugin binds the maker's libraries lazily, as a delay-loaded import would on Windows.
+	target_link_options(${NAME} PRIVATE -Wl,--allow-shlib-undefined)
+	set_target_properties(${NAME} PROPERTIES
+		RUNTIME_OUTPUT_DIRECTORY "${NORVO_TEST_BIN}"
+		BUILD_RPATH "${NORVO_ENGINE_BIN};${NORVO_PLUGIN_BIN}")
+	gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+		PROPERTIES TIMEOUT 120 LABELS ${NAME})
+endfunction()
+
+# The staged plugin folder: descriptor, content, config and resources beside the binaries.
+function(norvo_stage_plugin)
+	set(SRC "${CMAKE_SOURCE_DIR}")
+	file(GLOB_RECURSE STAGED_FILES CONFIGURE_DEPENDS
+		"${SRC}/NorvoTessaly.uplugin" "${SRC}/Content/*" "${SRC}/Config/*" "${SRC}/Resources/*")
+	set(OUTPUTS "")
+	foreach(FILE ${STAGED_FILES})
+		file(RELATIVE_PATH REL "${SRC}" "${FILE}")
+		set(DEST "${NORVO_PLUGIN_DIR}/${REL}")
+		add_custom_command(OUTPUT "${DEST}"
+			COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${FILE}" "${DEST}"
+			DEPENDS "${FILE}" VERBATIM)
+		list(APPEND OUTPUTS "${DEST}")
+	endforeach()
+	add_custom_target(StagePlugin ALL DEPENDS ${OUTPUTS})
+endfunction()
