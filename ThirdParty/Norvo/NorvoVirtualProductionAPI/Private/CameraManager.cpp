@@ -207,25 +207,19 @@ bool CameraManager::connectCamera(CameraType type, const char* address, const ch
 		return refuse("The camera password cannot contain a line break");
 	}
 
-	std::lock_guard<std::mutex> lock(m_state->Mutex);
 	auto camera = std::make_shared<Camera>(parsed);
-	if (m_state->Cameras.count(camera->AddressText) != 0)
 	{
-		detail::setLastError("A camera is already connected at " + camera->AddressText);
-		// The callback runs without the manager's lock: it may call back into the manager.
-		const std::string reason = detail::getLastError();
-		m_state->Mutex.unlock();
-		if (callback)
+		std::lock_guard<std::mutex> lock(m_state->Mutex);
+		if (m_state->Cameras.count(camera->AddressText) == 0)
 		{
-			callback(false, reason.c_str(), "");
+			m_state->Cameras.emplace(camera->AddressText, camera);
+			State* state = m_state;
+			camera->Thread = std::thread([state, camera, type, passwordText, noTimecode, callback] { state->run(camera, type, passwordText, noTimecode, callback); });
+			return true;
 		}
-		m_state->Mutex.lock();
-		return false;
 	}
-	m_state->Cameras.emplace(camera->AddressText, camera);
-	State* state = m_state;
-	camera->Thread = std::thread([state, camera, type, passwordText, noTimecode, callback] { state->run(camera, type, passwordText, noTimecode, callback); });
-	return true;
+	// Refused outside the manager's lock: the callback may call back into the manager.
+	return refuse("A camera is already connected at " + camera->AddressText);
 }
 
 bool CameraManager::disconnectCamera(const char* address)
