@@ -5,7 +5,8 @@
 namespace norvo
 {
 
-struct NorvoList::Storage
+// Kept out of the exported interface although nested in an exported class.
+struct __attribute__((visibility("hidden"))) NorvoList::Storage
 {
 	std::vector<NorvoString> Items;
 };

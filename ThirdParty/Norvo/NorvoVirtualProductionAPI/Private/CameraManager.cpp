@@ -1,6 +1,7 @@
 #include "NorvoVirtualProductionAPI/CameraManager.h"
 
 #include "LastError.h"
+#include "NorvoInternal.h"
 #include "LineChannel.h"
 
 #include <atomic>
@@ -61,7 +62,7 @@ bool splitProperty(const std::string& line, std::string& key, std::string& value
 }
 }
 
-struct CameraManager::State
+struct NORVO_INTERNAL CameraManager::State
 {
 	std::mutex Mutex;
 	std::map<std::string, std::shared_ptr<Camera>> Cameras;

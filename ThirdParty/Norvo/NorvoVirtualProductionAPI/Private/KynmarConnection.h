@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LineChannel.h"
+#include "NorvoInternal.h"
 #include "NorvoVirtualProductionAPI/NorvoKynmar.h"
 
 #include <mutex>
@@ -14,7 +15,7 @@ namespace NorvoHardware
 /**
  * The link to one device: one TCP connection, opened on first use and again after it broke. Requests on it take turns.
  */
-struct NorvoKynmar::Connection
+struct NORVO_INTERNAL NorvoKynmar::Connection
 {
 	Connection(const in_addr& address, int port);
 
@@ -27,6 +28,11 @@ struct NorvoKynmar::Connection
 
 	/** Checks that a Kynmar answers, within `deadline`. */
 	bool greet(detail::Clock::time_point deadline, std::string& error);
+
+	/** One text field into `text`, within its capacity. Failures leave their reason as the thread's last error. */
+	bool fetchText(const char* field, NorvoString& text);
+	bool fetchNumber(const char* field, double& value);
+	bool store(const std::string& field, const std::string& value);
 
 	const in_addr Address;
 	const std::string AddressText;

@@ -91,31 +91,29 @@ bool NorvoKynmar::Connection::greet(detail::Clock::time_point deadline, std::str
 	return true;
 }
 
-namespace
-{
-bool fetchText(NorvoKynmar::Connection* connection, const char* field, NorvoString& text)
+bool NorvoKynmar::Connection::fetchText(const char* field, NorvoString& text)
 {
 	std::string answer;
 	std::string error;
-	if (!connection->request(std::string("GET ") + field, answer, error))
+	if (!request(std::string("GET ") + field, answer, error))
 	{
 		detail::setLastError(error);
 		return false;
 	}
 	if (!text.fill(answer.c_str()))
 	{
-		detail::setLastError(std::string("The ") + field + " of Kynmar " + connection->AddressText + " is longer than the "
+		detail::setLastError(std::string("The ") + field + " of Kynmar " + AddressText + " is longer than the "
 			+ std::to_string(text.capacity()) + " characters the string can hold");
 		return false;
 	}
 	return true;
 }
 
-bool fetchNumber(NorvoKynmar::Connection* connection, const char* field, double& value)
+bool NorvoKynmar::Connection::fetchNumber(const char* field, double& value)
 {
 	std::string answer;
 	std::string error;
-	if (!connection->request(std::string("GET ") + field, answer, error))
+	if (!request(std::string("GET ") + field, answer, error))
 	{
 		detail::setLastError(error);
 		return false;
@@ -125,28 +123,27 @@ bool fetchNumber(NorvoKynmar::Connection* connection, const char* field, double&
 	value = strtod(answer.c_str(), &end);
 	if (answer.empty() || *end != 0 || errno != 0)
 	{
-		detail::setLastError("Kynmar " + connection->AddressText + " reported " + field + " \"" + answer + "\", which is not a number");
+		detail::setLastError("Kynmar " + AddressText + " reported " + field + " \"" + answer + "\", which is not a number");
 		return false;
 	}
 	return true;
 }
 
-bool store(NorvoKynmar::Connection* connection, const std::string& field, const std::string& value)
+bool NorvoKynmar::Connection::store(const std::string& field, const std::string& value)
 {
 	if (containsLineBreak(value))
 	{
-		detail::setLastError("The " + field + " for Kynmar " + connection->AddressText + " contains a line break");
+		detail::setLastError("The " + field + " for Kynmar " + AddressText + " contains a line break");
 		return false;
 	}
 	std::string answer;
 	std::string error;
-	if (!connection->request("SET " + field + " " + value, answer, error))
+	if (!request("SET " + field + " " + value, answer, error))
 	{
 		detail::setLastError(error);
 		return false;
 	}
 	return true;
-}
 }
 
 NorvoKynmar::NorvoKynmar(Connection* connection)
@@ -162,12 +159,12 @@ NorvoKynmar::~NorvoKynmar()
 int NorvoKynmar::getStatus()
 {
 	double status = 0.0;
-	return fetchNumber(m_connection, "status", status) ? static_cast<int>(status) : -1;
+	return m_connection->fetchNumber("status", status) ? static_cast<int>(status) : -1;
 }
 
 bool NorvoKynmar::getHardwareId(NorvoString& hardwareId)
 {
-	return fetchText(m_connection, "hardwareId", hardwareId);
+	return m_connection->fetchText("hardwareId", hardwareId);
 }
 
 bool NorvoKynmar::getIpAddress(NorvoString& ipAddress)
@@ -182,17 +179,17 @@ bool NorvoKynmar::getIpAddress(NorvoString& ipAddress)
 
 bool NorvoKynmar::getVersion(NorvoString& version)
 {
-	return fetchText(m_connection, "version", version);
+	return m_connection->fetchText("version", version);
 }
 
 bool NorvoKynmar::getCurrentLensFilename(NorvoString& filename)
 {
-	return fetchText(m_connection, "currentLens", filename);
+	return m_connection->fetchText("currentLens", filename);
 }
 
 bool NorvoKynmar::getAvailableLensFilenames(NorvoString& filenames)
 {
-	return fetchText(m_connection, "lensFiles", filenames);
+	return m_connection->fetchText("lensFiles", filenames);
 }
 
 bool NorvoKynmar::setCurrentLensFilename(const char* filename)
@@ -202,64 +199,64 @@ bool NorvoKynmar::setCurrentLensFilename(const char* filename)
 		detail::setLastError("No lens file name given for Kynmar " + m_connection->AddressText);
 		return false;
 	}
-	return store(m_connection, "currentLens", filename);
+	return m_connection->store("currentLens", filename);
 }
 
 int NorvoKynmar::getTcOffset()
 {
 	double offset = 0.0;
-	return fetchNumber(m_connection, "tcOffset", offset) ? static_cast<int>(offset) : 0;
+	return m_connection->fetchNumber("tcOffset", offset) ? static_cast<int>(offset) : 0;
 }
 
 bool NorvoKynmar::setTcOffset(int offset)
 {
-	return store(m_connection, "tcOffset", std::to_string(offset));
+	return m_connection->store("tcOffset", std::to_string(offset));
 }
 
 int NorvoKynmar::getTcUdpChannel()
 {
 	double channel = 0.0;
-	return fetchNumber(m_connection, "tcUdpChannel", channel) ? static_cast<int>(channel) : 0;
+	return m_connection->fetchNumber("tcUdpChannel", channel) ? static_cast<int>(channel) : 0;
 }
 
 bool NorvoKynmar::setTcUdpChannel(int channel)
 {
-	return store(m_connection, "tcUdpChannel", std::to_string(channel));
+	return m_connection->store("tcUdpChannel", std::to_string(channel));
 }
 
 float NorvoKynmar::getAllDelay()
 {
 	double delay = 0.0;
-	return fetchNumber(m_connection, "allDelay", delay) ? static_cast<float>(delay) : 0.0f;
+	return m_connection->fetchNumber("allDelay", delay) ? static_cast<float>(delay) : 0.0f;
 }
 
 bool NorvoKynmar::setAllDelay(float delay)
 {
 	char text[64];
 	snprintf(text, sizeof(text), "%.9g", static_cast<double>(delay));
-	return store(m_connection, "allDelay", text);
+	return m_connection->store("allDelay", text);
 }
 
 bool NorvoKynmar::setRecord(bool record)
 {
-	return store(m_connection, "record", record ? "1" : "0");
+	return m_connection->store("record", record ? "1" : "0");
 }
 
 bool NorvoKynmar::setJam(bool jam)
 {
-	return store(m_connection, "jam", jam ? "1" : "0");
+	return m_connection->store("jam", jam ? "1" : "0");
 }
 
 bool NorvoKynmar::getHasRestServerEnabled()
 {
 	double enabled = 0.0;
-	return fetchNumber(m_connection, "restServer", enabled) && enabled != 0.0;
+	return m_connection->fetchNumber("restServer", enabled) && enabled != 0.0;
 }
 
 int NorvoKynmar::getUpdatesCompleted()
 {
 	double completed = 0.0;
-	return fetchNumber(m_connection, "updatesCompleted", completed) && completed != 0.0 ? 1 : 0;
+	return m_connection->fetchNumber("updatesCompleted", completed) && completed != 0.0 ? 1 : 0;
 }
 
 bool NorvoKynmar::update()
@@ -283,7 +280,7 @@ bool NorvoKynmar::autoConfigureNetwork(const char* address, int port)
 			+ "\" port " + std::to_string(port) + ": not an IPv4 address and port");
 		return false;
 	}
-	return store(m_connection, "network", detail::formatIPv4(parsed) + " " + std::to_string(port));
+	return m_connection->store("network", detail::formatIPv4(parsed) + " " + std::to_string(port));
 }
 
 } // namespace NorvoHardware

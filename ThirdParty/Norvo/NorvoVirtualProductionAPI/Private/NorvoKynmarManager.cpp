@@ -2,6 +2,7 @@
 
 #include "KynmarConnection.h"
 #include "LastError.h"
+#include "NorvoInternal.h"
 
 #include <stdlib.h>
 
@@ -43,7 +44,7 @@ std::vector<std::string> splitAddresses(const char* text)
 }
 }
 
-struct NorvoKynmarManager::State
+struct NORVO_INTERNAL NorvoKynmarManager::State
 {
 	std::mutex Mutex;
 	/** Every device ever made, by dotted address; never removed, so handed-out pointers stay valid. */

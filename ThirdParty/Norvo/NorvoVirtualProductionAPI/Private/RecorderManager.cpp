@@ -1,6 +1,7 @@
 #include "NorvoVirtualProductionAPI/RecorderManager.h"
 
 #include "LastError.h"
+#include "NorvoInternal.h"
 #include "LineChannel.h"
 
 #include <memory>
@@ -70,7 +71,7 @@ struct Recorder
 };
 }
 
-struct RecorderManager::State
+struct NORVO_INTERNAL RecorderManager::State
 {
 	std::mutex Mutex;
 	std::vector<std::shared_ptr<Recorder>> Recorders;

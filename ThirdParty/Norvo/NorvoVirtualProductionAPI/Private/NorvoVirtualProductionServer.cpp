@@ -1,0 +1,526 @@
+#include "NorvoVirtualProductionAPI/NorvoVirtualProductionServer.h"
+
+#include "LastError.h"
+#include "NorvoInternal.h"
+#include "LineChannel.h"
+
+#include <arpa/inet.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace norvo
+{
+
+namespace
+{
+constexpr const char* WirePrefix = "NVPS1 ";
+// A broadcast waits at most this long for the server thread to send it.
+constexpr auto SendTimeout = std::chrono::milliseconds(2000);
+
+struct Outgoing
+{
+	std::string Text;
+	bool bDone = false;
+	bool bSent = false;
+	std::string Error;
+};
+
+bool parseLong(const std::string& text, long long minimum, long long maximum, long long& value)
+{
+	if (text.empty())
+	{
+		return false;
+	}
+	char* end = nullptr;
+	errno = 0;
+	const long long parsed = strtoll(text.c_str(), &end, 10);
+	if (errno != 0 || *end != 0 || parsed < minimum || parsed > maximum)
+	{
+		return false;
+	}
+	value = parsed;
+	return true;
+}
+
+bool parseUnsigned64(const std::string& text, uint64_t& value)
+{
+	if (text.empty() || text[0] < '0' || text[0] > '9')
+	{
+		return false;
+	}
+	char* end = nullptr;
+	errno = 0;
+	const unsigned long long parsed = strtoull(text.c_str(), &end, 10);
+	if (errno != 0 || *end != 0)
+	{
+		return false;
+	}
+	value = parsed;
+	return true;
+}
+}
+
+struct NORVO_INTERNAL NorvoVirtualProductionServer::State
+{
+	std::mutex Mutex;
+	std::condition_variable Changed;
+	std::string BindAddress;
+	NorvoVirtualProductionServerDelegate* Delegate = nullptr;
+	uint16_t SendPort = 0;
+	int Fd = -1;
+	int WakePipe[2] = {-1, -1};
+	std::thread Thread;
+	std::thread::id ThreadId;
+	bool bRunning = false;
+	bool bStopping = false;
+	std::deque<std::shared_ptr<Outgoing>> Queue;
+
+	void wake()
+	{
+		const char signal = 1;
+		(void)!write(WakePipe[1], &signal, 1);
+	}
+
+	void serve();
+	std::vector<in_addr> fetchEngineAddresses();
+	bool sendToEngines(const std::string& text, std::string& error);
+	void receive();
+	void dispatch(const std::string& command, const std::string& argument, const sockaddr_in& sender);
+	bool broadcast(const std::string& command);
+};
+
+void NorvoVirtualProductionServer::State::serve()
+{
+	for (;;)
+	{
+		pollfd polled[2] = {{Fd, POLLIN, 0}, {WakePipe[0], POLLIN, 0}};
+		if (poll(polled, 2, -1) < 0 && errno != EINTR)
+		{
+			break;
+		}
+		if (polled[1].revents & POLLIN)
+		{
+			char drained[64];
+			(void)!read(WakePipe[0], drained, sizeof(drained));
+		}
+		std::deque<std::shared_ptr<Outgoing>> pending;
+		{
+			std::lock_guard<std::mutex> lock(Mutex);
+			if (bStopping)
+			{
+				break;
+			}
+			pending.swap(Queue);
+		}
+		for (const std::shared_ptr<Outgoing>& outgoing : pending)
+		{
+			std::string error;
+			const bool bSent = sendToEngines(outgoing->Text, error);
+			std::lock_guard<std::mutex> lock(Mutex);
+			outgoing->bSent = bSent;
+			outgoing->Error = error;
+			outgoing->bDone = true;
+		}
+		if (!pending.empty())
+		{
+			Changed.notify_all();
+		}
+		if (polled[0].revents & POLLIN)
+		{
+			receive();
+		}
+	}
+
+	std::lock_guard<std::mutex> lock(Mutex);
+	close(Fd);
+	close(WakePipe[0]);
+	close(WakePipe[1]);
+	Fd = WakePipe[0] = WakePipe[1] = -1;
+	for (const std::shared_ptr<Outgoing>& outgoing : Queue)
+	{
+		outgoing->Error = "The multi-engine server stopped";
+		outgoing->bDone = true;
+	}
+	Queue.clear();
+	Delegate = nullptr;
+	bRunning = false;
+	bStopping = false;
+	Changed.notify_all();
+}
+
+std::vector<in_addr> NorvoVirtualProductionServer::State::fetchEngineAddresses()
+{
+	std::vector<in_addr> addresses;
+	NorvoString text;
+	if (!Delegate->getIpAddresses(text))
+	{
+		return addresses;
+	}
+	std::string current;
+	const std::string all = std::string(text.c_str()) + ",";
+	for (char character : all)
+	{
+		if (character != ',')
+		{
+			current += character;
+			continue;
+		}
+		in_addr parsed{};
+		if (detail::parseIPv4(current.c_str(), parsed))
+		{
+			addresses.push_back(parsed);
+		}
+		current.clear();
+	}
+	return addresses;
+}
+
+bool NorvoVirtualProductionServer::State::sendToEngines(const std::string& text, std::string& error)
+{
+	const std::vector<in_addr> engines = fetchEngineAddresses();
+	if (engines.empty())
+	{
+		error = "No other engine is configured to receive the broadcast";
+		return false;
+	}
+	bool bAllSent = true;
+	for (const in_addr& engine : engines)
+	{
+		sockaddr_in endpoint{};
+		endpoint.sin_family = AF_INET;
+		endpoint.sin_port = htons(SendPort);
+		endpoint.sin_addr = engine;
+		if (sendto(Fd, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&endpoint), sizeof(endpoint)) != static_cast<ssize_t>(text.size()))
+		{
+			error = "Could not send to " + detail::formatIPv4(engine) + ": " + strerror(errno);
+			bAllSent = false;
+		}
+	}
+	return bAllSent;
+}
+
+void NorvoVirtualProductionServer::State::receive()
+{
+	char buffer[512];
+	sockaddr_in sender{};
+	socklen_t senderLength = sizeof(sender);
+	const ssize_t received = recvfrom(Fd, buffer, sizeof(buffer) - 1, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&sender), &senderLength);
+	if (received <= 0 || sender.sin_family != AF_INET)
+	{
+		return;
+	}
+	const std::string datagram(buffer, static_cast<size_t>(received));
+	if (datagram.compare(0, strlen(WirePrefix), WirePrefix) != 0)
+	{
+		return;
+	}
+	// Only the engines this one is configured to work with may command it.
+	bool bKnownSender = false;
+	for (const in_addr& engine : fetchEngineAddresses())
+	{
+		bKnownSender = bKnownSender || engine.s_addr == sender.sin_addr.s_addr;
+	}
+	if (!bKnownSender)
+	{
+		return;
+	}
+	const std::string body = datagram.substr(strlen(WirePrefix));
+	const size_t space = body.find(' ');
+	dispatch(body.substr(0, space), space == std::string::npos ? std::string() : body.substr(space + 1), sender);
+}
+
+void NorvoVirtualProductionServer::State::dispatch(const std::string& command, const std::string& argument, const sockaddr_in& sender)
+{
+	long long number = 0;
+	uint64_t wide = 0;
+	if (argument.empty())
+	{
+		if (command == "play")
+		{
+			Delegate->play();
+		}
+		else if (command == "stop")
+		{
+			Delegate->stop();
+		}
+		else if (command == "startRecord")
+		{
+			Delegate->startRecord();
+		}
+		else if (command == "stopRecord")
+		{
+			Delegate->stopRecord();
+		}
+		else if (command == "timecode?")
+		{
+			const Timecode timecode = Delegate->getTimecode();
+			char reply[128];
+			const int length = snprintf(reply, sizeof(reply), "%stimecode %s %g", WirePrefix, timecode.toString().c_str(), static_cast<double>(timecode.getRate().getRate()));
+			sendto(Fd, reply, static_cast<size_t>(length), 0, reinterpret_cast<const sockaddr*>(&sender), sizeof(sender));
+		}
+		return;
+	}
+	// A malformed or out-of-range argument drops the command: acting on a guess could cut to the wrong camera.
+	if (command == "selectCamera" && parseLong(argument, INT32_MIN, INT32_MAX, number))
+	{
+		Delegate->selectCamera(static_cast<int>(number));
+	}
+	else if (command == "selectLevel" && parseLong(argument, INT32_MIN, INT32_MAX, number))
+	{
+		Delegate->selectLevel(static_cast<int>(number));
+	}
+	else if (command == "triggerAnimation" && parseLong(argument, 0, 255, number))
+	{
+		Delegate->triggerAnimation(static_cast<char>(static_cast<unsigned char>(number)));
+	}
+	else if (command == "triggerCustom" && parseLong(argument, 0, 255, number))
+	{
+		Delegate->triggerCustom(static_cast<uint8_t>(number));
+	}
+	else if (command == "triggerCustomEight" && parseUnsigned64(argument, wide))
+	{
+		Delegate->triggerCustomEight(wide);
+	}
+	else if (command == "triggerCustomInt" && parseLong(argument, INT32_MIN, INT32_MAX, number))
+	{
+		Delegate->triggerCustomInt(static_cast<int>(number));
+	}
+}
+
+bool NorvoVirtualProductionServer::State::broadcast(const std::string& command)
+{
+	const std::string text = WirePrefix + command;
+	std::unique_lock<std::mutex> lock(Mutex);
+	if (!bRunning || bStopping)
+	{
+		detail::setLastError("The multi-engine server is not running");
+		return false;
+	}
+	if (std::this_thread::get_id() == ThreadId)
+	{
+		// A delegate callback that broadcasts: the server thread sends it itself.
+		lock.unlock();
+		std::string error;
+		const bool bSent = sendToEngines(text, error);
+		if (!bSent)
+		{
+			detail::setLastError(error);
+		}
+		return bSent;
+	}
+	// Sent from the server thread, so that the delegate is only ever asked for the engines' addresses there.
+	auto outgoing = std::make_shared<Outgoing>();
+	outgoing->Text = text;
+	Queue.push_back(outgoing);
+	wake();
+	if (!Changed.wait_for(lock, SendTimeout, [&] { return outgoing->bDone; }))
+	{
+		detail::setLastError("The multi-engine server did not send the broadcast in time");
+		return false;
+	}
+	if (!outgoing->bSent)
+	{
+		detail::setLastError(outgoing->Error);
+	}
+	return outgoing->bSent;
+}
+
+NorvoVirtualProductionServer* NorvoVirtualProductionServer::instance()
+{
+	// Never destroyed: its thread must not outlive its state at process exit; callers stop it first.
+	static NorvoVirtualProductionServer* const Instance = new NorvoVirtualProductionServer();
+	return Instance;
+}
+
+NorvoVirtualProductionServer::NorvoVirtualProductionServer()
+	: m_state(new State())
+{
+	const char* configured = getenv("NORVO_VP_SERVER_ADDRESS");
+	m_state->BindAddress = configured ? configured : "";
+}
+
+NorvoVirtualProductionServer::~NorvoVirtualProductionServer()
+{
+	stop();
+	delete m_state;
+}
+
+bool NorvoVirtualProductionServer::start(NorvoVirtualProductionServerDelegate* delegate, uint16_t receivePort, uint16_t sendPort)
+{
+	State& state = *m_state;
+	std::lock_guard<std::mutex> lock(state.Mutex);
+	auto fail = [](const std::string& reason)
+	{
+		detail::setLastError(reason);
+		return false;
+	};
+	if (state.bRunning)
+	{
+		return fail("The multi-engine server is already running");
+	}
+	if (!delegate)
+	{
+		return fail("The multi-engine server needs a delegate");
+	}
+	if (receivePort == 0 || sendPort == 0)
+	{
+		return fail("The multi-engine server needs non-zero ports");
+	}
+	in_addr bindAddress{};
+	bindAddress.s_addr = htonl(INADDR_ANY);
+	if (!state.BindAddress.empty() && !detail::parseIPv4(state.BindAddress.c_str(), bindAddress))
+	{
+		return fail("The multi-engine server's address \"" + state.BindAddress + "\" is not an IPv4 address");
+	}
+	const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+	if (fd < 0)
+	{
+		return fail(std::string("Cannot open a UDP socket: ") + strerror(errno));
+	}
+	sockaddr_in endpoint{};
+	endpoint.sin_family = AF_INET;
+	endpoint.sin_port = htons(receivePort);
+	endpoint.sin_addr = bindAddress;
+	if (bind(fd, reinterpret_cast<sockaddr*>(&endpoint), sizeof(endpoint)) != 0)
+	{
+		const std::string reason = strerror(errno);
+		close(fd);
+		return fail("Cannot bind UDP port " + std::to_string(receivePort) + " on " + detail::formatIPv4(bindAddress) + ": " + reason);
+	}
+	if (pipe2(state.WakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+	{
+		const std::string reason = strerror(errno);
+		close(fd);
+		return fail("Cannot create the server's wake-up pipe: " + reason);
+	}
+	state.Fd = fd;
+	state.Delegate = delegate;
+	state.SendPort = sendPort;
+	state.bRunning = true;
+	state.bStopping = false;
+	state.Thread = std::thread([&state] { state.serve(); });
+	state.ThreadId = state.Thread.get_id();
+	return true;
+}
+
+void NorvoVirtualProductionServer::stop()
+{
+	State& state = *m_state;
+	std::unique_lock<std::mutex> lock(state.Mutex);
+	if (!state.bRunning)
+	{
+		return;
+	}
+	if (!state.bStopping)
+	{
+		state.bStopping = true;
+		state.wake();
+	}
+	if (std::this_thread::get_id() == state.ThreadId)
+	{
+		// Stopped from a delegate callback: the thread ends, and cleans up, once the callback returns.
+		if (state.Thread.joinable())
+		{
+			state.Thread.detach();
+		}
+		return;
+	}
+	if (state.Thread.joinable())
+	{
+		std::thread thread = std::move(state.Thread);
+		lock.unlock();
+		thread.join();
+		return;
+	}
+	state.Changed.wait(lock, [&] { return !state.bRunning; });
+}
+
+bool NorvoVirtualProductionServer::isRunning()
+{
+	std::lock_guard<std::mutex> lock(m_state->Mutex);
+	return m_state->bRunning && !m_state->bStopping;
+}
+
+bool NorvoVirtualProductionServer::setBindAddress(const char* address)
+{
+	in_addr parsed{};
+	const std::string text = address ? address : "";
+	if (!text.empty() && !detail::parseIPv4(text.c_str(), parsed))
+	{
+		detail::setLastError("\"" + text + "\" is not an IPv4 address");
+		return false;
+	}
+	std::lock_guard<std::mutex> lock(m_state->Mutex);
+	m_state->BindAddress = text;
+	return true;
+}
+
+bool NorvoVirtualProductionServer::getLastErrorMessage(NorvoString& message)
+{
+	return message.fill(detail::getLastError().c_str());
+}
+
+bool NorvoVirtualProductionServer::broadcastPlay()
+{
+	return m_state->broadcast("play");
+}
+
+bool NorvoVirtualProductionServer::broadcastStop()
+{
+	return m_state->broadcast("stop");
+}
+
+bool NorvoVirtualProductionServer::broadcastStartRecord()
+{
+	return m_state->broadcast("startRecord");
+}
+
+bool NorvoVirtualProductionServer::broadcastStopRecord()
+{
+	return m_state->broadcast("stopRecord");
+}
+
+bool NorvoVirtualProductionServer::broadcastSelectCamera(int cameraIndex)
+{
+	return m_state->broadcast("selectCamera " + std::to_string(cameraIndex));
+}
+
+bool NorvoVirtualProductionServer::broadcastSelectLevel(int levelIndex)
+{
+	return m_state->broadcast("selectLevel " + std::to_string(levelIndex));
+}
+
+bool NorvoVirtualProductionServer::broadcastTriggerAnimation(char key)
+{
+	return m_state->broadcast("triggerAnimation " + std::to_string(static_cast<unsigned char>(key)));
+}
+
+bool NorvoVirtualProductionServer::broadcastTriggerCustom(uint8_t value)
+{
+	return m_state->broadcast("triggerCustom " + std::to_string(value));
+}
+
+bool NorvoVirtualProductionServer::broadcastTriggerCustomEight(uint64_t value)
+{
+	return m_state->broadcast("triggerCustomEight " + std::to_string(value));
+}
+
+bool NorvoVirtualProductionServer::broadcastTriggerCustomInt(int value)
+{
+	return m_state->broadcast("triggerCustomInt " + std::to_string(value));
+}
+
+} // namespace norvo
