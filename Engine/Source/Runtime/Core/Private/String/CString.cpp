@@ -4,22 +4,16 @@
 #include <cwctype>
 #include <string>
 
+// Case mapping covers ASCII only, as the engine's TChar does (the C locale's rule): "É" and "é" stay distinct,
+// which keeps case-insensitive comparison, hashing of FString keys and FName identity consistent with each other.
 TCHAR FChar::ToUpper(TCHAR Char)
 {
-	if (Char < 128)
-	{
-		return (Char >= 'a' && Char <= 'z') ? (TCHAR)(Char - 'a' + 'A') : Char;
-	}
-	return (TCHAR)std::towupper((wint_t)Char);
+	return (Char >= 'a' && Char <= 'z') ? (TCHAR)(Char - 'a' + 'A') : Char;
 }
 
 TCHAR FChar::ToLower(TCHAR Char)
 {
-	if (Char < 128)
-	{
-		return (Char >= 'A' && Char <= 'Z') ? (TCHAR)(Char - 'A' + 'a') : Char;
-	}
-	return (TCHAR)std::towlower((wint_t)Char);
+	return (Char >= 'A' && Char <= 'Z') ? (TCHAR)(Char - 'A' + 'a') : Char;
 }
 
 bool FChar::IsUpper(TCHAR Char) { return Char < 128 ? (Char >= 'A' && Char <= 'Z') : std::iswupper((wint_t)Char) != 0; }
@@ -276,6 +270,10 @@ uint64 FCString::Strtoui64(const TCHAR* Start, TCHAR** End, int32 Base)
 
 bool FCString::IsNumeric(const TCHAR* Str)
 {
+	if (!Str)
+	{
+		return false;
+	}
 	// The engine's rule: an optional sign, digits with at most one dot, nothing else.
 	if (*Str == '-' || *Str == '+')
 	{

@@ -5,6 +5,26 @@
 
 namespace
 {
+	/** Formats one C conversion, however long its output, and appends it widened. */
+	template <typename ValueType>
+	void AppendC(std::u16string& Out, const std::string& Spec, ValueType Value)
+	{
+		char Small[128];
+		const int Needed = snprintf(Small, sizeof(Small), Spec.c_str(), Value);
+		if (Needed <= 0)
+		{
+			return;
+		}
+		if (Needed < (int)sizeof(Small))
+		{
+			Out.append(Small, Small + Needed);
+			return;
+		}
+		std::string Large((size_t)Needed + 1, '\0');
+		snprintf(&Large[0], Large.size(), Spec.c_str(), Value);
+		Out.append(Large.begin(), Large.begin() + Needed);
+	}
+
 	/**
 	 * The engine's printf: %s takes a TCHAR* and pads by characters; numeric conversions follow C, so widths,
 	 * precision and flags behave as in C's printf.
@@ -102,8 +122,6 @@ namespace
 				Spec += "." + std::to_string(Precision);
 			}
 
-			char Buffer[512];
-			int Written = 0;
 			switch (Conversion)
 			{
 				case 'd':
@@ -116,17 +134,17 @@ namespace
 					const std::string FullSpec = Spec + (Length == "ll" || Length == "j" ? "ll" : (Length == "l" || Length == "z" || Length == "t" ? "l" : (Length == "h" ? "h" : (Length == "hh" ? "hh" : "")))) + (char)Conversion;
 					if (Length == "ll" || Length == "j")
 					{
-						Written = snprintf(Buffer, sizeof(Buffer), FullSpec.c_str(), va_arg(Args, long long));
+						AppendC(Out, FullSpec, va_arg(Args, long long));
 					}
 					else if (Length == "l" || Length == "z" || Length == "t")
 					{
-						Written = snprintf(Buffer, sizeof(Buffer), FullSpec.c_str(), va_arg(Args, long));
+						AppendC(Out, FullSpec, va_arg(Args, long));
 					}
 					else
 					{
-						Written = snprintf(Buffer, sizeof(Buffer), FullSpec.c_str(), va_arg(Args, int));
+						AppendC(Out, FullSpec, va_arg(Args, int));
 					}
-					break;
+					continue;
 				}
 				case 'f':
 				case 'F':
@@ -137,21 +155,20 @@ namespace
 				case 'a':
 				case 'A':
 				{
-					const std::string FullSpec = Spec + (char)Conversion;
 					if (Length == "L")
 					{
-						Written = snprintf(Buffer, sizeof(Buffer), (Spec + "L" + (char)Conversion).c_str(), va_arg(Args, long double));
+						AppendC(Out, Spec + "L" + (char)Conversion, va_arg(Args, long double));
 					}
 					else
 					{
-						Written = snprintf(Buffer, sizeof(Buffer), FullSpec.c_str(), va_arg(Args, double));
+						AppendC(Out, Spec + (char)Conversion, va_arg(Args, double));
 					}
-					break;
+					continue;
 				}
 				case 'p':
 				{
-					Written = snprintf(Buffer, sizeof(Buffer), (Spec + "p").c_str(), va_arg(Args, void*));
-					break;
+					AppendC(Out, Spec + "p", va_arg(Args, void*));
+					continue;
 				}
 				case 'c':
 				{
@@ -208,17 +225,6 @@ namespace
 					// Unknown conversion: print it as written so the mistake is visible.
 					Out.append(SpecStart, Fmt);
 					continue;
-				}
-			}
-			if (Written > 0)
-			{
-				if (Written >= (int)sizeof(Buffer))
-				{
-					Written = (int)sizeof(Buffer) - 1;
-				}
-				for (int i = 0; i < Written; ++i)
-				{
-					Out.push_back((TCHAR)(uint8)Buffer[i]);
 				}
 			}
 		}

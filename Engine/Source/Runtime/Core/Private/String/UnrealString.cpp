@@ -408,6 +408,12 @@ bool FString::Split(const FString& InS, FString* LeftS, FString* RightS, ESearch
 
 int32 FString::ParseIntoArray(TArray<FString>& OutArray, const TCHAR* pchDelim, bool InCullEmpty) const
 {
+	if (!pchDelim || *pchDelim == 0)
+	{
+		// Nothing to split on: the engine gives no pieces at all rather than the whole string.
+		OutArray.Reset();
+		return 0;
+	}
 	return ParseIntoArray(OutArray, &pchDelim, 1, InCullEmpty);
 }
 
@@ -677,24 +683,31 @@ FString FString::SanitizeFloat(double InFloat, int32 InMinFractionalDigits)
 	{
 		return FString(InFloat < 0 ? TEXT("-inf") : TEXT("inf"));
 	}
+	if (InFloat == 0)
+	{
+		// -0.0 reads as "0.0", not "-0.0".
+		InFloat = 0;
+	}
+	// Six decimals as "%f" gives them, trailing zeros dropped, then padded back to the minimum wanted.
 	FString Result = Printf(TEXT("%f"), InFloat);
 	int32 DotIndex = INDEX_NONE;
 	Result.FindChar('.', DotIndex);
-	if (DotIndex == INDEX_NONE)
-	{
-		return Result;
-	}
 	int32 End = Result.Len();
-	while (End > DotIndex + 1 + InMinFractionalDigits && Result[End - 1] == '0')
+	while (End > DotIndex + 1 && Result[End - 1] == '0')
 	{
 		--End;
 	}
-	if (End == DotIndex + 1)
+	const int32 FractionalDigits = End - DotIndex - 1;
+	if (FractionalDigits == 0 && InMinFractionalDigits <= 0)
 	{
-		// No fraction left and none wanted: drop the dot too.
-		End = DotIndex;
+		return Result.Left(DotIndex);
 	}
-	return Result.Left(End);
+	Result = Result.Left(End);
+	for (int32 Missing = InMinFractionalDigits - FractionalDigits; Missing > 0; --Missing)
+	{
+		Result.AppendChar('0');
+	}
+	return Result;
 }
 
 FString FString::Chr(TCHAR Ch)
