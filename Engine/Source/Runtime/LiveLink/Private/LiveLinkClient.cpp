@@ -1,0 +1,469 @@
+#include "LiveLinkClient.h"
+
+#include "ILiveLinkSource.h"
+#include "LiveLinkPresetTypes.h"
+#include "LiveLinkRole.h"
+#include "LiveLinkSourceSettings.h"
+#include "LiveLinkSubjectSettings.h"
+#include "Misc/ScopeLock.h"
+#include "UObject/Package.h"
+
+DEFINE_LOG_CATEGORY_STATIC(LogLiveLink, Log, All);
+
+#define LOCTEXT_NAMESPACE "LiveLinkClient"
+
+FLiveLinkClient::FLiveLinkClient()
+{
+}
+
+FLiveLinkClient::~FLiveLinkClient()
+{
+	RemoveAllSources();
+}
+
+FGuid FLiveLinkClient::AddSource(TSharedPtr<ILiveLinkSource> InSource)
+{
+	if (!InSource.IsValid())
+	{
+		UE_LOG(LogLiveLink, Warning, TEXT("A null LiveLink source was not added"));
+		return FGuid();
+	}
+	if (HasSourceBeenAdded(InSource))
+	{
+		UE_LOG(LogLiveLink, Warning, TEXT("The LiveLink source has already been added"));
+		return FGuid();
+	}
+
+	const FGuid Guid = FGuid::NewGuid();
+	InSource->ReceiveClient(this, Guid);
+
+	UClass* SettingsClass = InSource->GetSettingsClass().Get();
+	if (!SettingsClass)
+	{
+		SettingsClass = ULiveLinkSourceSettings::StaticClass();
+	}
+	ULiveLinkSourceSettings* Settings = NewObject<ULiveLinkSourceSettings>(GetTransientPackage(), SettingsClass);
+	InSource->InitializeSettings(Settings);
+
+	{
+		FScopeLock ScopeLock(&Lock);
+		FSourceEntry& Entry = Sources.AddDefaulted_GetRef();
+		Entry.Guid = Guid;
+		Entry.Source = InSource;
+		Entry.Settings = Settings;
+	}
+	SourcesChanged.Broadcast();
+	return Guid;
+}
+
+void FLiveLinkClient::RemoveSource(TSharedPtr<ILiveLinkSource> InSource)
+{
+	FGuid Guid;
+	{
+		FScopeLock ScopeLock(&Lock);
+		for (const FSourceEntry& Entry : Sources)
+		{
+			if (Entry.Source == InSource)
+			{
+				Guid = Entry.Guid;
+			}
+		}
+	}
+	if (Guid.IsValid())
+	{
+		RemoveSource(Guid);
+	}
+}
+
+void FLiveLinkClient::RemoveSource(FGuid InEntryGuid)
+{
+	TSharedPtr<ILiveLinkSource> Removed;
+	bool bRemovedSubjects = false;
+	{
+		FScopeLock ScopeLock(&Lock);
+		const int32 Index = Sources.IndexOfByPredicate([&](const FSourceEntry& Entry) { return Entry.Guid == InEntryGuid; });
+		if (Index == INDEX_NONE)
+		{
+			return;
+		}
+		Removed = Sources[Index].Source;
+		Sources.RemoveAt(Index);
+		bRemovedSubjects = Subjects.RemoveAll([&](const FSubjectEntry& Subject) { return Subject.Key.Source == InEntryGuid; }) > 0;
+	}
+	if (Removed.IsValid())
+	{
+		Removed->RequestSourceShutdown();
+	}
+	SourcesChanged.Broadcast();
+	if (bRemovedSubjects)
+	{
+		SubjectsChanged.Broadcast();
+	}
+}
+
+void FLiveLinkClient::RemoveAllSources()
+{
+	for (const FGuid& Guid : GetSources())
+	{
+		RemoveSource(Guid);
+	}
+}
+
+bool FLiveLinkClient::HasSourceBeenAdded(TSharedPtr<ILiveLinkSource> InSource) const
+{
+	FScopeLock ScopeLock(&Lock);
+	return Sources.ContainsByPredicate([&](const FSourceEntry& Entry) { return Entry.Source == InSource; });
+}
+
+TArray<FGuid> FLiveLinkClient::GetSources(bool bEvenIfPendingKill) const
+{
+	FScopeLock ScopeLock(&Lock);
+	TArray<FGuid> Result;
+	for (const FSourceEntry& Entry : Sources)
+	{
+		Result.Add(Entry.Guid);
+	}
+	return Result;
+}
+
+ULiveLinkSourceSettings* FLiveLinkClient::GetSourceSettings(const FGuid& EntryGuid) const
+{
+	FScopeLock ScopeLock(&Lock);
+	const FSourceEntry* Entry = FindSource(EntryGuid);
+	return Entry ? Entry->Settings : nullptr;
+}
+
+FText FLiveLinkClient::GetSourceType(FGuid EntryGuid) const
+{
+	FScopeLock ScopeLock(&Lock);
+	const FSourceEntry* Entry = FindSource(EntryGuid);
+	return Entry ? Entry->Source->GetSourceType() : LOCTEXT("InvalidSource", "Invalid Source");
+}
+
+FText FLiveLinkClient::GetSourceMachineName(FGuid EntryGuid) const
+{
+	FScopeLock ScopeLock(&Lock);
+	const FSourceEntry* Entry = FindSource(EntryGuid);
+	return Entry ? Entry->Source->GetSourceMachineName() : FText::GetEmpty();
+}
+
+FText FLiveLinkClient::GetSourceStatus(FGuid EntryGuid) const
+{
+	FScopeLock ScopeLock(&Lock);
+	const FSourceEntry* Entry = FindSource(EntryGuid);
+	return Entry ? Entry->Source->GetSourceStatus() : FText::GetEmpty();
+}
+
+bool FLiveLinkClient::IsSourceStillValid(FGuid EntryGuid) const
+{
+	FScopeLock ScopeLock(&Lock);
+	const FSourceEntry* Entry = FindSource(EntryGuid);
+	return Entry && Entry->Source->IsSourceStillValid();
+}
+
+bool FLiveLinkClient::CreateSubject(const FLiveLinkSubjectPreset& SubjectPreset)
+{
+	bool bCreated = false;
+	{
+		FScopeLock ScopeLock(&Lock);
+		if (!FindSource(SubjectPreset.Key.Source))
+		{
+			UE_LOG(LogLiveLink, Warning, TEXT("Subject %s was not created: its source is not in the client"), *SubjectPreset.Key.SubjectName.ToString());
+			return false;
+		}
+		bCreated = AddSubjectLocked(SubjectPreset.Key, SubjectPreset.Role, SubjectPreset.Settings, SubjectPreset.bEnabled);
+	}
+	if (bCreated)
+	{
+		SubjectsChanged.Broadcast();
+	}
+	return bCreated;
+}
+
+void FLiveLinkClient::RemoveSubject_AnyThread(const FLiveLinkSubjectKey& SubjectKey)
+{
+	int32 Removed = 0;
+	{
+		FScopeLock ScopeLock(&Lock);
+		Removed = Subjects.RemoveAll([&](const FSubjectEntry& Subject) { return Subject.Key == SubjectKey; });
+	}
+	if (Removed > 0)
+	{
+		SubjectsChanged.Broadcast();
+	}
+}
+
+void FLiveLinkClient::PushSubjectStaticData_AnyThread(const FLiveLinkSubjectKey& SubjectKey, TSubclassOf<ULiveLinkRole> Role, FLiveLinkStaticDataStruct&& StaticData)
+{
+	if (!Role.Get())
+	{
+		UE_LOG(LogLiveLink, Warning, TEXT("Static data of subject %s was refused: no role"), *SubjectKey.SubjectName.ToString());
+		return;
+	}
+	bool bShouldLogWarning = true;
+	if (!Role.GetDefaultObject()->IsStaticDataValid(StaticData, bShouldLogWarning))
+	{
+		UE_LOG(LogLiveLink, Warning, TEXT("Static data of subject %s was refused: it is not the static data of role %s"), *SubjectKey.SubjectName.ToString(), *Role.Get()->GetName());
+		return;
+	}
+
+	bool bCreated = false;
+	{
+		FScopeLock ScopeLock(&Lock);
+		if (!FindSource(SubjectKey.Source))
+		{
+			UE_LOG(LogLiveLink, Warning, TEXT("Static data of subject %s was refused: its source is not in the client"), *SubjectKey.SubjectName.ToString());
+			return;
+		}
+		FSubjectEntry* Subject = FindSubject(SubjectKey);
+		if (!Subject)
+		{
+			const bool bEnable = FindEnabledSubject(SubjectKey.SubjectName) == nullptr;
+			bCreated = AddSubjectLocked(SubjectKey, Role, nullptr, bEnable);
+			Subject = FindSubject(SubjectKey);
+		}
+		if (!Subject)
+		{
+			return;
+		}
+		if (Subject->Role != Role)
+		{
+			// A new role makes the frames of the old one meaningless.
+			Subject->Role = Role;
+			Subject->LatestFrame.Reset();
+		}
+		Subject->StaticData = MoveTemp(StaticData);
+	}
+	if (bCreated)
+	{
+		SubjectsChanged.Broadcast();
+	}
+}
+
+void FLiveLinkClient::PushSubjectFrameData_AnyThread(const FLiveLinkSubjectKey& SubjectKey, FLiveLinkFrameDataStruct&& FrameData)
+{
+	FScopeLock ScopeLock(&Lock);
+	FSubjectEntry* Subject = FindSubject(SubjectKey);
+	if (!Subject || !Subject->Role.Get())
+	{
+		UE_LOG(LogLiveLink, Warning, TEXT("A frame of subject %s was refused: the subject is unknown"), *SubjectKey.SubjectName.ToString());
+		return;
+	}
+	bool bShouldLogWarning = true;
+	if (!Subject->Role.GetDefaultObject()->IsFrameDataValid(Subject->StaticData, FrameData, bShouldLogWarning))
+	{
+		UE_LOG(LogLiveLink, Warning, TEXT("A frame of subject %s was refused: it is not a frame of role %s"), *SubjectKey.SubjectName.ToString(), *Subject->Role.Get()->GetName());
+		return;
+	}
+	Subject->LatestFrame = MoveTemp(FrameData);
+}
+
+void FLiveLinkClient::ClearSubjectsFrames_AnyThread(const FLiveLinkSubjectKey& SubjectKey)
+{
+	FScopeLock ScopeLock(&Lock);
+	if (FSubjectEntry* Subject = FindSubject(SubjectKey))
+	{
+		Subject->LatestFrame.Reset();
+	}
+}
+
+TArray<FLiveLinkSubjectKey> FLiveLinkClient::GetSubjects(bool bIncludeDisabledSubjects, bool bIncludeVirtualSubjects) const
+{
+	FScopeLock ScopeLock(&Lock);
+	TArray<FLiveLinkSubjectKey> Result;
+	for (const FSubjectEntry& Subject : Subjects)
+	{
+		if (bIncludeDisabledSubjects || Subject.bEnabled)
+		{
+			Result.Add(Subject.Key);
+		}
+	}
+	return Result;
+}
+
+bool FLiveLinkClient::IsSubjectValid(const FLiveLinkSubjectKey& SubjectKey) const
+{
+	FScopeLock ScopeLock(&Lock);
+	const FSubjectEntry* Subject = FindSubject(SubjectKey);
+	return Subject && Subject->LatestFrame.IsValid();
+}
+
+bool FLiveLinkClient::IsSubjectValid(FLiveLinkSubjectName SubjectName) const
+{
+	FScopeLock ScopeLock(&Lock);
+	const FSubjectEntry* Subject = FindEnabledSubject(SubjectName);
+	return Subject && Subject->LatestFrame.IsValid();
+}
+
+bool FLiveLinkClient::IsSubjectEnabled(const FLiveLinkSubjectKey& SubjectKey, bool bForThisFrame) const
+{
+	FScopeLock ScopeLock(&Lock);
+	const FSubjectEntry* Subject = FindSubject(SubjectKey);
+	return Subject && Subject->bEnabled;
+}
+
+bool FLiveLinkClient::IsSubjectEnabled(FLiveLinkSubjectName SubjectName) const
+{
+	FScopeLock ScopeLock(&Lock);
+	return FindEnabledSubject(SubjectName) != nullptr;
+}
+
+void FLiveLinkClient::SetSubjectEnabled(const FLiveLinkSubjectKey& SubjectKey, bool bEnabled)
+{
+	FScopeLock ScopeLock(&Lock);
+	FSubjectEntry* Subject = FindSubject(SubjectKey);
+	if (!Subject)
+	{
+		return;
+	}
+	if (bEnabled)
+	{
+		DisableOthersNamed(SubjectKey);
+	}
+	Subject->bEnabled = bEnabled;
+}
+
+TSubclassOf<ULiveLinkRole> FLiveLinkClient::GetSubjectRole(const FLiveLinkSubjectKey& SubjectKey) const
+{
+	FScopeLock ScopeLock(&Lock);
+	const FSubjectEntry* Subject = FindSubject(SubjectKey);
+	return Subject ? Subject->Role : TSubclassOf<ULiveLinkRole>();
+}
+
+TSubclassOf<ULiveLinkRole> FLiveLinkClient::GetSubjectRole(FLiveLinkSubjectName SubjectName) const
+{
+	FScopeLock ScopeLock(&Lock);
+	const FSubjectEntry* Subject = FindEnabledSubject(SubjectName);
+	return Subject ? Subject->Role : TSubclassOf<ULiveLinkRole>();
+}
+
+bool FLiveLinkClient::DoesSubjectSupportsRole(const FLiveLinkSubjectKey& SubjectKey, TSubclassOf<ULiveLinkRole> SupportedRole) const
+{
+	const UClass* Role = GetSubjectRole(SubjectKey).Get();
+	return Role && SupportedRole.Get() && Role->IsChildOf(SupportedRole.Get());
+}
+
+bool FLiveLinkClient::DoesSubjectSupportsRole(FLiveLinkSubjectName SubjectName, TSubclassOf<ULiveLinkRole> SupportedRole) const
+{
+	const UClass* Role = GetSubjectRole(SubjectName).Get();
+	return Role && SupportedRole.Get() && Role->IsChildOf(SupportedRole.Get());
+}
+
+TArray<FLiveLinkSubjectKey> FLiveLinkClient::GetSubjectsSupportingRole(TSubclassOf<ULiveLinkRole> SupportedRole, bool bIncludeDisabledSubjects, bool bIncludeVirtualSubjects) const
+{
+	TArray<FLiveLinkSubjectKey> Result;
+	for (const FLiveLinkSubjectKey& Key : GetSubjects(bIncludeDisabledSubjects, bIncludeVirtualSubjects))
+	{
+		if (DoesSubjectSupportsRole(Key, SupportedRole))
+		{
+			Result.Add(Key);
+		}
+	}
+	return Result;
+}
+
+UObject* FLiveLinkClient::GetSubjectSettings(const FLiveLinkSubjectKey& SubjectKey) const
+{
+	FScopeLock ScopeLock(&Lock);
+	const FSubjectEntry* Subject = FindSubject(SubjectKey);
+	return Subject ? Subject->Settings : nullptr;
+}
+
+bool FLiveLinkClient::EvaluateFrame_AnyThread(FLiveLinkSubjectName SubjectName, TSubclassOf<ULiveLinkRole> DesiredRole, FLiveLinkSubjectFrameData& OutFrame)
+{
+	OutFrame.StaticData.Reset();
+	OutFrame.FrameData.Reset();
+
+	FScopeLock ScopeLock(&Lock);
+	const FSubjectEntry* Subject = FindEnabledSubject(SubjectName);
+	if (!Subject || !Subject->LatestFrame.IsValid() || !DesiredRole.Get() || !Subject->Role.Get() || !Subject->Role.Get()->IsChildOf(DesiredRole.Get()))
+	{
+		return false;
+	}
+	OutFrame.StaticData = Subject->StaticData;
+	OutFrame.FrameData = Subject->LatestFrame;
+	return true;
+}
+
+void FLiveLinkClient::AddReferencedObjects(FReferenceCollector& Collector)
+{
+	FScopeLock ScopeLock(&Lock);
+	for (FSourceEntry& Source : Sources)
+	{
+		Collector.AddReferencedObject(Source.Settings);
+	}
+	for (FSubjectEntry& Subject : Subjects)
+	{
+		Collector.AddReferencedObject(Subject.Settings);
+	}
+}
+
+FString FLiveLinkClient::GetReferencerName() const
+{
+	return TEXT("FLiveLinkClient");
+}
+
+const FLiveLinkClient::FSourceEntry* FLiveLinkClient::FindSource(const FGuid& Guid) const
+{
+	return Sources.FindByPredicate([&](const FSourceEntry& Entry) { return Entry.Guid == Guid; });
+}
+
+FLiveLinkClient::FSubjectEntry* FLiveLinkClient::FindSubject(const FLiveLinkSubjectKey& Key)
+{
+	return Subjects.FindByPredicate([&](const FSubjectEntry& Entry) { return Entry.Key == Key; });
+}
+
+const FLiveLinkClient::FSubjectEntry* FLiveLinkClient::FindSubject(const FLiveLinkSubjectKey& Key) const
+{
+	return Subjects.FindByPredicate([&](const FSubjectEntry& Entry) { return Entry.Key == Key; });
+}
+
+const FLiveLinkClient::FSubjectEntry* FLiveLinkClient::FindEnabledSubject(const FLiveLinkSubjectName& Name) const
+{
+	return Subjects.FindByPredicate([&](const FSubjectEntry& Entry) { return Entry.bEnabled && Entry.Key.SubjectName == Name; });
+}
+
+void FLiveLinkClient::DisableOthersNamed(const FLiveLinkSubjectKey& Key)
+{
+	for (FSubjectEntry& Subject : Subjects)
+	{
+		if (Subject.Key.SubjectName == Key.SubjectName && Subject.Key != Key)
+		{
+			Subject.bEnabled = false;
+		}
+	}
+}
+
+bool FLiveLinkClient::AddSubjectLocked(const FLiveLinkSubjectKey& Key, TSubclassOf<ULiveLinkRole> Role, ULiveLinkSubjectSettings* Settings, bool bEnabled)
+{
+	if (Key.SubjectName.IsNone() || !Role.Get())
+	{
+		UE_LOG(LogLiveLink, Warning, TEXT("Subject '%s' was not created: it needs a name and a role"), *Key.SubjectName.ToString());
+		return false;
+	}
+	if (FindSubject(Key))
+	{
+		UE_LOG(LogLiveLink, Warning, TEXT("Subject %s was not created: its source already has a subject of that name"), *Key.SubjectName.ToString());
+		return false;
+	}
+	if (!Settings)
+	{
+		Settings = NewObject<ULiveLinkSubjectSettings>(GetTransientPackage());
+	}
+	if (!Settings->Role.Get())
+	{
+		Settings->Role = Role;
+	}
+	if (bEnabled)
+	{
+		DisableOthersNamed(Key);
+	}
+	FSubjectEntry& Subject = Subjects.AddDefaulted_GetRef();
+	Subject.Key = Key;
+	Subject.Role = Role;
+	Subject.Settings = Settings;
+	Subject.bEnabled = bEnabled;
+	return true;
+}
+
+#undef LOCTEXT_NAMESPACE

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "ILiveLinkClient.h"
+#include "UObject/GCObject.h"
+
+class ULiveLinkSourceSettings;
+class ULiveLinkSubjectSettings;
+
+/**
+ * The in-process LiveLink client that the LiveLink module registers as the "LiveLinkClient" modular feature when it
+ * starts. It keeps each subject's latest frame only (no buffering or interpolation); evaluation returns copies, so
+ * callers never hold the client's memory. All calls may come from any thread; events fire outside the lock.
+ */
+class LIVELINK_API FLiveLinkClient : public ILiveLinkClient, public FGCObject
+{
+public:
+	FLiveLinkClient();
+	~FLiveLinkClient() override;
+
+	FGuid AddSource(TSharedPtr<ILiveLinkSource> InSource) override;
+	void RemoveSource(TSharedPtr<ILiveLinkSource> InSource) override;
+	void RemoveSource(FGuid InEntryGuid) override;
+	void RemoveAllSources() override;
+	bool HasSourceBeenAdded(TSharedPtr<ILiveLinkSource> InSource) const override;
+	TArray<FGuid> GetSources(bool bEvenIfPendingKill = false) const override;
+	ULiveLinkSourceSettings* GetSourceSettings(const FGuid& EntryGuid) const override;
+	FText GetSourceType(FGuid EntryGuid) const override;
+	FText GetSourceMachineName(FGuid EntryGuid) const override;
+	FText GetSourceStatus(FGuid EntryGuid) const override;
+	bool IsSourceStillValid(FGuid EntryGuid) const override;
+
+	bool CreateSubject(const FLiveLinkSubjectPreset& SubjectPreset) override;
+	void RemoveSubject_AnyThread(const FLiveLinkSubjectKey& SubjectKey) override;
+	void PushSubjectStaticData_AnyThread(const FLiveLinkSubjectKey& SubjectKey, TSubclassOf<ULiveLinkRole> Role, FLiveLinkStaticDataStruct&& StaticData) override;
+	void PushSubjectFrameData_AnyThread(const FLiveLinkSubjectKey& SubjectKey, FLiveLinkFrameDataStruct&& FrameData) override;
+	void ClearSubjectsFrames_AnyThread(const FLiveLinkSubjectKey& SubjectKey) override;
+
+	TArray<FLiveLinkSubjectKey> GetSubjects(bool bIncludeDisabledSubjects, bool bIncludeVirtualSubjects) const override;
+	bool IsSubjectValid(const FLiveLinkSubjectKey& SubjectKey) const override;
+	bool IsSubjectValid(FLiveLinkSubjectName SubjectName) const override;
+	bool IsSubjectEnabled(const FLiveLinkSubjectKey& SubjectKey, bool bForThisFrame) const override;
+	bool IsSubjectEnabled(FLiveLinkSubjectName SubjectName) const override;
+	void SetSubjectEnabled(const FLiveLinkSubjectKey& SubjectKey, bool bEnabled) override;
+	TSubclassOf<ULiveLinkRole> GetSubjectRole(const FLiveLinkSubjectKey& SubjectKey) const override;
+	TSubclassOf<ULiveLinkRole> GetSubjectRole(FLiveLinkSubjectName SubjectName) const override;
+	bool DoesSubjectSupportsRole(const FLiveLinkSubjectKey& SubjectKey, TSubclassOf<ULiveLinkRole> SupportedRole) const override;
+	bool DoesSubjectSupportsRole(FLiveLinkSubjectName SubjectName, TSubclassOf<ULiveLinkRole> SupportedRole) const override;
+	TArray<FLiveLinkSubjectKey> GetSubjectsSupportingRole(TSubclassOf<ULiveLinkRole> SupportedRole, bool bIncludeDisabledSubjects, bool bIncludeVirtualSubjects) const override;
+	UObject* GetSubjectSettings(const FLiveLinkSubjectKey& SubjectKey) const override;
+
+	bool EvaluateFrame_AnyThread(FLiveLinkSubjectName SubjectName, TSubclassOf<ULiveLinkRole> DesiredRole, FLiveLinkSubjectFrameData& OutFrame) override;
+
+	FSimpleMulticastDelegate& OnLiveLinkSourcesChanged() override { return SourcesChanged; }
+	FSimpleMulticastDelegate& OnLiveLinkSubjectsChanged() override { return SubjectsChanged; }
+
+	// FGCObject: the settings objects live as long as their source or subject.
+	void AddReferencedObjects(FReferenceCollector& Collector) override;
+	FString GetReferencerName() const override;
+
+private:
+	struct FSourceEntry
+	{
+		FGuid Guid;
+		TSharedPtr<ILiveLinkSource> Source;
+		ULiveLinkSourceSettings* Settings = nullptr;
+	};
+
+	struct FSubjectEntry
+	{
+		FLiveLinkSubjectKey Key;
+		TSubclassOf<ULiveLinkRole> Role;
+		ULiveLinkSubjectSettings* Settings = nullptr;
+		bool bEnabled = false;
+		FLiveLinkStaticDataStruct StaticData;
+		FLiveLinkFrameDataStruct LatestFrame;
+	};
+
+	// Callers hold Lock.
+	const FSourceEntry* FindSource(const FGuid& Guid) const;
+	FSubjectEntry* FindSubject(const FLiveLinkSubjectKey& Key);
+	const FSubjectEntry* FindSubject(const FLiveLinkSubjectKey& Key) const;
+	const FSubjectEntry* FindEnabledSubject(const FLiveLinkSubjectName& Name) const;
+	void DisableOthersNamed(const FLiveLinkSubjectKey& Key);
+	bool AddSubjectLocked(const FLiveLinkSubjectKey& Key, TSubclassOf<ULiveLinkRole> Role, ULiveLinkSubjectSettings* Settings, bool bEnabled);
+
+	mutable FCriticalSection Lock;
+	TArray<FSourceEntry> Sources;
+	TArray<FSubjectEntry> Subjects;
+	FSimpleMulticastDelegate SourcesChanged;
+	FSimpleMulticastDelegate SubjectsChanged;
+};
