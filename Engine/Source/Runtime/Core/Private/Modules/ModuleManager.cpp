@@ -1,0 +1,427 @@
+#include "Modules/ModuleManager.h"
+#include "CoreGlobals.h"
+#include "HAL/PlatformProcess.h"
+#include "Logging/LogMacros.h"
+#include "Containers/StringConv.h"
+#include <algorithm>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <string>
+#include <sys/stat.h>
+
+namespace
+{
+	typedef IModuleInterface* (*FInitializeModuleFunctionPtr)();
+
+	const TCHAR* ModuleFilePrefix = TEXT("UE4Editor-");
+	const TCHAR* ModuleFileExtension = TEXT(".so");
+
+	bool IsRegularFile(const FString& Path)
+	{
+		struct stat Info;
+		return stat(TCHAR_TO_UTF8(*Path), &Info) == 0 && S_ISREG(Info.st_mode);
+	}
+
+	FString WithTrailingSlash(FString Directory)
+	{
+		if (!Directory.IsEmpty() && !Directory.EndsWith(TEXT("/")))
+		{
+			Directory += TEXT("/");
+		}
+		return Directory;
+	}
+
+	/** Engine modules sit beside the library that holds Core. */
+	FString FindCoreBinariesDirectory()
+	{
+		Dl_info Info;
+		if (dladdr((void*)&FindCoreBinariesDirectory, &Info) && Info.dli_fname)
+		{
+			std::string Path = Info.dli_fname;
+			const size_t Slash = Path.find_last_of('/');
+			if (Slash != std::string::npos)
+			{
+				return WithTrailingSlash(FString(UTF8_TO_TCHAR(Path.substr(0, Slash).c_str())));
+			}
+		}
+		return FString();
+	}
+
+	/**
+	 * Every module library exports a function of the same name, and a lookup through a library's handle also sees
+	 * the libraries it depends on. Only the library's own export counts: a library without one is no module.
+	 */
+	bool IsExportOfLibrary(void* Symbol, const FString& LibraryPath)
+	{
+		Dl_info SymbolInfo;
+		if (!Symbol || !dladdr(Symbol, &SymbolInfo) || !SymbolInfo.dli_fname)
+		{
+			return false;
+		}
+		struct stat SymbolFile;
+		struct stat LibraryFile;
+		if (stat(SymbolInfo.dli_fname, &SymbolFile) != 0 || stat(TCHAR_TO_UTF8(*LibraryPath), &LibraryFile) != 0)
+		{
+			return false;
+		}
+		return SymbolFile.st_dev == LibraryFile.st_dev && SymbolFile.st_ino == LibraryFile.st_ino;
+	}
+
+	const TCHAR* LexToString(EModuleLoadResult Result)
+	{
+		switch (Result)
+		{
+			case EModuleLoadResult::Success: return TEXT("loaded");
+			case EModuleLoadResult::FileNotFound: return TEXT("no module library of that name was found");
+			case EModuleLoadResult::FileIncompatible: return TEXT("the library does not implement a module");
+			case EModuleLoadResult::CouldNotBeLoadedByOS: return TEXT("the operating system could not load the library");
+			case EModuleLoadResult::FailedToInitialize: return TEXT("the module could not be initialised");
+			case EModuleLoadResult::NotLoadedByGameThread: return TEXT("modules load on the game thread only");
+			default: return TEXT("unknown failure");
+		}
+	}
+}
+
+FModuleManager& FModuleManager::Get()
+{
+	// Deliberately never destroyed: modules may still be asked for while the process's statics go away.
+	static FModuleManager* Singleton = new FModuleManager();
+	return *Singleton;
+}
+
+FModuleManager::FModuleManager()
+	: EngineBinariesDirectory(FindCoreBinariesDirectory())
+{
+}
+
+FModuleManager::~FModuleManager()
+{
+}
+
+FModuleManager::ModuleInfoPtr FModuleManager::FindModule(FName InModuleName) const
+{
+	std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
+	const ModuleInfoPtr* Found = Modules.Find(InModuleName);
+	return Found ? *Found : ModuleInfoPtr();
+}
+
+FString FModuleManager::FindModuleFile(FName InModuleName) const
+{
+	const FString FileName = FString(ModuleFilePrefix) + InModuleName.ToString() + ModuleFileExtension;
+	for (const FString& Directory : GetBinariesDirectories())
+	{
+		const FString Candidate = Directory + FileName;
+		if (IsRegularFile(Candidate))
+		{
+			return Candidate;
+		}
+	}
+	return FString();
+}
+
+TArray<FString> FModuleManager::GetBinariesDirectories() const
+{
+	std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
+	TArray<FString> Directories;
+	if (!EngineBinariesDirectory.IsEmpty())
+	{
+		Directories.Add(EngineBinariesDirectory);
+	}
+	for (const FString& Directory : EngineBinariesDirectories)
+	{
+		Directories.AddUnique(Directory);
+	}
+	for (const FString& Directory : GameBinariesDirectories)
+	{
+		Directories.AddUnique(Directory);
+	}
+	return Directories;
+}
+
+void FModuleManager::AddBinariesDirectory(const TCHAR* InDirectory, bool bIsGameDirectory)
+{
+	if (!InDirectory || !*InDirectory)
+	{
+		return;
+	}
+	std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
+	const FString Directory = WithTrailingSlash(InDirectory);
+	(bIsGameDirectory ? GameBinariesDirectories : EngineBinariesDirectories).AddUnique(Directory);
+}
+
+void FModuleManager::SetEngineBinariesDirectory(const FString& InDirectory)
+{
+	std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
+	EngineBinariesDirectory = WithTrailingSlash(InDirectory);
+}
+
+FString FModuleManager::GetModuleFilename(const FName InModuleName) const
+{
+	const ModuleInfoPtr Info = FindModule(InModuleName);
+	if (Info.IsValid() && !Info->Filename.IsEmpty())
+	{
+		return Info->Filename;
+	}
+	return FindModuleFile(InModuleName);
+}
+
+IModuleInterface* FModuleManager::LoadModule(const FName InModuleName)
+{
+	EModuleLoadResult FailureReason;
+	return LoadModuleWithFailureReason(InModuleName, FailureReason);
+}
+
+IModuleInterface& FModuleManager::LoadModuleChecked(const FName InModuleName)
+{
+	EModuleLoadResult FailureReason = EModuleLoadResult::Success;
+	IModuleInterface* Module = LoadModuleWithFailureReason(InModuleName, FailureReason);
+	if (!Module)
+	{
+		UE_LOG(LogModuleManager, Fatal, TEXT("Unable to load module '%s': %s."), *InModuleName.ToString(), LexToString(FailureReason));
+	}
+	return *Module;
+}
+
+bool FModuleManager::LoadModuleWithCallback(const FName InModuleName, FOutputDevice& Ar)
+{
+	EModuleLoadResult FailureReason = EModuleLoadResult::Success;
+	IModuleInterface* Module = LoadModuleWithFailureReason(InModuleName, FailureReason);
+	if (!Module)
+	{
+		Ar.Logf(TEXT("Unable to load module '%s': %s."), *InModuleName.ToString(), LexToString(FailureReason));
+		return false;
+	}
+	Module->PostLoadCallback();
+	return true;
+}
+
+IModuleInterface* FModuleManager::LoadModuleWithFailureReason(const FName InModuleName, EModuleLoadResult& OutFailureReason)
+{
+	OutFailureReason = EModuleLoadResult::Success;
+	ModuleInfoPtr Info = FindModule(InModuleName);
+	if (Info.IsValid() && Info->Module.IsValid() && (Info->bIsReady || Info->bIsStarting))
+	{
+		return Info->Module.Get();
+	}
+	if (!IsInGameThread())
+	{
+		UE_LOG(LogModuleManager, Error, TEXT("Module '%s' was asked for from a thread other than the game thread."), *InModuleName.ToString());
+		OutFailureReason = EModuleLoadResult::NotLoadedByGameThread;
+		return nullptr;
+	}
+
+	if (!Info.IsValid())
+	{
+		Info = MakeShared<FModuleInfo, ESPMode::ThreadSafe>();
+		Info->Name = InModuleName;
+	}
+
+	if (!Info->Handle)
+	{
+		const FString Filename = FindModuleFile(InModuleName);
+		if (Filename.IsEmpty())
+		{
+			UE_LOG(LogModuleManager, Warning, TEXT("No library found for module '%s' (looked for %s%s%s in %s)."), *InModuleName.ToString(),
+				ModuleFilePrefix, *InModuleName.ToString(), ModuleFileExtension, *FString::Join(GetBinariesDirectories(), TEXT(", ")));
+			OutFailureReason = EModuleLoadResult::FileNotFound;
+			return nullptr;
+		}
+		void* Handle = FPlatformProcess::GetDllHandle(*Filename);
+		if (!Handle)
+		{
+			UE_LOG(LogModuleManager, Warning, TEXT("Unable to load module '%s' because the file '%s' couldn't be loaded by the OS."), *InModuleName.ToString(), *Filename);
+			OutFailureReason = EModuleLoadResult::CouldNotBeLoadedByOS;
+			return nullptr;
+		}
+		Info->Filename = Filename;
+		Info->Handle = Handle;
+		{
+			std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
+			Modules.Add(InModuleName, Info);
+		}
+		// Classes compiled into the library registered themselves while it loaded; reflection finishes them now,
+		// before the module starts, so its start-up can already create objects of them.
+		ProcessLoadedObjectsCallback.Broadcast(InModuleName, true);
+	}
+
+	void* InitializeSymbol = FPlatformProcess::GetDllExport(Info->Handle, TEXT("InitializeModule"));
+	if (!IsExportOfLibrary(InitializeSymbol, Info->Filename))
+	{
+		UE_LOG(LogModuleManager, Warning, TEXT("Library '%s' does not export InitializeModule(); module '%s' needs IMPLEMENT_MODULE."), *Info->Filename, *InModuleName.ToString());
+		OutFailureReason = EModuleLoadResult::FileIncompatible;
+		return nullptr;
+	}
+	IModuleInterface* NewModule = ((FInitializeModuleFunctionPtr)InitializeSymbol)();
+	if (!NewModule)
+	{
+		UE_LOG(LogModuleManager, Warning, TEXT("InitializeModule() of module '%s' returned no module object."), *InModuleName.ToString());
+		OutFailureReason = EModuleLoadResult::FailedToInitialize;
+		return nullptr;
+	}
+
+	Info->Module.Reset(NewModule);
+	Info->bIsStarting = true;
+	NewModule->StartupModule();
+	Info->bIsStarting = false;
+	{
+		std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
+		Info->LoadOrder = NextLoadOrder++;
+		Info->bIsReady = true;
+	}
+	UE_LOG(LogModuleManager, Log, TEXT("Module '%s' loaded from %s."), *InModuleName.ToString(), *Info->Filename);
+	ModulesChangedEvent.Broadcast(InModuleName, EModuleChangeReason::ModuleLoaded);
+	return NewModule;
+}
+
+bool FModuleManager::UnloadModule(const FName InModuleName, bool bIsShutdown)
+{
+	ModuleInfoPtr Info = FindModule(InModuleName);
+	if (!Info.IsValid() || !Info->Module.IsValid() || !Info->bIsReady)
+	{
+		return false;
+	}
+	Info->bIsReady = false;
+	Info->Module->ShutdownModule();
+	// The library itself stays mapped: classes and default objects it registered outlive the module object, and
+	// a later load of the module starts a fresh module object from the same library.
+	Info->Module.Reset();
+	UE_LOG(LogModuleManager, Log, TEXT("Module '%s' shut down."), *InModuleName.ToString());
+	ModulesChangedEvent.Broadcast(InModuleName, EModuleChangeReason::ModuleUnloaded);
+	return true;
+}
+
+void FModuleManager::UnloadOrAbandonModuleWithCallback(const FName InModuleName, FOutputDevice& Ar)
+{
+	ModuleInfoPtr Info = FindModule(InModuleName);
+	if (!Info.IsValid() || !Info->Module.IsValid() || !Info->bIsReady)
+	{
+		Ar.Logf(TEXT("Module '%s' is not loaded."), *InModuleName.ToString());
+		return;
+	}
+	Info->Module->PreUnloadCallback();
+	UnloadModule(InModuleName);
+}
+
+void FModuleManager::UnloadModulesAtShutdown()
+{
+	TArray<ModuleInfoPtr> ToUnload;
+	{
+		std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
+		for (const auto& Pair : Modules)
+		{
+			if (Pair.Value->Module.IsValid() && Pair.Value->bIsReady && Pair.Value->Module->SupportsAutomaticShutdown())
+			{
+				ToUnload.Add(Pair.Value);
+			}
+		}
+	}
+	std::stable_sort(ToUnload.begin(), ToUnload.end(), [](const ModuleInfoPtr& A, const ModuleInfoPtr& B) { return A->LoadOrder > B->LoadOrder; });
+	// Every module hears of the coming shut-down while all the others still run.
+	for (const ModuleInfoPtr& Info : ToUnload)
+	{
+		Info->Module->PreUnloadCallback();
+	}
+	for (const ModuleInfoPtr& Info : ToUnload)
+	{
+		UnloadModule(Info->Name, true);
+	}
+}
+
+bool FModuleManager::IsModuleLoaded(const FName InModuleName) const
+{
+	const ModuleInfoPtr Info = FindModule(InModuleName);
+	return Info.IsValid() && Info->Module.IsValid() && Info->bIsReady;
+}
+
+bool FModuleManager::ModuleExists(const TCHAR* ModuleName) const
+{
+	return !FindModuleFile(FName(ModuleName)).IsEmpty();
+}
+
+int32 FModuleManager::GetModuleCount() const
+{
+	return GetLoadedModuleNames().Num();
+}
+
+IModuleInterface* FModuleManager::GetModule(const FName InModuleName)
+{
+	const ModuleInfoPtr Info = FindModule(InModuleName);
+	return Info.IsValid() && (Info->bIsReady || Info->bIsStarting) ? Info->Module.Get() : nullptr;
+}
+
+TArray<FName> FModuleManager::GetLoadedModuleNames() const
+{
+	TArray<ModuleInfoPtr> Loaded;
+	{
+		std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
+		for (const auto& Pair : Modules)
+		{
+			if (Pair.Value->Module.IsValid() && Pair.Value->bIsReady)
+			{
+				Loaded.Add(Pair.Value);
+			}
+		}
+	}
+	std::stable_sort(Loaded.begin(), Loaded.end(), [](const ModuleInfoPtr& A, const ModuleInfoPtr& B) { return A->LoadOrder < B->LoadOrder; });
+	TArray<FName> Names;
+	for (const ModuleInfoPtr& Info : Loaded)
+	{
+		Names.Add(Info->Name);
+	}
+	return Names;
+}
+
+bool FModuleManager::QueryModule(const FName InModuleName, FModuleStatus& OutModuleStatus) const
+{
+	const ModuleInfoPtr Info = FindModule(InModuleName);
+	const FString Filename = Info.IsValid() && !Info->Filename.IsEmpty() ? Info->Filename : FindModuleFile(InModuleName);
+	if (Filename.IsEmpty())
+	{
+		return false;
+	}
+	OutModuleStatus.Name = InModuleName.ToString();
+	OutModuleStatus.FilePath = Filename;
+	OutModuleStatus.bIsLoaded = Info.IsValid() && Info->Module.IsValid() && Info->bIsReady;
+	OutModuleStatus.bIsGameModule = OutModuleStatus.bIsLoaded && Info->Module->IsGameModule();
+	return true;
+}
+
+void FModuleManager::QueryModules(TArray<FModuleStatus>& OutModuleStatuses) const
+{
+	OutModuleStatuses.Reset();
+	for (const FName& Name : GetLoadedModuleNames())
+	{
+		FModuleStatus Status;
+		if (QueryModule(Name, Status))
+		{
+			OutModuleStatuses.Add(Status);
+		}
+	}
+}
+
+void FModuleManager::FindModules(const TCHAR* WildcardWithoutExtension, TArray<FName>& OutModules) const
+{
+	const FString Prefix = ModuleFilePrefix;
+	const FString Extension = ModuleFileExtension;
+	for (const FString& Directory : GetBinariesDirectories())
+	{
+		DIR* Dir = opendir(TCHAR_TO_UTF8(*Directory));
+		if (!Dir)
+		{
+			continue;
+		}
+		while (dirent* Entry = readdir(Dir))
+		{
+			FString FileName = UTF8_TO_TCHAR(Entry->d_name);
+			if (FileName.StartsWith(Prefix, ESearchCase::CaseSensitive) && FileName.EndsWith(Extension, ESearchCase::CaseSensitive))
+			{
+				const FString ModuleName = FileName.Mid(Prefix.Len(), FileName.Len() - Prefix.Len() - Extension.Len());
+				if (ModuleName.MatchesWildcard(WildcardWithoutExtension))
+				{
+					OutModules.AddUnique(FName(*ModuleName));
+				}
+			}
+		}
+		closedir(Dir);
+	}
+}

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "CoreTypes.h"
+#include "Containers/Array.h"
+#include "Containers/Map.h"
+#include "Containers/UnrealString.h"
+#include "Delegates/Delegate.h"
+#include "Misc/AssertionMacros.h"
+#include "Misc/OutputDevice.h"
+#include "Modules/ModuleInterface.h"
+#include "Templates/SharedPointer.h"
+#include "Templates/UniquePtr.h"
+#include "UObject/NameTypes.h"
+#include <mutex>
+
+/** Why a module did not load. */
+enum class EModuleLoadResult
+{
+	Success,
+	FileNotFound,
+	FileIncompatible,
+	CouldNotBeLoadedByOS,
+	FailureCode_Unused,
+	FailedToInitialize,
+	NotLoadedByGameThread,
+};
+
+/** What happened to a module, as OnModulesChanged reports it. */
+enum class EModuleChangeReason
+{
+	ModuleLoaded,
+	ModuleUnloaded,
+	PluginDirectoryChanged,
+};
+
+/** A module as QueryModule describes it. */
+struct FModuleStatus
+{
+	FString Name;
+	FString FilePath;
+	bool bIsLoaded = false;
+	bool bIsGameModule = false;
+};
+
+/**
+ * Loads modules by name and keeps them in load order. A module "Name" is the shared library UE4Editor-Name.so in
+ * the engine's binaries folder or in one of the folders added through AddBinariesDirectory (the plugin manager adds
+ * each enabled plugin's Binaries/Linux folder).
+ *
+ * Loading a module: the library is opened, objects compiled into it are processed (OnProcessLoadedObjectsCallback,
+ * through which reflection registers the module's classes), InitializeModule() creates the module object,
+ * StartupModule() runs, and OnModulesChanged reports ModuleLoaded. A module loads once; later loads return it.
+ */
+class CORE_API FModuleManager
+{
+public:
+	DECLARE_EVENT_TwoParams(FModuleManager, FModulesChangedEvent, FName, EModuleChangeReason);
+	DECLARE_EVENT_TwoParams(FModuleManager, ProcessLoadedObjectsEvent, FName, bool);
+
+	static FModuleManager& Get();
+
+	IModuleInterface* LoadModule(const FName InModuleName);
+	IModuleInterface& LoadModuleChecked(const FName InModuleName);
+	IModuleInterface* LoadModuleWithFailureReason(const FName InModuleName, EModuleLoadResult& OutFailureReason);
+	bool LoadModuleWithCallback(const FName InModuleName, FOutputDevice& Ar);
+
+	/** Shuts the module down (PreUnloadCallback, ShutdownModule) and forgets it. False when it was not loaded. */
+	bool UnloadModule(const FName InModuleName, bool bIsShutdown = false);
+	void UnloadOrAbandonModuleWithCallback(const FName InModuleName, FOutputDevice& Ar);
+	/** Shuts every loaded module down in the reverse order of loading; the engine calls it once at exit. */
+	void UnloadModulesAtShutdown();
+
+	bool IsModuleLoaded(const FName InModuleName) const;
+	/** True when the module's library can be found (whether loaded or not). */
+	bool ModuleExists(const TCHAR* ModuleName) const;
+	int32 GetModuleCount() const;
+	IModuleInterface* GetModule(const FName InModuleName);
+	bool QueryModule(const FName InModuleName, FModuleStatus& OutModuleStatus) const;
+	void QueryModules(TArray<FModuleStatus>& OutModuleStatuses) const;
+	/** Names of the loaded modules in the order they were loaded. */
+	TArray<FName> GetLoadedModuleNames() const;
+	/** Names of the module libraries present in the known binaries folders that match Wildcard ("Norvo*"). */
+	void FindModules(const TCHAR* WildcardWithoutExtension, TArray<FName>& OutModules) const;
+
+	/** Adds a folder to look for module libraries in; plugins add their Binaries/Linux folders. */
+	void AddBinariesDirectory(const TCHAR* InDirectory, bool bIsGameDirectory);
+	TArray<FString> GetBinariesDirectories() const;
+	/** Sets where engine modules live; by default the folder of the library holding Core. */
+	void SetEngineBinariesDirectory(const FString& InDirectory);
+	FString GetModuleFilename(const FName InModuleName) const;
+
+	FModulesChangedEvent& OnModulesChanged() { return ModulesChangedEvent; }
+	ProcessLoadedObjectsEvent& OnProcessLoadedObjectsCallback() { return ProcessLoadedObjectsCallback; }
+
+	template <typename TModuleInterface>
+	static TModuleInterface& GetModuleChecked(const FName ModuleName)
+	{
+		FModuleManager& ModuleManager = FModuleManager::Get();
+		checkf(ModuleManager.IsModuleLoaded(ModuleName), TEXT("Tried to get module interface for unloaded module: '%s'"), *ModuleName.ToString());
+		return static_cast<TModuleInterface&>(*ModuleManager.GetModule(ModuleName));
+	}
+
+	template <typename TModuleInterface>
+	static TModuleInterface* GetModulePtr(const FName ModuleName)
+	{
+		return static_cast<TModuleInterface*>(FModuleManager::Get().GetModule(ModuleName));
+	}
+
+	template <typename TModuleInterface>
+	static TModuleInterface& LoadModuleChecked(const FName ModuleName)
+	{
+		IModuleInterface& ModuleInterface = FModuleManager::Get().LoadModuleChecked(ModuleName);
+		return static_cast<TModuleInterface&>(ModuleInterface);
+	}
+
+	template <typename TModuleInterface>
+	static TModuleInterface* LoadModulePtr(const FName ModuleName)
+	{
+		return static_cast<TModuleInterface*>(FModuleManager::Get().LoadModule(ModuleName));
+	}
+
+	FModuleManager(const FModuleManager&) = delete;
+	FModuleManager& operator=(const FModuleManager&) = delete;
+
+private:
+	FModuleManager();
+	~FModuleManager();
+
+	struct FModuleInfo
+	{
+		FName Name;
+		FString Filename;
+		void* Handle = nullptr;
+		TUniquePtr<IModuleInterface> Module;
+		/** Given once StartupModule returned, so modules loaded by a module's start-up shut down after it. */
+		int32 LoadOrder = 0;
+		/** Set while StartupModule runs: a load of the module from its own start-up gets the module back. */
+		bool bIsStarting = false;
+		bool bIsReady = false;
+	};
+	typedef TSharedPtr<FModuleInfo, ESPMode::ThreadSafe> ModuleInfoPtr;
+
+	ModuleInfoPtr FindModule(FName InModuleName) const;
+	FString FindModuleFile(FName InModuleName) const;
+
+	/** Every module asked for so far, loaded or not; the map keeps the order of first request. */
+	TMap<FName, ModuleInfoPtr> Modules;
+	FString EngineBinariesDirectory;
+	TArray<FString> EngineBinariesDirectories;
+	TArray<FString> GameBinariesDirectories;
+	int32 NextLoadOrder = 1;
+	FModulesChangedEvent ModulesChangedEvent;
+	ProcessLoadedObjectsEvent ProcessLoadedObjectsCallback;
+	/** Guards the tables only; module callbacks run without it so they may load other modules. */
+	mutable std::recursive_mutex ModulesMutex;
+};
+
+/** A module with no behaviour of its own: for modules that only hold code and classes. */
+class FDefaultModuleImpl : public IModuleInterface
+{
+};
+
+/** The same for a game module. */
+class FDefaultGameModuleImpl : public FDefaultModuleImpl
+{
+public:
+	virtual bool IsGameModule() const override
+	{
+		return true;
+	}
+};
+
+/**
+ * Makes the module's shared library offer its module object. Each module library exports InitializeModule(); the
+ * module manager looks it up in that library only.
+ */
+#define IMPLEMENT_MODULE(ModuleImplClass, ModuleName) \
+	extern "C" __attribute__((visibility("default"))) IModuleInterface* InitializeModule() \
+	{ \
+		return new ModuleImplClass(); \
+	} \
+	/* Lets the module's own code name it (the engine's build defines the same symbol per module). */ \
+	extern "C" __attribute__((visibility("default"))) void IMPLEMENT_MODULE_##ModuleName() \
+	{ \
+	}
+
+#define IMPLEMENT_GAME_MODULE(ModuleImplClass, ModuleName) IMPLEMENT_MODULE(ModuleImplClass, ModuleName)
+
+#define IMPLEMENT_PRIMARY_GAME_MODULE(ModuleImplClass, ModuleName, GameName) IMPLEMENT_GAME_MODULE(ModuleImplClass, ModuleName)

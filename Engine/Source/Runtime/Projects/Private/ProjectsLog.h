@@ -1,0 +1,6 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+DECLARE_LOG_CATEGORY_EXTERN(LogPluginManager, Log, All);
+DECLARE_LOG_CATEGORY_EXTERN(LogProjectManager, Log, All);
