@@ -219,4 +219,50 @@ TEST(Text, CultureDecidesSeparators)
 	EXPECT_EQ(I18N.GetCurrentCulture()->GetName(), TEXT("de")) << "an unknown culture leaves the current one";
 }
 
+TEST(Text, ExportedTextReadsBack)
+{
+	struct FCase
+	{
+		FText Text;
+		bool bRequiresQuotes;
+		const TCHAR* Written;
+	};
+	const FCase Cases[] = {
+		{NSLOCTEXT("Norvo", "Title", "Say \"hi\"\n"), false, TEXT("NSLOCTEXT(\"Norvo\", \"Title\", \"Say \\\"hi\\\"\\n\")")},
+		{INVTEXT("C:\\Stage"), false, TEXT("INVTEXT(\"C:\\\\Stage\")")},
+		{FText::FromString(TEXT("Cam \"A\"")), true, TEXT("\"Cam \\\"A\\\"\"")},
+		{FText::FromString(TEXT("plain")), false, TEXT("plain")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FString Written;
+		FTextStringHelper::WriteToBuffer(Written, Case.Text, Case.bRequiresQuotes);
+		EXPECT_TRUE(Written.Equals(Case.Written, ESearchCase::CaseSensitive)) << TCHAR_TO_UTF8(*Written);
+
+		FText Read;
+		ASSERT_TRUE(FTextStringHelper::ReadFromString(*Written, Read, nullptr, nullptr, nullptr, Case.bRequiresQuotes)) << TCHAR_TO_UTF8(*Written);
+		ExpectShows(Read, *Case.Text.ToString());
+		EXPECT_EQ(Read.IsCultureInvariant(), Case.Text.IsCultureInvariant());
+		EXPECT_TRUE(FTextInspector::GetKey(Read) == FTextInspector::GetKey(Case.Text));
+		EXPECT_TRUE(FTextInspector::GetNamespace(Read) == FTextInspector::GetNamespace(Case.Text));
+	}
+
+	FText Read;
+	ASSERT_NE(FTextStringHelper::ReadFromBuffer(TEXT("LOCTEXT(\"Key\", \"Src\")"), Read, TEXT("FromPackage")), nullptr);
+	EXPECT_EQ(FTextInspector::GetNamespace(Read).GetValue(), TEXT("FromPackage"));
+
+	// What cannot be read leaves the value alone.
+	const FText Kept = INVTEXT("kept");
+	const TCHAR* const Broken[] = {TEXT("NSLOCTEXT(\"a\", \"b\")"), TEXT("INVTEXT(\"open"), TEXT("\"unterminated"), TEXT("LOCTABLE(\"Table\", \"Key\")")};
+	for (const TCHAR* Input : Broken)
+	{
+		FText Value = Kept;
+		EXPECT_FALSE(FTextStringHelper::ReadFromString(Input, Value)) << TCHAR_TO_UTF8(Input);
+		EXPECT_TRUE(Value.IdenticalTo(Kept));
+	}
+	FText Value = Kept;
+	EXPECT_FALSE(FTextStringHelper::ReadFromString(TEXT("unquoted"), Value, nullptr, nullptr, nullptr, true));
+	EXPECT_FALSE(FTextStringHelper::ReadFromString(TEXT("INVTEXT(\"a\") trailing"), Value));
+}
+
 #undef LOCTEXT_NAMESPACE

@@ -219,6 +219,7 @@ private:
 	uint32 Flags;
 
 	friend class FTextInspector;
+	friend class FTextStringHelper;
 	friend class FInternationalization;
 	friend class FTextFormatter;
 };
@@ -295,6 +296,28 @@ public:
 	static const FString* GetSourceString(const FText& Text);
 	static const FString& GetDisplayString(const FText& Text);
 	static uint32 GetFlags(const FText& Text);
+};
+
+/**
+ * Writes a text as the engine's text literal macros and reads it back, as property export and config files do:
+ * NSLOCTEXT("Namespace", "Key", "Source") for localised texts, INVTEXT("...") for culture-invariant ones and a
+ * plain (optionally quoted) string for the rest. Strings are quoted with backslash escapes.
+ */
+class CORE_API FTextStringHelper
+{
+public:
+	/**
+	 * Reads one text from the start of Buffer. LOCTEXT("Key", "Source") takes its namespace from TextNamespace.
+	 * Returns where reading stopped, or null when the buffer holds no text (OutValue is then unchanged); without
+	 * bRequiresQuotes an unquoted buffer is read whole as a plain string.
+	 */
+	static const TCHAR* ReadFromBuffer(const TCHAR* Buffer, FText& OutValue, const TCHAR* TextNamespace = nullptr, const TCHAR* PackageNamespace = nullptr, const bool bRequiresQuotes = false);
+	/** Like ReadFromBuffer, but the whole string must be one text (trailing whitespace aside). */
+	static bool ReadFromString(const TCHAR* Buffer, FText& OutValue, const TCHAR* TextNamespace = nullptr, const TCHAR* PackageNamespace = nullptr, int32* OutNumCharsRead = nullptr, const bool bRequiresQuotes = false);
+	/** Appends the text to Buffer; a plain string is quoted only when bRequiresQuotes. */
+	static void WriteToBuffer(FString& Buffer, const FText& Value, const bool bRequiresQuotes = false, const bool bStripPackageNamespace = false);
+	/** Whether the buffer starts with one of the text literal macros. */
+	static bool IsComplexText(const TCHAR* Buffer);
 };
 
 /** Builds a multi-line text one line at a time, with indentation. */
