@@ -1,0 +1,503 @@
+#include "Misc/ConfigCacheIni.h"
+#include "HAL/FileManager.h"
+#include "Logging/LogMacros.h"
+#include "Misc/ConfigText.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+
+// FConfigSection
+
+FConfigValue* FConfigSection::Find(FName Key)
+{
+	for (ElementType& Pair : Pairs)
+	{
+		if (Pair.Key == Key)
+		{
+			return &Pair.Value;
+		}
+	}
+	return nullptr;
+}
+
+const FConfigValue* FConfigSection::Find(FName Key) const
+{
+	return const_cast<FConfigSection*>(this)->Find(Key);
+}
+
+const FConfigValue& FConfigSection::FindChecked(FName Key) const
+{
+	const FConfigValue* Value = Find(Key);
+	checkf(Value, TEXT("Config key %s not found"), *Key.ToString());
+	return *Value;
+}
+
+void FConfigSection::MultiFind(FName Key, TArray<FConfigValue>& OutValues, bool bMaintainOrder) const
+{
+	for (const ElementType& Pair : Pairs)
+	{
+		if (Pair.Key == Key)
+		{
+			OutValues.Add(Pair.Value);
+		}
+	}
+}
+
+int32 FConfigSection::Num(FName Key) const
+{
+	int32 Count = 0;
+	for (const ElementType& Pair : Pairs)
+	{
+		Count += Pair.Key == Key ? 1 : 0;
+	}
+	return Count;
+}
+
+FConfigValue& FConfigSection::Add(FName Key, const FConfigValue& Value)
+{
+	return Pairs.Emplace_GetRef(Key, Value).Value;
+}
+
+FConfigValue& FConfigSection::AddUnique(FName Key, const FConfigValue& Value)
+{
+	for (ElementType& Pair : Pairs)
+	{
+		if (Pair.Key == Key && Pair.Value == Value)
+		{
+			return Pair.Value;
+		}
+	}
+	return Add(Key, Value);
+}
+
+int32 FConfigSection::Remove(FName Key)
+{
+	return Pairs.RemoveAll([Key](const ElementType& Pair) { return Pair.Key == Key; });
+}
+
+int32 FConfigSection::RemoveSingle(FName Key, const FConfigValue& Value)
+{
+	for (int32 Index = 0; Index < Pairs.Num(); ++Index)
+	{
+		if (Pairs[Index].Key == Key && Pairs[Index].Value == Value)
+		{
+			Pairs.RemoveAt(Index);
+			return 1;
+		}
+	}
+	return 0;
+}
+
+void FConfigSection::Empty()
+{
+	Pairs.Empty();
+	ArrayKeys.Empty();
+}
+
+void FConfigSection::GetKeys(TArray<FName>& OutKeys) const
+{
+	for (const ElementType& Pair : Pairs)
+	{
+		OutKeys.AddUnique(Pair.Key);
+	}
+}
+
+void FConfigSection::SetValue(FName Key, const FString& Value)
+{
+	// Keep the key where it stands in the file: replace the first value, drop the rest.
+	FConfigValue* First = Find(Key);
+	if (!First)
+	{
+		Add(Key, FConfigValue(Value));
+	}
+	else
+	{
+		*First = FConfigValue(Value);
+		bool bSeenFirst = false;
+		Pairs.RemoveAll([Key, &bSeenFirst](const ElementType& Pair)
+		{
+			if (Pair.Key != Key)
+			{
+				return false;
+			}
+			const bool bRemove = bSeenFirst;
+			bSeenFirst = true;
+			return bRemove;
+		});
+	}
+	MarkArrayKey(Key, false);
+}
+
+void FConfigSection::SetArray(FName Key, const TArray<FString>& Values)
+{
+	// Keep the array where its first element stood, so a rewritten file keeps its order.
+	int32 InsertAt = Pairs.IndexOfByPredicate([Key](const ElementType& Pair) { return Pair.Key == Key; });
+	Remove(Key);
+	if (InsertAt == INDEX_NONE)
+	{
+		InsertAt = Pairs.Num();
+	}
+	for (int32 Index = 0; Index < Values.Num(); ++Index)
+	{
+		Pairs.Insert(ElementType(Key, FConfigValue(Values[Index])), InsertAt + Index);
+	}
+	MarkArrayKey(Key, true);
+}
+
+void FConfigSection::MarkArrayKey(FName Key, bool bIsArray)
+{
+	if (bIsArray)
+	{
+		ArrayKeys.AddUnique(Key);
+	}
+	else
+	{
+		ArrayKeys.Remove(Key);
+	}
+}
+
+bool FConfigSection::operator==(const FConfigSection& Other) const
+{
+	if (Pairs.Num() != Other.Pairs.Num())
+	{
+		return false;
+	}
+	for (int32 Index = 0; Index < Pairs.Num(); ++Index)
+	{
+		if (Pairs[Index].Key != Other.Pairs[Index].Key || Pairs[Index].Value != Other.Pairs[Index].Value)
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+void FConfigSection::ApplyCommand(TCHAR Command, FName Key, const FString& Value)
+{
+	switch (Command)
+	{
+	case TEXT('+'):
+		AddUnique(Key, FConfigValue(Value));
+		MarkArrayKey(Key);
+		break;
+	case TEXT('.'):
+		Add(Key, FConfigValue(Value));
+		MarkArrayKey(Key);
+		break;
+	case TEXT('-'):
+		RemoveSingle(Key, FConfigValue(Value));
+		MarkArrayKey(Key);
+		break;
+	case TEXT('!'):
+		Remove(Key);
+		MarkArrayKey(Key);
+		break;
+	default:
+		if (FConfigValue* Existing = Find(Key))
+		{
+			*Existing = FConfigValue(Value);
+		}
+		else
+		{
+			Add(Key, FConfigValue(Value));
+		}
+		break;
+	}
+}
+
+// FConfigFile
+
+bool FConfigFile::operator==(const FConfigFile& Other) const
+{
+	if (Num() != Other.Num())
+	{
+		return false;
+	}
+	for (const TPair<FString, FConfigSection>& Pair : *this)
+	{
+		const FConfigSection* OtherSection = Other.Find(Pair.Key);
+		if (!OtherSection || *OtherSection != Pair.Value)
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+FConfigSection* FConfigFile::FindOrAddSection(const FString& SectionName)
+{
+	if (FConfigSection* Section = Find(SectionName))
+	{
+		return Section;
+	}
+	return &Add(SectionName, FConfigSection());
+}
+
+void FConfigFile::Read(const FString& Filename)
+{
+	Empty();
+	Combine(Filename);
+	Dirty = false;
+}
+
+bool FConfigFile::Combine(const FString& Filename)
+{
+	FString Text;
+	if (!UE4ConfigText::LoadIniText(Filename, Text))
+	{
+		return false;
+	}
+	CombineFromBuffer(Text);
+	return true;
+}
+
+void FConfigFile::CombineFromBuffer(const FString& Buffer)
+{
+	FString CurrentSectionName;
+	FConfigSection* CurrentSection = nullptr;
+	UE4ConfigText::ForEachLine(Buffer, [this, &CurrentSection, &CurrentSectionName](const FString& RawLine)
+	{
+		UE4ConfigText::FParsedLine Line;
+		switch (UE4ConfigText::ParseLine(RawLine, Line))
+		{
+		case UE4ConfigText::ELineKind::Section:
+			CurrentSectionName = Line.SectionName;
+			CurrentSection = FindOrAddSection(Line.SectionName);
+			break;
+		case UE4ConfigText::ELineKind::Key:
+			// Lines before the first section belong nowhere, as in the engine.
+			if (CurrentSection && !Line.bIsArrayOfStructsCommand)
+			{
+				// The section may have moved in the map since it was found; look it up again.
+				CurrentSection = FindOrAddSection(CurrentSectionName);
+				CurrentSection->ApplyCommand(Line.Command, FName(*Line.Key), Line.Value);
+			}
+			break;
+		default:
+			break;
+		}
+	});
+}
+
+bool FConfigFile::WriteToString(FString& InOutText, const FString& SimulatedFilename, const FString& PrefixText)
+{
+	InOutText = PrefixText;
+	const FConfigFile* Lower = SourceConfigFile.Get();
+
+	TArray<FString> SectionNames;
+	for (const TPair<FString, FConfigSection>& Pair : *this)
+	{
+		SectionNames.Add(Pair.Key);
+	}
+	if (Lower)
+	{
+		// Sections that exist only below still need their keys cleared.
+		for (const TPair<FString, FConfigSection>& Pair : *Lower)
+		{
+			if (!Contains(Pair.Key))
+			{
+				SectionNames.Add(Pair.Key);
+			}
+		}
+	}
+
+	static const FConfigSection EmptySection;
+	for (const FString& SectionName : SectionNames)
+	{
+		const FConfigSection* Section = Find(SectionName);
+		const FConfigSection* LowerSection = Lower ? Lower->Find(SectionName) : nullptr;
+		FString Lines = UE4ConfigText::BuildSectionLines(Section ? *Section : EmptySection, LowerSection, Lower != nullptr);
+		if (Lines.IsEmpty() && Lower)
+		{
+			continue;
+		}
+		InOutText += FString::Printf(TEXT("[%s]") LINE_TERMINATOR, *SectionName);
+		InOutText += Lines;
+		InOutText += LINE_TERMINATOR;
+	}
+	return true;
+}
+
+bool FConfigFile::Write(const FString& Filename, bool bDoRemoteWrite, const FString& PrefixText)
+{
+	if (NoSave)
+	{
+		return false;
+	}
+	FString Text;
+	WriteToString(Text, Filename, PrefixText);
+	if (!UE4ConfigText::SaveIniText(Filename, Text))
+	{
+		return false;
+	}
+	Dirty = false;
+	return true;
+}
+
+bool FConfigFile::UpdateSections(const TCHAR* DiskFilename, const TCHAR* IniRootName, const TCHAR* OverridePlatform)
+{
+	FConfigFile LowerLayers;
+	const bool bHasLower = IniRootName && *IniRootName && UE4ConfigText::CombineLayersBelow(LowerLayers, IniRootName, OverridePlatform, DiskFilename);
+
+	TArray<UE4ConfigText::FSectionUpdate> Updates;
+	for (const TPair<FString, FConfigSection>& Pair : *this)
+	{
+		UE4ConfigText::FSectionUpdate& Update = Updates.AddDefaulted_GetRef();
+		Update.SectionName = Pair.Key;
+		UE4ConfigText::GetWrittenKeys(Pair.Value, Update.Keys);
+		Update.Lines = UE4ConfigText::BuildSectionLines(Pair.Value, bHasLower ? LowerLayers.Find(Pair.Key) : nullptr, bHasLower);
+	}
+	return UE4ConfigText::UpdateIniFile(DiskFilename, Updates);
+}
+
+bool FConfigFile::UpdateSinglePropertyInSection(const TCHAR* DiskFilename, const TCHAR* PropertyName, const TCHAR* SectionName)
+{
+	const FConfigSection* Section = Find(SectionName);
+	if (!Section)
+	{
+		return false;
+	}
+	FConfigSection Single;
+	TArray<FConfigValue> Values;
+	Section->MultiFind(FName(PropertyName), Values);
+	for (const FConfigValue& Value : Values)
+	{
+		Single.Add(FName(PropertyName), Value);
+	}
+	Single.MarkArrayKey(FName(PropertyName), Section->IsArrayKey(FName(PropertyName)));
+
+	TArray<UE4ConfigText::FSectionUpdate> Updates;
+	UE4ConfigText::FSectionUpdate& Update = Updates.AddDefaulted_GetRef();
+	Update.SectionName = SectionName;
+	Update.Keys.Add(FName(PropertyName));
+	Update.Lines = UE4ConfigText::BuildSectionLines(Single, nullptr, false);
+	return UE4ConfigText::UpdateIniFile(DiskFilename, Updates);
+}
+
+bool FConfigFile::GetString(const TCHAR* Section, const TCHAR* Key, FString& Value) const
+{
+	const FConfigSection* Sec = Find(Section);
+	const FConfigValue* ConfigValue = Sec ? Sec->Find(Key) : nullptr;
+	if (!ConfigValue)
+	{
+		return false;
+	}
+	Value = ConfigValue->GetValue();
+	return true;
+}
+
+bool FConfigFile::GetInt(const TCHAR* Section, const TCHAR* Key, int32& Value) const
+{
+	FString Text;
+	if (!GetString(Section, Key, Text))
+	{
+		return false;
+	}
+	Value = FCString::Atoi(*Text);
+	return true;
+}
+
+bool FConfigFile::GetInt64(const TCHAR* Section, const TCHAR* Key, int64& Value) const
+{
+	FString Text;
+	if (!GetString(Section, Key, Text))
+	{
+		return false;
+	}
+	Value = FCString::Atoi64(*Text);
+	return true;
+}
+
+bool FConfigFile::GetFloat(const TCHAR* Section, const TCHAR* Key, float& Value) const
+{
+	FString Text;
+	if (!GetString(Section, Key, Text))
+	{
+		return false;
+	}
+	Value = FCString::Atof(*Text);
+	return true;
+}
+
+bool FConfigFile::GetDouble(const TCHAR* Section, const TCHAR* Key, double& Value) const
+{
+	FString Text;
+	if (!GetString(Section, Key, Text))
+	{
+		return false;
+	}
+	Value = FCString::Atod(*Text);
+	return true;
+}
+
+bool FConfigFile::GetBool(const TCHAR* Section, const TCHAR* Key, bool& Value) const
+{
+	FString Text;
+	if (!GetString(Section, Key, Text))
+	{
+		return false;
+	}
+	Value = FCString::ToBool(*Text);
+	return true;
+}
+
+int32 FConfigFile::GetArray(const TCHAR* Section, const TCHAR* Key, TArray<FString>& Value) const
+{
+	Value.Empty();
+	if (const FConfigSection* Sec = Find(Section))
+	{
+		TArray<FConfigValue> Values;
+		Sec->MultiFind(Key, Values);
+		for (const FConfigValue& Element : Values)
+		{
+			Value.Add(Element.GetValue());
+		}
+	}
+	return Value.Num();
+}
+
+void FConfigFile::SetString(const TCHAR* Section, const TCHAR* Key, const TCHAR* Value)
+{
+	FConfigSection* Sec = FindOrAddSection(Section);
+	const FName KeyName(Key);
+	const FConfigValue* Existing = Sec->Find(KeyName);
+	const bool bUnchanged = Existing && Existing->GetSavedValue().Equals(Value, ESearchCase::CaseSensitive) && Sec->Num(KeyName) == 1 && !Sec->IsArrayKey(KeyName);
+	if (!bUnchanged)
+	{
+		Sec->SetValue(KeyName, Value);
+		Dirty = true;
+	}
+}
+
+void FConfigFile::SetInt64(const TCHAR* Section, const TCHAR* Key, const int64 Value)
+{
+	SetString(Section, Key, *FString::Printf(TEXT("%lld"), Value));
+}
+
+void FConfigFile::SetArray(const TCHAR* Section, const TCHAR* Key, const TArray<FString>& Value)
+{
+	FConfigSection* Sec = FindOrAddSection(Section);
+	const FName KeyName(Key);
+	TArray<FString> Existing;
+	GetArray(Section, Key, Existing);
+	bool bUnchanged = Sec->IsArrayKey(KeyName) && Existing.Num() == Value.Num();
+	for (int32 Index = 0; bUnchanged && Index < Value.Num(); ++Index)
+	{
+		bUnchanged = Existing[Index].Equals(Value[Index], ESearchCase::CaseSensitive);
+	}
+	if (!bUnchanged)
+	{
+		Sec->SetArray(KeyName, Value);
+		Dirty = true;
+	}
+}
+
+bool FConfigFile::RemoveKey(const TCHAR* Section, const TCHAR* Key)
+{
+	FConfigSection* Sec = Find(Section);
+	if (Sec && Sec->Remove(Key) > 0)
+	{
+		Dirty = true;
+		return true;
+	}
+	return false;
+}

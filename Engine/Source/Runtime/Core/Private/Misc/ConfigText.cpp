@@ -1,0 +1,335 @@
+#include "Misc/ConfigText.h"
+#include "HAL/FileManager.h"
+#include "Logging/LogMacros.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+
+namespace UE4ConfigText
+{
+	const TCHAR* GetIniPlatformName()
+	{
+		return TEXT("Linux");
+	}
+
+	ELineKind ParseLine(const FString& RawLine, FParsedLine& OutLine)
+	{
+		const FString Line = RawLine.TrimStartAndEnd();
+		if (Line.IsEmpty())
+		{
+			return ELineKind::Blank;
+		}
+		if (Line[0] == TEXT(';') || Line[0] == TEXT('#'))
+		{
+			return ELineKind::Comment;
+		}
+		if (Line.Len() >= 2 && Line[0] == TEXT('[') && Line[Line.Len() - 1] == TEXT(']'))
+		{
+			OutLine.SectionName = Line.Mid(1, Line.Len() - 2);
+			return ELineKind::Section;
+		}
+
+		int32 EqualsAt = INDEX_NONE;
+		if (!Line.FindChar(TEXT('='), EqualsAt))
+		{
+			return ELineKind::Other;
+		}
+		FString Key = Line.Left(EqualsAt).TrimStartAndEnd();
+		OutLine.Command = 0;
+		if (Key.Len() > 0 && FCString::Strchr(TEXT("+-.!@*"), Key[0]) != nullptr)
+		{
+			OutLine.Command = Key[0];
+			OutLine.bIsArrayOfStructsCommand = Key[0] == TEXT('@') || Key[0] == TEXT('*');
+			Key = Key.Mid(1).TrimStart();
+		}
+		if (Key.IsEmpty())
+		{
+			return ELineKind::Other;
+		}
+		OutLine.Key = Key;
+		OutLine.Value = UnquoteValue(Line.Mid(EqualsAt + 1).TrimStart());
+		return ELineKind::Key;
+	}
+
+	void ForEachLine(const FString& Buffer, TFunctionRef<void(const FString&)> Visitor)
+	{
+		const TCHAR* Cursor = *Buffer;
+		while (*Cursor)
+		{
+			const TCHAR* Start = Cursor;
+			while (*Cursor && *Cursor != TEXT('\n'))
+			{
+				++Cursor;
+			}
+			int32 Len = int32(Cursor - Start);
+			if (Len > 0 && Start[Len - 1] == TEXT('\r'))
+			{
+				--Len;
+			}
+			Visitor(FString(Len, Start));
+			if (*Cursor == TEXT('\n'))
+			{
+				++Cursor;
+			}
+		}
+	}
+
+	FString QuoteValue(const FString& Value)
+	{
+		const int32 Len = Value.Len();
+		const bool bNeedsQuotes = Len > 0 &&
+			(FChar::IsWhitespace(Value[0]) || FChar::IsWhitespace(Value[Len - 1]) || Value.Contains(TEXT("\n")) || Value.Contains(TEXT("\r")) ||
+				(Len >= 2 && Value[0] == TEXT('"') && Value[Len - 1] == TEXT('"')));
+		if (!bNeedsQuotes)
+		{
+			return Value;
+		}
+		FString Quoted = TEXT("\"");
+		for (int32 Index = 0; Index < Len; ++Index)
+		{
+			switch (Value[Index])
+			{
+			case TEXT('\\'): Quoted += TEXT("\\\\"); break;
+			case TEXT('"'): Quoted += TEXT("\\\""); break;
+			case TEXT('\n'): Quoted += TEXT("\\n"); break;
+			case TEXT('\r'): Quoted += TEXT("\\r"); break;
+			default: Quoted.AppendChar(Value[Index]); break;
+			}
+		}
+		Quoted += TEXT("\"");
+		return Quoted;
+	}
+
+	FString UnquoteValue(const FString& RawValue)
+	{
+		const int32 Len = RawValue.Len();
+		if (Len < 2 || RawValue[0] != TEXT('"') || RawValue[Len - 1] != TEXT('"'))
+		{
+			return RawValue;
+		}
+		FString Value;
+		for (int32 Index = 1; Index < Len - 1; ++Index)
+		{
+			const TCHAR C = RawValue[Index];
+			if (C == TEXT('\\') && Index + 1 < Len - 1)
+			{
+				const TCHAR Next = RawValue[Index + 1];
+				const TCHAR Unescaped = Next == TEXT('\\') ? TEXT('\\') : Next == TEXT('"') ? TEXT('"') : Next == TEXT('n') ? TEXT('\n') : Next == TEXT('r') ? TEXT('\r') : 0;
+				if (Unescaped)
+				{
+					Value.AppendChar(Unescaped);
+					++Index;
+					continue;
+				}
+			}
+			Value.AppendChar(C);
+		}
+		return Value;
+	}
+
+	void GetWrittenKeys(const FConfigSection& Section, TArray<FName>& OutKeys)
+	{
+		Section.GetKeys(OutKeys);
+		for (const FName& Key : Section.GetArrayKeys())
+		{
+			OutKeys.AddUnique(Key);
+		}
+	}
+
+	FString BuildSectionLines(const FConfigSection& Section, const FConfigSection* LowerSection, bool bDiffAgainstLower)
+	{
+		TArray<FName> Keys;
+		GetWrittenKeys(Section, Keys);
+		if (bDiffAgainstLower && LowerSection)
+		{
+			GetWrittenKeys(*LowerSection, Keys);
+		}
+
+		FString Out;
+		for (const FName& Key : Keys)
+		{
+			TArray<FConfigValue> Values;
+			Section.MultiFind(Key, Values);
+			TArray<FConfigValue> LowerValues;
+			if (bDiffAgainstLower && LowerSection)
+			{
+				LowerSection->MultiFind(Key, LowerValues);
+			}
+			if (bDiffAgainstLower && Values == LowerValues)
+			{
+				continue;
+			}
+
+			const FString KeyText = Key.ToString();
+			const bool bArrayForm = Section.IsArrayKey(Key) || Values.Num() > 1 || LowerValues.Num() > 1 || (LowerSection && bDiffAgainstLower && LowerSection->IsArrayKey(Key));
+			if (Values.Num() == 0)
+			{
+				if (bArrayForm || LowerValues.Num() > 0)
+				{
+					Out += FString::Printf(TEXT("!%s=ClearArray") LINE_TERMINATOR, *KeyText);
+				}
+				continue;
+			}
+			if (!bArrayForm)
+			{
+				Out += FString::Printf(TEXT("%s=%s") LINE_TERMINATOR, *KeyText, *QuoteValue(Values[0].GetSavedValue()));
+				continue;
+			}
+
+			// Clearing first makes the written elements the whole array, whatever the layers below hold.
+			Out += FString::Printf(TEXT("!%s=ClearArray") LINE_TERMINATOR, *KeyText);
+			for (int32 Index = 0; Index < Values.Num(); ++Index)
+			{
+				bool bRepeated = false;
+				for (int32 Earlier = 0; Earlier < Index && !bRepeated; ++Earlier)
+				{
+					bRepeated = Values[Earlier] == Values[Index];
+				}
+				// '+' would skip an element that is already there, so repeats use '.'.
+				Out += FString::Printf(TEXT("%s%s=%s") LINE_TERMINATOR, bRepeated ? TEXT(".") : TEXT("+"), *KeyText, *QuoteValue(Values[Index].GetSavedValue()));
+			}
+		}
+		return Out;
+	}
+
+	bool UpdateIniFile(const TCHAR* DiskFilename, const TArray<FSectionUpdate>& Updates)
+	{
+		FString Existing;
+		LoadIniText(DiskFilename, Existing);
+		TArray<FString> Lines;
+		ForEachLine(Existing, [&Lines](const FString& Line) { Lines.Add(Line); });
+
+		auto FindUpdate = [&Updates](const FString& SectionName)
+		{
+			return Updates.IndexOfByPredicate([&SectionName](const FSectionUpdate& Update) { return Update.SectionName == SectionName; });
+		};
+		auto SplitLines = [](const FString& Text)
+		{
+			TArray<FString> Result;
+			ForEachLine(Text, [&Result](const FString& Line) { Result.Add(Line); });
+			return Result;
+		};
+
+		TArray<FString> Output;
+		TArray<bool> Inserted;
+		Inserted.Init(false, Updates.Num());
+		int32 CurrentUpdate = INDEX_NONE;
+
+		// New lines of a section go after its last non-blank line, keeping the blank line before the next section.
+		auto InsertPending = [&]()
+		{
+			if (CurrentUpdate == INDEX_NONE || Inserted[CurrentUpdate])
+			{
+				return;
+			}
+			Inserted[CurrentUpdate] = true;
+			int32 InsertAt = Output.Num();
+			while (InsertAt > 0 && Output[InsertAt - 1].TrimStartAndEnd().IsEmpty())
+			{
+				--InsertAt;
+			}
+			for (const FString& NewLine : SplitLines(Updates[CurrentUpdate].Lines))
+			{
+				Output.Insert(NewLine, InsertAt++);
+			}
+		};
+
+		for (const FString& Line : Lines)
+		{
+			FParsedLine Parsed;
+			const ELineKind Kind = ParseLine(Line, Parsed);
+			if (Kind == ELineKind::Section)
+			{
+				InsertPending();
+				CurrentUpdate = FindUpdate(Parsed.SectionName);
+			}
+			else if (Kind == ELineKind::Key && CurrentUpdate != INDEX_NONE && Updates[CurrentUpdate].Keys.Contains(FName(*Parsed.Key)))
+			{
+				continue;
+			}
+			Output.Add(Line);
+		}
+		InsertPending();
+
+		for (int32 Index = 0; Index < Updates.Num(); ++Index)
+		{
+			if (Inserted[Index] || Updates[Index].Lines.IsEmpty())
+			{
+				continue;
+			}
+			if (Output.Num() > 0 && !Output.Last().TrimStartAndEnd().IsEmpty())
+			{
+				Output.Add(FString());
+			}
+			Output.Add(FString::Printf(TEXT("[%s]"), *Updates[Index].SectionName));
+			Output.Append(SplitLines(Updates[Index].Lines));
+		}
+
+		FString Text;
+		for (const FString& Line : Output)
+		{
+			Text += Line;
+			Text += LINE_TERMINATOR;
+		}
+		return SaveIniText(DiskFilename, Text);
+	}
+
+	TArray<FString> GetLayerFilenames(const TCHAR* BaseIniName, const TCHAR* Platform)
+	{
+		const FString PlatformName = (Platform && *Platform) ? Platform : GetIniPlatformName();
+		TArray<FString> Layers;
+		Layers.Add(FPaths::EngineConfigDir() + TEXT("Base") + BaseIniName + TEXT(".ini"));
+		Layers.Add(FPaths::SourceConfigDir() + TEXT("Default") + BaseIniName + TEXT(".ini"));
+		Layers.Add(FPaths::SourceConfigDir() + PlatformName + TEXT("/") + PlatformName + BaseIniName + TEXT(".ini"));
+		return Layers;
+	}
+
+	bool CombineLayersBelow(FConfigFile& OutFile, const TCHAR* BaseIniName, const TCHAR* Platform, const TCHAR* DiskFilename)
+	{
+		for (const FString& Layer : GetLayerFilenames(BaseIniName, Platform))
+		{
+			if (DiskFilename && FPaths::IsSamePath(Layer, DiskFilename))
+			{
+				break;
+			}
+			OutFile.Combine(Layer);
+		}
+		return true;
+	}
+
+	bool LoadIniText(const FString& Filename, FString& OutText)
+	{
+		OutText.Empty();
+		if (Filename.IsEmpty() || !IFileManager::Get().FileExists(*Filename))
+		{
+			return false;
+		}
+		if (!FFileHelper::LoadFileToString(OutText, *Filename))
+		{
+			UE_LOG(LogConfig, Warning, TEXT("Could not read config file %s"), *Filename);
+			return false;
+		}
+		return true;
+	}
+
+	bool SaveIniText(const FString& Filename, const FString& Text)
+	{
+		if (Filename.IsEmpty())
+		{
+			return false;
+		}
+		const FString TempFilename = FPaths::CreateTempFilename(*FPaths::GetPath(Filename), *(FPaths::GetCleanFilename(Filename) + TEXT(".")), TEXT(".tmp"));
+		if (!FFileHelper::SaveStringToFile(Text, *TempFilename))
+		{
+			UE_LOG(LogConfig, Error, TEXT("Could not write config file %s"), *Filename);
+			IFileManager::Get().Delete(*TempFilename, false, true, true);
+			return false;
+		}
+		if (!IFileManager::Get().Move(*Filename, *TempFilename, true, true))
+		{
+			UE_LOG(LogConfig, Error, TEXT("Could not replace config file %s"), *Filename);
+			IFileManager::Get().Delete(*TempFilename, false, true, true);
+			return false;
+		}
+		return true;
+	}
+}
