@@ -3,7 +3,7 @@
 #include "CoreTypes.h"
 #include <cstdarg>
 
-/** Character classification and case mapping of TCHAR, as the engine's TChar offers. */
+/** Character classification and case mapping of TCHAR, as the engine's TChar offers. Case mapping covers ASCII letters only, as the engine's does. */
 struct CORE_API FChar
 {
 	static TCHAR ToUpper(TCHAR Char);
