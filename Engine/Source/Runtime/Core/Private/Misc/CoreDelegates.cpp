@@ -1,0 +1,18 @@
+#include "Misc/CoreDelegates.h"
+
+FSimpleMulticastDelegate FCoreDelegates::OnBeginFrame;
+FSimpleMulticastDelegate FCoreDelegates::OnEndFrame;
+FSimpleMulticastDelegate FCoreDelegates::OnBeginFrameRT;
+FSimpleMulticastDelegate FCoreDelegates::OnEndFrameRT;
+FSimpleMulticastDelegate FCoreDelegates::OnInit;
+FSimpleMulticastDelegate FCoreDelegates::OnPostEngineInit;
+FSimpleMulticastDelegate FCoreDelegates::OnFEngineLoopInitComplete;
+FSimpleMulticastDelegate FCoreDelegates::OnAllModuleLoadingPhasesComplete;
+FSimpleMulticastDelegate FCoreDelegates::OnEnginePreExit;
+FSimpleMulticastDelegate FCoreDelegates::OnPreExit;
+FSimpleMulticastDelegate FCoreDelegates::OnExit;
+FSimpleMulticastDelegate FCoreDelegates::ApplicationWillTerminateDelegate;
+FSimpleMulticastDelegate FCoreDelegates::ApplicationWillDeactivateDelegate;
+FSimpleMulticastDelegate FCoreDelegates::ApplicationHasReactivatedDelegate;
+FSimpleMulticastDelegate FCoreDelegates::ApplicationWillEnterBackgroundDelegate;
+FSimpleMulticastDelegate FCoreDelegates::ApplicationHasEnteredForegroundDelegate;

@@ -1,0 +1,4 @@
+__attribute__((visibility("default"))) int NorvoFixtureProvidedLater(void)
+{
+	return 21;
+}
