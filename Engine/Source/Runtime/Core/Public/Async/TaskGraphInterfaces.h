@@ -117,6 +117,8 @@ public:
 
 	bool operator==(const FGraphEventRef& Other) const { return Event == Other.Event; }
 	bool operator!=(const FGraphEventRef& Other) const { return Event != Other.Event; }
+	bool operator==(std::nullptr_t) const { return Event == nullptr; }
+	bool operator!=(std::nullptr_t) const { return Event != nullptr; }
 
 private:
 	std::shared_ptr<FGraphEvent> Event;

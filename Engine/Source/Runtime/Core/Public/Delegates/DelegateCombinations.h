@@ -17,6 +17,11 @@
 #define DECLARE_MULTICAST_DELEGATE(DelegateName) FUNC_DECLARE_MULTICAST_DELEGATE(DelegateName, void)
 #define DECLARE_TS_MULTICAST_DELEGATE(DelegateName) FUNC_DECLARE_TS_MULTICAST_DELEGATE(DelegateName, void)
 #define DECLARE_EVENT(OwningType, EventName) FUNC_DECLARE_EVENT(OwningType, EventName, void)
+#define DECLARE_DERIVED_EVENT(OwningType, BaseTypeEvent, EventName) \
+	class EventName : public BaseTypeEvent \
+	{ \
+		friend class OwningType; \
+	};
 #define DECLARE_DELEGATE_RetVal(ReturnValueType, DelegateName) FUNC_DECLARE_DELEGATE(DelegateName, ReturnValueType)
 
 

@@ -175,7 +175,15 @@ public:
 	{
 		auto Pinned = Binding.Pin();
 		checkf(BindingType::IsPinned(Pinned), TEXT("A delegate was executed after the object it is bound to was destroyed"));
-		return std::apply([&](auto&... Vars) -> RetValType { return Binding.Call(Pinned, Forward<ParamTypes>(Params)..., Vars...); }, Payload);
+		if constexpr (std::is_void<RetValType>::value)
+		{
+			// A function that returns something may be bound to a delegate that returns nothing.
+			std::apply([&](auto&... Vars) { (void)Binding.Call(Pinned, Forward<ParamTypes>(Params)..., Vars...); }, Payload);
+		}
+		else
+		{
+			return std::apply([&](auto&... Vars) -> RetValType { return Binding.Call(Pinned, Forward<ParamTypes>(Params)..., Vars...); }, Payload);
+		}
 	}
 
 	bool ExecuteIfSafe(ParamTypes... Params) const override
