@@ -522,15 +522,16 @@ TEST(TaskGraph, AsyncFuturesDeliverResultsFromEveryExecution)
 {
 	TFuture<int32> OnPool = Async(EAsyncExecution::TaskGraph, []() { return IsInGameThread() ? -1 : 6 * 7; });
 	TFuture<FString> OnThread = Async(EAsyncExecution::Thread, []() { return FString(TEXT("thread")); });
-	std::atomic<bool> bCompletionRan{false};
-	TFuture<void> OnThreadPool = Async(EAsyncExecution::ThreadPool, []() {}, [&bCompletionRan]() { bCompletionRan = true; });
+	FEventRef CompletionRan;
+	TFuture<void> OnThreadPool = Async(EAsyncExecution::ThreadPool, []() {}, [&CompletionRan]() { CompletionRan->Trigger(); });
 	TFuture<int32> OnGameThread = Async(EAsyncExecution::TaskGraphMainThread, []() { return IsInGameThread() ? 1 : -1; });
 
 	EXPECT_EQ(OnPool.Get(), 42);
 	EXPECT_EQ(OnThread.Get(), TEXT("thread"));
 	OnThreadPool.Wait();
 	EXPECT_TRUE(OnThreadPool.IsReady());
-	EXPECT_TRUE(bCompletionRan);
+	// The completion callback runs right after the result is set, so a waiter may wake before it has run.
+	EXPECT_TRUE(CompletionRan->Wait(10000));
 
 	// Game-thread work waits for the game thread to drain its queue.
 	EXPECT_FALSE(OnGameThread.WaitFor(FTimespan::FromMilliseconds(20)));
