@@ -54,7 +54,8 @@ int32 FConfigSection::Num(FName Key) const
 
 FConfigValue& FConfigSection::Add(FName Key, const FConfigValue& Value)
 {
-	return Pairs.Emplace_GetRef(Key, Value).Value;
+	const int32 Index = Pairs.Emplace(Key, Value);
+	return Pairs[Index].Value;
 }
 
 FConfigValue& FConfigSection::AddUnique(FName Key, const FConfigValue& Value)
@@ -341,7 +342,7 @@ bool FConfigFile::UpdateSections(const TCHAR* DiskFilename, const TCHAR* IniRoot
 	TArray<UE4ConfigText::FSectionUpdate> Updates;
 	for (const TPair<FString, FConfigSection>& Pair : *this)
 	{
-		UE4ConfigText::FSectionUpdate& Update = Updates.AddDefaulted_GetRef();
+		UE4ConfigText::FSectionUpdate& Update = Updates[Updates.AddDefaulted()];
 		Update.SectionName = Pair.Key;
 		UE4ConfigText::GetWrittenKeys(Pair.Value, Update.Keys);
 		Update.Lines = UE4ConfigText::BuildSectionLines(Pair.Value, bHasLower ? LowerLayers.Find(Pair.Key) : nullptr, bHasLower);
@@ -366,7 +367,7 @@ bool FConfigFile::UpdateSinglePropertyInSection(const TCHAR* DiskFilename, const
 	Single.MarkArrayKey(FName(PropertyName), Section->IsArrayKey(FName(PropertyName)));
 
 	TArray<UE4ConfigText::FSectionUpdate> Updates;
-	UE4ConfigText::FSectionUpdate& Update = Updates.AddDefaulted_GetRef();
+	UE4ConfigText::FSectionUpdate& Update = Updates[Updates.AddDefaulted()];
 	Update.SectionName = SectionName;
 	Update.Keys.Add(FName(PropertyName));
 	Update.Lines = UE4ConfigText::BuildSectionLines(Single, nullptr, false);

@@ -213,8 +213,10 @@ namespace UE4ConfigText
 		TArray<bool> Inserted;
 		Inserted.Init(false, Updates.Num());
 		int32 CurrentUpdate = INDEX_NONE;
+		// New lines of a section go right after its last key (or its header): blank lines and comments that follow
+		// belong to what comes next.
+		int32 LastContentLine = INDEX_NONE;
 
-		// New lines of a section go after its last non-blank line, keeping the blank line before the next section.
 		auto InsertPending = [&]()
 		{
 			if (CurrentUpdate == INDEX_NONE || Inserted[CurrentUpdate])
@@ -222,11 +224,7 @@ namespace UE4ConfigText
 				return;
 			}
 			Inserted[CurrentUpdate] = true;
-			int32 InsertAt = Output.Num();
-			while (InsertAt > 0 && Output[InsertAt - 1].TrimStartAndEnd().IsEmpty())
-			{
-				--InsertAt;
-			}
+			int32 InsertAt = LastContentLine + 1;
 			for (const FString& NewLine : SplitLines(Updates[CurrentUpdate].Lines))
 			{
 				Output.Insert(NewLine, InsertAt++);
@@ -241,10 +239,15 @@ namespace UE4ConfigText
 			{
 				InsertPending();
 				CurrentUpdate = FindUpdate(Parsed.SectionName);
+				LastContentLine = Output.Num();
 			}
 			else if (Kind == ELineKind::Key && CurrentUpdate != INDEX_NONE && Updates[CurrentUpdate].Keys.Contains(FName(*Parsed.Key)))
 			{
 				continue;
+			}
+			else if (Kind == ELineKind::Key || Kind == ELineKind::Other)
+			{
+				LastContentLine = Output.Num();
 			}
 			Output.Add(Line);
 		}
