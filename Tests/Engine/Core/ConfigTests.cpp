@@ -368,6 +368,30 @@ TEST_F(ConfigProjectTest, DefaultIniSectionIsRewrittenInPlaceKeepingTheRest)
 	EXPECT_EQ(Narrow(GConfig->GetStr(TEXT("Other"), TEXT("Keep"), GGameIni)), "1");
 }
 
+TEST_F(ConfigProjectTest, PluginConfigJoinsBelowTheSavedLayer)
+{
+	const FString PluginIni = FString(Temp.Path().c_str()) + TEXT("/Plugin/Config/DefaultGame.ini");
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("[Plugin]\nA=plugin\nB=plugin\n+Arr=x\n"), *PluginIni));
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("[Plugin]\nB=saved\n"), *SavedGame));
+	FConfigCacheIni::InitializeConfigSystem();
+
+	FConfigFile* Game = GConfig->FindConfigFile(GGameIni);
+	ASSERT_NE(Game, nullptr);
+	ASSERT_TRUE(Game->AddDynamicLayerToHeirarchy(PluginIni));
+	EXPECT_FALSE(Game->AddDynamicLayerToHeirarchy(PluginIni + TEXT(".missing")));
+	EXPECT_EQ(Narrow(GConfig->GetStr(TEXT("Plugin"), TEXT("A"), GGameIni)), "plugin");
+	EXPECT_EQ(Narrow(GConfig->GetStr(TEXT("Plugin"), TEXT("B"), GGameIni)), "saved");
+	EXPECT_EQ(Narrow(GConfig->GetStr(SettingsSection, TEXT("StageName"), GGameIni)), "Default Stage");
+
+	GConfig->SetString(TEXT("Plugin"), TEXT("C"), TEXT("run time"), GGameIni);
+	GConfig->Flush(false);
+	const FString Saved = LoadText(SavedGame);
+	EXPECT_TRUE(Saved.Contains(TEXT("B=saved")));
+	EXPECT_TRUE(Saved.Contains(TEXT("C=run time")));
+	EXPECT_FALSE(Saved.Contains(TEXT("A=plugin")));
+	EXPECT_FALSE(Saved.Contains(TEXT("Arr")));
+}
+
 TEST_F(ConfigProjectTest, AnyIniFileAndEmptySection)
 {
 	FConfigCacheIni::InitializeConfigSystem();
@@ -376,12 +400,17 @@ TEST_F(ConfigProjectTest, AnyIniFileAndEmptySection)
 	EXPECT_FALSE(GConfig->GetString(TEXT("S"), TEXT("K"), Value, Custom));
 	GConfig->SetString(TEXT("S"), TEXT("K"), TEXT("v"), Custom);
 	GConfig->SetInt(TEXT("T"), TEXT("N"), 4, Custom);
+	GConfig->SetText(TEXT("T"), TEXT("Label"), NSLOCTEXT("Stage", "Label", "Main \"Stage\""), Custom);
 	GConfig->Flush(true, Custom);
 	EXPECT_EQ(GConfig->FindConfigFile(Custom), nullptr);
 	EXPECT_TRUE(IFileManager::Get().FileExists(*Custom));
 
 	// Dropped from the cache, it is read again from disk on the next use.
 	EXPECT_EQ(Narrow(GConfig->GetStr(TEXT("S"), TEXT("K"), Custom)), "v");
+	FText Label;
+	EXPECT_TRUE(GConfig->GetText(TEXT("T"), TEXT("Label"), Label, Custom));
+	EXPECT_EQ(Narrow(Label.ToString()), "Main \"Stage\"");
+	EXPECT_TRUE(GConfig->GetStr(TEXT("T"), TEXT("Label"), Custom).StartsWith(TEXT("NSLOCTEXT(")));
 	EXPECT_TRUE(GConfig->EmptySection(TEXT("S"), Custom));
 	EXPECT_FALSE(LoadText(Custom).Contains(TEXT("[S]")));
 	EXPECT_TRUE(LoadText(Custom).Contains(TEXT("N=4")));

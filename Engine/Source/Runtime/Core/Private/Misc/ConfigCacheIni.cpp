@@ -84,37 +84,9 @@ namespace UE4ConfigCache_Private
 		static_cast<TMap<FString, FConfigSection>&>(OutFile) = *Source;
 		OutFile.Name = FName(BaseIniName);
 		OutFile.SourceConfigFile = Source;
+		OutFile.SavedLayerFilename = SavedFilename;
 		OutFile.Combine(SavedFilename);
 		OutFile.Dirty = false;
-	}
-
-	/** Reads the text of NSLOCTEXT("Ns","Key","Source"), LOCTEXT("Key","Source") and INVTEXT("Source") values. */
-	FString SourceStringOfTextValue(const FString& Value)
-	{
-		const FString Trimmed = Value.TrimStartAndEnd();
-		if (!(Trimmed.StartsWith(TEXT("NSLOCTEXT(")) || Trimmed.StartsWith(TEXT("LOCTEXT(")) || Trimmed.StartsWith(TEXT("INVTEXT("))) || !Trimmed.EndsWith(TEXT(")")))
-		{
-			return Value;
-		}
-		// The source string is the last quoted argument.
-		const int32 Close = Trimmed.Len() - 1;
-		int32 EndQuote = INDEX_NONE;
-		for (int32 Index = Close - 1; Index >= 0; --Index)
-		{
-			if (Trimmed[Index] == TEXT('"'))
-			{
-				EndQuote = Index;
-				break;
-			}
-		}
-		for (int32 Index = EndQuote - 1; Index >= 0; --Index)
-		{
-			if (Trimmed[Index] == TEXT('"') && (Index == 0 || Trimmed[Index - 1] != TEXT('\\')))
-			{
-				return Trimmed.Mid(Index + 1, EndQuote - Index - 1).Replace(TEXT("\\\""), TEXT("\""));
-			}
-		}
-		return Value;
 	}
 }
 
@@ -390,8 +362,8 @@ bool FConfigCacheIni::GetText(const TCHAR* Section, const TCHAR* Key, FText& Val
 	{
 		return false;
 	}
-	Value = FText::FromString(UE4ConfigCache_Private::SourceStringOfTextValue(Text));
-	return true;
+	// Texts are stored as the engine's literal macros (NSLOCTEXT, INVTEXT) or as plain strings.
+	return FTextStringHelper::ReadFromBuffer(*Text, Value) != nullptr;
 }
 
 bool FConfigCacheIni::GetInt(const TCHAR* Section, const TCHAR* Key, int32& Value, const FString& Filename)
@@ -523,7 +495,9 @@ void FConfigCacheIni::SetString(const TCHAR* Section, const TCHAR* Key, const TC
 
 void FConfigCacheIni::SetText(const TCHAR* Section, const TCHAR* Key, const FText& Value, const FString& Filename)
 {
-	SetString(Section, Key, *Value.ToString(), Filename);
+	FString Text;
+	FTextStringHelper::WriteToBuffer(Text, Value);
+	SetString(Section, Key, *Text, Filename);
 }
 
 void FConfigCacheIni::SetInt(const TCHAR* Section, const TCHAR* Key, int32 Value, const FString& Filename)

@@ -251,6 +251,28 @@ bool FConfigFile::Combine(const FString& Filename)
 	return true;
 }
 
+bool FConfigFile::AddDynamicLayerToHeirarchy(const FString& Filename)
+{
+	FString Text;
+	if (!UE4ConfigText::LoadIniText(Filename, Text))
+	{
+		return false;
+	}
+	if (!SourceConfigFile.IsValid())
+	{
+		// A plain file becomes layered: what it held so far is its saved layer.
+		SourceConfigFile = MakeShared<FConfigFile>();
+	}
+	SourceConfigFile->CombineFromBuffer(Text);
+	CombineFromBuffer(Text);
+	// The saved layer stays on top of the new one.
+	if (!SavedLayerFilename.IsEmpty())
+	{
+		Combine(SavedLayerFilename);
+	}
+	return true;
+}
+
 void FConfigFile::CombineFromBuffer(const FString& Buffer)
 {
 	FString CurrentSectionName;

@@ -170,6 +170,8 @@ public:
 	FName Name;
 	/** Layers below the saved one, combined; null for a plain file. */
 	TSharedPtr<FConfigFile> SourceConfigFile;
+	/** The saved layer a global file was read from and is written to. */
+	FString SavedLayerFilename;
 
 	FConfigFile() = default;
 
@@ -184,6 +186,12 @@ public:
 	bool Combine(const FString& Filename);
 	void CombineFromBuffer(const FString& Buffer);
 	void ProcessInputFileContents(const FString& Contents) { CombineFromBuffer(Contents); }
+	/**
+	 * Adds an ini file (a plugin's Config/Default<Name>.ini) to the layers below the saved one, as plugins' config
+	 * joins the engine's when they mount: its values show unless the saved layer says otherwise, and they are not
+	 * copied into the saved layer on Flush.
+	 */
+	bool AddDynamicLayerToHeirarchy(const FString& Filename);
 
 	/**
 	 * Writes the whole file, or with a SourceConfigFile only what differs from it; creates missing folders. False
@@ -296,7 +304,7 @@ public:
 
 	bool GetString(const TCHAR* Section, const TCHAR* Key, FString& Value, const FString& Filename);
 	FString GetStr(const TCHAR* Section, const TCHAR* Key, const FString& Filename);
-	/** Text values; NSLOCTEXT(...), LOCTEXT(...) and INVTEXT(...) give their source string. */
+	/** Texts are stored as the engine's text literals (NSLOCTEXT(...), INVTEXT(...)) or as plain strings. */
 	bool GetText(const TCHAR* Section, const TCHAR* Key, FText& Value, const FString& Filename);
 	bool GetInt(const TCHAR* Section, const TCHAR* Key, int32& Value, const FString& Filename);
 	bool GetInt64(const TCHAR* Section, const TCHAR* Key, int64& Value, const FString& Filename);
