@@ -182,6 +182,13 @@ TEST(Paths, EngineAndProjectFoldersFollowTheRunningProject)
 	EXPECT_EQ(Narrow(FPaths::EngineContentDir()), Narrow(EngineDir + TEXT("Content/")));
 	EXPECT_EQ(Narrow(FPaths::EngineConfigDir()), Narrow(EngineDir + TEXT("Config/")));
 	EXPECT_EQ(Narrow(FPaths::RootDir() + FPaths::GetPathLeaf(EngineDir) + TEXT("/")), Narrow(EngineDir));
+	EXPECT_EQ(Narrow(FPaths::GetRelativePathToRoot()), "../../../");
+	FString Standard = EngineDir + TEXT("Content//Maps/Stage.umap");
+	FPaths::MakeStandardFilename(Standard);
+	EXPECT_EQ(Narrow(Standard), "../../../" + Narrow(FPaths::GetPathLeaf(EngineDir)) + "/Content/Maps/Stage.umap");
+	FString Outside = TEXT("/elsewhere/file.txt");
+	FPaths::MakeStandardFilename(Outside);
+	EXPECT_EQ(Narrow(Outside), "/elsewhere/file.txt");
 
 	FTestTempDirectory Temp;
 	const FString ProjectRoot = FString(Temp.Path().c_str()) + TEXT("/Stage/");

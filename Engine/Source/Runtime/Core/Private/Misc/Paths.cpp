@@ -578,8 +578,28 @@ void FPaths::MakeStandardFilename(FString& InPath)
 	{
 		return;
 	}
-	InPath = ConvertRelativePathToFull(InPath);
-	RemoveDuplicateSlashes(InPath);
+	FString WithSlashes = InPath;
+	NormalizeFilename(WithSlashes);
+	const FString RootDirectory = RootDir();
+	// Paths outside the engine's tree have no relative form.
+	if (!IsRelative(WithSlashes) && !WithSlashes.StartsWith(RootDirectory, ESearchCase::CaseSensitive))
+	{
+		return;
+	}
+	FString Standardized = ConvertRelativePathToFull(WithSlashes);
+	RemoveDuplicateSlashes(Standardized);
+	if (Standardized.StartsWith(RootDirectory, ESearchCase::CaseSensitive))
+	{
+		Standardized = GetRelativePathToRoot() + Standardized.RightChop(RootDirectory.Len());
+	}
+	InPath = Standardized;
+}
+
+FString FPaths::GetRelativePathToRoot()
+{
+	FString Relative = RootDir();
+	MakePathRelativeTo(Relative, *UE4Paths_Private::BinariesDirectory());
+	return UE4Paths_Private::WithTrailingSlash(Relative);
 }
 
 FString FPaths::MakeValidFileName(const FString& InString, const TCHAR InReplacementChar)

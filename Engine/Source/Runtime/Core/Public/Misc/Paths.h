@@ -95,8 +95,13 @@ public:
 	 * last element is taken as a file and its folder is used, as in the engine.
 	 */
 	static bool MakePathRelativeTo(FString& InPath, const TCHAR* InRelativeTo);
-	/** Absolute and normalised, the form the engine prints and compares. */
+	/**
+	 * The engine's standard form: paths inside RootDir become relative to the binaries folder ("../../../Engine/..."),
+	 * paths outside it are left alone.
+	 */
 	static void MakeStandardFilename(FString& InPath);
+	/** From the binaries folder up to RootDir: "../../../". */
+	static FString GetRelativePathToRoot();
 	static FString MakeValidFileName(const FString& InString, const TCHAR InReplacementChar = 0);
 	static FString CreateTempFilename(const TCHAR* Path, const TCHAR* Prefix = TEXT(""), const TCHAR* Extension = TEXT(".tmp"));
 
