@@ -1,0 +1,114 @@
+#include "CoreMinimal.h"
+#include "LogCapture.h"
+#include "Modules/ModuleManager.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+	const FName FixtureModule(TEXT("ModuleTestFixture"));
+	const FName DependencyModule(TEXT("ModuleTestDependency"));
+
+	class ModuleManagerTest : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			FModuleManager::Get().AddBinariesDirectory(TEXT(MODULE_FIXTURE_DIR), false);
+		}
+	};
+
+	/** Index of the first captured line containing Text, or INDEX_NONE. */
+	int32 LineIndex(const FLogCapture& Log, const TCHAR* Text)
+	{
+		const TArray<FCapturedLogLine> Lines = Log.GetLines();
+		for (int32 Index = 0; Index < Lines.Num(); ++Index)
+		{
+			if (Lines[Index].Text.Contains(Text))
+			{
+				return Index;
+			}
+		}
+		return INDEX_NONE;
+	}
+}
+
+TEST_F(ModuleManagerTest, LoadsByNameStartsOnceAndShutsDownOnUnload)
+{
+	FLogCapture Log;
+	FModuleManager& Manager = FModuleManager::Get();
+	EXPECT_TRUE(Manager.ModuleExists(TEXT("ModuleTestFixture")));
+	EXPECT_FALSE(Manager.IsModuleLoaded(FixtureModule));
+
+	IModuleInterface* First = Manager.LoadModule(FixtureModule);
+	IModuleInterface* Second = Manager.LoadModule(FixtureModule);
+	ASSERT_NE(First, nullptr);
+	EXPECT_EQ(First, Second);
+	EXPECT_EQ(Manager.GetModule(FixtureModule), First);
+	EXPECT_EQ(FModuleManager::GetModulePtr<IModuleInterface>(FixtureModule), First);
+	EXPECT_TRUE(Manager.IsModuleLoaded(FixtureModule));
+	EXPECT_EQ(Log.Count(TEXT("ModuleTestFixture StartupModule")), 1);
+	EXPECT_TRUE(Manager.GetModuleFilename(FixtureModule).EndsWith(TEXT("/UE4Editor-ModuleTestFixture.so")));
+
+	EXPECT_TRUE(Manager.UnloadModule(FixtureModule));
+	EXPECT_FALSE(Manager.IsModuleLoaded(FixtureModule));
+	EXPECT_EQ(Manager.GetModule(FixtureModule), nullptr);
+	EXPECT_EQ(Log.Count(TEXT("ModuleTestFixture ShutdownModule")), 1);
+	EXPECT_FALSE(Manager.UnloadModule(FixtureModule)) << "a module that is not loaded cannot be unloaded";
+
+	// Loading it again makes a fresh module object that starts again.
+	ASSERT_NE(Manager.LoadModule(FixtureModule), nullptr);
+	EXPECT_EQ(Log.Count(TEXT("ModuleTestFixture StartupModule")), 2);
+}
+
+TEST_F(ModuleManagerTest, ShutdownGoesInReverseOrderWithModulesStartedDuringStartupLast)
+{
+	FLogCapture Log;
+	FModuleManager& Manager = FModuleManager::Get();
+	ASSERT_NE(Manager.LoadModule(FixtureModule), nullptr);
+	ASSERT_TRUE(Manager.IsModuleLoaded(DependencyModule)) << "the fixture starts its dependency while it starts";
+
+	// The dependency finished starting first, yet it must outlive the module that needs it.
+	const TArray<FName> Loaded = Manager.GetLoadedModuleNames();
+	EXPECT_LT(Loaded.Find(DependencyModule), Loaded.Find(FixtureModule));
+
+	Manager.UnloadModulesAtShutdown();
+	EXPECT_FALSE(Manager.IsModuleLoaded(FixtureModule));
+	EXPECT_FALSE(Manager.IsModuleLoaded(DependencyModule));
+	const int32 PreUnload = LineIndex(Log, TEXT("ModuleTestFixture PreUnloadCallback"));
+	const int32 FixtureShutdown = LineIndex(Log, TEXT("ModuleTestFixture ShutdownModule (dependency loaded: 1)"));
+	const int32 DependencyShutdown = LineIndex(Log, TEXT("ModuleTestDependency ShutdownModule"));
+	ASSERT_NE(PreUnload, INDEX_NONE) << *Log.Dump();
+	ASSERT_NE(FixtureShutdown, INDEX_NONE) << *Log.Dump();
+	ASSERT_NE(DependencyShutdown, INDEX_NONE) << *Log.Dump();
+	EXPECT_LT(PreUnload, FixtureShutdown);
+	EXPECT_LT(FixtureShutdown, DependencyShutdown);
+}
+
+TEST_F(ModuleManagerTest, MissingOrForeignLibrariesFailWithAReason)
+{
+	FLogCapture Log;
+	FModuleManager& Manager = FModuleManager::Get();
+	struct FCase
+	{
+		const TCHAR* Name;
+		EModuleLoadResult Expected;
+	};
+	const FCase Cases[] = {
+		{TEXT("NoSuchModule"), EModuleLoadResult::FileNotFound},
+		// Its library links Core, whose InitializeModule a lookup through the library would find.
+		{TEXT("NotAModule"), EModuleLoadResult::FileIncompatible},
+	};
+	for (const FCase& Case : Cases)
+	{
+		EModuleLoadResult Result = EModuleLoadResult::Success;
+		EXPECT_EQ(Manager.LoadModuleWithFailureReason(Case.Name, Result), nullptr) << Case.Name;
+		EXPECT_EQ(Result, Case.Expected) << Case.Name;
+		EXPECT_FALSE(Manager.IsModuleLoaded(Case.Name)) << Case.Name;
+		EXPECT_TRUE(Log.Contains(Case.Name, TEXT("LogModuleManager"), ELogVerbosity::Warning)) << Case.Name;
+	}
+}
+
+TEST_F(ModuleManagerTest, LoadModuleCheckedOfAMissingModuleIsFatal)
+{
+	EXPECT_DEATH(FModuleManager::Get().LoadModuleChecked(TEXT("NoSuchModule")), "NoSuchModule");
+}
