@@ -1,5 +1,6 @@
 #include "CoreMinimal.h"
 #include "HAL/FileManager.h"
+#include "HAL/PlatformProcess.h"
 #include "Misc/Paths.h"
 #include "TestTempDirectory.h"
 #include <gtest/gtest.h>
@@ -134,8 +135,8 @@ TEST(Paths, RelativeAndFullPaths)
 	EXPECT_EQ(Narrow(FPaths::ConvertRelativePathToFull(TEXT("/base"), TEXT("/abs/p"))), "/abs/p");
 	// Climbing above the root cannot be resolved and is left as it is.
 	EXPECT_EQ(Narrow(FPaths::ConvertRelativePathToFull(TEXT("/base"), TEXT("../.."))), "/..");
-	// One argument: relative to the engine's binaries folder, the engine's base folder.
-	EXPECT_EQ(Narrow(FPaths::ConvertRelativePathToFull(TEXT("x/../y"))), Narrow(FPaths::EngineDir() + TEXT("Binaries/Linux/y")));
+	// One argument: relative to the process's base folder, as in the engine.
+	EXPECT_EQ(Narrow(FPaths::ConvertRelativePathToFull(TEXT("x/../y"))), Narrow(FString(FPlatformProcess::BaseDir()) + TEXT("y")));
 
 	struct FCase
 	{
@@ -182,10 +183,11 @@ TEST(Paths, EngineAndProjectFoldersFollowTheRunningProject)
 	EXPECT_EQ(Narrow(FPaths::EngineContentDir()), Narrow(EngineDir + TEXT("Content/")));
 	EXPECT_EQ(Narrow(FPaths::EngineConfigDir()), Narrow(EngineDir + TEXT("Config/")));
 	EXPECT_EQ(Narrow(FPaths::RootDir() + FPaths::GetPathLeaf(EngineDir) + TEXT("/")), Narrow(EngineDir));
-	EXPECT_EQ(Narrow(FPaths::GetRelativePathToRoot()), "../../../");
+	const FString ToRoot = FPaths::GetRelativePathToRoot();
+	EXPECT_EQ(Narrow(FPaths::ConvertRelativePathToFull(ToRoot)), Narrow(FPaths::RootDir()));
 	FString Standard = EngineDir + TEXT("Content//Maps/Stage.umap");
 	FPaths::MakeStandardFilename(Standard);
-	EXPECT_EQ(Narrow(Standard), "../../../" + Narrow(FPaths::GetPathLeaf(EngineDir)) + "/Content/Maps/Stage.umap");
+	EXPECT_EQ(Narrow(Standard), Narrow(ToRoot + FPaths::GetPathLeaf(EngineDir) + TEXT("/Content/Maps/Stage.umap")));
 	FString Outside = TEXT("/elsewhere/file.txt");
 	FPaths::MakeStandardFilename(Outside);
 	EXPECT_EQ(Narrow(Outside), "/elsewhere/file.txt");

@@ -2,6 +2,7 @@
 #include <cstring>
 #include "Logging/LogMacros.h"
 #include "Math/UnrealMathUtility.h"
+#include "HAL/PlatformProcess.h"
 #include "Misc/DateTime.h"
 #include "Misc/Paths.h"
 #include "Serialization/Archive.h"
@@ -383,7 +384,7 @@ FString FFileManagerGeneric::ConvertToAbsolutePathForExternalAppForWrite(const T
 FString FFileManagerGeneric::ConvertToRelativePath(const TCHAR* Filename)
 {
 	FString Relative(Filename);
-	FPaths::MakePathRelativeTo(Relative, *(FPaths::EngineDir() + TEXT("Binaries/Linux/")));
+	FPaths::MakePathRelativeTo(Relative, FPlatformProcess::BaseDir());
 	return Relative;
 }
 

@@ -3,7 +3,7 @@
 #include "GenericPlatform/GenericPlatformFile.h"
 #include <string>
 
-/** The operating system's file system through POSIX calls. Relative paths are taken from the engine's binaries folder. */
+/** The operating system's file system through POSIX calls. Relative paths are taken from the process's base folder. */
 class FUnixPlatformFile : public IPhysicalPlatformFile
 {
 public:

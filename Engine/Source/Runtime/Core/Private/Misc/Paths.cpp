@@ -1,5 +1,6 @@
 #include "Misc/Paths.h"
 #include "HAL/FileManager.h"
+#include "HAL/PlatformProcess.h"
 #include "Misc/CString.h"
 #include "Misc/UnicodeText.h"
 #include <climits>
@@ -514,7 +515,7 @@ FString FPaths::RemoveDuplicateSlashes(const FString& InPath)
 
 FString FPaths::ConvertRelativePathToFull(const FString& InPath)
 {
-	return ConvertRelativePathToFull(UE4Paths_Private::BinariesDirectory(), InPath);
+	return ConvertRelativePathToFull(FString(FPlatformProcess::BaseDir()), InPath);
 }
 
 FString FPaths::ConvertRelativePathToFull(const FString& BasePath, const FString& InPath)
@@ -598,7 +599,7 @@ void FPaths::MakeStandardFilename(FString& InPath)
 FString FPaths::GetRelativePathToRoot()
 {
 	FString Relative = RootDir();
-	MakePathRelativeTo(Relative, *UE4Paths_Private::BinariesDirectory());
+	MakePathRelativeTo(Relative, FPlatformProcess::BaseDir());
 	return UE4Paths_Private::WithTrailingSlash(Relative);
 }
 

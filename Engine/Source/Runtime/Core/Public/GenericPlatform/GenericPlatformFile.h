@@ -36,7 +36,7 @@ enum class EPlatformFileWrite : uint8
 
 /**
  * The file system as the engine layers it: each platform file may wrap a lower one. Paths use '/' and may be
- * relative (to the engine's binaries folder, as FPaths::ConvertRelativePathToFull takes them).
+ * relative (to the process's base folder, as FPaths::ConvertRelativePathToFull takes them).
  */
 class CORE_API IPlatformFile
 {

@@ -98,6 +98,6 @@ public:
 
 	virtual FString ConvertToAbsolutePathForExternalAppForRead(const TCHAR* Filename) = 0;
 	virtual FString ConvertToAbsolutePathForExternalAppForWrite(const TCHAR* Filename) = 0;
-	/** The path relative to the engine's binaries folder, the engine's base for relative paths. */
+	/** The path relative to the process's base folder, the engine's base for relative paths. */
 	virtual FString ConvertToRelativePath(const TCHAR* Filename) = 0;
 };

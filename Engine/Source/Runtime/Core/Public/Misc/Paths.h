@@ -8,8 +8,8 @@
  * Path manipulation and the well-known folders of the running engine and project.
  *
  * Folders are returned absolute, with '/' separators and a trailing '/', as the engine returns them. The engine folder
- * is found from where the Core library itself was loaded (<Engine>/Binaries/Linux/); the project folder from the
- * .uproject given to SetProjectFilePath. Until a project is set, the project folders fall back to the engine folder so
+ * is found from where the Core library itself was loaded (<Engine>/Binaries/Linux/), whichever executable loaded it;
+ * the project folder from the .uproject given to SetProjectFilePath. Until a project is set, the project folders fall back to the engine folder so
  * that nothing is ever written outside the staged tree.
  */
 class CORE_API FPaths
@@ -87,7 +87,10 @@ public:
 	static bool CollapseRelativeDirectories(FString& InPath);
 	static void RemoveDuplicateSlashes(FString& InPath);
 	static FString RemoveDuplicateSlashes(const FString& InPath);
-	/** Relative paths are taken from the engine's binaries folder, as the engine takes them from its base folder. */
+	/**
+	 * Relative paths are taken from the process's base folder (FPlatformProcess::BaseDir(), the executable's folder),
+	 * as in the engine; for paths given on a command line use the two-argument form with LaunchDir().
+	 */
 	static FString ConvertRelativePathToFull(const FString& InPath);
 	static FString ConvertRelativePathToFull(const FString& BasePath, const FString& InPath);
 	/**
@@ -96,11 +99,11 @@ public:
 	 */
 	static bool MakePathRelativeTo(FString& InPath, const TCHAR* InRelativeTo);
 	/**
-	 * The engine's standard form: paths inside RootDir become relative to the binaries folder ("../../../Engine/..."),
-	 * paths outside it are left alone.
+	 * The engine's standard form: paths inside RootDir become relative to the process's base folder
+	 * ("../../../Engine/..." for the host), paths outside it are left alone.
 	 */
 	static void MakeStandardFilename(FString& InPath);
-	/** From the binaries folder up to RootDir: "../../../". */
+	/** From the process's base folder up to RootDir: "../../../" for the host in <Engine>/Binaries/Linux/. */
 	static FString GetRelativePathToRoot();
 	static FString MakeValidFileName(const FString& InString, const TCHAR InReplacementChar = 0);
 	static FString CreateTempFilename(const TCHAR* Path, const TCHAR* Prefix = TEXT(""), const TCHAR* Extension = TEXT(".tmp"));
