@@ -268,3 +268,37 @@ TEST(Math, ColorConversionsAndByteOrder)
 	EXPECT_FLOAT_EQ(HSV.R, 30.f);
 	EXPECT_TRUE(HSV.HSVToLinearRGB().Equals(FLinearColor(1.f, 0.5f, 0.f, 1.f)));
 }
+
+TEST(Math, BoxesRectsAndRandomStreams)
+{
+	FBox Box;
+	EXPECT_FALSE(Box.IsValid);
+	Box += FVector(1.f, 5.f, -2.f);
+	Box += FVector(-3.f, 2.f, 4.f);
+	EXPECT_TRUE(Box.IsValid);
+	EXPECT_EQ(Box, FBox(FVector(-3.f, 2.f, -2.f), FVector(1.f, 5.f, 4.f)));
+	EXPECT_EQ(Box.GetCenter(), FVector(-1.f, 3.5f, 1.f));
+	EXPECT_TRUE(Box.IsInsideOrOn(FVector(1.f, 5.f, 4.f)));
+	EXPECT_FALSE(Box.IsInside(FVector(1.f, 5.f, 4.f)));
+	const FBox Turned = Box.TransformBy(FTransform(FRotator(0.f, 90.f, 0.f), FVector(10.f, 0.f, 0.f)));
+	EXPECT_TRUE(Turned.Equals(FBox(FVector(5.f, -3.f, -2.f), FVector(8.f, 1.f, 4.f)), 1e-3f));
+	EXPECT_FALSE(FBox(FVector(0.f, 0.f, 0.f), FVector(1.f, 1.f, 1.f)).Intersect(FBox(FVector(2.f, 2.f, 2.f), FVector(3.f, 3.f, 3.f))));
+
+	const FIntRect Rect(0, 0, 1920, 1080);
+	EXPECT_EQ(Rect.Size(), FIntPoint(1920, 1080));
+	EXPECT_TRUE(Rect.Contains(FIntPoint(0, 0)));
+	EXPECT_FALSE(Rect.Contains(FIntPoint(1920, 10)));
+
+	const FRandomStream First(1234);
+	const FRandomStream Second(1234);
+	for (int32 Draw = 0; Draw < 100; ++Draw)
+	{
+		const float Value = First.FRand();
+		ASSERT_EQ(Value, Second.FRand());
+		ASSERT_GE(Value, 0.f);
+		ASSERT_LT(Value, 1.f);
+	}
+	First.Reset();
+	Second.Reset();
+	EXPECT_EQ(First.RandRange(0, 1000), Second.RandRange(0, 1000));
+}
