@@ -1,0 +1,123 @@
+#include "CoreMinimal.h"
+#include "Dom/JsonObject.h"
+#include "LogCapture.h"
+#include "Policies/CondensedJsonPrintPolicy.h"
+#include "Serialization/JsonReader.h"
+#include "Serialization/JsonSerializer.h"
+#include "Serialization/JsonWriter.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+	TSharedPtr<FJsonObject> ParseObject(const FString& Text, FString* OutError = nullptr)
+	{
+		TSharedPtr<FJsonObject> Object;
+		const TSharedRef<TJsonReader<>> Reader = TJsonReaderFactory<>::Create(Text);
+		if (!FJsonSerializer::Deserialize(Reader, Object) && OutError)
+		{
+			*OutError = Reader->GetErrorMessage();
+		}
+		return Object;
+	}
+
+	FString WriteCondensed(const TSharedRef<FJsonObject>& Object)
+	{
+		FString Out;
+		const TSharedRef<TJsonWriter<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>> Writer = TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&Out);
+		EXPECT_TRUE(FJsonSerializer::Serialize(Object, Writer));
+		return Out;
+	}
+}
+
+TEST(Json, ReadsAndWritesBackKeepingFieldOrderEscapesAndText)
+{
+	const FString Text = TEXT("{\"zeta\":1,\"alpha\":\"tab\\there \\\"q\\\" \\u00e9\\u20ac\",\"list\":[true,null,2.5,{\"inner\":[]}],\"empty\":{}}");
+	const TSharedPtr<FJsonObject> Object = ParseObject(Text);
+	ASSERT_TRUE(Object.IsValid());
+	TArray<FString> Keys;
+	Object->Values.GetKeys(Keys);
+	EXPECT_EQ(Keys, (TArray<FString>{TEXT("zeta"), TEXT("alpha"), TEXT("list"), TEXT("empty")}));
+	EXPECT_EQ(Object->GetStringField(TEXT("ALPHA")), FString(TEXT("tab\there \"q\" \u00e9\u20ac"))) << "field names ignore case";
+	const TArray<TSharedPtr<FJsonValue>>& List = Object->GetArrayField(TEXT("list"));
+	ASSERT_EQ(List.Num(), 4);
+	EXPECT_TRUE(List[1]->IsNull());
+	EXPECT_EQ(List[2]->AsNumber(), 2.5);
+	EXPECT_EQ(List[3]->AsObject()->GetArrayField(TEXT("inner")).Num(), 0);
+
+	EXPECT_EQ(WriteCondensed(Object.ToSharedRef()), TEXT("{\"zeta\":1,\"alpha\":\"tab\\there \\\"q\\\" \u00e9\u20ac\",\"list\":[true,null,2.5,{\"inner\":[]}],\"empty\":{}}"));
+}
+
+TEST(Json, PrettyOutputUsesTabsAndOneFieldPerLine)
+{
+	TSharedRef<FJsonObject> Inner = MakeShared<FJsonObject>();
+	Inner->SetBoolField(TEXT("on"), true);
+	TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
+	Object->SetStringField(TEXT("name"), TEXT("Stage"));
+	Object->SetArrayField(TEXT("rates"), {MakeShared<FJsonValueNumber>(25), MakeShared<FJsonValueNumber>(0.5)});
+	Object->SetObjectField(TEXT("inner"), Inner);
+
+	FString Out;
+	EXPECT_TRUE(FJsonSerializer::Serialize(Object, TJsonWriterFactory<>::Create(&Out)));
+	EXPECT_EQ(Out, TEXT("{\n\t\"name\": \"Stage\",\n\t\"rates\": [ 25, 0.5 ],\n\t\"inner\":\n\t{\n\t\t\"on\": true\n\t}\n}"));
+}
+
+TEST(Json, WriterTextArrivesOnlyWhenClosed)
+{
+	FString Out = TEXT("untouched");
+	const TSharedRef<TJsonWriter<>> Writer = TJsonWriterFactory<>::Create(&Out);
+	Writer->WriteObjectStart();
+	Writer->WriteValue(TEXT("count"), 3);
+	Writer->WriteObjectEnd();
+	EXPECT_EQ(Out, TEXT("untouched"));
+	EXPECT_TRUE(Writer->Close());
+	EXPECT_EQ(Out, TEXT("{\n\t\"count\": 3\n}"));
+}
+
+TEST(Json, InvalidTextFailsWithItsPlace)
+{
+	struct FCase
+	{
+		const TCHAR* Text;
+		const TCHAR* ErrorContains;
+	};
+	const FCase Cases[] = {
+		{TEXT("{\n  \"a\": 1,\n  \"b\": }"), TEXT("Line: 3")},
+		{TEXT("{ \"a\": 1, }"), TEXT("Line: 1")},
+		{TEXT(""), TEXT("Invalid Json")},
+		{TEXT("[1, 2]"), TEXT("object")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FString Error;
+		EXPECT_FALSE(ParseObject(Case.Text, &Error).IsValid()) << Case.Text;
+		EXPECT_TRUE(Error.Contains(Case.ErrorContains)) << Case.Text << " gave: " << TCHAR_TO_UTF8(*Error);
+	}
+}
+
+TEST(Json, NumberAndTypeConversionsFollowTheEngine)
+{
+	FLogCapture Log;
+	const TSharedPtr<FJsonObject> Object = ParseObject(TEXT("{\"big\":3000000000,\"half\":2.5,\"neg\":-2.5,\"text\":\"42\",\"word\":\"x\",\"flag\":true}"));
+	ASSERT_TRUE(Object.IsValid());
+	int32 Int = 0;
+	uint32 UInt = 0;
+	EXPECT_FALSE(Object->TryGetNumberField(TEXT("big"), Int)) << "out of range for int32";
+	EXPECT_TRUE(Object->TryGetNumberField(TEXT("big"), UInt));
+	EXPECT_EQ(UInt, 3000000000u);
+	EXPECT_TRUE(Object->TryGetNumberField(TEXT("half"), Int));
+	EXPECT_EQ(Int, 3);
+	EXPECT_TRUE(Object->TryGetNumberField(TEXT("neg"), Int));
+	EXPECT_EQ(Int, -3);
+	EXPECT_TRUE(Object->TryGetNumberField(TEXT("text"), Int)) << "numeric strings read as numbers";
+	EXPECT_EQ(Int, 42);
+	EXPECT_FALSE(Object->TryGetNumberField(TEXT("word"), Int));
+	FString Text;
+	EXPECT_TRUE(Object->TryGetStringField(TEXT("flag"), Text));
+	EXPECT_EQ(Text, TEXT("true"));
+	EXPECT_FALSE(Object->TryGetStringField(TEXT("missing"), Text));
+
+	EXPECT_EQ(Log.CountAtVerbosity(ELogVerbosity::Error), 0);
+	EXPECT_EQ(Object->GetStringField(TEXT("missing")), TEXT(""));
+	EXPECT_EQ(Object->GetObjectField(TEXT("half"))->Values.Num(), 0);
+	EXPECT_GT(Log.Count(TEXT("missing")), 0) << "a missing field is reported, never a crash";
+}
