@@ -47,3 +47,17 @@ TEST(Containers, StringAndNameCaseRules)
 	TSet<FString> Set = {TEXT("a"), TEXT("A"), TEXT("b")};
 	EXPECT_EQ(Set.Num(), 2);
 }
+
+TEST(Containers, GetRefAdditionsSurviveGrowth)
+{
+	TArray<FString> Strings;
+	for (int32 i = 0; i < 100; ++i)
+	{
+		FString& Added = Strings.Emplace_GetRef(FString::FromInt(i));
+		Added += TEXT("!");
+		Strings.AddDefaulted_GetRef() = TEXT("x");
+	}
+	EXPECT_EQ(Strings[0], TEXT("0!"));
+	EXPECT_EQ(Strings[198], TEXT("99!"));
+	EXPECT_EQ(Strings[199], TEXT("x"));
+}

@@ -200,7 +200,9 @@ public:
 	template <typename... ArgsType>
 	ElementType& Emplace_GetRef(ArgsType&&... Args)
 	{
-		return Data[Emplace(Forward<ArgsType>(Args)...)];
+		// Index first: growing moves the elements, so Data must be read after the element exists.
+		const int32 Index = Emplace(Forward<ArgsType>(Args)...);
+		return Data[Index];
 	}
 
 	int32 AddUnique(const ElementType& Item)
@@ -229,7 +231,8 @@ public:
 
 	ElementType& AddDefaulted_GetRef()
 	{
-		return Data[AddDefaulted(1)];
+		const int32 Index = AddDefaulted(1);
+		return Data[Index];
 	}
 
 	int32 AddZeroed(int32 Count = 1)
@@ -250,7 +253,8 @@ public:
 
 	ElementType& AddZeroed_GetRef()
 	{
-		return Data[AddZeroed(1)];
+		const int32 Index = AddZeroed(1);
+		return Data[Index];
 	}
 
 	/** Space for Count elements that the caller constructs; only for trivially constructible types. */
