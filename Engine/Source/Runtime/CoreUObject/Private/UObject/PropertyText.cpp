@@ -1,0 +1,159 @@
+#include "PropertyText.h"
+
+void PropertyText::AppendQuoted(FString& Out, const FString& Value)
+{
+	Out.AppendChar(TEXT('"'));
+	for (int32 Index = 0; Index < Value.Len(); ++Index)
+	{
+		const TCHAR Char = Value[Index];
+		switch (Char)
+		{
+		case TEXT('"'):
+			Out += TEXT("\\\"");
+			break;
+		case TEXT('\\'):
+			Out += TEXT("\\\\");
+			break;
+		case TEXT('\n'):
+			Out += TEXT("\\n");
+			break;
+		case TEXT('\r'):
+			Out += TEXT("\\r");
+			break;
+		case TEXT('\t'):
+			Out += TEXT("\\t");
+			break;
+		default:
+			Out.AppendChar(Char);
+		}
+	}
+	Out.AppendChar(TEXT('"'));
+}
+
+const TCHAR* PropertyText::ReadQuoted(const TCHAR* Buffer, FString& Out)
+{
+	if (!Buffer || *Buffer != TEXT('"'))
+	{
+		return nullptr;
+	}
+	++Buffer;
+	Out.Empty();
+	while (*Buffer && *Buffer != TEXT('"'))
+	{
+		if (*Buffer == TEXT('\\') && Buffer[1])
+		{
+			++Buffer;
+			switch (*Buffer)
+			{
+			case TEXT('n'):
+				Out.AppendChar(TEXT('\n'));
+				break;
+			case TEXT('r'):
+				Out.AppendChar(TEXT('\r'));
+				break;
+			case TEXT('t'):
+				Out.AppendChar(TEXT('\t'));
+				break;
+			default:
+				Out.AppendChar(*Buffer);
+			}
+			++Buffer;
+			continue;
+		}
+		Out.AppendChar(*Buffer++);
+	}
+	if (*Buffer != TEXT('"'))
+	{
+		return nullptr;
+	}
+	return Buffer + 1;
+}
+
+const TCHAR* PropertyText::ReadToken(const TCHAR* Buffer, bool bDelimited, FString& Out)
+{
+	Buffer = SkipWhitespace(Buffer);
+	const TCHAR* Start = Buffer;
+	if (bDelimited)
+	{
+		int32 Depth = 0;
+		while (*Buffer)
+		{
+			if (*Buffer == TEXT('"'))
+			{
+				FString Ignored;
+				const TCHAR* AfterQuote = ReadQuoted(Buffer, Ignored);
+				if (!AfterQuote)
+				{
+					return nullptr;
+				}
+				Buffer = AfterQuote;
+				continue;
+			}
+			if (*Buffer == TEXT('('))
+			{
+				++Depth;
+			}
+			else if (*Buffer == TEXT(')'))
+			{
+				if (Depth == 0)
+				{
+					break;
+				}
+				--Depth;
+			}
+			else if (*Buffer == TEXT(',') && Depth == 0)
+			{
+				break;
+			}
+			++Buffer;
+		}
+	}
+	else
+	{
+		while (*Buffer)
+		{
+			++Buffer;
+		}
+	}
+	Out = FString((int32)(Buffer - Start), Start).TrimStartAndEnd();
+	return Buffer;
+}
+
+const TCHAR* PropertyText::ReadString(const TCHAR* Buffer, bool bDelimited, FString& Out)
+{
+	Buffer = SkipWhitespace(Buffer);
+	if (*Buffer == TEXT('"'))
+	{
+		return ReadQuoted(Buffer, Out);
+	}
+	return ReadToken(Buffer, bDelimited, Out);
+}
+
+const TCHAR* PropertyText::SkipValue(const TCHAR* Buffer)
+{
+	FString Ignored;
+	return ReadToken(Buffer, true, Ignored);
+}
+
+const TCHAR* PropertyText::ReadIdentifier(const TCHAR* Buffer, FString& Out, bool bAllowScope)
+{
+	Buffer = SkipWhitespace(Buffer);
+	Out.Empty();
+	while (*Buffer)
+	{
+		if (FChar::IsAlnum(*Buffer) || *Buffer == TEXT('_'))
+		{
+			Out.AppendChar(*Buffer++);
+		}
+		else if (bAllowScope && Buffer[0] == TEXT(':') && Buffer[1] == TEXT(':'))
+		{
+			Out += TEXT("::");
+			Buffer += 2;
+		}
+		else
+		{
+			break;
+		}
+	}
+	return Buffer;
+}

@@ -1,0 +1,146 @@
+#include "UObjectInternal.h"
+
+// The tables are made on first use and never destroyed: objects and weak pointers may be touched by static
+// destructors of any module at process exit.
+
+std::recursive_mutex& GetObjectsLock()
+{
+	static std::recursive_mutex* Lock = new std::recursive_mutex();
+	return *Lock;
+}
+
+FUObjectArray& FUObjectArray::Get()
+{
+	static FUObjectArray* Array = new FUObjectArray();
+	return *Array;
+}
+
+int32 FUObjectArray::AllocateIndex(UObject* Object)
+{
+	std::lock_guard<std::recursive_mutex> Guard(GetObjectsLock());
+	int32 Index;
+	if (FreeIndices.Num() > 0)
+	{
+		Index = FreeIndices.Pop();
+	}
+	else
+	{
+		Index = NumSlots;
+		const int32 Chunk = Index / ChunkSize;
+		checkf(Chunk < MaxChunks, TEXT("Too many objects: the object array holds at most %d"), MaxChunks * ChunkSize);
+		if (Chunks[Chunk] == nullptr)
+		{
+			Chunks[Chunk] = new FUObjectItem[ChunkSize];
+		}
+		++NumSlots;
+	}
+	FUObjectItem& Item = Chunks[Index / ChunkSize][Index % ChunkSize];
+	Item.Object = Object;
+	Item.SerialNumber = NextSerialNumber++;
+	if (NextSerialNumber <= 0)
+	{
+		NextSerialNumber = 1;
+	}
+	Item.Flags = EInternalObjectFlags::None;
+	++NumObjects;
+	LiveObjects.insert(Object);
+	return Index;
+}
+
+void FUObjectArray::FreeIndex(int32 Index)
+{
+	std::lock_guard<std::recursive_mutex> Guard(GetObjectsLock());
+	FUObjectItem* Item = IndexToItem(Index);
+	if (Item == nullptr || Item->Object == nullptr)
+	{
+		return;
+	}
+	LiveObjects.erase(Item->Object);
+	Item->Object = nullptr;
+	Item->SerialNumber = 0;
+	Item->Flags = EInternalObjectFlags::None;
+	--NumObjects;
+	FreeIndices.Add(Index);
+}
+
+FUObjectItem* FUObjectArray::IndexToItem(int32 Index) const
+{
+	if (Index < 0 || Index >= NumSlots)
+	{
+		return nullptr;
+	}
+	return &Chunks[Index / ChunkSize][Index % ChunkSize];
+}
+
+void FUObjectArray::GetAllObjects(TArray<UObject*>& OutObjects) const
+{
+	std::lock_guard<std::recursive_mutex> Guard(GetObjectsLock());
+	OutObjects.Reset();
+	OutObjects.Reserve(NumObjects);
+	for (int32 Index = 0; Index < NumSlots; ++Index)
+	{
+		if (UObject* Object = Chunks[Index / ChunkSize][Index % ChunkSize].Object)
+		{
+			OutObjects.Add(Object);
+		}
+	}
+}
+
+FUObjectHashTables& FUObjectHashTables::Get()
+{
+	static FUObjectHashTables* Tables = new FUObjectHashTables();
+	return *Tables;
+}
+
+void FUObjectHashTables::Add(UObject* Object)
+{
+	std::lock_guard<std::recursive_mutex> Guard(GetObjectsLock());
+	const FName Name = Object->GetFName();
+	if (Name.IsNone())
+	{
+		return;
+	}
+	ByOuterAndName[FOuterNameKey{Object->GetOuter(), Name.GetComparisonIndex()}] = Object;
+	ByName.emplace(Name.GetComparisonIndex(), Object);
+}
+
+void FUObjectHashTables::Remove(UObject* Object)
+{
+	std::lock_guard<std::recursive_mutex> Guard(GetObjectsLock());
+	const FName Name = Object->GetFName();
+	if (Name.IsNone())
+	{
+		return;
+	}
+	auto Found = ByOuterAndName.find(FOuterNameKey{Object->GetOuter(), Name.GetComparisonIndex()});
+	if (Found != ByOuterAndName.end() && Found->second == Object)
+	{
+		ByOuterAndName.erase(Found);
+	}
+	auto Range = ByName.equal_range(Name.GetComparisonIndex());
+	for (auto It = Range.first; It != Range.second; ++It)
+	{
+		if (It->second == Object)
+		{
+			ByName.erase(It);
+			break;
+		}
+	}
+}
+
+UObject* FUObjectHashTables::FindInOuter(const UObject* Outer, FName Name) const
+{
+	std::lock_guard<std::recursive_mutex> Guard(GetObjectsLock());
+	auto Found = ByOuterAndName.find(FOuterNameKey{Outer, Name.GetComparisonIndex()});
+	return Found != ByOuterAndName.end() ? Found->second : nullptr;
+}
+
+void FUObjectHashTables::FindByName(FName Name, TArray<UObject*>& OutObjects) const
+{
+	std::lock_guard<std::recursive_mutex> Guard(GetObjectsLock());
+	auto Range = ByName.equal_range(Name.GetComparisonIndex());
+	for (auto It = Range.first; It != Range.second; ++It)
+	{
+		OutObjects.Add(It->second);
+	}
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+// The object system in one include, as the engine's CoreUObject.h offers it.
+
+#include "CoreMinimal.h"
+#include "UObject/ObjectMacros.h"
+#include "UObject/UObjectGlobals.h"
+#include "UObject/Object.h"
+#include "UObject/Class.h"
+#include "UObject/UnrealType.h"
+#include "UObject/Package.h"
+#include "UObject/Interface.h"
+#include "UObject/GCObject.h"
+#include "UObject/GarbageCollection.h"
+#include "UObject/WeakObjectPtr.h"
+#include "UObject/StrongObjectPtr.h"
+#include "UObject/SoftObjectPath.h"
+#include "UObject/SoftObjectPtr.h"
+#include "UObject/ScriptInterface.h"
+#include "UObject/WeakInterfacePtr.h"
+#include "UObject/ScriptDelegates.h"
+#include "UObject/UObjectIterator.h"
+#include "UObject/ConstructorHelpers.h"
+#include "Templates/SubclassOf.h"
+#include "Templates/Casts.h"

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "UObject/Object.h"
+
+/** Flags of a package. */
+enum EPackageFlags : uint32
+{
+	PKG_None = 0x00000000,
+	PKG_NewlyCreated = 0x00000001,
+	PKG_ClientOptional = 0x00000002,
+	PKG_ServerSideOnly = 0x00000004,
+	PKG_CompiledIn = 0x00000010,
+	PKG_ForDiffing = 0x00000020,
+	PKG_EditorOnly = 0x00000040,
+	PKG_Developer = 0x00000080,
+	PKG_ContainsMapData = 0x00004000,
+	PKG_Compiling = 0x00010000,
+	PKG_ContainsMap = 0x00020000,
+	PKG_PlayInEditor = 0x00100000,
+	PKG_ContainsScript = 0x00200000,
+	PKG_DisallowExport = 0x00400000,
+};
+NORVO_ENUM_FLAG_OPERATORS(EPackageFlags)
+
+/**
+ * The outermost object: "/Script/<Module>" for a module's types, "/Engine/Transient" for unsaved objects, or an
+ * asset package ("/Game/Maps/Stage") that the asset layer reads and writes.
+ */
+class COREUOBJECT_API UPackage : public UObject
+{
+	NORVO_DECLARE_CLASS(UPackage, UObject)
+
+public:
+	using UObject::UObject;
+
+	void SetDirtyFlag(bool bIsDirty);
+	bool IsDirty() const { return bDirty; }
+	/** Marks the package as changed since it was saved (never for the transient or script packages). */
+	bool MarkPackageDirty();
+
+	void SetPackageFlags(EPackageFlags NewFlags) { PackageFlags |= NewFlags; }
+	void ClearPackageFlags(EPackageFlags NewFlags) { PackageFlags &= ~NewFlags; }
+	bool HasAnyPackageFlags(EPackageFlags FlagsToCheck) const { return (PackageFlags & FlagsToCheck) != 0; }
+	bool HasAllPackageFlags(EPackageFlags FlagsToCheck) const { return (PackageFlags & FlagsToCheck) == FlagsToCheck; }
+	EPackageFlags GetPackageFlags() const { return PackageFlags; }
+
+	/** The file the package was read from or saved to (empty for one never on disk). */
+	FName FileName;
+	FName GetLoadedPath() const { return FileName; }
+	void FullyLoad() {}
+	bool IsFullyLoaded() const { return true; }
+
+	DECLARE_MULTICAST_DELEGATE_TwoParams(FOnPackageDirtyStateChanged, UPackage*, bool);
+	/** A package's dirty flag changed (the editor's "needs saving" state). */
+	static FOnPackageDirtyStateChanged PackageDirtyStateChangedEvent;
+	DECLARE_MULTICAST_DELEGATE_TwoParams(FOnPackageMarkedDirty, UPackage*, bool);
+	static FOnPackageMarkedDirty PackageMarkedDirtyEvent;
+
+private:
+	EPackageFlags PackageFlags = PKG_None;
+	bool bDirty = false;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// FStructOnScope lives with the properties it initialises.
+#include "UObject/UnrealType.h"

@@ -1,0 +1,10 @@
+#include "CoreMinimal.h"
+#include "UObject/Object.h"
+#include "FixtureObjects.h"
+#include <gtest/gtest.h>
+
+TEST(ObjectLifetime, Placeholder)
+{
+	UFixtureBase* Object = NewObject<UFixtureBase>();
+	EXPECT_NE(Object, nullptr);
+}
