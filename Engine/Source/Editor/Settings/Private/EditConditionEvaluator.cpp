@@ -3,7 +3,6 @@
 #include "UObject/Object.h"
 #include "UObject/Class.h"
 #include "UObject/UnrealType.h"
-#include "UObject/EnumProperty.h"
 
 namespace
 {
