@@ -84,7 +84,7 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "LiveLink")
 	TSubclassOf<ULiveLinkRole> Role;
 
-	bool operator==(const FLiveLinkSubjectRepresentation& Other) const { return Subject == Other.Subject && Role == Other.Role; }
+	bool operator==(const FLiveLinkSubjectRepresentation& Other) const;
 	bool operator!=(const FLiveLinkSubjectRepresentation& Other) const { return !(*this == Other); }
 };
 
