@@ -12,6 +12,8 @@ import argparse
 import os
 import sys
 
+# The tool's modules sit beside it; compiled copies of them must not land in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from HeaderToolLexer import HeaderToolError, tokenize  # noqa: E402

@@ -474,7 +474,7 @@ FName UEnum::GetNameByValue(int64 InValue) const
 
 int64 UEnum::GetValueByIndex(int32 Index) const
 {
-	return Names.IsValidIndex(Index) ? Names[Index].Value : INDEX_NONE;
+	return Names.IsValidIndex(Index) ? Names[Index].Value : (int64)INDEX_NONE;
 }
 
 int32 UEnum::GetIndexByValue(int64 InValue) const
@@ -531,13 +531,13 @@ int32 UEnum::GetIndexByName(const FName InName, EGetByNameFlags::Type Flags) con
 int64 UEnum::GetValueByName(const FName InName, EGetByNameFlags::Type Flags) const
 {
 	const int32 Index = GetIndexByName(InName, Flags);
-	return Index == INDEX_NONE ? INDEX_NONE : Names[Index].Value;
+	return Index == INDEX_NONE ? (int64)INDEX_NONE : Names[Index].Value;
 }
 
 int64 UEnum::GetValueByNameString(const FString& SearchString, EGetByNameFlags::Type Flags) const
 {
 	const int32 Index = GetIndexByNameString(SearchString, Flags);
-	return Index == INDEX_NONE ? INDEX_NONE : Names[Index].Value;
+	return Index == INDEX_NONE ? (int64)INDEX_NONE : Names[Index].Value;
 }
 
 FString UEnum::GetNameStringByIndex(int32 InIndex) const

@@ -121,12 +121,18 @@ const TCHAR* PropertyText::ReadToken(const TCHAR* Buffer, bool bDelimited, FStri
 
 const TCHAR* PropertyText::ReadString(const TCHAR* Buffer, bool bDelimited, FString& Out)
 {
-	Buffer = SkipWhitespace(Buffer);
-	if (*Buffer == TEXT('"'))
+	const TCHAR* Start = SkipWhitespace(Buffer);
+	if (*Start == TEXT('"'))
 	{
-		return ReadQuoted(Buffer, Out);
+		return ReadQuoted(Start, Out);
 	}
-	return ReadToken(Buffer, bDelimited, Out);
+	if (!bDelimited)
+	{
+		// A value standing alone (a config value, a parameter) is all of the text, spaces included.
+		Out = FString(Buffer);
+		return Buffer + FCString::Strlen(Buffer);
+	}
+	return ReadToken(Start, true, Out);
 }
 
 const TCHAR* PropertyText::SkipValue(const TCHAR* Buffer)

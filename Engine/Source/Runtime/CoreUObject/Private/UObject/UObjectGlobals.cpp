@@ -416,7 +416,9 @@ UPackage* CreatePackage(UObject* InOuter, const TCHAR* PackageName)
 		return nullptr;
 	}
 	std::lock_guard<std::recursive_mutex> Guard(GetObjectsLock());
-	// Making the package class may make this very package (the object system's own), so look after it.
+	// Starting the object system, or making the package class, may make this very package (the object system's
+	// own), so look for it only after both.
+	UObjectInternal::EnsureStarted();
 	UClass* PackageClass = UPackage::StaticClass();
 	if (UPackage* Existing = FindPackage(InOuter, PackageName))
 	{

@@ -269,7 +269,7 @@ const TCHAR* FProperty::ImportText(const TCHAR* Buffer, void* Data, int32 PortFl
 	{
 		return nullptr;
 	}
-	return ImportText_Internal(PropertyText::SkipWhitespace(Buffer), Data, PortFlags, OwnerObject, ErrorText);
+	return ImportText_Internal(Buffer, Data, PortFlags, OwnerObject, ErrorText);
 }
 
 void ReportImportTextError(FOutputDevice* ErrorText, const FProperty* Property, const TCHAR* Message, const TCHAR* Buffer)
@@ -406,6 +406,7 @@ namespace
 	/** Reads an enum entry by name (short or full) or by number; false when it is neither. */
 	bool ImportEnumValue(const UEnum* Enum, const TCHAR*& Buffer, int64& OutValue)
 	{
+		Buffer = PropertyText::SkipWhitespace(Buffer);
 		FString Token;
 		const TCHAR* End = (*Buffer == TEXT('"')) ? PropertyText::ReadQuoted(Buffer, Token) : PropertyText::ReadIdentifier(Buffer, Token, true);
 		if (End && !Token.IsEmpty())
@@ -514,7 +515,8 @@ void FBoolProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue,
 const TCHAR* FBoolProperty::ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags, UObject* OwnerObject, FOutputDevice* ErrorText) const
 {
 	FString Token;
-	const TCHAR* End = (*Buffer == TEXT('"')) ? PropertyText::ReadQuoted(Buffer, Token) : PropertyText::ReadIdentifier(Buffer, Token);
+	const TCHAR* Start = PropertyText::SkipWhitespace(Buffer);
+	const TCHAR* End = (*Start == TEXT('"')) ? PropertyText::ReadQuoted(Start, Token) : PropertyText::ReadIdentifier(Start, Token);
 	if (End)
 	{
 		for (const TCHAR* True : {TEXT("True"), TEXT("Yes"), TEXT("On"), TEXT("1")})
@@ -594,6 +596,7 @@ const TCHAR* FNameProperty::ImportText_Internal(const TCHAR* Buffer, void* Data,
 		ReportImportTextError(ErrorText, this, TEXT("unterminated quoted string"), Buffer);
 		return nullptr;
 	}
+	Value.TrimStartAndEndInline();
 	SetPropertyValue(Data, (Value.IsEmpty() || Value == TEXT("None")) ? FName() : FName(*Value));
 	return End;
 }
@@ -624,12 +627,13 @@ void FTextProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue,
 const TCHAR* FTextProperty::ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags, UObject* OwnerObject, FOutputDevice* ErrorText) const
 {
 	// NSLOCTEXT("Namespace", "Key", "Source"), LOCTEXT("Key", "Source") and INVTEXT("Source") keep their source text.
+	const TCHAR* Start = PropertyText::SkipWhitespace(Buffer);
 	for (const TCHAR* Macro : {TEXT("NSLOCTEXT"), TEXT("LOCTEXT"), TEXT("INVTEXT")})
 	{
 		const int32 MacroLen = FCString::Strlen(Macro);
-		if (FCString::Strncmp(Buffer, Macro, MacroLen) == 0 && PropertyText::SkipWhitespace(Buffer + MacroLen)[0] == TEXT('('))
+		if (FCString::Strncmp(Start, Macro, MacroLen) == 0 && PropertyText::SkipWhitespace(Start + MacroLen)[0] == TEXT('('))
 		{
-			const TCHAR* Cursor = PropertyText::SkipWhitespace(Buffer + MacroLen) + 1;
+			const TCHAR* Cursor = PropertyText::SkipWhitespace(Start + MacroLen) + 1;
 			FString Argument;
 			for (;;)
 			{
@@ -826,6 +830,7 @@ const TCHAR* FObjectPropertyBase::ImportText_Internal(const TCHAR* Buffer, void*
 		ReportImportTextError(ErrorText, this, TEXT("unterminated quoted path"), Buffer);
 		return nullptr;
 	}
+	Text.TrimStartAndEndInline();
 	if (Text.IsEmpty() || Text == TEXT("None"))
 	{
 		SetObjectPropertyValue(Data, nullptr);
@@ -1004,6 +1009,7 @@ const TCHAR* FInterfaceProperty::ImportText_Internal(const TCHAR* Buffer, void* 
 		ReportImportTextError(ErrorText, this, TEXT("unterminated quoted path"), Buffer);
 		return nullptr;
 	}
+	Text.TrimStartAndEndInline();
 	FScriptInterface& Value = *GetPropertyValuePtr(Data);
 	if (Text.IsEmpty() || Text == TEXT("None"))
 	{

@@ -4,13 +4,16 @@
 #include "UObject/Class.h"
 #include <type_traits>
 
-/** True for an interface's native class (the I-class), which names its U-class as UClassType. */
+/**
+ * True for an interface's native class (the I-class), which names its U-class as UClassType. Classes implementing
+ * an interface inherit that name but are UObjects, so they are not interfaces.
+ */
 template <class T, class = void>
 struct TIsIInterface : std::false_type
 {
 };
 template <class T>
-struct TIsIInterface<T, std::void_t<typename T::UClassType>> : std::true_type
+struct TIsIInterface<T, std::void_t<typename T::UClassType>> : std::bool_constant<!std::is_base_of<UObject, T>::value>
 {
 };
 

@@ -224,3 +224,4 @@ COREUOBJECT_API FString GetFullNameSafe(const UObject* Object);
 
 // Classes, casts and class references complete the object vocabulary every reflected header uses.
 #include "UObject/Class.h"
+#include "UObject/Package.h"

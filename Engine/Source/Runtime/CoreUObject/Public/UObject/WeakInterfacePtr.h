@@ -18,7 +18,7 @@ struct TWeakInterfacePtr
 			InterfaceInstance = (T*)const_cast<UObject*>(Object)->GetInterfaceAddress(T::UClassType::StaticClass());
 			if (InterfaceInstance)
 			{
-				ObjectInstance = Object;
+				ObjectInstance = const_cast<UObject*>(Object);
 			}
 		}
 	}

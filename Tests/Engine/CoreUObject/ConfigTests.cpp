@@ -1,0 +1,156 @@
+#include "CoreMinimal.h"
+#include "UObject/Object.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "FixtureObjects.h"
+#include "LogCapture.h"
+#include "TestTempDirectory.h"
+#include <gtest/gtest.h>
+
+// Config properties through reflection: a `config=Game, defaultconfig` class reads its section of the project's
+// Game ini when its default object is made, and writes it back into Config/DefaultGame.ini.
+
+namespace
+{
+	const TCHAR* SettingsSection = TEXT("[/Script/CoreUObjectTestFixture.FixtureSettings]");
+
+	FString ReadFile(const FString& Path)
+	{
+		FString Text;
+		FFileHelper::LoadFileToString(Text, *Path);
+		return Text;
+	}
+
+	/** A project folder with a DefaultGame.ini, and the config system pointed at it. */
+	struct FConfigProject
+	{
+		FTestTempDirectory Folder;
+		FString Root;
+
+		explicit FConfigProject(const FString& DefaultGame)
+		{
+			Root = UTF8_TO_TCHAR(Folder.Path().c_str());
+			FFileHelper::SaveStringToFile(TEXT("{ \"FileVersion\": 3 }"), *(Root / TEXT("Stage.uproject")));
+			FFileHelper::SaveStringToFile(DefaultGame, *(Root / TEXT("Config/DefaultGame.ini")));
+			FPaths::SetProjectFilePath(Root / TEXT("Stage.uproject"));
+			FConfigCacheIni::InitializeConfigSystem();
+		}
+		~FConfigProject()
+		{
+			FPaths::SetProjectFilePath(FString());
+		}
+		FString DefaultGameIni() const { return Root / TEXT("Config/DefaultGame.ini"); }
+	};
+
+	/** The settings' class defaults as they stand after the config system came up. */
+	UFixtureSettings* LoadedDefaults()
+	{
+		const bool bAlreadyMade = UFixtureSettings::StaticClass()->GetDefaultObject(false) != nullptr;
+		// Making default objects is what the module manager asks for after loading a module.
+		ProcessNewlyLoadedUObjects();
+		UFixtureSettings* Defaults = GetMutableDefault<UFixtureSettings>();
+		if (bAlreadyMade)
+		{
+			// Made by an earlier case of this process, before there was a config: read it now.
+			Defaults->ReloadConfig();
+		}
+		return Defaults;
+	}
+}
+
+TEST(Config, DefaultObjectsReadTheirSectionAndSaveIntoTheDefaultIni)
+{
+	FConfigProject Project(FString(TEXT(
+		"; Settings of the fixture\n"
+		"[/Script/CoreUObjectTestFixture.FixtureSettings]\n"
+		"Port=40000\n"
+		"Mode=ZVP_AR\n"
+		"bVerbose=True\n"
+		"Rate=(Numerator=30000,Denominator=1001)\n"
+		"Output=(Label=\"Wall\",Resolution=(X=3840,Y=2160),Mode=ZVP_AR)\n"
+		"+Paths=/Game/A\n"
+		"+Paths=/Game/B\n"
+		"+Outputs=(Label=\"Left\")\n"
+		"+Outputs=(Label=\"Right\",Resolution=(X=1280,Y=720))\n"
+		"\n"
+		"[/Script/Other.Section]\n"
+		"Keep=1\n")));
+
+	const UFixtureSettings* Defaults = LoadedDefaults();
+	EXPECT_EQ(Defaults->Port, 40000);
+	EXPECT_EQ(Defaults->Mode, EFixtureStageMode::ZVP_AR);
+	EXPECT_TRUE(Defaults->bVerbose);
+	EXPECT_EQ(Defaults->Rate, FFrameRate(30000, 1001));
+	EXPECT_EQ(Defaults->Output.Label, TEXT("Wall"));
+	EXPECT_EQ(Defaults->Output.Resolution, FIntPoint(3840, 2160));
+	EXPECT_EQ(Defaults->Paths, (TArray<FString>{TEXT("/Game/A"), TEXT("/Game/B")}));
+	ASSERT_EQ(Defaults->Outputs.Num(), 2);
+	EXPECT_EQ(Defaults->Outputs[0].Label, TEXT("Left"));
+	EXPECT_EQ(Defaults->Outputs[0].Resolution, FIntPoint(1920, 1080)) << "members the text leaves out keep their defaults";
+	EXPECT_EQ(Defaults->Outputs[1].Resolution, FIntPoint(1280, 720));
+
+	// New objects start from the config values of the class defaults.
+	UFixtureSettings* Settings = NewObject<UFixtureSettings>();
+	EXPECT_EQ(Settings->Port, 40000);
+	EXPECT_EQ(Settings->Paths.Num(), 2);
+
+	Settings->Port = 50000;
+	Settings->Paths = {TEXT("/Game/C")};
+	Settings->Outputs.Add(FFixtureOutput());
+	Settings->Outputs.Last().Label = TEXT("Ceiling, north");
+	Settings->Rate = FFrameRate(60, 1);
+	Settings->NotConfig = TEXT("never saved");
+	Settings->UpdateDefaultConfigFile();
+
+	const FString Written = ReadFile(Project.DefaultGameIni());
+	EXPECT_TRUE(Written.Contains(SettingsSection));
+	EXPECT_TRUE(Written.Contains(TEXT("Port=50000")));
+	EXPECT_TRUE(Written.Contains(TEXT("+Paths=/Game/C")));
+	EXPECT_FALSE(Written.Contains(TEXT("/Game/A")));
+	EXPECT_TRUE(Written.Contains(TEXT("Rate=(Numerator=60,Denominator=1)")));
+	EXPECT_TRUE(Written.Contains(TEXT("+Outputs=(Label=\"Ceiling, north\",Resolution=(X=1920,Y=1080),Mode=ZVP_None)")));
+	EXPECT_FALSE(Written.Contains(TEXT("NotConfig")));
+	EXPECT_TRUE(Written.Contains(TEXT("[/Script/Other.Section]")));
+	EXPECT_TRUE(Written.Contains(TEXT("Keep=1")));
+
+	// Read back by a fresh config system, the values are the ones written.
+	FConfigCacheIni::InitializeConfigSystem();
+	UFixtureSettings* Reloaded = NewObject<UFixtureSettings>();
+	Reloaded->LoadConfig();
+	EXPECT_EQ(Reloaded->Port, 50000);
+	EXPECT_EQ(Reloaded->Paths, TArray<FString>{TEXT("/Game/C")});
+	ASSERT_EQ(Reloaded->Outputs.Num(), 3);
+	EXPECT_EQ(Reloaded->Outputs[2].Label, TEXT("Ceiling, north"));
+	EXPECT_EQ(Reloaded->Rate, FFrameRate(60, 1));
+	EXPECT_EQ(Reloaded->NotConfig, FString());
+
+	// SaveConfig writes what differs from the project defaults into the saved layer.
+	Reloaded->Port = 60000;
+	Reloaded->SaveConfig();
+	const FString SavedLayer = ReadFile(GGameIni);
+	EXPECT_TRUE(SavedLayer.Contains(TEXT("Port=60000"))) << TCHAR_TO_UTF8(*GGameIni);
+	EXPECT_EQ(GetDefault<UFixtureSettings>()->Port, 60000) << "saving updates the class defaults";
+}
+
+TEST(Config, ValuesThatCannotBeReadKeepTheirDefaultsAndAreReported)
+{
+	FConfigProject Project(FString(TEXT(
+		"[/Script/CoreUObjectTestFixture.FixtureSettings]\n"
+		"Port=many\n"
+		"Mode=ZVP_XR\n"
+		"bVerbose=True\n"
+		"+Paths=/Game/Fine\n")));
+
+	FLogCapture Log;
+	UFixtureSettings* Settings = NewObject<UFixtureSettings>();
+	const int32 PortBefore = Settings->Port;
+	const EFixtureStageMode ModeBefore = Settings->Mode;
+	Settings->LoadConfig();
+	EXPECT_EQ(Settings->Port, PortBefore);
+	EXPECT_EQ(Settings->Mode, ModeBefore);
+	EXPECT_TRUE(Settings->bVerbose);
+	EXPECT_EQ(Settings->Paths, TArray<FString>{TEXT("/Game/Fine")});
+	EXPECT_TRUE(Log.Contains(TEXT("'many' of Port")));
+	EXPECT_TRUE(Log.Contains(TEXT("'ZVP_XR' of Mode")));
+}
