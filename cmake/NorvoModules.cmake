@@ -120,8 +120,10 @@ endfunction()
 # The staged plugin folder: descriptor, content, config and resources beside the binaries.
 function(norvo_stage_plugin)
 	set(SRC "${CMAKE_SOURCE_DIR}")
-	file(GLOB_RECURSE STAGED_FILES CONFIGURE_DEPENDS
-		"${SRC}/NorvoTessaly.uplugin" "${SRC}/Content/*" "${SRC}/Config/*" "${SRC}/Resources/*")
+	# The descriptor by its path alone: a recursive glob would also match the staged copies inside build folders.
+	file(GLOB STAGED_DESCRIPTOR CONFIGURE_DEPENDS "${SRC}/NorvoTessaly.uplugin")
+	file(GLOB_RECURSE STAGED_FILES CONFIGURE_DEPENDS "${SRC}/Content/*" "${SRC}/Config/*" "${SRC}/Resources/*")
+	list(APPEND STAGED_FILES ${STAGED_DESCRIPTOR})
 	set(OUTPUTS "")
 	foreach(FILE ${STAGED_FILES})
 		file(RELATIVE_PATH REL "${SRC}" "${FILE}")
