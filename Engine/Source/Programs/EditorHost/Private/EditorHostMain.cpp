@@ -1,0 +1,143 @@
+#include "CoreMinimal.h"
+#include "HAL/PlatformProcess.h"
+#include "HAL/PlatformTime.h"
+#include "HostLogFile.h"
+#include "Misc/Parse.h"
+#include "Misc/Paths.h"
+#include "StandInEngineLoop.h"
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+DEFINE_LOG_CATEGORY_STATIC(LogEditorHost, Log, All);
+
+namespace
+{
+	std::atomic<int> GStopSignal {0};
+
+	void HandleStopSignal(int Signal)
+	{
+		GStopSignal = Signal;
+	}
+
+	/** One argument as the engine's command line writes it: values with spaces in quotes. */
+	FString QuoteArgument(const FString& Argument)
+	{
+		if (!Argument.Contains(TEXT(" ")) || Argument.Contains(TEXT("\"")))
+		{
+			return Argument;
+		}
+		FString Key;
+		FString Value;
+		if (Argument.StartsWith(TEXT("-")) && Argument.Split(TEXT("="), &Key, &Value))
+		{
+			return FString::Printf(TEXT("%s=\"%s\""), *Key, *Value);
+		}
+		return FString::Printf(TEXT("\"%s\""), *Argument);
+	}
+
+	int PrintUsage()
+	{
+		std::fprintf(stderr, "Usage: EditorHost <path/to/Project.uproject> [-game] [-Frames=N] [-ExecCmds=\"cmd1,cmd2\"] [-log] [-Bind=127.0.0.1]\n");
+		return 2;
+	}
+}
+
+int main(int ArgC, char** ArgV)
+{
+	FString ProjectFile;
+	FString CommandLine;
+	for (int Index = 1; Index < ArgC; ++Index)
+	{
+		const FString Argument = UTF8_TO_TCHAR(ArgV[Index]);
+		if (ProjectFile.IsEmpty() && !Argument.StartsWith(TEXT("-")))
+		{
+			// A relative project path is relative to where the host was started from.
+			ProjectFile = FPaths::ConvertRelativePathToFull(FPaths::LaunchDir(), Argument);
+			continue;
+		}
+		if (!CommandLine.IsEmpty())
+		{
+			CommandLine += TEXT(" ");
+		}
+		CommandLine += QuoteArgument(Argument);
+	}
+	if (ProjectFile.IsEmpty() || !ProjectFile.EndsWith(TEXT(".uproject")))
+	{
+		return PrintUsage();
+	}
+
+	static FOutputDeviceStdOutput StdOut;
+	GLog->AddOutputDevice(&StdOut);
+	const FString LogFilename = FPaths::Combine(FPaths::GetPath(ProjectFile), TEXT("Saved/Logs"), FPaths::GetBaseFilename(ProjectFile) + TEXT(".log"));
+	FHostLogFile LogFile(LogFilename);
+	if (LogFile.IsOpen())
+	{
+		GLog->AddOutputDevice(&LogFile);
+	}
+	else
+	{
+		UE_LOG(LogEditorHost, Warning, TEXT("Could not open the log file %s."), *LogFilename);
+	}
+
+	std::signal(SIGINT, &HandleStopSignal);
+	std::signal(SIGTERM, &HandleStopSignal);
+
+	int32 MaxFrames = 0;
+	const bool bFrameLimit = FParse::Value(*CommandLine, TEXT("Frames="), MaxFrames) && MaxFrames > 0;
+	UE_LOG(LogEditorHost, Display, TEXT("Starting %s with project %s"), bFrameLimit ? *FString::Printf(TEXT("for %d frames"), MaxFrames) : TEXT("until stopped"), *ProjectFile);
+
+	int ExitCode = 0;
+	{
+		FStandInEngineLoop EngineLoop;
+		if (!EngineLoop.PreInit(ProjectFile, CommandLine) || EngineLoop.Init() != 0)
+		{
+			UE_LOG(LogEditorHost, Error, TEXT("The engine could not start; see the errors above."));
+			ExitCode = 1;
+		}
+		else
+		{
+			// With a frame limit frames run back to back; otherwise each frame waits for its time to come.
+			double NextFrameTime = FPlatformTime::Seconds();
+			while (!IsEngineExitRequested())
+			{
+				if (GStopSignal != 0)
+				{
+					UE_LOG(LogEditorHost, Display, TEXT("Signal %d received: exiting."), (int32)GStopSignal);
+					RequestEngineExit(TEXT("Signal"));
+					break;
+				}
+				// The step is asked for each frame: the project's settings may change the frame rate while running.
+				const double DeltaSeconds = EngineLoop.GetFixedDeltaSeconds();
+				EngineLoop.Tick(0.f);
+				if (bFrameLimit && EngineLoop.GetFrameCount() >= (uint64)MaxFrames)
+				{
+					UE_LOG(LogEditorHost, Display, TEXT("Ran %d frames: exiting."), MaxFrames);
+					RequestEngineExit(TEXT("Frame limit"));
+					break;
+				}
+				if (!bFrameLimit)
+				{
+					NextFrameTime += DeltaSeconds;
+					const double Now = FPlatformTime::Seconds();
+					if (NextFrameTime > Now)
+					{
+						FPlatformProcess::Sleep((float)(NextFrameTime - Now));
+					}
+					else if (Now - NextFrameTime > DeltaSeconds)
+					{
+						// Far behind (a long frame or a pause in a debugger): start counting again from now.
+						NextFrameTime = Now;
+					}
+				}
+			}
+		}
+		EngineLoop.Exit();
+	}
+	UE_LOG(LogEditorHost, Display, TEXT("Exit code %d."), ExitCode);
+	GLog->Flush();
+	GLog->RemoveOutputDevice(&LogFile);
+	GLog->RemoveOutputDevice(&StdOut);
+	return ExitCode;
+}

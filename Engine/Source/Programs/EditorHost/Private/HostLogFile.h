@@ -1,0 +1,23 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include <cstdio>
+
+/** Writes every log line to a file, flushed line by line so the file is complete whenever the process ends. */
+class FHostLogFile : public FOutputDevice
+{
+public:
+	/** Creates the file's folder and the file (replacing an older log); IsOpen tells whether that worked. */
+	explicit FHostLogFile(const FString& InFilename);
+	virtual ~FHostLogFile();
+
+	bool IsOpen() const { return File != nullptr; }
+	const FString& GetFilename() const { return Filename; }
+
+	void Serialize(const TCHAR* V, ELogVerbosity::Type Verbosity, const FName& Category) override;
+	void Flush() override;
+
+private:
+	FString Filename;
+	FILE* File = nullptr;
+};

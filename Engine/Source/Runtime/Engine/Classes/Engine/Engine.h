@@ -1,0 +1,156 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "EngineGlobals.h"
+#include "Math/Color.h"
+#include "Math/Vector2D.h"
+#include "Misc/FrameRate.h"
+#include "Subsystems/EngineSubsystem.h"
+#include "Subsystems/SubsystemCollection.h"
+#include "UObject/Object.h"
+#include "UObject/SoftObjectPath.h"
+#include "Engine.generated.h"
+
+class IEngineLoop;
+class UEngineCustomTimeStep;
+class UTimecodeProvider;
+class UWorld;
+
+/** One message shown on the screen for a while. */
+struct FScreenMessageString
+{
+	/** -1 for messages that only add; other keys replace the message shown under the same key. */
+	uint64 Key = (uint64)-1;
+	FString ScreenMessage;
+	FColor DisplayColor;
+	float TimeToDisplay = 0.f;
+	float CurrentTimeDisplayed = 0.f;
+	FVector2D TextScale = FVector2D(1.f, 1.f);
+};
+
+/**
+ * The engine: frame timing (fixed frame rate, custom time step), the timecode provider, console commands, on-screen
+ * messages and the engine subsystems. One object of a subclass exists while the engine runs: GEngine.
+ */
+UCLASS(Abstract, config = Engine, defaultconfig, transient)
+class ENGINE_API UEngine : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	UEngine();
+
+	/** Run frames at FixedFrameRate, whatever the real time between them. */
+	UPROPERTY(config, EditAnywhere, Category = "Framerate")
+	bool bUseFixedFrameRate = false;
+
+	UPROPERTY(config, EditAnywhere, Category = "Framerate")
+	float FixedFrameRate = 30.f;
+
+	/** Smooth the frame rate between frames (not used while the frame rate is fixed). */
+	UPROPERTY(config, EditAnywhere, Category = "Framerate")
+	bool bSmoothFrameRate = false;
+
+	/** The frame rate of the timecode the engine makes when no timecode provider is configured. */
+	UPROPERTY(config, EditAnywhere, Category = "Timecode")
+	FFrameRate DefaultTimecodeFrameRate;
+
+	/** The class of the timecode provider made when the engine starts, if any. */
+	UPROPERTY(config, EditAnywhere, Category = "Timecode")
+	FSoftClassPath TimecodeProviderClassName;
+
+	/** The class of the provider used when none is set: by default the system-time provider. */
+	UPROPERTY(config, EditAnywhere, Category = "Timecode")
+	FSoftClassPath DefaultTimecodeProviderClassName;
+
+	/** The class of the custom time step made when the engine starts, if any. */
+	UPROPERTY(config, EditAnywhere, Category = "Framerate")
+	FSoftClassPath CustomTimeStepClassName;
+
+	/** Messages under a key, shown until their time runs out. */
+	TMap<int32, FScreenMessageString> ScreenMessages;
+	/** Keyless messages, newest first unless added otherwise. */
+	TArray<FScreenMessageString> PriorityScreenMessages;
+
+	/** Sets the engine up: configuration, subsystems, the default timecode provider. */
+	virtual void Init(IEngineLoop* InEngineLoop);
+	/** Makes the configured timecode provider and custom time step; called once the last modules loaded. */
+	virtual void Start();
+	/** Stops providers and deinitialises the engine subsystems before modules shut down. */
+	virtual void PreExit();
+	/** One frame: tickable objects and on-screen message times. */
+	virtual void Tick(float DeltaSeconds, bool bIdleMode);
+
+	/** Runs a console command; every command is recorded (GetExecutedCommands) whether or not anything knows it. */
+	virtual bool Exec(UWorld* InWorld, const TCHAR* Cmd, FOutputDevice& Ar = *GLog);
+
+	/** The frame rate limit: the fixed frame rate when it is used, otherwise none (0). */
+	virtual float GetMaxTickRate(float DeltaTime, bool bAllowFrameRateSmoothing = true) const;
+
+	/** The custom provider when one is set, otherwise the default one. */
+	UTimecodeProvider* GetTimecodeProvider() const;
+	UTimecodeProvider* GetDefaultTimecodeProvider() const { return DefaultTimecodeProvider; }
+	/** Shuts the previous provider down and initialises the new one (null returns to the default); false when it did not initialise. */
+	bool SetTimecodeProvider(UTimecodeProvider* InTimecodeProvider);
+	/** Publishes the provider's frame time as FApp's timecode; called once a frame. */
+	virtual void UpdateTimecode();
+
+	UEngineCustomTimeStep* GetCustomTimeStep() const { return CustomTimeStep; }
+	bool SetCustomTimeStep(UEngineCustomTimeStep* InCustomTimeStep);
+
+	FSimpleMulticastDelegate& OnTimecodeProviderChanged() { return TimecodeProviderChangedEvent; }
+	FSimpleMulticastDelegate& OnCustomTimeStepChanged() { return CustomTimeStepChangedEvent; }
+
+	void AddOnScreenDebugMessage(uint64 Key, float TimeToDisplay, FColor DisplayColor, const FString& DebugMessage, bool bNewerOnTop = true, const FVector2D& TextScale = FVector2D(1.f, 1.f));
+	void AddOnScreenDebugMessage(int32 Key, float TimeToDisplay, FColor DisplayColor, const FString& DebugMessage, bool bNewerOnTop = true, const FVector2D& TextScale = FVector2D(1.f, 1.f));
+	bool OnScreenDebugMessageExists(uint64 Key);
+	void ClearOnScreenDebugMessages();
+	void RemoveOnScreenDebugMessage(uint64 Key);
+
+	template <typename TSubsystemClass>
+	TSubsystemClass* GetEngineSubsystem() const
+	{
+		return EngineSubsystemCollection.GetSubsystem<TSubsystemClass>(TSubsystemClass::StaticClass());
+	}
+
+	UEngineSubsystem* GetEngineSubsystemBase(TSubclassOf<UEngineSubsystem> SubsystemClass) const
+	{
+		return EngineSubsystemCollection.GetSubsystem<UEngineSubsystem>(SubsystemClass);
+	}
+
+	template <typename TSubsystemClass>
+	const TArray<TSubsystemClass*>& GetEngineSubsystemArray() const
+	{
+		return EngineSubsystemCollection.GetSubsystemArray<TSubsystemClass>(TSubsystemClass::StaticClass());
+	}
+
+	// What the engine did, for tests and the host's log.
+
+	/** Every command given to Exec, in order. */
+	TArray<FString> GetExecutedCommands() const;
+	void ClearExecutedCommands();
+	/** Every on-screen message added, in order, including those already gone from the screen. */
+	const TArray<FScreenMessageString>& GetOnScreenDebugMessageHistory() const { return OnScreenDebugMessageHistory; }
+
+protected:
+	UPROPERTY(transient)
+	UTimecodeProvider* CustomTimecodeProvider = nullptr;
+
+	UPROPERTY(transient)
+	UTimecodeProvider* DefaultTimecodeProvider = nullptr;
+
+	UPROPERTY(transient)
+	UEngineCustomTimeStep* CustomTimeStep = nullptr;
+
+private:
+	void AddScreenMessage(uint64 Key, float TimeToDisplay, FColor DisplayColor, const FString& DebugMessage, bool bNewerOnTop, const FVector2D& TextScale);
+	void TickScreenMessages(float DeltaSeconds);
+
+	FSubsystemCollection<UEngineSubsystem> EngineSubsystemCollection;
+	FSimpleMulticastDelegate TimecodeProviderChangedEvent;
+	FSimpleMulticastDelegate CustomTimeStepChangedEvent;
+	TArray<FString> ExecutedCommands;
+	TArray<FScreenMessageString> OnScreenDebugMessageHistory;
+	mutable FCriticalSection ExecutedCommandsLock;
+	bool bIsInitialized = false;
+};

@@ -1,0 +1,5 @@
+#include "Engine/GameEngine.h"
+
+UGameEngine::UGameEngine()
+{
+}

@@ -1,0 +1,46 @@
+#include "Kismet/KismetSystemLibrary.h"
+#include "Engine/Engine.h"
+#include "EngineLogs.h"
+#include "Misc/App.h"
+#include "Misc/Paths.h"
+
+void UKismetSystemLibrary::ExecuteConsoleCommand(const UObject* WorldContextObject, const FString& Command, APlayerController* SpecificPlayer)
+{
+	// Without players, a console command goes to the engine, as typed at the editor's console.
+	if (!GEngine)
+	{
+		UE_LOG(LogEngine, Warning, TEXT("Console command '%s' given while no engine runs."), *Command);
+		return;
+	}
+	GEngine->Exec(WorldContextObject ? WorldContextObject->GetWorld() : nullptr, *Command);
+}
+
+FString UKismetSystemLibrary::GetProjectDirectory()
+{
+	return FPaths::ProjectDir();
+}
+
+FString UKismetSystemLibrary::GetProjectContentDirectory()
+{
+	return FPaths::ProjectContentDir();
+}
+
+FString UKismetSystemLibrary::GetProjectSavedDirectory()
+{
+	return FPaths::ProjectSavedDir();
+}
+
+FString UKismetSystemLibrary::GetEngineVersion()
+{
+	return FString::Printf(TEXT("%d.%d.%d"), ENGINE_MAJOR_VERSION, ENGINE_MINOR_VERSION, ENGINE_PATCH_VERSION);
+}
+
+FString UKismetSystemLibrary::GetGameName()
+{
+	return FApp::GetProjectName();
+}
+
+bool UKismetSystemLibrary::IsPackagedForDistribution()
+{
+	return false;
+}

@@ -1,0 +1,340 @@
+#include "StandInEngineLoop.h"
+#include "Async/TaskGraphInterfaces.h"
+#include "Engine/Engine.h"
+#include "Engine/EngineCustomTimeStep.h"
+#include "Engine/GameEngine.h"
+#include "EngineLogs.h"
+#include "HAL/PlatformTLS.h"
+#include "Interfaces/IPluginManager.h"
+#include "Interfaces/IProjectManager.h"
+#include "Misc/App.h"
+#include "Misc/CommandLine.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/CoreDelegates.h"
+#include "Misc/DateTime.h"
+#include "Misc/Parse.h"
+#include "Misc/Paths.h"
+#include "Modules/ModuleManager.h"
+#include "UObject/Package.h"
+#include "UObject/SoftObjectPath.h"
+#include "UObject/UObjectGlobals.h"
+
+namespace
+{
+	FStandInEngineLoop* GRunningLoop = nullptr;
+
+	/** Engine modules every process starts before the plugins', as the engine's start-up does. */
+	const TCHAR* const StartupModules[] = {TEXT("Engine"), TEXT("Json"), TEXT("Projects")};
+	/** The editor's own modules, started only when the process runs as the editor. */
+	const TCHAR* const EditorStartupModules[] = {TEXT("UnrealEd")};
+
+	/** The phases whose modules load before the engine object exists. */
+	const ELoadingPhase::Type PreInitPhases[] = {ELoadingPhase::EarliestPossible, ELoadingPhase::PostConfigInit, ELoadingPhase::PostSplashScreen,
+		ELoadingPhase::PreEarlyLoadingScreen, ELoadingPhase::PreLoadingScreen, ELoadingPhase::PreDefault, ELoadingPhase::Default, ELoadingPhase::PostDefault};
+
+	const TCHAR* const EngineSection = TEXT("/Script/Engine.Engine");
+	const TCHAR* const GarbageCollectionSection = TEXT("/Script/Engine.GarbageCollectionSettings");
+}
+
+FStandInEngineLoop::FStandInEngineLoop()
+{
+}
+
+FStandInEngineLoop::~FStandInEngineLoop()
+{
+	if (bPreInitialized && !bExited)
+	{
+		Exit();
+	}
+	if (GRunningLoop == this)
+	{
+		GRunningLoop = nullptr;
+	}
+}
+
+FStandInEngineLoop* FStandInEngineLoop::Get()
+{
+	return GRunningLoop;
+}
+
+FStandInEngineLoop::FOnEditorTick& FStandInEngineLoop::OnEditorTick()
+{
+	static FOnEditorTick Event;
+	return Event;
+}
+
+void FStandInEngineLoop::PumpGameThread()
+{
+	FTaskGraphInterface::Get().ProcessThreadUntilIdle(ENamedThreads::GameThread);
+}
+
+bool FStandInEngineLoop::PreInit(const FString& ProjectFile, const FString& CommandLine)
+{
+	if (bPreInitialized || GRunningLoop)
+	{
+		UE_LOG(LogInit, Error, TEXT("The engine is started already."));
+		return false;
+	}
+	GRunningLoop = this;
+	bPreInitialized = true;
+	GGameThreadId = FPlatformTLS::GetCurrentThreadId();
+	GIsGameThreadIdInitialized = true;
+	GIsRequestingExit = false;
+
+	ProjectFilePath = FPaths::ConvertRelativePathToFull(FPaths::LaunchDir(), ProjectFile);
+	// As the engine's command line: the project first, in quotes only when its path has spaces.
+	const FString ProjectArgument = ProjectFilePath.Contains(TEXT(" ")) ? FString::Printf(TEXT("\"%s\""), *ProjectFilePath) : ProjectFilePath;
+	FCommandLine::Set(*FString::Printf(TEXT("%s %s"), *ProjectArgument, *CommandLine));
+	const bool bRunningGame = FParse::Param(*CommandLine, TEXT("game"));
+	SetRunningGame(bRunningGame);
+	GIsEditor = !bRunningGame;
+	UE_LOG(LogInit, Log, TEXT("Command line: %s"), FCommandLine::Get());
+
+	if (!FPaths::FileExists(ProjectFilePath))
+	{
+		UE_LOG(LogInit, Error, TEXT("Project file '%s' does not exist."), *ProjectFilePath);
+		return false;
+	}
+	FPaths::SetProjectFilePath(ProjectFilePath);
+	FApp::SetProjectName(*FPaths::GetBaseFilename(ProjectFilePath));
+	FConfigCacheIni::InitializeConfigSystem();
+
+	if (!IProjectManager::Get().LoadProjectFile(ProjectFilePath))
+	{
+		return false;
+	}
+
+	// Reflection finishes the classes of every library loaded from here on before its module starts.
+	if (!FModuleManager::Get().OnProcessLoadedObjectsCallback().IsBound())
+	{
+		FModuleManager::Get().OnProcessLoadedObjectsCallback().AddStatic(&ProcessNewlyLoadedUObjects);
+	}
+	ProcessNewlyLoadedUObjects();
+
+	IPluginManager::Get().RefreshPluginsList();
+	if (!IPluginManager::Get().AreRequiredPluginsAvailable())
+	{
+		UE_LOG(LogInit, Error, TEXT("A plugin the project needs is missing."));
+		return false;
+	}
+
+	for (const TCHAR* ModuleName : StartupModules)
+	{
+		if (!FModuleManager::Get().LoadModule(ModuleName))
+		{
+			UE_LOG(LogInit, Error, TEXT("Engine module '%s' could not be loaded."), ModuleName);
+			return false;
+		}
+	}
+	if (GIsEditor)
+	{
+		for (const TCHAR* ModuleName : EditorStartupModules)
+		{
+			if (!FModuleManager::Get().LoadModule(ModuleName))
+			{
+				UE_LOG(LogInit, Error, TEXT("Editor module '%s' could not be loaded."), ModuleName);
+				return false;
+			}
+		}
+	}
+
+	if (EngineClockStart < 0.0)
+	{
+		EngineClockStart = (double)FDateTime::Now().GetTimeOfDay().GetTicks() / (double)ETimespan::TicksPerSecond;
+	}
+	FApp::SetCurrentTime(EngineClockStart);
+	FApp::UpdateLastTime();
+	LastGarbageCollectionTime = EngineClockStart;
+	float ConfiguredInterval = 0.f;
+	if (GConfig->GetFloat(GarbageCollectionSection, TEXT("gc.TimeBetweenPurgingPendingKillObjects"), ConfiguredInterval, GEngineIni) && ConfiguredInterval > 0.f)
+	{
+		GarbageCollectionInterval = ConfiguredInterval;
+	}
+
+	for (ELoadingPhase::Type Phase : PreInitPhases)
+	{
+		if (!LoadModulesForPhase(Phase))
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+bool FStandInEngineLoop::LoadModulesForPhase(int32 LoadingPhase)
+{
+	const ELoadingPhase::Type Phase = (ELoadingPhase::Type)LoadingPhase;
+	const bool bProjectLoaded = IProjectManager::Get().LoadModulesForProject(Phase);
+	const bool bPluginsLoaded = IPluginManager::Get().LoadModulesForEnabledPlugins(Phase);
+	if (!bProjectLoaded || !bPluginsLoaded)
+	{
+		UE_LOG(LogInit, Error, TEXT("Modules of loading phase %s failed to load."), ELoadingPhase::ToString(Phase));
+		return false;
+	}
+	return true;
+}
+
+UClass* FStandInEngineLoop::FindEngineClass() const
+{
+	const TCHAR* Key = GIsEditor ? TEXT("UnrealEdEngine") : TEXT("GameEngine");
+	FString ClassPath = GIsEditor ? TEXT("/Script/UnrealEd.UnrealEdEngine") : TEXT("/Script/Engine.GameEngine");
+	GConfig->GetString(EngineSection, Key, ClassPath, GEngineIni);
+	UClass* EngineClass = FSoftClassPath(ClassPath).TryLoadClass<UEngine>();
+	if (!EngineClass || !EngineClass->IsChildOf(UEngine::StaticClass()) || EngineClass->HasAnyClassFlags(CLASS_Abstract))
+	{
+		// Until an editor engine exists the editor runs on the game engine.
+		UE_LOG(LogInit, Log, TEXT("Engine class '%s' is not available; using GameEngine."), *ClassPath);
+		EngineClass = UGameEngine::StaticClass();
+	}
+	return EngineClass;
+}
+
+int32 FStandInEngineLoop::Init()
+{
+	if (!bPreInitialized || bInitialized || bExited)
+	{
+		UE_LOG(LogInit, Error, TEXT("Init needs a successful PreInit and runs once."));
+		return 1;
+	}
+	UClass* EngineClass = FindEngineClass();
+	if (!EngineClass)
+	{
+		UE_LOG(LogInit, Error, TEXT("No engine class is available."));
+		return 1;
+	}
+	GEngine = NewObject<UEngine>(GetTransientPackage(), EngineClass);
+	GEngine->AddToRoot();
+	GEngine->Init(this);
+
+	FCoreDelegates::OnPostEngineInit.Broadcast();
+	if (!LoadModulesForPhase(ELoadingPhase::PostEngineInit))
+	{
+		return 1;
+	}
+	GEngine->Start();
+
+	FString ExecCmds;
+	if (FParse::Value(FCommandLine::Get(), TEXT("-ExecCmds="), ExecCmds, false))
+	{
+		ExecCmds.TrimQuotes().ParseIntoArray(DeferredCommands, TEXT(","), true);
+		for (FString& Command : DeferredCommands)
+		{
+			Command.TrimStartAndEndInline();
+		}
+	}
+
+	FApp::SetDeltaTime(GetFixedDeltaSeconds());
+	GIsRunning = true;
+	bInitialized = true;
+	FCoreDelegates::OnFEngineLoopInitComplete.Broadcast();
+	UE_LOG(LogInit, Display, TEXT("Engine is initialized (%s). Running %s at %.3f frames per second."), *EngineClass->GetName(),
+		GIsEditor ? TEXT("as the editor") : TEXT("as a game"), 1.0 / GetFixedStep());
+	return 0;
+}
+
+float FStandInEngineLoop::GetFixedDeltaSeconds() const
+{
+	return (float)GetFixedStep();
+}
+
+double FStandInEngineLoop::GetFixedStep() const
+{
+	// Kept in double: a float step summed over hours of frames drifts off the timecode's frame boundaries.
+	const float FrameRate = GEngine ? GEngine->GetMaxTickRate(0.f, false) : 0.f;
+	return FrameRate > 0.f ? 1.0 / (double)FrameRate : 1.0 / 30.0;
+}
+
+void FStandInEngineLoop::RunDeferredCommands()
+{
+	// The engine runs -ExecCmds once the first frame starts, each as if typed at the console.
+	TArray<FString> Commands = MoveTemp(DeferredCommands);
+	DeferredCommands.Reset();
+	for (const FString& Command : Commands)
+	{
+		if (!Command.IsEmpty() && GEngine)
+		{
+			GEngine->Exec(nullptr, *Command);
+		}
+	}
+}
+
+void FStandInEngineLoop::AdvanceEngineClock(double DeltaSeconds)
+{
+	bool bApplyFixedStep = true;
+	if (UEngineCustomTimeStep* CustomTimeStep = GEngine->GetCustomTimeStep())
+	{
+		bApplyFixedStep = CustomTimeStep->UpdateTimeStep(GEngine);
+	}
+	if (bApplyFixedStep)
+	{
+		FApp::UpdateLastTime();
+		FApp::SetDeltaTime(DeltaSeconds);
+		FApp::SetCurrentTime(FApp::GetLastTime() + DeltaSeconds);
+	}
+}
+
+void FStandInEngineLoop::ConditionalCollectGarbage()
+{
+	if (FApp::GetCurrentTime() - LastGarbageCollectionTime >= GarbageCollectionInterval)
+	{
+		LastGarbageCollectionTime = FApp::GetCurrentTime();
+		CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
+	}
+}
+
+void FStandInEngineLoop::Tick(float DeltaSeconds)
+{
+	if (!bInitialized || bExited)
+	{
+		return;
+	}
+	const double Step = DeltaSeconds > 0.f ? (double)DeltaSeconds : GetFixedStep();
+	FCoreDelegates::OnBeginFrame.Broadcast();
+	RunDeferredCommands();
+	PumpGameThread();
+	AdvanceEngineClock(Step);
+	GEngine->UpdateTimecode();
+	GEngine->Tick((float)FApp::GetDeltaTime(), false);
+	if (GIsEditor)
+	{
+		OnEditorTick().Broadcast((float)FApp::GetDeltaTime());
+	}
+	ConditionalCollectGarbage();
+	FCoreDelegates::OnEndFrame.Broadcast();
+	++GFrameCounter;
+	++FramesTicked;
+}
+
+void FStandInEngineLoop::Exit()
+{
+	if (!bPreInitialized || bExited)
+	{
+		return;
+	}
+	bExited = true;
+	UE_LOG(LogInit, Display, TEXT("Engine exit: shutting down."));
+	FCoreDelegates::OnEnginePreExit.Broadcast();
+	if (GEngine)
+	{
+		GEngine->PreExit();
+	}
+	FCoreDelegates::OnPreExit.Broadcast();
+	FModuleManager::Get().UnloadModulesAtShutdown();
+	if (GEngine)
+	{
+		GEngine->RemoveFromRoot();
+		GEngine = nullptr;
+	}
+	CollectGarbage(RF_NoFlags);
+	FCoreDelegates::OnExit.Broadcast();
+	if (GConfig)
+	{
+		GConfig->Flush(false);
+	}
+	GIsRunning = false;
+	bInitialized = false;
+	if (GRunningLoop == this)
+	{
+		GRunningLoop = nullptr;
+	}
+}

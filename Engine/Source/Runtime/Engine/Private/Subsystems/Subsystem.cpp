@@ -1,0 +1,14 @@
+#include "Subsystems/Subsystem.h"
+#include "Subsystems/EngineSubsystem.h"
+
+USubsystem::USubsystem()
+{
+}
+
+UDynamicSubsystem::UDynamicSubsystem()
+{
+}
+
+UEngineSubsystem::UEngineSubsystem()
+{
+}

@@ -1,0 +1,305 @@
+#include "Engine/Engine.h"
+#include "Engine/EngineCustomTimeStep.h"
+#include "Engine/SystemTimeTimecodeProvider.h"
+#include "Engine/TimecodeProvider.h"
+#include "EngineLogs.h"
+#include "HAL/IConsoleManager.h"
+#include "Misc/App.h"
+#include "Misc/Parse.h"
+#include "Misc/ScopeLock.h"
+#include "Tickable.h"
+
+namespace
+{
+	/** The engine's tick of level objects, as FTickableGameObject::TickObjects is asked for it. */
+	constexpr int32 LevelTickAll = 2;
+}
+
+UEngine::UEngine()
+	: DefaultTimecodeFrameRate(30, 1)
+	, DefaultTimecodeProviderClassName(TEXT("/Script/Engine.SystemTimeTimecodeProvider"))
+{
+}
+
+void UEngine::Init(IEngineLoop* InEngineLoop)
+{
+	if (bIsInitialized)
+	{
+		return;
+	}
+	// The engine's own section applies to every engine class, and a subclass's section overrides it; the
+	// configuration may also have arrived after the class default objects were made.
+	TArray<UClass*> ConfigClasses;
+	for (UClass* Class = GetClass(); Class && Class->IsChildOf(UEngine::StaticClass()); Class = Class->GetSuperClass())
+	{
+		ConfigClasses.Insert(Class, 0);
+	}
+	for (UClass* Class : ConfigClasses)
+	{
+		LoadConfig(Class);
+	}
+
+	EngineSubsystemCollection.Initialize(this);
+
+	UClass* DefaultProviderClass = DefaultTimecodeProviderClassName.IsValid() ? DefaultTimecodeProviderClassName.TryLoadClass<UTimecodeProvider>() : nullptr;
+	if (!DefaultProviderClass || DefaultProviderClass->HasAnyClassFlags(CLASS_Abstract))
+	{
+		if (DefaultTimecodeProviderClassName.IsValid())
+		{
+			UE_LOG(LogEngine, Warning, TEXT("Default timecode provider class '%s' not found; using the system-time provider."), *DefaultTimecodeProviderClassName.ToString());
+		}
+		DefaultProviderClass = USystemTimeTimecodeProvider::StaticClass();
+	}
+	DefaultTimecodeProvider = NewObject<UTimecodeProvider>(this, DefaultProviderClass);
+	if (USystemTimeTimecodeProvider* SystemTimeProvider = Cast<USystemTimeTimecodeProvider>(DefaultTimecodeProvider))
+	{
+		SystemTimeProvider->FrameRate = DefaultTimecodeFrameRate;
+	}
+	DefaultTimecodeProvider->Initialize(this);
+	bIsInitialized = true;
+	UE_LOG(LogEngine, Log, TEXT("%s initialised (fixed frame rate %s, %.3f fps)."), *GetClass()->GetName(), bUseFixedFrameRate ? TEXT("on") : TEXT("off"), FixedFrameRate);
+}
+
+void UEngine::Start()
+{
+	if (TimecodeProviderClassName.IsValid())
+	{
+		UClass* ProviderClass = TimecodeProviderClassName.TryLoadClass<UTimecodeProvider>();
+		if (ProviderClass && !ProviderClass->HasAnyClassFlags(CLASS_Abstract))
+		{
+			SetTimecodeProvider(NewObject<UTimecodeProvider>(this, ProviderClass));
+		}
+		else
+		{
+			UE_LOG(LogEngine, Error, TEXT("Timecode provider class '%s' could not be loaded."), *TimecodeProviderClassName.ToString());
+		}
+	}
+	if (CustomTimeStepClassName.IsValid())
+	{
+		UClass* TimeStepClass = CustomTimeStepClassName.TryLoadClass<UEngineCustomTimeStep>();
+		if (TimeStepClass && !TimeStepClass->HasAnyClassFlags(CLASS_Abstract))
+		{
+			SetCustomTimeStep(NewObject<UEngineCustomTimeStep>(this, TimeStepClass));
+		}
+		else
+		{
+			UE_LOG(LogEngine, Error, TEXT("Custom time step class '%s' could not be loaded."), *CustomTimeStepClassName.ToString());
+		}
+	}
+}
+
+void UEngine::PreExit()
+{
+	if (CustomTimeStep)
+	{
+		CustomTimeStep->Shutdown(this);
+		CustomTimeStep = nullptr;
+	}
+	if (UTimecodeProvider* Provider = GetTimecodeProvider())
+	{
+		Provider->Shutdown(this);
+	}
+	CustomTimecodeProvider = nullptr;
+	DefaultTimecodeProvider = nullptr;
+	EngineSubsystemCollection.Deinitialize();
+	bIsInitialized = false;
+}
+
+void UEngine::Tick(float DeltaSeconds, bool bIdleMode)
+{
+	FTickableGameObject::TickObjects(nullptr, LevelTickAll, false, DeltaSeconds);
+	TickScreenMessages(DeltaSeconds);
+}
+
+bool UEngine::Exec(UWorld* InWorld, const TCHAR* Cmd, FOutputDevice& Ar)
+{
+	const FString Command = FString(Cmd ? Cmd : TEXT("")).TrimStartAndEnd();
+	{
+		FScopeLock Lock(&ExecutedCommandsLock);
+		ExecutedCommands.Add(Command);
+	}
+	UE_LOG(LogEngine, Log, TEXT("Exec: %s"), *Command);
+	if (Command.IsEmpty())
+	{
+		return false;
+	}
+
+	const TCHAR* Stream = *Command;
+	if (FParse::Command(&Stream, TEXT("exit")) || FParse::Command(&Stream, TEXT("quit")))
+	{
+		UE_LOG(LogEngine, Display, TEXT("Exit requested by console command '%s'."), *Command);
+		RequestEngineExit(TEXT("Exit command"));
+		return true;
+	}
+	if (IConsoleManager::Get().ProcessUserConsoleInput(*Command, Ar, InWorld))
+	{
+		return true;
+	}
+	Ar.Logf(TEXT("Command not recognized: %s"), *Command);
+	return false;
+}
+
+TArray<FString> UEngine::GetExecutedCommands() const
+{
+	FScopeLock Lock(&ExecutedCommandsLock);
+	return ExecutedCommands;
+}
+
+void UEngine::ClearExecutedCommands()
+{
+	FScopeLock Lock(&ExecutedCommandsLock);
+	ExecutedCommands.Reset();
+}
+
+float UEngine::GetMaxTickRate(float DeltaTime, bool bAllowFrameRateSmoothing) const
+{
+	return bUseFixedFrameRate ? FixedFrameRate : 0.f;
+}
+
+UTimecodeProvider* UEngine::GetTimecodeProvider() const
+{
+	return CustomTimecodeProvider ? CustomTimecodeProvider : DefaultTimecodeProvider;
+}
+
+bool UEngine::SetTimecodeProvider(UTimecodeProvider* InTimecodeProvider)
+{
+	if (InTimecodeProvider == CustomTimecodeProvider)
+	{
+		return true;
+	}
+	if (UTimecodeProvider* Previous = GetTimecodeProvider())
+	{
+		Previous->Shutdown(this);
+	}
+	CustomTimecodeProvider = InTimecodeProvider;
+	bool bInitialized = true;
+	if (UTimecodeProvider* Current = GetTimecodeProvider())
+	{
+		bInitialized = Current->Initialize(this);
+		UE_CLOG(!bInitialized, LogEngine, Warning, TEXT("Timecode provider %s did not initialise."), *Current->GetName());
+	}
+	TimecodeProviderChangedEvent.Broadcast();
+	return bInitialized;
+}
+
+void UEngine::UpdateTimecode()
+{
+	UTimecodeProvider* Provider = GetTimecodeProvider();
+	if (!Provider)
+	{
+		FApp::InvalidateCurrentFrameTime();
+		return;
+	}
+	Provider->FetchAndUpdate();
+	if (Provider->GetSynchronizationState() == ETimecodeProviderSynchronizationState::Synchronized)
+	{
+		const FQualifiedFrameTime FrameTime = Provider->GetDelayedQualifiedFrameTime();
+		FApp::SetCurrentFrameTime(FrameTime);
+		FApp::SetTimecodeAndFrameRate(FrameTime.ToTimecode(), FrameTime.Rate);
+	}
+	else
+	{
+		FApp::InvalidateCurrentFrameTime();
+	}
+}
+
+bool UEngine::SetCustomTimeStep(UEngineCustomTimeStep* InCustomTimeStep)
+{
+	if (InCustomTimeStep == CustomTimeStep)
+	{
+		return true;
+	}
+	if (CustomTimeStep)
+	{
+		CustomTimeStep->Shutdown(this);
+	}
+	CustomTimeStep = InCustomTimeStep;
+	bool bInitialized = true;
+	if (CustomTimeStep)
+	{
+		bInitialized = CustomTimeStep->Initialize(this);
+		UE_CLOG(!bInitialized, LogEngine, Warning, TEXT("Custom time step %s did not initialise."), *CustomTimeStep->GetName());
+	}
+	CustomTimeStepChangedEvent.Broadcast();
+	return bInitialized;
+}
+
+void UEngine::AddOnScreenDebugMessage(uint64 Key, float TimeToDisplay, FColor DisplayColor, const FString& DebugMessage, bool bNewerOnTop, const FVector2D& TextScale)
+{
+	AddScreenMessage(Key, TimeToDisplay, DisplayColor, DebugMessage, bNewerOnTop, TextScale);
+}
+
+void UEngine::AddOnScreenDebugMessage(int32 Key, float TimeToDisplay, FColor DisplayColor, const FString& DebugMessage, bool bNewerOnTop, const FVector2D& TextScale)
+{
+	AddScreenMessage(Key == INDEX_NONE ? (uint64)-1 : (uint64)Key, TimeToDisplay, DisplayColor, DebugMessage, bNewerOnTop, TextScale);
+}
+
+void UEngine::AddScreenMessage(uint64 Key, float TimeToDisplay, FColor DisplayColor, const FString& DebugMessage, bool bNewerOnTop, const FVector2D& TextScale)
+{
+	FScreenMessageString Message;
+	Message.Key = Key;
+	Message.ScreenMessage = DebugMessage;
+	Message.DisplayColor = DisplayColor;
+	Message.TimeToDisplay = TimeToDisplay;
+	Message.TextScale = TextScale;
+	OnScreenDebugMessageHistory.Add(Message);
+	UE_LOG(LogEngine, Log, TEXT("On-screen message: %s"), *DebugMessage);
+
+	if (Key == (uint64)-1)
+	{
+		if (bNewerOnTop)
+		{
+			PriorityScreenMessages.Insert(Message, 0);
+		}
+		else
+		{
+			PriorityScreenMessages.Add(Message);
+		}
+	}
+	else
+	{
+		ScreenMessages.Add((int32)Key, Message);
+	}
+}
+
+bool UEngine::OnScreenDebugMessageExists(uint64 Key)
+{
+	return Key == (uint64)-1 ? PriorityScreenMessages.Num() > 0 : ScreenMessages.Contains((int32)Key);
+}
+
+void UEngine::ClearOnScreenDebugMessages()
+{
+	ScreenMessages.Empty();
+	PriorityScreenMessages.Empty();
+}
+
+void UEngine::RemoveOnScreenDebugMessage(uint64 Key)
+{
+	ScreenMessages.Remove((int32)Key);
+}
+
+void UEngine::TickScreenMessages(float DeltaSeconds)
+{
+	TArray<int32> Expired;
+	for (auto& Pair : ScreenMessages)
+	{
+		Pair.Value.CurrentTimeDisplayed += DeltaSeconds;
+		if (Pair.Value.CurrentTimeDisplayed >= Pair.Value.TimeToDisplay)
+		{
+			Expired.Add(Pair.Key);
+		}
+	}
+	for (int32 Key : Expired)
+	{
+		ScreenMessages.Remove(Key);
+	}
+	for (int32 Index = PriorityScreenMessages.Num() - 1; Index >= 0; --Index)
+	{
+		FScreenMessageString& Message = PriorityScreenMessages[Index];
+		Message.CurrentTimeDisplayed += DeltaSeconds;
+		if (Message.CurrentTimeDisplayed >= Message.TimeToDisplay)
+		{
+			PriorityScreenMessages.RemoveAt(Index);
+		}
+	}
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+class UEngine;
+
+/** The running engine: the game engine, or the editor engine in the editor. Null before start and after exit. */
+extern ENGINE_API UEngine* GEngine;
+
+/** 1 when the engine runs as a game (started with -game), 0 when it runs as the editor. */
+ENGINE_API int32 StaticGameCheck();

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+ENGINE_API DECLARE_LOG_CATEGORY_EXTERN(LogEngine, Log, All);

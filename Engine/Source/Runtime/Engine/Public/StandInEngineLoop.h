@@ -1,0 +1,79 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "UnrealEngine.h"
+
+class UClass;
+
+/**
+ * The engine's start, frame and end, shared by the editor host and the tests (the engine's FEngineLoop plays this
+ * part in the editor process). The thread that calls PreInit is the game thread.
+ *
+ *   PreInit  command line, game or editor (-game), project paths and configuration, plugin discovery, the engine's
+ *            start-up modules, then the plugin and project modules of the phases up to PostDefault
+ *   Init     GEngine made and initialised (engine subsystems), FCoreDelegates::OnPostEngineInit, the PostEngineInit
+ *            modules, GEngine->Start() (configured timecode provider and custom time step)
+ *   Tick     OnBeginFrame, queued -ExecCmds, the game-thread queue drained, the engine clock advanced (custom time
+ *            step or fixed step), timecode updated, engine and tickable objects ticked, garbage collected on its
+ *            timer, OnEndFrame, GFrameCounter advanced
+ *   Exit     OnEnginePreExit, GEngine->PreExit (engine subsystems deinitialised), modules shut down in reverse
+ *            order of loading, GEngine released, OnExit
+ */
+class ENGINE_API FStandInEngineLoop : public IEngineLoop
+{
+public:
+	FStandInEngineLoop();
+	virtual ~FStandInEngineLoop();
+	FStandInEngineLoop(const FStandInEngineLoop&) = delete;
+	FStandInEngineLoop& operator=(const FStandInEngineLoop&) = delete;
+
+	/** Where the engine clock starts; by default the time of day, so the default timecode reads as a wall clock. */
+	void SetEngineClockStart(double InSeconds) { EngineClockStart = InSeconds; }
+
+	/** False, with the reason in the log, when the project, a required plugin or a module of these phases is missing. */
+	bool PreInit(const FString& ProjectFile, const FString& CommandLine);
+	/** 0 when the engine runs; non-zero (with the reason in the log) when it could not be made or a module failed. */
+	int32 Init() override;
+	/** One frame of DeltaSeconds; 0 or less takes the fixed frame rate's step (exact, not rounded to a float). */
+	void Tick(float DeltaSeconds);
+	void Tick() override { Tick(0.f); }
+	void Exit();
+	void ClearPendingCleanupObjects() override {}
+
+	/** The step of one frame at the engine's frame rate (the fixed one when used, otherwise 30 frames a second). */
+	float GetFixedDeltaSeconds() const;
+	bool IsInitialized() const { return bInitialized; }
+	/** How many frames Tick ran. */
+	uint64 GetFrameCount() const { return FramesTicked; }
+
+	/** Garbage collection runs when this much engine time passed since the last one (configured default 61.1 s). */
+	void SetGarbageCollectionInterval(double InSeconds) { GarbageCollectionInterval = InSeconds; }
+
+	/** Runs every task queued for the game thread, including tasks those tasks queue. */
+	static void PumpGameThread();
+
+	/** Broadcast every frame while the process runs as the editor, for objects that tick in the editor only. */
+	DECLARE_MULTICAST_DELEGATE_OneParam(FOnEditorTick, float /*DeltaSeconds*/);
+	static FOnEditorTick& OnEditorTick();
+
+	/** The running loop, or null. */
+	static FStandInEngineLoop* Get();
+
+private:
+	bool LoadModulesForPhase(int32 LoadingPhase);
+	UClass* FindEngineClass() const;
+	void RunDeferredCommands();
+	void AdvanceEngineClock(double DeltaSeconds);
+	double GetFixedStep() const;
+	void ConditionalCollectGarbage();
+
+	FString ProjectFilePath;
+	double EngineClockStart = -1.0;
+	double GarbageCollectionInterval = 61.1;
+	double LastGarbageCollectionTime = 0.0;
+	TArray<FString> DeferredCommands;
+	uint64 FramesTicked = 0;
+	bool bPreInitialized = false;
+	bool bInitialized = false;
+	bool bExited = false;
+};

@@ -1,0 +1,182 @@
+#include "CoreMinimal.h"
+#include "TestTempDirectory.h"
+#include <gtest/gtest.h>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+	const char* const PluginModules[] = {"NorvoTracking", "NorvoLensDistortion", "NorvoVirtualProduction", "NorvoHeadless", "NorvoAuth", "NorvoVirtualProductionEditor"};
+
+	std::string ReadFile(const std::string& Path)
+	{
+		std::ifstream Stream(Path);
+		std::stringstream Text;
+		Text << Stream.rdbuf();
+		return Text.str();
+	}
+
+	bool Contains(const std::string& Text, const std::string& Part)
+	{
+		return Text.find(Part) != std::string::npos;
+	}
+
+	/** The host started as a child process on a copy of the Stage project, its output in a file. */
+	class FHostProcess
+	{
+	public:
+		explicit FHostProcess(const std::vector<std::string>& Arguments, bool bWithProject = true)
+		{
+			const std::filesystem::path Project = std::filesystem::path(Temp.Path()) / "Stage";
+			std::filesystem::copy(NORVO_STAGE_PROJECT_DIR, Project, std::filesystem::copy_options::recursive);
+			std::filesystem::remove_all(Project / "Saved");
+			LogPath = (Project / "Saved/Logs/Stage.log").string();
+			OutputPath = Temp / "output.txt";
+
+			std::vector<std::string> Argv = {EDITOR_HOST_PATH};
+			Argv.push_back(bWithProject ? (Project / "Stage.uproject").string() : (Project / "Missing.uproject").string());
+			Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
+			std::vector<char*> RawArgv;
+			for (std::string& Argument : Argv)
+			{
+				RawArgv.push_back(Argument.data());
+			}
+			RawArgv.push_back(nullptr);
+
+			posix_spawn_file_actions_t Actions;
+			posix_spawn_file_actions_init(&Actions);
+			posix_spawn_file_actions_addopen(&Actions, 1, OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+			posix_spawn_file_actions_adddup2(&Actions, 1, 2);
+			const int Error = posix_spawn(&Pid, EDITOR_HOST_PATH, &Actions, nullptr, RawArgv.data(), environ);
+			posix_spawn_file_actions_destroy(&Actions);
+			EXPECT_EQ(Error, 0) << "could not start " << EDITOR_HOST_PATH;
+			if (Error != 0)
+			{
+				Pid = -1;
+			}
+		}
+
+		~FHostProcess()
+		{
+			if (Pid > 0)
+			{
+				kill(Pid, SIGKILL);
+				waitpid(Pid, nullptr, 0);
+			}
+		}
+
+		/** The exit code, or -1 when the host did not end within the time (it is then killed). */
+		int WaitForExit(double TimeoutSeconds = 90.0)
+		{
+			int Status = 0;
+			const bool bExited = WaitFor([&]() { return Pid <= 0 || waitpid(Pid, &Status, WNOHANG) == Pid; }, TimeoutSeconds);
+			if (!bExited || Pid <= 0)
+			{
+				return -1;
+			}
+			Pid = -1;
+			return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+		}
+
+		/** Polls Condition until it holds or the time is up. */
+		static bool WaitFor(const std::function<bool()>& Condition, double TimeoutSeconds)
+		{
+			const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(TimeoutSeconds);
+			while (!Condition())
+			{
+				if (std::chrono::steady_clock::now() > Deadline)
+				{
+					return false;
+				}
+				std::this_thread::sleep_for(std::chrono::milliseconds(10));
+			}
+			return true;
+		}
+
+		void Signal(int Number) const { kill(Pid, Number); }
+		std::string Log() const { return ReadFile(LogPath); }
+		std::string Output() const { return ReadFile(OutputPath); }
+
+	private:
+		FTestTempDirectory Temp;
+		std::string LogPath;
+		std::string OutputPath;
+		pid_t Pid = -1;
+	};
+
+	struct FHostCase
+	{
+		const char* Name;
+		std::vector<std::string> Arguments;
+		bool bEditorModuleLoaded;
+		const char* EndLine;
+	};
+
+	class EditorHostTest : public ::testing::TestWithParam<FHostCase>
+	{
+	};
+}
+
+TEST_P(EditorHostTest, LoadsThePluginRunsAndShutsDownInOrder)
+{
+	const FHostCase& Case = GetParam();
+	FHostProcess Host(Case.Arguments);
+	ASSERT_EQ(Host.WaitForExit(), 0) << Host.Output();
+
+	const std::string Log = Host.Log();
+	ASSERT_FALSE(Log.empty()) << "the host writes Saved/Logs/Stage.log\n" << Host.Output();
+	EXPECT_TRUE(Contains(Host.Output(), "Engine is initialized")) << "the log also goes to standard output";
+	EXPECT_TRUE(Contains(Log, Case.EndLine)) << Log;
+	for (const char* Module : PluginModules)
+	{
+		const bool bExpected = Case.bEditorModuleLoaded || std::string(Module) != "NorvoVirtualProductionEditor";
+		EXPECT_EQ(Contains(Log, "Module '" + std::string(Module) + "' loaded"), bExpected) << Module << "\n" << Log;
+	}
+	// Modules shut down after the engine's pre-exit, the last loaded first.
+	const size_t Exit = Log.find("Engine exit");
+	const size_t RuntimeDown = Log.find("Module 'NorvoVirtualProduction' shut down");
+	const size_t TrackingDown = Log.find("Module 'NorvoTracking' shut down");
+	ASSERT_NE(Exit, std::string::npos) << Log;
+	ASSERT_NE(RuntimeDown, std::string::npos) << Log;
+	ASSERT_NE(TrackingDown, std::string::npos) << Log;
+	EXPECT_LT(Exit, RuntimeDown);
+	EXPECT_LT(RuntimeDown, TrackingDown);
+	EXPECT_FALSE(Contains(Log, "LogPluginManager: Error")) << Log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, EditorHostTest,
+	::testing::Values(
+		FHostCase {"EditorFrames30", {"-Frames=30"}, true, "Ran 30 frames: exiting."},
+		FHostCase {"GameFrames5", {"-game", "-Frames=5"}, false, "Ran 5 frames: exiting."},
+		FHostCase {"ExitCommand", {"-ExecCmds=r.CustomDepth 3,quit"}, true, "Exit requested by console command 'quit'."}),
+	[](const ::testing::TestParamInfo<FHostCase>& Info) { return std::string(Info.param.Name); });
+
+TEST(EditorHost, RunsPacedUntilTerminatedAndThenExitsCleanly)
+{
+	FHostProcess Host({});
+	ASSERT_TRUE(FHostProcess::WaitFor([&]() { return Contains(Host.Log(), "Engine is initialized"); }, 60.0)) << Host.Output();
+	Host.Signal(SIGTERM);
+	ASSERT_EQ(Host.WaitForExit(), 0) << Host.Output();
+	const std::string Log = Host.Log();
+	EXPECT_TRUE(Contains(Log, "Signal 15 received: exiting.")) << Log;
+	EXPECT_TRUE(Contains(Log, "Module 'NorvoVirtualProduction' shut down")) << Log;
+}
+
+TEST(EditorHost, AMissingProjectIsAClearFailure)
+{
+	FHostProcess Host({"-Frames=1"}, false);
+	EXPECT_EQ(Host.WaitForExit(), 1);
+	EXPECT_TRUE(Contains(Host.Output(), "does not exist")) << Host.Output();
+}

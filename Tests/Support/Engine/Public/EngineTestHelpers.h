@@ -1,0 +1,75 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "StandInEngineLoop.h"
+#include "TestTempDirectory.h"
+#include <gtest/gtest.h>
+
+/** How a test starts the engine. */
+struct FEngineTestOptions
+{
+	/** The project folder copied for the test (the example Stage project unless set). */
+	FString SourceProjectDir;
+	/** Run as a game (-game); otherwise as the editor. */
+	bool bGame = false;
+	/** More switches for the command line, such as -ExecCmds="...". */
+	FString ExtraCommandLine;
+	/** Called between PreInit and Init, with every module up to PostDefault loaded and no GEngine yet. */
+	TFunction<void()> BeforeInit;
+	/** Where the engine clock starts, so timecodes are the same in every run. */
+	double EngineClockStart = 0.0;
+};
+
+/**
+ * Starts the stand-in engine in the test process on a temporary copy of a project, and shuts it down (pre-exit,
+ * subsystems, modules in reverse order) when it goes out of scope. One at a time per process.
+ */
+class FScopedTestEngine
+{
+public:
+	explicit FScopedTestEngine(const FEngineTestOptions& Options = FEngineTestOptions());
+	~FScopedTestEngine();
+	FScopedTestEngine(const FScopedTestEngine&) = delete;
+	FScopedTestEngine& operator=(const FScopedTestEngine&) = delete;
+
+	/** True when PreInit and Init both succeeded. */
+	bool IsRunning() const { return bRunning; }
+	/** Runs N frames of DeltaSeconds each (the fixed frame rate's step when 0). */
+	void StepFrames(int32 NumFrames, float DeltaSeconds = 0.f);
+	/** Runs the game thread's queued tasks without a frame. */
+	void PumpGameThread();
+	/**
+	 * Pumps the game thread until Condition holds or TimeoutSeconds of real time passed; for work finishing on other
+	 * threads. True when the condition held.
+	 */
+	bool WaitUntil(TFunctionRef<bool()> Condition, double TimeoutSeconds = 10.0);
+	/** Shuts the engine down now (the destructor then has nothing left to do). */
+	void Shutdown();
+
+	FStandInEngineLoop& GetLoop() { return Loop; }
+	/** The test's copy of the project, and its .uproject. */
+	const FString& GetProjectDir() const { return ProjectDir; }
+	const FString& GetProjectFile() const { return ProjectFile; }
+
+private:
+	FTestTempDirectory TempDirectory;
+	FString ProjectDir;
+	FString ProjectFile;
+	FStandInEngineLoop Loop;
+	bool bRunning = false;
+};
+
+/** A GoogleTest fixture whose test body runs inside a started engine; override GetEngineOptions to choose how. */
+class FEngineTestFixture : public ::testing::Test
+{
+protected:
+	virtual FEngineTestOptions GetEngineOptions() const { return FEngineTestOptions(); }
+
+	void SetUp() override;
+	void TearDown() override;
+
+	FScopedTestEngine& Engine() { return *TestEngine; }
+
+private:
+	TUniquePtr<FScopedTestEngine> TestEngine;
+};
