@@ -158,7 +158,7 @@ class ModuleWriter:
 			if function.kind != "implementable":
 				lines.append("static void exec%s(UObject* Context, void* Parms);" % function.name)
 			if function.kind != "normal":
-				lines.append("static %s;" % execute_signature(function))
+				lines.append("static NORVO_GENERATED_API %s;" % execute_signature(function))
 			if function.kind == "native_event" and function.name not in native.user_implementations:
 				default_body = "{}" if function.return_decayed is None else "{ return %s(); }" % function.return_decayed
 				lines.append("virtual %s %s" % (implementation_declaration(function, native.name), default_body))
@@ -346,6 +346,7 @@ class ModuleWriter:
 			out.append(execute_signature(function, owner))
 			out.append("{")
 			default_return = "\t\treturn %s();" % function.return_decayed if function.return_decayed is not None else "\t\treturn;"
+			out.append('\tensureMsgf(O != nullptr, TEXT("%s::Execute_%s needs an object"));' % (owner, function.name))
 			out.append("\tUObject* Object = const_cast<UObject*>(O);")
 			out.append("\tUFunction* Function = Object && Object->GetClass()->ImplementsInterface(%s::StaticClass()) ? Object->FindFunction(FName(%s)) : nullptr;" % (uclass_name, cpp_string(function.name)))
 			out.append("\tif (Function == nullptr)")

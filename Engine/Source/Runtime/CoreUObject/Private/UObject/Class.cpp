@@ -673,6 +673,12 @@ void UEnum::RemoveMetaData(const TCHAR* Key, int32 NameIndex)
 	}
 }
 
+UEnum* UEnum::FindEnumByPathOrName(const TCHAR* EnumPath)
+{
+	UEnum* Found = FindObject<UEnum>(nullptr, EnumPath);
+	return Found ? Found : FindObject<UEnum>(ANY_PACKAGE, EnumPath);
+}
+
 // UClass
 
 UClass::~UClass()

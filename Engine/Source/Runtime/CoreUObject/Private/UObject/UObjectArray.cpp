@@ -72,6 +72,12 @@ FUObjectItem* FUObjectArray::IndexToItem(int32 Index) const
 	return &Chunks[Index / ChunkSize][Index % ChunkSize];
 }
 
+bool FUObjectArray::IsLiveObject(const UObject* Object) const
+{
+	std::lock_guard<std::recursive_mutex> Guard(GetObjectsLock());
+	return LiveObjects.count(Object) != 0;
+}
+
 void FUObjectArray::GetAllObjects(TArray<UObject*>& OutObjects) const
 {
 	std::lock_guard<std::recursive_mutex> Guard(GetObjectsLock());

@@ -219,6 +219,16 @@ UObject* StaticConstructObject_Internal(const FStaticConstructObjectParameters& 
 	return Object;
 }
 
+UObject* GetDefaultObjectOfClassChecked(UClass* Class, UClass* Expected)
+{
+	if (Class == nullptr || !Class->IsChildOf(Expected))
+	{
+		UE_LOG(LogUObjectGlobals, Error, TEXT("GetDefault: class %s is not a %s"), *GetNameSafe(Class), *GetNameSafe(Expected));
+		return nullptr;
+	}
+	return Class->GetDefaultObject();
+}
+
 FName MakeUniqueObjectName(UObject* Outer, const UClass* Class, FName BaseName)
 {
 	std::lock_guard<std::recursive_mutex> Guard(GetObjectsLock());

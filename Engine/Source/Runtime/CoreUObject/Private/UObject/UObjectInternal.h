@@ -34,7 +34,8 @@ public:
 	/** Highest index handed out plus one. */
 	int32 GetNumSlots() const { return NumSlots; }
 	int32 GetNumObjects() const { return NumObjects; }
-	bool IsLiveObject(const UObject* Object) const { return LiveObjects.count(Object) != 0; }
+	/** Whether the address is a living object (any thread may ask; objects are made on several). */
+	bool IsLiveObject(const UObject* Object) const;
 	/** Every living object, in index order. */
 	void GetAllObjects(TArray<UObject*>& OutObjects) const;
 

@@ -381,6 +381,15 @@ public:
 	{
 		out_StringValue = GetValueAsString(EnumeratorValue);
 	}
+	/** The engine's older form, naming the enum by its path ("/Script/Module.EFoo") or name. */
+	template <typename TEnum>
+	static FString GetValueAsString(const TCHAR* EnumPath, const TEnum EnumeratorValue)
+	{
+		const UEnum* Enum = FindEnumByPathOrName(EnumPath);
+		return Enum ? Enum->GetNameStringByValue((int64)EnumeratorValue) : FString();
+	}
+	static UEnum* FindEnumByPathOrName(const TCHAR* EnumPath);
+
 	template <typename TEnum>
 	static FName GetValueAsName(const TEnum EnumeratorValue)
 	{

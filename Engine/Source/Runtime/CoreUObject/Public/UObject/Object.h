@@ -12,6 +12,8 @@ class FReferenceCollector;
 class FOutputDevice;
 class FConfigCacheIni;
 class FLifetimeProperty;
+class FArchive;
+class ITargetPlatform;
 struct FPropertyChangedEvent;
 struct FPropertyChangedChainEvent;
 
@@ -129,6 +131,13 @@ public:
 	virtual FString GetDesc() { return FString(); }
 	virtual FString GetDetailedInfoInternal() const { return FString(TEXT("No_Detailed_Info_Specified")); }
 	FString GetDetailedInfo() const { return GetDetailedInfoInternal(); }
+	/**
+	 * Native data of the object beyond its reflected properties (which the package layer saves as text); classes
+	 * that override it call Super::Serialize.
+	 */
+	virtual void Serialize(FArchive& Ar) {}
+	/** Called before the object's package is saved. */
+	virtual void PreSave(const ITargetPlatform* TargetPlatform) {}
 	virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const {}
 	virtual bool IsSupportedForNetworking() const { return false; }
 	virtual bool IsNameStableForNetworking() const { return false; }

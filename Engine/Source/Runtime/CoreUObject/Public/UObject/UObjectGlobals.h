@@ -181,8 +181,14 @@ const T* GetDefault()
 	return (const T*)T::StaticClass()->GetDefaultObject();
 }
 
+/** The class default object of Class (which must be a T, else null is returned and the mismatch logged). */
+COREUOBJECT_API UObject* GetDefaultObjectOfClassChecked(UClass* Class, UClass* Expected);
+
 template <class T>
-const T* GetDefault(UClass* Class);
+const T* GetDefault(UClass* Class)
+{
+	return (const T*)GetDefaultObjectOfClassChecked(Class, T::StaticClass());
+}
 
 template <class T>
 T* GetMutableDefault()
@@ -191,7 +197,10 @@ T* GetMutableDefault()
 }
 
 template <class T>
-T* GetMutableDefault(UClass* Class);
+T* GetMutableDefault(UClass* Class)
+{
+	return (T*)GetDefaultObjectOfClassChecked(Class, T::StaticClass());
+}
 
 // Finding and loading
 
