@@ -665,6 +665,7 @@ class HeaderParser:
 				class_info.flags.append("CLASS_Config")
 			elif lowered == "within":
 				class_info.within = value
+				class_info.meta["ClassWithin"] = value or ""
 			elif lowered == "meta":
 				class_info.meta.update(self.metadata_of(value))
 			elif lowered == "blueprintable":

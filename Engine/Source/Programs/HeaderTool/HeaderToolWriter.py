@@ -406,7 +406,8 @@ class ModuleWriter:
 		out.append("\t}")
 		out.append("};")
 		config = cpp_string(uclass.config_name) if uclass.config_name else "nullptr"
-		within = "&%s::StaticClass" % uclass.within if uclass.within else "nullptr"
+		# Within= names a class without its prefix, so it is kept as metadata rather than resolved here.
+		within = "nullptr"
 		out.append("UClass* %s::GetPrivateStaticClass()" % name)
 		out.append("{")
 		out.append("\tstatic UClass* Class = nullptr;")

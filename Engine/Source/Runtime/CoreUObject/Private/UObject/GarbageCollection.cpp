@@ -178,13 +178,19 @@ void CollectGarbage(EObjectFlags KeepFlags, bool bPerformFullPurge)
 		UE_LOG(LogGarbage, Log, TEXT("Garbage collection skipped: this thread holds an FGCScopeGuard"));
 		return;
 	}
+	if (UObjectInternal::IsConstructingObject())
+	{
+		// The object under construction is not referenced by anything yet and would be swept half-built.
+		UE_LOG(LogGarbage, Warning, TEXT("Garbage collection skipped: requested while an object is being constructed"));
+		return;
+	}
 	std::unique_lock<std::shared_mutex> Lock(GetGCLock());
 	CollectGarbageInternal(KeepFlags);
 }
 
 bool TryCollectGarbage(EObjectFlags KeepFlags, bool bPerformFullPurge)
 {
-	if (!IsInGameThread() || GIsCollecting || GGuardDepth > 0)
+	if (!IsInGameThread() || GIsCollecting || GGuardDepth > 0 || UObjectInternal::IsConstructingObject())
 	{
 		return false;
 	}

@@ -567,6 +567,11 @@ FString GetFullNameSafe(const UObject* Object)
 	return Object ? Object->GetFullName() : FString(TEXT("None"));
 }
 
+bool UObjectInternal::IsConstructingObject()
+{
+	return GTopInitializer != nullptr;
+}
+
 FUObjectItem* UObjectInternal::GetItem(const UObject* Object)
 {
 	if (Object == nullptr)

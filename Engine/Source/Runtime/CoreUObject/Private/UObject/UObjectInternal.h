@@ -129,6 +129,8 @@ namespace UObjectInternal
 	/** Pushes a construction for a type object made without its class's constructor. */
 	FObjectInitializer* BeginTypeConstruction(UClass* MetaClass, UObject* Outer, FName Name, EObjectFlags Flags);
 	void EndTypeConstruction(FObjectInitializer* Initializer);
+	/** Whether this thread is inside an object's construction (collection must wait until it is done). */
+	bool IsConstructingObject();
 	/** Copies the class's config properties from Source to Dest. */
 	void CopyConfigProperties(UClass* Class, UObject* Dest, const UObject* Source);
 	/** Copies every property that is not transient from Source to Dest. */

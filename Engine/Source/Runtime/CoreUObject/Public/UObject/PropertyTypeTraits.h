@@ -309,7 +309,7 @@ FProperty* CreatePropertyForType(FFieldVariant Owner, const FName& Name, int32 O
 	else if constexpr (std::is_pointer<T>::value)
 	{
 		typedef std::remove_cv_t<std::remove_pointer_t<T>> P;
-		if constexpr (TIsComplete<P>::value && std::is_base_of<UClass, P>::value)
+		if constexpr (std::conjunction<TIsComplete<P>, std::is_base_of<UClass, P>>::value)
 		{
 			return new FClassProperty(Owner, Name, ObjectFlags, Offset, Flags, UObject::StaticClass());
 		}
