@@ -124,6 +124,11 @@ namespace
 		const char* EndLine;
 	};
 
+	void PrintTo(const FHostCase& Case, std::ostream* Stream)
+	{
+		*Stream << Case.Name;
+	}
+
 	class EditorHostTest : public ::testing::TestWithParam<FHostCase>
 	{
 	};
