@@ -355,6 +355,9 @@ TEST(Reflection, FunctionsAreCalledByNameWithTextParameters)
 	FString Next;
 	EXPECT_TRUE(CallFunctionWithTextParameters(nullptr, UFixtureLibrary::StaticClass()->FindFunctionByName(TEXT("NextMode")), {{TEXT("Mode"), TEXT("ZVP_None")}}, &Next));
 	EXPECT_EQ(Next, TEXT("ZVP_AR"));
+	FString Scaled;
+	EXPECT_TRUE(CallFunctionWithTextParameters(nullptr, UFixtureLibrary::StaticClass()->FindFunctionByName(TEXT("Scale")), {}, &Scaled));
+	EXPECT_EQ(Scaled, TEXT("(X=2.000000,Y=4.000000,Z=6.000000)")) << "defaults written as C++ constructor calls are read";
 
 	// Wrong names and unreadable values are refused before anything runs.
 	FString Error;

@@ -72,6 +72,11 @@ EFixtureStageMode UFixtureLibrary::NextMode(EFixtureStageMode Mode)
 	return Mode == EFixtureStageMode::ZVP_None ? EFixtureStageMode::ZVP_AR : EFixtureStageMode::ZVP_VR;
 }
 
+FVector UFixtureLibrary::Scale(FVector Value, float Factor)
+{
+	return Value * Factor;
+}
+
 UFixtureLegacy::UFixtureLegacy(const FObjectInitializer& ObjectInitializer)
 	: Super(ObjectInitializer)
 {

@@ -167,6 +167,10 @@ public:
 
 	UFUNCTION(BlueprintCallable, Category = "Fixture")
 	static EFixtureStageMode NextMode(EFixtureStageMode Mode);
+
+	/** A struct default written as a C++ constructor call. */
+	UFUNCTION(BlueprintPure, Category = "Fixture")
+	static FVector Scale(FVector Value = FVector(1.f, 2.f, 3.f), float Factor = 2.f);
 };
 
 /** Settings saved to the project's DefaultGame.ini. */

@@ -28,6 +28,31 @@ namespace
 	{
 		return Function->FindMetaData(*(FString(TEXT("CPP_Default_")) + Parameter->GetName()));
 	}
+
+	/**
+	 * A struct's default written as C++ ("FVector(1.f, 2.f, 3.f)") or as the engine's metadata writes it
+	 * ("1.000000,2.000000,3.000000"): the numbers in member order, as "(X=1,Y=2,Z=3)".
+	 */
+	FString StructDefaultAsText(const FStructProperty* Property, const FString& Default)
+	{
+		FString Arguments = Default;
+		int32 Open = INDEX_NONE;
+		if (Arguments.FindChar(TEXT('('), Open) && Arguments.EndsWith(TEXT(")")))
+		{
+			Arguments = Arguments.Mid(Open + 1, Arguments.Len() - Open - 2);
+		}
+		TArray<FString> Values;
+		Arguments.ParseIntoArray(Values, TEXT(","));
+		FString Text = TEXT("(");
+		int32 Index = 0;
+		for (TFieldIterator<FProperty> It(Property->Struct); It && Index < Values.Num(); ++It, ++Index)
+		{
+			FString Value = Values[Index].TrimStartAndEnd();
+			Value.RemoveFromEnd(TEXT("f"));
+			Text += (Index ? TEXT(",") : TEXT("")) + It->GetName() + TEXT("=") + Value;
+		}
+		return Index == Values.Num() ? Text + TEXT(")") : FString();
+	}
 }
 
 bool CallFunctionWithTextParameters(UObject* Object, UFunction* Function, const TMap<FString, FString>& Parameters, FString* OutReturnValue, TMap<FString, FString>* OutParams, FString* OutError)
@@ -86,9 +111,21 @@ bool CallFunctionWithTextParameters(UObject* Object, UFunction* Function, const 
 			continue;
 		}
 		FImportErrors Errors;
-		if (!Parameter->ImportText(**Text, Parameter->ContainerPtrToValuePtr<void>(Parms), PPF_None, Object, &Errors))
+		void* Value = Parameter->ContainerPtrToValuePtr<void>(Parms);
+		if (Parameter->ImportText(**Text, Value, PPF_None, Object, &Errors))
+		{
+			continue;
+		}
+		if (Given)
 		{
 			return Fail(FString::Printf(TEXT("Parameter %s of %s: '%s' cannot be read (%s)"), *Parameter->GetName(), *Function->GetName(), **Text, *Errors.Text));
+		}
+		// A declared default the text form cannot express (FVector::ZeroVector, a C++ constructor call).
+		const FStructProperty* StructProperty = CastField<FStructProperty>(Parameter);
+		const FString AsText = StructProperty ? StructDefaultAsText(StructProperty, *Text) : FString();
+		if (AsText.IsEmpty() || !Parameter->ImportText(*AsText, Value, PPF_None, Object, &Errors))
+		{
+			UE_LOG(LogObj, Warning, TEXT("Parameter %s of %s: the default '%s' cannot be read; the type's default is used"), *Parameter->GetName(), *Function->GetName(), **Text);
 		}
 	}
 
