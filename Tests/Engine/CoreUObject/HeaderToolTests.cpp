@@ -81,6 +81,7 @@ TEST(HeaderTool, ReportsWhatItCannotReadWithFileAndLine)
 		{"UCLASS()\nclass UBad : public UObject\n{\n\tGENERATED_BODY()\n\tUPROPERTY()\n\tuint8 bWide : 2;\n};\n", 9, "must be one bit wide"},
 		{"UPROPERTY()\nint32 Loose;\n", 4, "UPROPERTY outside a UCLASS or USTRUCT"},
 		{"UENUM()\nnamespace EOld\n{\n\tenum Type { A };\n}\n", 5, "UENUM in a namespace is not supported"},
+		{"namespace Outer\n{\nUSTRUCT()\nstruct FInside\n{\n\tGENERATED_BODY()\n};\n}\n", 6, "USTRUCT in a namespace is not supported"},
 		{"UCLASS()\nclass Bad : public UObject\n{\n\tGENERATED_BODY()\n};\n", 5, "reflected class names start with U"},
 		{"UINTERFACE()\nclass UBadInterface : public UInterface\n{\n\tGENERATED_BODY()\n};\n", 4, "has no native class IBadInterface"},
 		{"UCLASS(Blueprintable\nclass UBad : public UObject\n{\n\tGENERATED_BODY()\n};\n", 5, "expected ',' or ')' in the specifier list"},

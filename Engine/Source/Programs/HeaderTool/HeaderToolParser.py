@@ -392,12 +392,33 @@ class HeaderParser:
 	def parse(self):
 		index = 0
 		count = len(self.tokens)
+		# Kinds of the open braces around the current token: reflected types may not sit in a namespace.
+		braces = []
+		next_brace_is_namespace = False
 		while index < count:
 			token = self.tokens[index]
+			if token.text == "{":
+				braces.append("namespace" if next_brace_is_namespace else "block")
+				next_brace_is_namespace = False
+				index += 1
+				continue
+			if token.text == "}":
+				if braces:
+					braces.pop()
+				index += 1
+				continue
+			if token.text == ";":
+				next_brace_is_namespace = False
 			if token.kind != "id":
 				index += 1
 				continue
 			text = token.text
+			if text == "namespace":
+				next_brace_is_namespace = True
+				index += 1
+				continue
+			if text in ("UENUM", "USTRUCT", "UCLASS", "UINTERFACE") and "namespace" in braces:
+				self.error(index, "%s in a namespace is not supported: reflected types are declared in the global namespace" % text)
 			if text == "UENUM":
 				index = self.parse_enum(index)
 			elif text == "USTRUCT":
