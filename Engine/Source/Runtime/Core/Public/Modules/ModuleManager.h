@@ -20,7 +20,6 @@ enum class EModuleLoadResult
 	FileNotFound,
 	FileIncompatible,
 	CouldNotBeLoadedByOS,
-	FailureCode_Unused,
 	FailedToInitialize,
 	NotLoadedByGameThread,
 };
