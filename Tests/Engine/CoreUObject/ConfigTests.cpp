@@ -125,12 +125,14 @@ TEST(Config, DefaultObjectsReadTheirSectionAndSaveIntoTheDefaultIni)
 	EXPECT_EQ(Reloaded->Rate, FFrameRate(60, 1));
 	EXPECT_EQ(Reloaded->NotConfig, FString());
 
-	// SaveConfig writes what differs from the project defaults into the saved layer.
+	// SaveConfig of a defaultconfig class writes into the project's defaults too, and updates the class defaults.
 	Reloaded->Port = 60000;
 	Reloaded->SaveConfig();
-	const FString SavedLayer = ReadFile(GGameIni);
-	EXPECT_TRUE(SavedLayer.Contains(TEXT("Port=60000"))) << TCHAR_TO_UTF8(*GGameIni);
-	EXPECT_EQ(GetDefault<UFixtureSettings>()->Port, 60000) << "saving updates the class defaults";
+	EXPECT_TRUE(ReadFile(Project.DefaultGameIni()).Contains(TEXT("Port=60000")));
+	EXPECT_EQ(GetDefault<UFixtureSettings>()->Port, 60000);
+	FString InCache;
+	EXPECT_TRUE(GConfig->GetString(TEXT("/Script/CoreUObjectTestFixture.FixtureSettings"), TEXT("Port"), InCache, GGameIni));
+	EXPECT_EQ(InCache, TEXT("60000")) << "the engine's cache reads the file again";
 }
 
 TEST(Config, ValuesThatCannotBeReadKeepTheirDefaultsAndAreReported)
@@ -153,4 +155,26 @@ TEST(Config, ValuesThatCannotBeReadKeepTheirDefaultsAndAreReported)
 	EXPECT_EQ(Settings->Paths, TArray<FString>{TEXT("/Game/Fine")});
 	EXPECT_TRUE(Log.Contains(TEXT("'many' of Port")));
 	EXPECT_TRUE(Log.Contains(TEXT("'ZVP_XR' of Mode")));
+}
+
+TEST(Config, OtherClassesSaveIntoTheSavedLayerOfTheirConfigFile)
+{
+	FConfigProject Project(FString(TEXT("[/Script/Other.Section]\nKeep=1\n")));
+	UFixtureUserSettings* Settings = NewObject<UFixtureUserSettings>();
+	Settings->LastFolder = TEXT("/Game/Recent Work");
+	Settings->RecentPorts = {30010, 30020};
+	Settings->SaveConfig();
+
+	EXPECT_FALSE(GEditorPerProjectIni.IsEmpty());
+	const FString Saved = ReadFile(GEditorPerProjectIni);
+	EXPECT_TRUE(Saved.Contains(TEXT("[/Script/CoreUObjectTestFixture.FixtureUserSettings]"))) << TCHAR_TO_UTF8(*Saved);
+	EXPECT_TRUE(Saved.Contains(TEXT("LastFolder=/Game/Recent Work")));
+	EXPECT_TRUE(Saved.Contains(TEXT("+RecentPorts=30020")));
+	EXPECT_FALSE(ReadFile(Project.Root / TEXT("Config/DefaultGame.ini")).Contains(TEXT("LastFolder")));
+
+	FConfigCacheIni::InitializeConfigSystem();
+	UFixtureUserSettings* Reloaded = NewObject<UFixtureUserSettings>();
+	Reloaded->LoadConfig();
+	EXPECT_EQ(Reloaded->LastFolder, TEXT("/Game/Recent Work"));
+	EXPECT_EQ(Reloaded->RecentPorts, (TArray<int32>{30010, 30020}));
 }

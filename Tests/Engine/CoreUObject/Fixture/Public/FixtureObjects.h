@@ -205,6 +205,20 @@ public:
 	FString NotConfig;
 };
 
+/** Per-user settings, saved to the user's layer of the editor's ini rather than to the project's defaults. */
+UCLASS(config = EditorPerProjectUserSettings)
+class COREUOBJECTTESTFIXTURE_API UFixtureUserSettings : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	UPROPERTY(Config)
+	FString LastFolder;
+
+	UPROPERTY(Config)
+	TArray<int32> RecentPorts;
+};
+
 /** Cannot be made: only its subclasses can. */
 UCLASS(Abstract)
 class COREUOBJECTTESTFIXTURE_API UFixtureAbstract : public UObject

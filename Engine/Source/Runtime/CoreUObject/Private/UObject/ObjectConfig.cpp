@@ -118,11 +118,42 @@ void UObject::ReloadConfig(UClass* ConfigClass, const TCHAR* InFilename, uint32 
 	LoadConfig(ConfigClass, InFilename, PropagationFlags, PropertyToLoad);
 }
 
+namespace
+{
+	bool WriteConfigIntoFile(UObject* Object, const FString& DiskFilename, bool bAgainstLowerLayers, uint64 Flags);
+
+	void CopyConfigToClassDefaults(UObject* Object, uint64 RequiredFlags)
+	{
+		UClass* Class = Object->GetClass();
+		UObject* ClassDefaults = Class->GetDefaultObject(false);
+		if (ClassDefaults == nullptr || ClassDefaults == Object)
+		{
+			return;
+		}
+		for (TFieldIterator<FProperty> It(Class); It; ++It)
+		{
+			if ((It->PropertyFlags & RequiredFlags) == RequiredFlags)
+			{
+				It->CopyCompleteValue_InContainer(ClassDefaults, Object);
+			}
+		}
+	}
+}
+
 void UObject::SaveConfig(uint64 Flags, const TCHAR* InFilename, FConfigCacheIni* Config, bool bAllowCopyToDefaultObject)
 {
 	UClass* Class = GetClass();
 	if (!Class->HasAnyClassFlags(CLASS_Config))
 	{
+		return;
+	}
+	if (InFilename == nullptr && Config != nullptr && Config == GConfig && Class->HasAnyClassFlags(CLASS_DefaultConfig))
+	{
+		// A defaultconfig class keeps its settings in the project's Config/Default<Name>.ini.
+		if (WriteConfigIntoFile(this, GetDefaultConfigFilename(), true, Flags | CPF_Config) && bAllowCopyToDefaultObject)
+		{
+			CopyConfigToClassDefaults(this, Flags | CPF_Config);
+		}
 		return;
 	}
 	if (Config == nullptr)
@@ -169,16 +200,9 @@ void UObject::SaveConfig(uint64 Flags, const TCHAR* InFilename, FConfigCacheIni*
 	{
 		Config->Flush(false, Filename);
 		// The class defaults follow what was saved, so new objects start from it.
-		UObject* ClassDefaults = Class->GetDefaultObject(false);
-		if (bAllowCopyToDefaultObject && ClassDefaults && ClassDefaults != this)
+		if (bAllowCopyToDefaultObject)
 		{
-			for (TFieldIterator<FProperty> It(Class); It; ++It)
-			{
-				if ((It->PropertyFlags & RequiredFlags) == RequiredFlags)
-				{
-					It->CopyCompleteValue_InContainer(ClassDefaults, this);
-				}
-			}
+			CopyConfigToClassDefaults(this, RequiredFlags);
 		}
 	}
 }
@@ -201,10 +225,10 @@ FString UObject::GetProjectUserConfigFilename() const
 namespace
 {
 	/** Writes the object's config properties into one ini file on disk, keeping the rest of that file. */
-	bool WriteConfigIntoFile(UObject* Object, const FString& DiskFilename, bool bAgainstLowerLayers)
+	bool WriteConfigIntoFile(UObject* Object, const FString& DiskFilename, bool bAgainstLowerLayers, uint64 Flags)
 	{
 		FConfigCacheIni Scratch(EConfigCacheType::Temporary);
-		Object->SaveConfig(CPF_Config, *DiskFilename, &Scratch, false);
+		Object->SaveConfig(Flags, *DiskFilename, &Scratch, false);
 		FConfigFile* File = Scratch.Find(DiskFilename, false);
 		if (File == nullptr)
 		{
@@ -242,7 +266,7 @@ bool UObject::TryUpdateDefaultConfigFile(const FString& SpecificFileLocation, bo
 		return false;
 	}
 	const FString Filename = SpecificFileLocation.IsEmpty() ? GetDefaultConfigFilename() : SpecificFileLocation;
-	const bool bWritten = WriteConfigIntoFile(this, Filename, true);
+	const bool bWritten = WriteConfigIntoFile(this, Filename, true, CPF_Config);
 	if (!bWritten && bWarnIfFail)
 	{
 		UE_LOG(LogConfig, Warning, TEXT("UpdateDefaultConfigFile of %s into %s failed"), *GetFullName(), *Filename);
@@ -252,12 +276,12 @@ bool UObject::TryUpdateDefaultConfigFile(const FString& SpecificFileLocation, bo
 
 void UObject::UpdateGlobalUserConfigFile()
 {
-	WriteConfigIntoFile(this, GetGlobalUserConfigFilename(), false);
+	WriteConfigIntoFile(this, GetGlobalUserConfigFilename(), false, CPF_Config);
 }
 
 void UObject::UpdateProjectUserConfigFile()
 {
-	WriteConfigIntoFile(this, GetProjectUserConfigFilename(), false);
+	WriteConfigIntoFile(this, GetProjectUserConfigFilename(), false, CPF_Config);
 }
 
 void UObject::UpdateSinglePropertyInConfigFile(const FProperty* InProperty, const FString& InConfigIniName)

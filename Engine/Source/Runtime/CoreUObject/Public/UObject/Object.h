@@ -167,7 +167,10 @@ public:
 
 	// Configuration
 
-	/** Writes the class's config properties to its config file's section "[/Script/Module.Class]". */
+	/**
+	 * Writes the class's config properties to its config file's section "[/Script/Module.Class]" (a defaultconfig
+	 * class's go into the project's Config/Default<ConfigName>.ini) and makes them the class defaults.
+	 */
 	void SaveConfig(uint64 Flags = CPF_Config, const TCHAR* Filename = nullptr, FConfigCacheIni* Config = GConfig, bool bAllowCopyToDefaultObject = true);
 	/** Reads the class's config properties from its config file (the class default object does this when made). */
 	void LoadConfig(UClass* ConfigClass = nullptr, const TCHAR* Filename = nullptr, uint32 PropagationFlags = 0, FProperty* PropertyToLoad = nullptr);
