@@ -56,3 +56,21 @@ struct CORE_API FDebug
 #define ensureMsgf(expr, format, ...) UE_ENSURE_IMPL(false, expr, format, ##__VA_ARGS__)
 #define ensureAlways(expr) UE_ENSURE_IMPL(true, expr, TEXT(""))
 #define ensureAlwaysMsgf(expr, format, ...) UE_ENSURE_IMPL(true, expr, format, ##__VA_ARGS__)
+
+namespace UE4Asserts_Private
+{
+	template <typename T>
+	char GetMemberNameCheckedJunk(const T&);
+	template <typename T>
+	char GetMemberNameCheckedJunk(const volatile T&);
+	template <typename R, typename... Args>
+	char GetMemberNameCheckedJunk(R (*)(Args...));
+}
+
+/** The name of a member as an FName, checked at compile time to exist. */
+#define GET_MEMBER_NAME_CHECKED(ClassName, MemberName) \
+	((void)sizeof(UE4Asserts_Private::GetMemberNameCheckedJunk(((ClassName*)0)->MemberName)), FName(TEXT(#MemberName)))
+#define GET_MEMBER_NAME_STRING_CHECKED(ClassName, MemberName) \
+	((void)sizeof(UE4Asserts_Private::GetMemberNameCheckedJunk(((ClassName*)0)->MemberName)), TEXT(#MemberName))
+#define GET_FUNCTION_NAME_CHECKED(ClassName, FunctionName) \
+	((void)sizeof(&ClassName::FunctionName), FName(TEXT(#FunctionName)))

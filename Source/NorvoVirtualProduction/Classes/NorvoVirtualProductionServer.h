@@ -1,0 +1,66 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "HAL/CriticalSection.h"
+#include "Interfaces/IPv4/IPv4Address.h"
+#include "UObject/WeakObjectPtr.h"
+
+#include "NorvoVirtualProductionAPI/NorvoVirtualProductionServerDelegate.h"
+
+/**
+ * This engine's bridge to the maker's multi-engine server: starts the server once per process, answers its queries
+ * and forwards this engine's broadcasts. The server calls the delegate operations on its own thread.
+ */
+class NORVOVIRTUALPRODUCTION_API FNorvoVirtualProductionServer : public norvo::NorvoVirtualProductionServerDelegate
+{
+public:
+	/** The one bridge of the process; the first call creates it and schedules the server start. */
+	static FNorvoVirtualProductionServer& Get();
+	/** Whether Get has created the bridge already; never creates it. */
+	static bool IsCreated();
+
+	virtual ~FNorvoVirtualProductionServer();
+
+	/** Replaces the addresses of the other engines. */
+	void SetIps(const TArray<FIPv4Address>& Ips);
+	TArray<FIPv4Address> GetIps() const;
+
+	void SetListener(UObject* InListener);
+	void ClearListener();
+
+	void StopServer();
+
+	static bool BroadcastPlay();
+	static bool BroadcastStop();
+	static bool BroadcastStartRecord();
+	static bool BroadcastStopRecord();
+	static bool BroadcastSelectCamera(int32 Index);
+	static bool BroadcastSelectLevel(int32 Index);
+	static bool BroadcastTriggerAnimation(char Key);
+	static bool BroadcastTriggerCustom(uint8 Value);
+	static bool BroadcastTriggerCustomEight(uint64 Value);
+	static bool BroadcastTriggerCustomInt(int32 Value);
+
+	// norvo::NorvoVirtualProductionServerDelegate, called on the server's thread
+	virtual void play() override;
+	virtual void stop() override;
+	virtual void startRecord() override;
+	virtual void stopRecord() override;
+	virtual void selectCamera(int CameraIndex) override;
+	virtual void selectLevel(int LevelIndex) override;
+	virtual void triggerAnimation(char Key) override;
+	virtual void triggerCustom(uint8_t Value) override;
+	virtual void triggerCustomEight(uint64_t Value) override;
+	virtual void triggerCustomInt(int Value) override;
+	virtual norvo::Timecode getTimecode() override;
+	virtual bool getIpAddresses(norvo::NorvoString& IpAddresses) override;
+
+private:
+	FNorvoVirtualProductionServer();
+	/** Starts the maker's server with this bridge as its delegate; runs once, on a background thread. */
+	void StartServer();
+
+	TArray<FIPv4Address> BroadcastIps;
+	mutable FCriticalSection IpsLock;
+	TWeakObjectPtr<UObject> Listener;
+};

@@ -1,0 +1,203 @@
+#include "NorvoKynmar.h"
+
+#include "NorvoTrackingAPI/NorvoString.h"
+#include "NorvoVirtualProductionAPI/NorvoKynmar.h"
+#include "UObject/Class.h"
+#include "UObject/UObjectGlobals.h"
+
+namespace
+{
+	/**
+	 * Reads one text from the device into a buffer of the given capacity; empty when the device says no.
+	 * The getter is a call, never a member-function pointer: the maker's library is bound lazily, and taking the
+	 * address of one of its functions would need the library before it is loaded.
+	 */
+	template <typename GetterType>
+	FString ReadDeviceText(norvo::NorvoHardware::NorvoKynmar* Device, size_t Capacity, GetterType Getter)
+	{
+		if (!Device)
+		{
+			return FString();
+		}
+		norvo::NorvoString Text(Capacity);
+		if (!Getter(*Device, Text))
+		{
+			return FString();
+		}
+		return FString(ANSI_TO_TCHAR(Text.c_str()));
+	}
+}
+
+void UNorvoKynmar::Initialise(norvo::NorvoHardware::NorvoKynmar* InDevice, bool bInWasDiscovered)
+{
+	Device = InDevice;
+	bWasDiscovered = bInWasDiscovered;
+	RefreshMissCount = 0;
+	CanBeDestroyed = false;
+}
+
+ENorvoTrackingStatus UNorvoKynmar::GetStatus()
+{
+	if (!Device)
+	{
+		return (ENorvoTrackingStatus)0;
+	}
+	const int Status = Device->getStatus();
+	return (Status < 0 || Status > 15) ? (ENorvoTrackingStatus)0 : (ENorvoTrackingStatus)Status;
+}
+
+FLinearColor UNorvoKynmar::GetStatusColour()
+{
+	switch ((int32)GetStatus())
+	{
+		case 1:
+		case 3:
+		case 4:
+		case 5:
+			return FLinearColor::Yellow;
+		case 2:
+		case 13:
+			return FLinearColor::Green;
+		case 12:
+			return FLinearColor::Blue;
+		default:
+			return FLinearColor::Red;
+	}
+}
+
+FString UNorvoKynmar::GetStatusString()
+{
+	const UEnum* StatusEnum = FindObject<UEnum>(ANY_PACKAGE, TEXT("ENorvoTrackingStatus"), true);
+	if (!StatusEnum || GIsSavingPackage)
+	{
+		return TEXT("Invalid");
+	}
+	return StatusEnum->GetNameStringByValue((int64)GetStatus());
+}
+
+FString UNorvoKynmar::GetHardwareId()
+{
+	return ReadDeviceText(Device, 16, [](norvo::NorvoHardware::NorvoKynmar& Kynmar, norvo::NorvoString& Text) { return Kynmar.getHardwareId(Text); });
+}
+
+FString UNorvoKynmar::GetIpAddress()
+{
+	if (!Device)
+	{
+		return FString();
+	}
+	norvo::NorvoString Text(256);
+	if (!Device->getIpAddress(Text))
+	{
+		return FString();
+	}
+	LastIpAddress = FString(ANSI_TO_TCHAR(Text.c_str()));
+	return LastIpAddress;
+}
+
+FString UNorvoKynmar::GetVersion()
+{
+	return ReadDeviceText(Device, 32, [](norvo::NorvoHardware::NorvoKynmar& Kynmar, norvo::NorvoString& Text) { return Kynmar.getVersion(Text); });
+}
+
+FString UNorvoKynmar::GetCurrentLensFilename()
+{
+	return ReadDeviceText(Device, 256, [](norvo::NorvoHardware::NorvoKynmar& Kynmar, norvo::NorvoString& Text) { return Kynmar.getCurrentLensFilename(Text); });
+}
+
+TArray<FString> UNorvoKynmar::GetAvailableLensFilenames()
+{
+	TArray<FString> Filenames;
+	ReadDeviceText(Device, 4096, [](norvo::NorvoHardware::NorvoKynmar& Kynmar, norvo::NorvoString& Text) { return Kynmar.getAvailableLensFilenames(Text); }).ParseIntoArray(Filenames, TEXT(","), true);
+	return Filenames;
+}
+
+bool UNorvoKynmar::SetCurrentLensFile(const FString& LensFilename)
+{
+	return Device && Device->setCurrentLensFilename(TCHAR_TO_ANSI(*LensFilename));
+}
+
+FString UNorvoKynmar::GetCurrentTCOffset()
+{
+	return FString::FromInt(GetTcOffset());
+}
+
+int32 UNorvoKynmar::GetTcOffset()
+{
+	return Device ? Device->getTcOffset() : 0;
+}
+
+void UNorvoKynmar::SetTcOffset(int32 TcOffsetVal)
+{
+	if (Device)
+	{
+		Device->setTcOffset(TcOffsetVal);
+	}
+}
+
+int32 UNorvoKynmar::GetTcUdpChannel()
+{
+	return Device ? Device->getTcUdpChannel() : 0;
+}
+
+void UNorvoKynmar::SetTcUdpChannel(int32 TcUdpChannelVal)
+{
+	if (Device)
+	{
+		Device->setTcUdpChannel(TcUdpChannelVal);
+	}
+}
+
+float UNorvoKynmar::GetAllDelay()
+{
+	return Device ? Device->getAllDelay() : 0.0f;
+}
+
+void UNorvoKynmar::SetAllDelay(float AllDelay)
+{
+	if (Device)
+	{
+		Device->setAllDelay(AllDelay);
+	}
+}
+
+void UNorvoKynmar::RecordTc(bool record)
+{
+	if (Device)
+	{
+		Device->setRecord(record);
+	}
+}
+
+bool UNorvoKynmar::GetHasRestServerEnabled()
+{
+	return Device && Device->getHasRestServerEnabled();
+}
+
+void UNorvoKynmar::Refresh()
+{
+	if (!Device)
+	{
+		CanBeDestroyed = true;
+		return;
+	}
+	if (!Device->getHasRestServerEnabled())
+	{
+		return;
+	}
+	if (Device->getUpdatesCompleted() != 0)
+	{
+		RefreshMissCount = 0;
+		Device->update();
+		return;
+	}
+	++RefreshMissCount;
+	if (RefreshMissCount < MaxRefreshMisses)
+	{
+		Device->update();
+	}
+	else
+	{
+		CanBeDestroyed = true;
+	}
+}
