@@ -1,0 +1,155 @@
+#include "CoreMinimal.h"
+#include "Engine/Engine.h"
+#include "EngineTestHelpers.h"
+#include "INorvoVirtualProduction.h"
+#include "LogCapture.h"
+#include "Misc/App.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "NorvoMultiCameraManager.h"
+#include "NorvoTestProject.h"
+#include "NorvoVirtualProductionServer.h"
+#include "NorvoVirtualProductionSettings.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+	class ApplySettings : public ::testing::Test
+	{
+	protected:
+		FNorvoTestProject Project{GNorvoQuietMultiEngine};
+		FScopedTestEngine Engine{Project.MakeOptions()};
+		UNorvoVirtualProductionSettings* Settings = GetMutableDefault<UNorvoVirtualProductionSettings>();
+
+		void SetUp() override
+		{
+			ASSERT_TRUE(Engine.IsRunning());
+		}
+
+		INorvoVirtualProduction& Runtime() { return INorvoVirtualProduction::Get(); }
+	};
+}
+
+TEST_F(ApplySettings, NormalModeLocksTheFrameRateAndTimecode)
+{
+	Settings->bArtistMode = false;
+	Settings->FrameRate = FFrameRate(50000, 1000);
+	GEngine->bUseFixedFrameRate = false;
+	GEngine->bSmoothFrameRate = true;
+	FApp::SetTimecodeAndFrameRate(FTimecode(1, 0, 0, 10, false), FFrameRate(50, 1));
+
+	ASSERT_TRUE(Runtime().ApplySettings());
+
+	EXPECT_TRUE(GEngine->bUseFixedFrameRate);
+	EXPECT_FALSE(GEngine->bSmoothFrameRate);
+	EXPECT_FLOAT_EQ(GEngine->FixedFrameRate, 50.0f);
+	EXPECT_EQ(GEngine->DefaultTimecodeFrameRate, FFrameRate(50000, 1000));
+	EXPECT_TRUE(GEngine->TimecodeProviderClassName.IsNull());
+	const TOptional<FQualifiedFrameTime> FrameTime = FApp::GetCurrentFrameTime();
+	ASSERT_TRUE(FrameTime.IsSet());
+	EXPECT_EQ(FrameTime->Rate, FFrameRate(50000, 1000));
+	EXPECT_EQ(FrameTime->Time.GetFrame().Value, 3600 * 50 + 10);
+	EXPECT_TRUE(GEngine->GetExecutedCommands().Contains(TEXT("r.CustomDepth 3")));
+	EXPECT_NE(Runtime().ApiRecorderManager, nullptr);
+}
+
+TEST_F(ApplySettings, ArtistModeLeavesFrameRateAndTimecodeAlone)
+{
+	Settings->bArtistMode = true;
+	Settings->FrameRate = FFrameRate(24, 1);
+	GEngine->bUseFixedFrameRate = true;
+	GEngine->FixedFrameRate = 25.0f;
+	GEngine->DefaultTimecodeFrameRate = FFrameRate(25, 1);
+	FApp::InvalidateCurrentFrameTime();
+
+	ASSERT_TRUE(Runtime().ApplySettings());
+
+	EXPECT_FALSE(GEngine->bUseFixedFrameRate);
+	EXPECT_FLOAT_EQ(GEngine->FixedFrameRate, 25.0f);
+	EXPECT_EQ(GEngine->DefaultTimecodeFrameRate, FFrameRate(25, 1));
+	EXPECT_FALSE(FApp::GetCurrentFrameTime().IsSet());
+	// Everything after the frame rate still applies.
+	EXPECT_TRUE(GEngine->GetExecutedCommands().Contains(TEXT("r.CustomDepth 3")));
+	EXPECT_NE(Runtime().ApiRecorderManager, nullptr);
+}
+
+TEST_F(ApplySettings, DropFrameWithTimecodeSyncWarnsAndStillApplies)
+{
+	struct FCase
+	{
+		FFrameRate Rate;
+		bool bTimecodeSync;
+		bool bWarns;
+	};
+	const FCase Cases[] = {
+		{FFrameRate(30000, 1001), true, true},
+		{FFrameRate(30000, 1001), false, false},
+		{FFrameRate(30, 1), true, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FLogCapture Log;
+		Settings->bArtistMode = false;
+		Settings->FrameRate = Case.Rate;
+		Settings->bHasTimecodeSync = Case.bTimecodeSync;
+		ASSERT_TRUE(Runtime().ApplySettings());
+		EXPECT_EQ(Log.Contains(TEXT("Drop-frame rates are not yet supported for Timecode Synchronization"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Warning), Case.bWarns);
+		EXPECT_EQ(GEngine->DefaultTimecodeFrameRate, Case.Rate);
+	}
+}
+
+TEST_F(ApplySettings, BroadcastAddressesAreParsedWithoutRepeats)
+{
+	Settings->OtherMultiEngineIps = {TEXT("10.0.0.2"), TEXT("not an address"), TEXT("10.0.0.2")};
+	Settings->PreviewEngineIpAddress = TEXT("10.0.0.3");
+	ASSERT_TRUE(Runtime().ApplySettings());
+
+	const TArray<FIPv4Address> Ips = FNorvoVirtualProductionServer::Get().GetIps();
+	ASSERT_EQ(Ips.Num(), 2);
+	EXPECT_EQ(Ips[0].ToString(), TEXT("10.0.0.2"));
+	EXPECT_EQ(Ips[1].ToString(), TEXT("10.0.0.3"));
+}
+
+TEST_F(ApplySettings, SwitcherAndKeyerAreHandedOverFromTheSecondCallOn)
+{
+	Settings->bHasSwitcher = true;
+	Settings->bHasKeyer = true;
+	Settings->SwitcherIpAddress = TEXT("10.1.0.1");
+	Settings->KeyerIpAddress = TEXT("10.2.0.1");
+	UNorvoMultiCameraManager* Cameras = UNorvoMultiCameraManager::Get();
+	ASSERT_EQ(Cameras->GetSwitcherAddress().ToString(), TEXT("10.1.0.1"));
+
+	Settings->SwitcherIpAddress = TEXT("10.1.0.2");
+	Settings->KeyerIpAddress = TEXT("10.2.0.2");
+	ASSERT_TRUE(Runtime().ApplySettings());
+	EXPECT_EQ(Cameras->GetSwitcherAddress().ToString(), TEXT("10.1.0.1")) << "the first application hands nothing over";
+	EXPECT_EQ(Cameras->GetKeyerAddress().ToString(), TEXT("10.2.0.1"));
+
+	ASSERT_TRUE(Runtime().ApplySettings());
+	EXPECT_EQ(Cameras->GetSwitcherAddress().ToString(), TEXT("10.1.0.2"));
+	EXPECT_EQ(Cameras->GetKeyerAddress().ToString(), TEXT("10.2.0.2"));
+}
+
+TEST_F(ApplySettings, RendererSettingsAreSavedToTheProjectsConfig)
+{
+	ASSERT_TRUE(Runtime().ApplySettings());
+
+	FString EngineIni;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(EngineIni, *FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("DefaultEngine.ini"))));
+	EXPECT_TRUE(EngineIni.Contains(TEXT("[/Script/Engine.RendererSettings]"))) << *EngineIni;
+	EXPECT_TRUE(EngineIni.Contains(TEXT("CustomDepthStencil=EnabledWithStencil"))) << *EngineIni;
+	EXPECT_TRUE(EngineIni.Contains(TEXT("bCustomDepthTaaJitter=True"))) << *EngineIni;
+	EXPECT_TRUE(EngineIni.Contains(TEXT("bEnableAlphaChannelInPostProcessing=AllowThroughTonemapper"))) << *EngineIni;
+}
+
+TEST_F(ApplySettings, SettingsListenersRunBeforeAnythingIsApplied)
+{
+	Settings->bArtistMode = false;
+	Settings->FrameRate = FFrameRate(24, 1);
+	GEngine->FixedFrameRate = 25.0f;
+	float RateSeenByListener = 0.0f;
+	Runtime().OnTessalySettingsChanged().AddLambda([&RateSeenByListener]() { RateSeenByListener = GEngine->FixedFrameRate; });
+	ASSERT_TRUE(Runtime().ApplySettings());
+	EXPECT_FLOAT_EQ(RateSeenByListener, 25.0f);
+	EXPECT_FLOAT_EQ(GEngine->FixedFrameRate, 24.0f);
+}

@@ -1,0 +1,222 @@
+#include "CoreMinimal.h"
+#include "EngineTestHelpers.h"
+#include "INorvoVirtualProduction.h"
+#include "NorvoKynmar.h"
+#include "NorvoTestProject.h"
+#include "NorvoKynmarSimulator/KynmarSimulator.h"
+#include "NorvoVirtualProductionAPI/NorvoKynmarManager.h"
+#include "UObject/Package.h"
+#include "UObject/UObjectGlobals.h"
+#include <gtest/gtest.h>
+#include <random>
+#include <thread>
+
+namespace
+{
+	/** A loopback address of its own for every simulated device, so tests running side by side never share a port. */
+	std::string RandomLoopbackAddress()
+	{
+		static std::mt19937 Random{std::random_device{}()};
+		std::uniform_int_distribution<int> Part(1, 254);
+		return "127." + std::to_string(Part(Random)) + "." + std::to_string(Part(Random)) + "." + std::to_string(Part(Random));
+	}
+
+	class KynmarRegistry : public ::testing::Test
+	{
+	protected:
+		FNorvoTestProject Project{GNorvoQuietMultiEngine};
+		FScopedTestEngine Engine{Project.MakeOptions()};
+		int32 Broadcasts = 0;
+
+		void SetUp() override
+		{
+			ASSERT_TRUE(Engine.IsRunning());
+			Runtime().OnKynmarsChanged().AddLambda([this]() { ++Broadcasts; });
+		}
+
+		INorvoVirtualProduction& Runtime() { return INorvoVirtualProduction::Get(); }
+
+		/** A simulated device on a fresh address; the returned simulator keeps answering while it lives. */
+		TUniquePtr<norvo::sim::KynmarSimulator> StartDevice(FString& OutAddress)
+		{
+			TUniquePtr<norvo::sim::KynmarSimulator> Device = MakeUnique<norvo::sim::KynmarSimulator>();
+			for (int Attempt = 0; Attempt < 10; ++Attempt)
+			{
+				const std::string Address = RandomLoopbackAddress();
+				if (Device->start(Address))
+				{
+					OutAddress = UTF8_TO_TCHAR(Address.c_str());
+					return Device;
+				}
+			}
+			ADD_FAILURE() << "no loopback address could be bound";
+			return nullptr;
+		}
+
+		/** A wrapper around the maker's device at Address, as the discovery action makes them. */
+		UNorvoKynmar* MakeDiscovered(const FString& Address)
+		{
+			norvo::NorvoHardware::NorvoKynmar* Device = nullptr;
+			EXPECT_TRUE(norvo::NorvoHardware::NorvoKynmarManager::instance()->createAndInitKynmar(Device, TCHAR_TO_ANSI(*Address)));
+			UNorvoKynmar* Kynmar = NewObject<UNorvoKynmar>(GetTransientPackage());
+			Kynmar->Initialise(Device, true);
+			return Kynmar;
+		}
+	};
+}
+
+TEST_F(KynmarRegistry, RefusesAddressesWithTheirReason)
+{
+	struct FCase
+	{
+		const TCHAR* Input;
+		FString ExpectedError;
+	};
+	const FCase Cases[] = {
+		{TEXT(""), TEXT("Please enter an ip address")},
+		{TEXT("kynmar.local"), TEXT("kynmar.local is not a valid ip address")},
+		{TEXT("10.0.0.300"), TEXT("10.0.0.300 is not a valid ip address")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		UNorvoKynmar* Kynmar = nullptr;
+		FString Error;
+		EXPECT_FALSE(Runtime().AddKynmar(Kynmar, Case.Input, Error));
+		EXPECT_EQ(Error, Case.ExpectedError);
+		EXPECT_EQ(Kynmar, nullptr);
+	}
+	EXPECT_EQ(Runtime().GetKynmarCount(), 0);
+	EXPECT_EQ(Broadcasts, 0);
+}
+
+TEST_F(KynmarRegistry, AddsALiveDeviceOnceAndReportsANeighbourThatDoesNotAnswer)
+{
+	FString Address;
+	TUniquePtr<norvo::sim::KynmarSimulator> Device = StartDevice(Address);
+	ASSERT_TRUE(Device.IsValid());
+
+	UNorvoKynmar* Kynmar = nullptr;
+	FString Error;
+	ASSERT_TRUE(Runtime().AddKynmar(Kynmar, Address, Error)) << *Error;
+	ASSERT_NE(Kynmar, nullptr);
+	EXPECT_EQ(Kynmar->GetIpAddress(), Address);
+	EXPECT_EQ(Kynmar->GetHardwareId(), TEXT("KYN-0001"));
+	EXPECT_FALSE(Kynmar->GetWasDiscovered());
+	EXPECT_TRUE(Runtime().IsKynmarAdded(Address));
+	EXPECT_FALSE(Runtime().IsKynmarDiscovered(Address));
+	EXPECT_EQ(Broadcasts, 1);
+
+	UNorvoKynmar* Second = nullptr;
+	EXPECT_FALSE(Runtime().AddKynmar(Second, Address, Error));
+	EXPECT_EQ(Error, FString::Printf(TEXT("Kynmar with ip %s has already been added"), *Address));
+
+	Device->stop();
+	FString Silent;
+	do
+	{
+		StartDevice(Silent)->stop();
+	} while (Silent == Address);
+	EXPECT_FALSE(Runtime().AddKynmar(Second, Silent, Error));
+	EXPECT_TRUE(Error.StartsWith(Silent + TEXT(": "))) << *Error;
+	EXPECT_GT(Error.Len(), Silent.Len() + 2) << "the maker's reason follows the address";
+	EXPECT_EQ(Runtime().GetKynmarCount(), 1);
+}
+
+TEST_F(KynmarRegistry, AnAddressAlreadyDiscoveredIsNotAddedAgain)
+{
+	FString Address;
+	TUniquePtr<norvo::sim::KynmarSimulator> Device = StartDevice(Address);
+	Runtime().SetDiscoveredKynmars({MakeDiscovered(Address)});
+
+	UNorvoKynmar* Kynmar = nullptr;
+	FString Error;
+	EXPECT_FALSE(Runtime().AddKynmar(Kynmar, Address, Error));
+	EXPECT_EQ(Error, FString::Printf(TEXT("Kynmar with ip %s has already been discovered"), *Address));
+	EXPECT_EQ(Runtime().GetAllKynmars().Num(), 1);
+}
+
+TEST_F(KynmarRegistry, RediscoveryKeepsTheWrappersAndAnEmptyDiscoveryKeepsAddedDevices)
+{
+	FString AddressA, AddressB, AddressC;
+	TUniquePtr<norvo::sim::KynmarSimulator> DeviceA = StartDevice(AddressA);
+	TUniquePtr<norvo::sim::KynmarSimulator> DeviceB = StartDevice(AddressB);
+	TUniquePtr<norvo::sim::KynmarSimulator> DeviceC = StartDevice(AddressC);
+
+	UNorvoKynmar* WrapperA = MakeDiscovered(AddressA);
+	UNorvoKynmar* WrapperB = MakeDiscovered(AddressB);
+	WrapperA->SubjectNames.Add(TEXT("CameraA"));
+	Runtime().SetDiscoveredKynmars({WrapperA, nullptr, WrapperB});
+	EXPECT_EQ(Runtime().GetAllKynmars(), (TArray<UNorvoKynmar*>{WrapperA, WrapperB}));
+
+	// The same devices found again, in another order: the existing wrappers stay, with what they hold.
+	Runtime().SetDiscoveredKynmars({MakeDiscovered(AddressB), MakeDiscovered(AddressA)});
+	EXPECT_EQ(Runtime().GetAllKynmars(), (TArray<UNorvoKynmar*>{WrapperB, WrapperA}));
+	EXPECT_EQ(Runtime().GetKynmarBySubjectName(TEXT("cameraa")), WrapperA);
+
+	UNorvoKynmar* Added = nullptr;
+	FString Error;
+	ASSERT_TRUE(Runtime().AddKynmar(Added, AddressC, Error)) << *Error;
+	Added->SubjectNames.Add(TEXT("CameraC"));
+	EXPECT_EQ(Runtime().GetKynmarBySubjectName(TEXT("CameraC")), nullptr) << "added devices are not searched by subject";
+
+	Runtime().SetDiscoveredKynmars({});
+	EXPECT_EQ(Runtime().GetAllKynmars(), (TArray<UNorvoKynmar*>{Added}));
+	EXPECT_EQ(Broadcasts, 4);
+}
+
+TEST_F(KynmarRegistry, RemovingAnUnlistedDeviceStillBroadcasts)
+{
+	UNorvoKynmar* Stranger = NewObject<UNorvoKynmar>(GetTransientPackage());
+	EXPECT_TRUE(Runtime().RemoveKynmar(Stranger));
+	EXPECT_TRUE(Runtime().RemoveKynmar(nullptr));
+	EXPECT_EQ(Broadcasts, 2);
+}
+
+TEST_F(KynmarRegistry, ListedWrappersSurviveCollectionAndRemovedOnesAreSwept)
+{
+	FString AddressA, AddressB;
+	TUniquePtr<norvo::sim::KynmarSimulator> DeviceA = StartDevice(AddressA);
+	TUniquePtr<norvo::sim::KynmarSimulator> DeviceB = StartDevice(AddressB);
+	UNorvoKynmar* Discovered = MakeDiscovered(AddressA);
+	Runtime().SetDiscoveredKynmars({Discovered});
+	UNorvoKynmar* Added = nullptr;
+	FString Error;
+	ASSERT_TRUE(Runtime().AddKynmar(Added, AddressB, Error)) << *Error;
+
+	TWeakObjectPtr<UNorvoKynmar> WeakDiscovered = Discovered;
+	TWeakObjectPtr<UNorvoKynmar> WeakAdded = Added;
+	CollectGarbage(RF_NoFlags);
+	EXPECT_TRUE(WeakDiscovered.IsValid());
+	EXPECT_TRUE(WeakAdded.IsValid());
+
+	Runtime().RemoveKynmar(Added);
+	CollectGarbage(RF_NoFlags);
+	EXPECT_TRUE(WeakDiscovered.IsValid());
+	EXPECT_FALSE(WeakAdded.IsValid());
+}
+
+TEST_F(KynmarRegistry, TwoThreadsAddingOneAddressListItOnce)
+{
+	FString Address;
+	TUniquePtr<norvo::sim::KynmarSimulator> Device = StartDevice(Address);
+
+	bool bResults[2] = {false, false};
+	FString Errors[2];
+	UNorvoKynmar* Kynmars[2] = {nullptr, nullptr};
+	{
+		std::thread First([&]() { bResults[0] = Runtime().AddKynmar(Kynmars[0], Address, Errors[0]); });
+		std::thread Second([&]() { bResults[1] = Runtime().AddKynmar(Kynmars[1], Address, Errors[1]); });
+		First.join();
+		Second.join();
+	}
+
+	EXPECT_NE(bResults[0], bResults[1]) << "exactly one add succeeds";
+	const int32 Loser = bResults[0] ? 1 : 0;
+	EXPECT_EQ(Errors[Loser], FString::Printf(TEXT("Kynmar with ip %s has already been added"), *Address));
+	EXPECT_EQ(Runtime().GetAllKynmars().Num(), 1);
+
+	// Changes made on workers are announced on the game thread.
+	EXPECT_EQ(Broadcasts, 0);
+	Engine.PumpGameThread();
+	EXPECT_EQ(Broadcasts, 1);
+}

@@ -1,0 +1,76 @@
+#include "NorvoTestProject.h"
+
+#include <filesystem>
+#include <fstream>
+
+const char* const GNorvoQuietMultiEngine = "[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nbDisableMultiEngine=True\n";
+
+namespace
+{
+	namespace fs = std::filesystem;
+
+	void AppendText(const fs::path& File, const std::string& Text)
+	{
+		std::ofstream Out(File, std::ios::app);
+		Out << "\n" << Text << "\n";
+	}
+}
+
+FNorvoTestProject::FNorvoTestProject(const std::string& ExtraGameIni, EThirdParty ThirdParty)
+{
+	const fs::path Project = SourceDir();
+	fs::copy(NORVO_STAGE_PROJECT_DIR, Project, fs::copy_options::recursive);
+	fs::remove_all(Project / "Saved");
+	if (!ExtraGameIni.empty())
+	{
+		AppendText(Project / "Config" / "DefaultGame.ini", ExtraGameIni);
+	}
+	if (ThirdParty == EThirdParty::Staged)
+	{
+		return;
+	}
+
+	// The project's own NorvoTessaly: the staged descriptor and module libraries (linked, so each module library is
+	// the very file this process already holds, loaded once), with the ThirdParty folder the test chooses.
+	const fs::path StagedPlugin = fs::path(NORVO_STAGED_PLUGIN_DIR);
+	const fs::path Plugin = Project / "Plugins" / "NorvoTessaly";
+	fs::create_directories(Plugin / "Binaries" / "Linux");
+	fs::copy_file(StagedPlugin / "NorvoTessaly.uplugin", Plugin / "NorvoTessaly.uplugin");
+	for (const fs::directory_entry& Entry : fs::directory_iterator(StagedPlugin / "Binaries" / "Linux"))
+	{
+		fs::create_symlink(Entry.path(), Plugin / "Binaries" / "Linux" / Entry.path().filename());
+	}
+	for (const char* Folder : {"Content", "Config", "Resources"})
+	{
+		if (fs::exists(StagedPlugin / Folder))
+		{
+			fs::create_directory_symlink(StagedPlugin / Folder, Plugin / Folder);
+		}
+	}
+	const fs::path Library = Plugin / "ThirdParty" / "Norvo";
+	const fs::path Staged = StagedPlugin / "ThirdParty" / "Norvo";
+	switch (ThirdParty)
+	{
+		case EThirdParty::NotALibrary:
+			fs::create_directories(Library);
+			std::ofstream(Library / "libNorvoVirtualProductionAPI.so") << "this is not a shared library\n";
+			break;
+		case EThirdParty::Copied:
+			fs::create_directories(Library);
+			for (const char* Name : {"libNorvoVirtualProductionAPI.so", "libNorvoTrackingAPI.so"})
+			{
+				fs::copy_file(Staged / Name, Library / Name);
+			}
+			break;
+		default:
+			break;
+	}
+}
+
+FEngineTestOptions FNorvoTestProject::MakeOptions(bool bGame) const
+{
+	FEngineTestOptions Options;
+	Options.SourceProjectDir = UTF8_TO_TCHAR(SourceDir().c_str());
+	Options.bGame = bGame;
+	return Options;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "EngineTestHelpers.h"
+#include "TestTempDirectory.h"
+#include <string>
+
+/**
+ * A project for one test: a copy of the example Stage project with extra DefaultGame.ini lines, optionally with its
+ * own copy of the NorvoTessaly plugin whose ThirdParty folder the test chooses (the project's plugin takes the
+ * place of the engine's).
+ */
+class FNorvoTestProject
+{
+public:
+	enum class EThirdParty
+	{
+		/** The engine's staged plugin is used as it is. */
+		Staged,
+		/** The project's plugin has no ThirdParty/Norvo folder. */
+		Missing,
+		/** The library file is there but is not a library. */
+		NotALibrary,
+		/** A copy of the maker's libraries. */
+		Copied,
+	};
+
+	explicit FNorvoTestProject(const std::string& ExtraGameIni = std::string(), EThirdParty ThirdParty = EThirdParty::Staged);
+
+	FEngineTestOptions MakeOptions(bool bGame = false) const;
+	std::string SourceDir() const { return Root / "Stage"; }
+
+private:
+	FTestTempDirectory Root;
+};
+
+/** Game-ini lines that keep the multi-engine server from binding ports while tests run side by side. */
+extern const char* const GNorvoQuietMultiEngine;

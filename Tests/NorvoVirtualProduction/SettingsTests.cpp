@@ -1,0 +1,133 @@
+#include "CoreMinimal.h"
+#include "EngineTestHelpers.h"
+#include "ISettingsModule.h"
+#include "LogCapture.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "Modules/ModuleManager.h"
+#include "NorvoTestProject.h"
+#include "NorvoVirtualProductionSettings.h"
+#include "UObject/Class.h"
+#include "UObject/UnrealType.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+	FString ReadProjectGameIni()
+	{
+		FString Text;
+		FFileHelper::LoadFileToString(Text, *FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("DefaultGame.ini")));
+		return Text;
+	}
+
+	ESettingsEditResult Edit(const TCHAR* Property, const TCHAR* Value)
+	{
+		return FModuleManager::LoadModuleChecked<ISettingsModule>("Settings").EditProperty("Project", "Plugins", "Norvo Tessaly", Property, Value);
+	}
+}
+
+TEST(ProjectSettings, AFreshProjectReadsTheDefaults)
+{
+	FNorvoTestProject Project;
+	FScopedTestEngine Engine(Project.MakeOptions());
+	ASSERT_TRUE(Engine.IsRunning());
+	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
+
+	EXPECT_EQ(Settings->Mode, ENorvoVirtualProductionMode::ZVP_AR);
+	EXPECT_EQ(Settings->FrameRate, FFrameRate(25000, 1000));
+	EXPECT_EQ(Settings->FrameSize, FIntPoint(1920, 1080));
+	EXPECT_EQ(Settings->IoStandard, EMediaIOStandardType::Progressive);
+	EXPECT_TRUE(Settings->bHasGenlockSync);
+	EXPECT_TRUE(Settings->bHasTimecodeSync);
+	EXPECT_TRUE(Settings->bPreKeyerOutputKey);
+	EXPECT_EQ(Settings->Cameras, 3);
+	EXPECT_EQ(Settings->DefaultTakeRecorderPreset, TEXT("NorvoTakePreset"));
+	EXPECT_EQ(Settings->DefaultTakeLogDirectory, TEXT("C:\\UnrealTakes"));
+	EXPECT_EQ(Settings->DefaultLiveLinkPreset, TEXT("Norvo"));
+	EXPECT_TRUE(Settings->AuthenticationToken.IsEmpty());
+	EXPECT_EQ(Settings->GetMediaFormatString(), TEXT("1080p25"));
+
+	// What the settings panel shows: categories, conditions, limits and the masked token.
+	const UClass* Class = UNorvoVirtualProductionSettings::StaticClass();
+	EXPECT_EQ(FindFProperty<FProperty>(Class, TEXT("bPreKeyerOutputKey"))->GetMetaData(TEXT("EditCondition")), TEXT("Mode==ENorvoVirtualProductionMode::ZVP_PreKeyer"));
+	EXPECT_EQ(FindFProperty<FProperty>(Class, TEXT("SwitcherIpAddress"))->GetMetaData(TEXT("EditCondition")), TEXT("bIsDravik && bHasSwitcher"));
+	EXPECT_EQ(FindFProperty<FProperty>(Class, TEXT("FrameRate"))->GetMetaData(TEXT("Category")), TEXT("Norvo | Format"));
+	EXPECT_TRUE(FindFProperty<FProperty>(Class, TEXT("AuthenticationToken"))->HasMetaData(TEXT("PasswordField")));
+	EXPECT_FALSE(FindFProperty<FProperty>(Class, TEXT("AuthenticationToken"))->HasAnyPropertyFlags(CPF_Config));
+}
+
+TEST(ProjectSettings, ValuesRoundTripThroughTheProjectsGameIni)
+{
+	FNorvoTestProject Project(
+		"[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\n"
+		"Mode=ZVP_PreKeyer\n"
+		"FrameRate=(Numerator=30000,Denominator=1001)\n"
+		"FrameSize=(X=3840,Y=2160)\n"
+		"IoStandard=Interlaced\n"
+		"+OtherMultiEngineIps=10.0.0.2\n"
+		"+OtherMultiEngineIps=10.0.0.3\n"
+		"bDisableMultiEngine=True\n");
+	FScopedTestEngine Engine(Project.MakeOptions());
+	ASSERT_TRUE(Engine.IsRunning());
+	UNorvoVirtualProductionSettings* Settings = GetMutableDefault<UNorvoVirtualProductionSettings>();
+
+	EXPECT_EQ(Settings->Mode, ENorvoVirtualProductionMode::ZVP_PreKeyer);
+	EXPECT_EQ(Settings->FrameRate, FFrameRate(30000, 1001));
+	EXPECT_EQ(Settings->FrameSize, FIntPoint(3840, 2160));
+	EXPECT_EQ(Settings->IoStandard, EMediaIOStandardType::Interlaced);
+	EXPECT_EQ(Settings->OtherMultiEngineIps, (TArray<FString>{TEXT("10.0.0.2"), TEXT("10.0.0.3")}));
+
+	// The panel's edits are saved back into the same file; conditions and limits hold.
+	EXPECT_EQ(Edit(TEXT("Mode"), TEXT("ZVP_VFX")), ESettingsEditResult::Saved);
+	EXPECT_EQ(Edit(TEXT("Cameras"), TEXT("7")), ESettingsEditResult::EditConditionFalse);
+	EXPECT_EQ(Edit(TEXT("bIsDravik"), TEXT("True")), ESettingsEditResult::Saved);
+	EXPECT_EQ(Edit(TEXT("Cameras"), TEXT("7")), ESettingsEditResult::Saved);
+	EXPECT_EQ(Settings->Cameras, 4);
+	EXPECT_EQ(Edit(TEXT("SwitcherIpAddress"), TEXT("10.0.0.9")), ESettingsEditResult::EditConditionFalse);
+	EXPECT_EQ(Edit(TEXT("bPreKeyerOutputKey"), TEXT("False")), ESettingsEditResult::EditConditionFalse);
+
+	const FString GameIni = ReadProjectGameIni();
+	EXPECT_TRUE(GameIni.Contains(TEXT("Mode=ZVP_VFX"))) << *GameIni;
+	EXPECT_TRUE(GameIni.Contains(TEXT("Cameras=4"))) << *GameIni;
+	EXPECT_TRUE(GameIni.Contains(TEXT("+OtherMultiEngineIps=10.0.0.3"))) << *GameIni;
+}
+
+TEST(ProjectSettings, TheTokenStaysOutOfTheSharedFileAndTheLog)
+{
+	const FString Token = TEXT("qlr-secret-7f3a9");
+	FNorvoTestProject Project(GNorvoQuietMultiEngine);
+	{
+		FLogCapture Log;
+		FScopedTestEngine Engine(Project.MakeOptions());
+		ASSERT_TRUE(Engine.IsRunning());
+		EXPECT_EQ(Edit(TEXT("bUseRemoteRenderer"), TEXT("True")), ESettingsEditResult::Saved);
+		EXPECT_EQ(Edit(TEXT("AuthenticationToken"), *Token), ESettingsEditResult::Saved);
+		EXPECT_EQ(GetDefault<UNorvoVirtualProductionSettings>()->AuthenticationToken, Token);
+		EXPECT_FALSE(ReadProjectGameIni().Contains(Token));
+		EXPECT_FALSE(ReadProjectGameIni().Contains(TEXT("AuthenticationToken")));
+
+		FString UserIni;
+		FFileHelper::LoadFileToString(UserIni, *UNorvoVirtualProductionSettings::GetPerUserConfigFilename());
+		EXPECT_TRUE(UserIni.Contains(Token)) << "kept in this user's own settings";
+		EXPECT_FALSE(Log.Dump().Contains(Token));
+	}
+}
+
+TEST(ProjectSettings, ATokenLeftInTheSharedFileMovesToTheUserOnce)
+{
+	const FString Token = TEXT("qlr-legacy-42");
+	FNorvoTestProject Project(std::string(GNorvoQuietMultiEngine) + "AuthenticationToken=qlr-legacy-42\n");
+	FLogCapture Log;
+	FScopedTestEngine Engine(Project.MakeOptions());
+	ASSERT_TRUE(Engine.IsRunning());
+
+	EXPECT_EQ(GetDefault<UNorvoVirtualProductionSettings>()->AuthenticationToken, Token);
+	const FString GameIni = ReadProjectGameIni();
+	EXPECT_FALSE(GameIni.Contains(TEXT("AuthenticationToken"))) << *GameIni;
+	EXPECT_TRUE(GameIni.Contains(TEXT("bDisableMultiEngine=True"))) << "the rest of the section stays";
+	FString UserIni;
+	FFileHelper::LoadFileToString(UserIni, *UNorvoVirtualProductionSettings::GetPerUserConfigFilename());
+	EXPECT_TRUE(UserIni.Contains(Token));
+	EXPECT_FALSE(Log.Dump().Contains(Token));
+}
