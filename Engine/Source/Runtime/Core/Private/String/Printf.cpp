@@ -7,10 +7,10 @@ namespace
 {
 	/** Formats one C conversion, however long its output, and appends it widened. */
 	template <typename ValueType>
-	void AppendC(std::u16string& Out, const std::string& Spec, ValueType Value)
+	void AppendC(std::u16string& Out, const std::string& Directive, ValueType Value)
 	{
 		char Small[128];
-		const int Needed = snprintf(Small, sizeof(Small), Spec.c_str(), Value);
+		const int Needed = snprintf(Small, sizeof(Small), Directive.c_str(), Value);
 		if (Needed <= 0)
 		{
 			return;
@@ -21,7 +21,7 @@ namespace
 			return;
 		}
 		std::string Large((size_t)Needed + 1, '\0');
-		snprintf(&Large[0], Large.size(), Spec.c_str(), Value);
+		snprintf(&Large[0], Large.size(), Directive.c_str(), Value);
 		Out.append(Large.begin(), Large.begin() + Needed);
 	}
 
@@ -112,14 +112,14 @@ namespace
 			}
 			++Fmt;
 
-			std::string Spec = "%" + Flags;
+			std::string Directive = "%" + Flags;
 			if (Width >= 0)
 			{
-				Spec += std::to_string(Width);
+				Directive += std::to_string(Width);
 			}
 			if (Precision >= 0)
 			{
-				Spec += "." + std::to_string(Precision);
+				Directive += "." + std::to_string(Precision);
 			}
 
 			switch (Conversion)
@@ -131,18 +131,18 @@ namespace
 				case 'X':
 				case 'o':
 				{
-					const std::string FullSpec = Spec + (Length == "ll" || Length == "j" ? "ll" : (Length == "l" || Length == "z" || Length == "t" ? "l" : (Length == "h" ? "h" : (Length == "hh" ? "hh" : "")))) + (char)Conversion;
+					const std::string FullDirective = Directive + (Length == "ll" || Length == "j" ? "ll" : (Length == "l" || Length == "z" || Length == "t" ? "l" : (Length == "h" ? "h" : (Length == "hh" ? "hh" : "")))) + (char)Conversion;
 					if (Length == "ll" || Length == "j")
 					{
-						AppendC(Out, FullSpec, va_arg(Args, long long));
+						AppendC(Out, FullDirective, va_arg(Args, long long));
 					}
 					else if (Length == "l" || Length == "z" || Length == "t")
 					{
-						AppendC(Out, FullSpec, va_arg(Args, long));
+						AppendC(Out, FullDirective, va_arg(Args, long));
 					}
 					else
 					{
-						AppendC(Out, FullSpec, va_arg(Args, int));
+						AppendC(Out, FullDirective, va_arg(Args, int));
 					}
 					continue;
 				}
@@ -157,17 +157,17 @@ namespace
 				{
 					if (Length == "L")
 					{
-						AppendC(Out, Spec + "L" + (char)Conversion, va_arg(Args, long double));
+						AppendC(Out, Directive + "L" + (char)Conversion, va_arg(Args, long double));
 					}
 					else
 					{
-						AppendC(Out, Spec + (char)Conversion, va_arg(Args, double));
+						AppendC(Out, Directive + (char)Conversion, va_arg(Args, double));
 					}
 					continue;
 				}
 				case 'p':
 				{
-					AppendC(Out, Spec + "p", va_arg(Args, void*));
+					AppendC(Out, Directive + "p", va_arg(Args, void*));
 					continue;
 				}
 				case 'c':
