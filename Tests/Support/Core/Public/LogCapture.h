@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include <gtest/gtest.h>
+#include "EngineTestPrinters.h"
 #include <mutex>
 
 /** One captured log line. */

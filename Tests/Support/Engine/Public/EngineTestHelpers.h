@@ -3,6 +3,7 @@
 #include "CoreMinimal.h"
 #include "StandInEngineLoop.h"
 #include "TestTempDirectory.h"
+#include "EngineTestPrinters.h"
 #include <gtest/gtest.h>
 
 /** How a test starts the engine. */
