@@ -379,8 +379,7 @@ TEST(Strings, MalformedTextBecomesQuestionMarks)
 	{
 		EXPECT_STREQ(TCHAR_TO_ANSI(Case.Text), Case.Expected);
 	}
-	const FString Widened(ANSI_TO_TCHAR("caf\xE9"));
-	ASSERT_EQ(Widened.Len(), 4);
-	EXPECT_EQ(Widened[3], (TCHAR)0x00E9);
+	const FString FromAnsi(ANSI_TO_TCHAR("caf\xE9!"));
+	EXPECT_EQ(FromAnsi, TEXT("caf?!")) << "a byte without an ANSI meaning becomes ?";
 	EXPECT_STREQ(StringCast<ANSICHAR>(TEXT("abcdef"), 3).Get(), "abc");
 }

@@ -187,6 +187,7 @@ void StringConv::AnsiToTChars(TCHAR* Dest, int32 DestLen, const ANSICHAR* Source
 	const int32 Count = DestLen < SourceLen ? DestLen : SourceLen;
 	for (int32 i = 0; i < Count; ++i)
 	{
-		Dest[i] = (TCHAR)(uint8)Source[i];
+		// As the engine's ANSI conversion: a byte outside 7-bit ASCII has no meaning of its own, so it becomes the bogus character.
+		Dest[i] = (uint8)Source[i] < 0x80 ? (TCHAR)Source[i] : (TCHAR)BogusChar;
 	}
 }

@@ -28,7 +28,7 @@ namespace StringConv
 
 	/** 7-bit ANSI: each character outside 0..127 becomes '?' (a surrogate pair therefore becomes "??"). */
 	CORE_API void TCharsToAnsi(ANSICHAR* Dest, int32 DestLen, const TCHAR* Source, int32 SourceLen);
-	/** Widens each byte to the character of the same value. */
+	/** 7-bit ANSI to TCHAR: each byte outside 0..127 becomes '?'. */
 	CORE_API void AnsiToTChars(TCHAR* Dest, int32 DestLen, const ANSICHAR* Source, int32 SourceLen);
 
 	template <typename CharType>
