@@ -111,6 +111,21 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	void Refresh();
 
+	/** The LiveLink subject whose tracking settings carry this device's hardware id; None when there is none. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	FName GetSubjectName();
+
+	/**
+	 * Moves the device's hardware id from the previous subject's settings to LiveLinkSubjectName's. True when the
+	 * new subject's id changed; a repeat of the previous subject does nothing and returns false.
+	 */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	bool UpdateSubjectSettings(FName LiveLinkSubjectName);
+
+	/** Points the device's network output at the LiveLink UDP source's address and the subject's port. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	void AutoConfigureNetwork(FName LiveLinkSubjectName);
+
 	int32 GetRefreshMissCount() const { return RefreshMissCount; }
 
 private:

@@ -1,5 +1,10 @@
 #include "NorvoKynmar.h"
 
+#include "Features/IModularFeatures.h"
+#include "ILiveLinkClient.h"
+#include "NorvoLiveLinkSourceSettings.h"
+#include "NorvoLiveLinkSubjectSettings.h"
+
 #include "NorvoTrackingAPI/NorvoString.h"
 #include "NorvoVirtualProductionAPI/NorvoKynmar.h"
 #include "UObject/Class.h"
@@ -7,6 +12,29 @@
 
 namespace
 {
+	/** The engine's LiveLink client when it has exactly one source: the device's subjects live on that source. */
+	ILiveLinkClient* GetClientWithOneSource(FGuid& OutSource)
+	{
+		IModularFeatures& Features = IModularFeatures::Get();
+		if (!Features.IsModularFeatureAvailable(ILiveLinkClient::ModularFeatureName))
+		{
+			return nullptr;
+		}
+		ILiveLinkClient& Client = Features.GetModularFeature<ILiveLinkClient>(ILiveLinkClient::ModularFeatureName);
+		const TArray<FGuid> Sources = Client.GetSources();
+		if (Sources.Num() != 1)
+		{
+			return nullptr;
+		}
+		OutSource = Sources[0];
+		return &Client;
+	}
+
+	UNorvoLiveLinkSubjectSettings* GetNorvoSubjectSettings(ILiveLinkClient& Client, const FGuid& Source, FName SubjectName)
+	{
+		return Cast<UNorvoLiveLinkSubjectSettings>(Client.GetSubjectSettings(FLiveLinkSubjectKey(Source, SubjectName)));
+	}
+
 	/**
 	 * Reads one text from the device into a buffer of the given capacity; empty when the device says no.
 	 * The getter is a call, never a member-function pointer: the maker's library is bound lazily, and taking the
@@ -199,5 +227,77 @@ void UNorvoKynmar::Refresh()
 	else
 	{
 		CanBeDestroyed = true;
+	}
+}
+
+FName UNorvoKynmar::GetSubjectName()
+{
+	SubjectName = NAME_None;
+	FGuid Source;
+	ILiveLinkClient* Client = GetClientWithOneSource(Source);
+	if (!Client)
+	{
+		return SubjectName;
+	}
+	const FString HardwareId = GetHardwareId();
+	if (HardwareId.Equals(TEXT("Unknown"), ESearchCase::IgnoreCase))
+	{
+		return SubjectName;
+	}
+	for (const FLiveLinkSubjectKey& Key : Client->GetSubjects(true, false))
+	{
+		const FName Name = Key.SubjectName.Name;
+		const UNorvoLiveLinkSubjectSettings* Settings = GetNorvoSubjectSettings(*Client, Source, Name);
+		if (Settings && Settings->HardwareId.Equals(HardwareId, ESearchCase::IgnoreCase))
+		{
+			SubjectName = Name;
+			break;
+		}
+	}
+	return SubjectName;
+}
+
+bool UNorvoKynmar::UpdateSubjectSettings(FName LiveLinkSubjectName)
+{
+	if (LiveLinkSubjectName == PreviousSubjectName)
+	{
+		return false;
+	}
+
+	bool bChanged = false;
+	FGuid Source;
+	if (ILiveLinkClient* Client = GetClientWithOneSource(Source))
+	{
+		const FString HardwareId = GetHardwareId();
+		UNorvoLiveLinkSubjectSettings* Previous = GetNorvoSubjectSettings(*Client, Source, PreviousSubjectName);
+		if (Previous && Previous->HardwareId.Equals(HardwareId, ESearchCase::IgnoreCase))
+		{
+			Previous->HardwareId = TEXT("Unknown");
+		}
+		if (UNorvoLiveLinkSubjectSettings* Next = GetNorvoSubjectSettings(*Client, Source, LiveLinkSubjectName))
+		{
+			bChanged = !Next->HardwareId.Equals(HardwareId, ESearchCase::IgnoreCase);
+			Next->HardwareId = HardwareId;
+		}
+	}
+
+	SubjectNameChangedEvent.Broadcast(this);
+	PreviousSubjectName = LiveLinkSubjectName;
+	return bChanged;
+}
+
+void UNorvoKynmar::AutoConfigureNetwork(FName LiveLinkSubjectName)
+{
+	FGuid Source;
+	ILiveLinkClient* Client = GetClientWithOneSource(Source);
+	if (!Client || !Device)
+	{
+		return;
+	}
+	const UNorvoLiveLinkUDPSourceSettings* SourceSettings = Cast<UNorvoLiveLinkUDPSourceSettings>(Client->GetSourceSettings(Source));
+	const UNorvoUDPSubjectSettings* SubjectSettings = Cast<UNorvoUDPSubjectSettings>(Client->GetSubjectSettings(FLiveLinkSubjectKey(Source, LiveLinkSubjectName)));
+	if (SourceSettings && SubjectSettings)
+	{
+		Device->autoConfigureNetwork(TCHAR_TO_ANSI(*SourceSettings->IpAddress), SubjectSettings->Port);
 	}
 }
