@@ -39,6 +39,8 @@ public:
 		}
 		TSharedRef<FSettingsSection> Section = MakeShared<FSettingsSection>(ContainerName, CategoryName, SectionName, DisplayName, Description, SettingsObject);
 		Sections.Add(Section);
+		// Without a panel to look at, the log is where an operator sees which sections exist.
+		UE_LOG(LogSettings, Log, TEXT("Settings section %s/%s/%s registered"), *ContainerName.ToString(), *CategoryName.ToString(), *SectionName.ToString());
 		return Section;
 	}
 
@@ -48,6 +50,7 @@ public:
 		if (Existing != INDEX_NONE)
 		{
 			Sections.RemoveAt(Existing);
+			UE_LOG(LogSettings, Log, TEXT("Settings section %s/%s/%s unregistered"), *ContainerName.ToString(), *CategoryName.ToString(), *SectionName.ToString());
 		}
 	}
 
