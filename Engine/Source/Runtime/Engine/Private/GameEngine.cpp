@@ -1,5 +1,49 @@
 #include "Engine/GameEngine.h"
+#include "Engine/World.h"
+#include "EngineLogs.h"
+#include "GameMapsSettings.h"
+#include "StandInPackages.h"
 
 UGameEngine::UGameEngine()
 {
+}
+
+void UGameEngine::Start()
+{
+	Super::Start();
+	FWorldContext& Context = CreateNewWorldContext(EWorldType::Game);
+	UWorld* World = nullptr;
+	const FString DefaultMap = UGameMapsSettings::GetGameDefaultMap();
+	if (!DefaultMap.IsEmpty())
+	{
+		FString Error;
+		World = FStandInPackages::LoadMap(DefaultMap, EWorldType::Game, Error);
+		UE_CLOG(!World, LogEngine, Error, TEXT("The game's default map %s could not be opened (%s); a blank map opens instead."), *DefaultMap, *Error);
+	}
+	if (!World)
+	{
+		World = UWorld::CreateWorld(EWorldType::Game, false);
+	}
+	Context.SetCurrentWorld(World);
+	Context.TravelURL = World->GetOutermost()->GetName();
+	WorldAdded(World);
+	World->BeginPlay();
+}
+
+void UGameEngine::PreExit()
+{
+	TArray<UWorld*> Worlds;
+	for (const FWorldContext& Context : GetWorldContexts())
+	{
+		if (Context.World())
+		{
+			Worlds.Add(Context.World());
+		}
+	}
+	for (UWorld* World : Worlds)
+	{
+		World->DestroyWorld(true);
+		DestroyWorldContext(World);
+	}
+	Super::PreExit();
 }

@@ -12,6 +12,7 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/CoreDelegates.h"
 #include "Misc/DateTime.h"
+#include "Misc/PackageName.h"
 #include "Misc/Parse.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
@@ -24,9 +25,9 @@ namespace
 	FStandInEngineLoop* GRunningLoop = nullptr;
 
 	/** Engine modules every process starts before the plugins', as the engine's start-up does. */
-	const TCHAR* const StartupModules[] = {TEXT("Engine"), TEXT("Json"), TEXT("Projects")};
+	const TCHAR* const StartupModules[] = {TEXT("EngineSettings"), TEXT("AssetRegistry"), TEXT("Engine"), TEXT("SlateCore"), TEXT("Slate"), TEXT("Json"), TEXT("Projects")};
 	/** The editor's own modules, started only when the process runs as the editor. */
-	const TCHAR* const EditorStartupModules[] = {TEXT("UnrealEd"), TEXT("Settings")};
+	const TCHAR* const EditorStartupModules[] = {TEXT("UnrealEd"), TEXT("LevelEditor"), TEXT("Settings")};
 
 	/** The phases whose modules load before the engine object exists. */
 	const ELoadingPhase::Type PreInitPhases[] = {ELoadingPhase::EarliestPossible, ELoadingPhase::PostConfigInit, ELoadingPhase::PostSplashScreen,
@@ -111,6 +112,9 @@ bool FStandInEngineLoop::PreInit(const FString& ProjectFile, const FString& Comm
 	}
 	ProcessNewlyLoadedUObjects();
 
+	// Plugins with content mount it ("/<Plugin>/") as they are found, as the engine's start-up arranges.
+	IPluginManager::Get().SetRegisterMountPointDelegate(IPluginManager::FRegisterMountPointDelegate::CreateStatic(&FPackageName::RegisterMountPoint));
+	IPluginManager::Get().SetUnRegisterMountPointDelegate(IPluginManager::FRegisterMountPointDelegate::CreateStatic(&FPackageName::UnRegisterMountPoint));
 	IPluginManager::Get().RefreshPluginsList();
 	if (!IPluginManager::Get().AreRequiredPluginsAvailable())
 	{

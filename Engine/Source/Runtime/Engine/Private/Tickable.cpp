@@ -1,4 +1,5 @@
 #include "Tickable.h"
+#include "Engine/World.h"
 #include <mutex>
 
 namespace
@@ -81,8 +82,9 @@ void FTickableGameObject::TickObjects(UWorld* World, int32 InTickType, bool bIsP
 	}
 	Statics.NewObjects.Reset();
 
-	// Outside play the editor ticks only what asks to tick in the editor.
-	const bool bEditorOnly = GIsEditor;
+	// The editor ticks what asks to tick in the editor; game objects tick while a game or play-in-editor world plays.
+	const bool bEditor = GIsEditor;
+	const bool bGameWorldPlays = World && World->IsGameWorld();
 	Statics.bIsTicking = true;
 	// While ticking, objects that join wait in NewObjects and objects that leave leave holes, so the list keeps its
 	// length and the lock need not be held during the calls (a tick may wait on a thread that makes objects).
@@ -97,7 +99,8 @@ void FTickableGameObject::TickObjects(UWorld* World, int32 InTickType, bool bIsP
 		}
 		Lock.unlock();
 		const bool bWantsTick = TickType == ETickableTickType::Always || Object->IsTickable();
-		const bool bAllowedNow = bEditorOnly ? Object->IsTickableInEditor() : (!bIsPaused || Object->IsTickableWhenPaused());
+		const bool bAllowedInGame = !bIsPaused || Object->IsTickableWhenPaused();
+		const bool bAllowedNow = bEditor ? (Object->IsTickableInEditor() || (bGameWorldPlays && bAllowedInGame)) : bAllowedInGame;
 		UWorld* ObjectWorld = Object->GetTickableGameObjectWorld();
 		const bool bSameWorld = !World || !ObjectWorld || ObjectWorld == World;
 		if (bWantsTick && bAllowedNow && bSameWorld)

@@ -2,6 +2,7 @@
 #include "Engine/EngineCustomTimeStep.h"
 #include "Engine/SystemTimeTimecodeProvider.h"
 #include "Engine/TimecodeProvider.h"
+#include "Engine/World.h"
 #include "EngineLogs.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/App.h"
@@ -12,7 +13,7 @@
 namespace
 {
 	/** The engine's tick of level objects, as FTickableGameObject::TickObjects is asked for it. */
-	constexpr int32 LevelTickAll = 2;
+	constexpr int32 LevelTickAll = LEVELTICK_All;
 }
 
 UEngine::UEngine()
@@ -107,8 +108,153 @@ void UEngine::PreExit()
 
 void UEngine::Tick(float DeltaSeconds, bool bIdleMode)
 {
-	FTickableGameObject::TickObjects(nullptr, LevelTickAll, false, DeltaSeconds);
+	// A world ticked here may start or end another (a context added or removed): tick the worlds present now.
+	TArray<UWorld*> Worlds;
+	for (const FWorldContext& Context : WorldList)
+	{
+		if (Context.World())
+		{
+			Worlds.Add(Context.World());
+		}
+	}
+	for (UWorld* World : Worlds)
+	{
+		if (!IsValid(World) || !GetWorldContextFromWorld(World))
+		{
+			continue;
+		}
+		GIsPlayInEditorWorld = World->WorldType == EWorldType::PIE;
+		World->Tick(World->IsGameWorld() ? LEVELTICK_All : LEVELTICK_ViewportsOnly, DeltaSeconds);
+		GIsPlayInEditorWorld = false;
+	}
+	UWorld* TickableWorld = GetTickableWorld();
+	GIsPlayInEditorWorld = TickableWorld && TickableWorld->WorldType == EWorldType::PIE;
+	FTickableGameObject::TickObjects(TickableWorld, LevelTickAll, false, DeltaSeconds);
+	GIsPlayInEditorWorld = false;
 	TickScreenMessages(DeltaSeconds);
+}
+
+UWorld* UEngine::GetTickableWorld() const
+{
+	for (const FWorldContext& Context : WorldList)
+	{
+		UWorld* World = Context.World();
+		if (World && World->IsGameWorld() && World->HasBegunPlay())
+		{
+			return World;
+		}
+	}
+	return nullptr;
+}
+
+void FWorldContext::SetCurrentWorld(UWorld* World)
+{
+	ThisCurrentWorld = World;
+}
+
+FWorldContext& UEngine::CreateNewWorldContext(EWorldType::Type WorldType)
+{
+	FWorldContext* Context = new FWorldContext();
+	Context->WorldType = WorldType;
+	Context->ContextHandle = FName(*FString::Printf(TEXT("Context_%d"), NextWorldContextHandle++));
+	WorldList.Add(Context);
+	return *Context;
+}
+
+void UEngine::DestroyWorldContext(UWorld* InWorld)
+{
+	for (int32 Index = 0; Index < WorldList.Num(); ++Index)
+	{
+		if (WorldList[Index].World() == InWorld)
+		{
+			WorldList.RemoveAt(Index);
+			return;
+		}
+	}
+}
+
+FWorldContext* UEngine::GetWorldContextFromWorld(const UWorld* InWorld)
+{
+	for (FWorldContext& Context : WorldList)
+	{
+		if (InWorld && Context.World() == InWorld)
+		{
+			return &Context;
+		}
+	}
+	return nullptr;
+}
+
+const FWorldContext* UEngine::GetWorldContextFromWorld(const UWorld* InWorld) const
+{
+	return const_cast<UEngine*>(this)->GetWorldContextFromWorld(InWorld);
+}
+
+FWorldContext& UEngine::GetWorldContextFromWorldChecked(const UWorld* InWorld)
+{
+	if (FWorldContext* Context = GetWorldContextFromWorld(InWorld))
+	{
+		return *Context;
+	}
+	UE_LOG(LogEngine, Error, TEXT("No world context for %s."), *GetPathNameSafe(InWorld));
+	static FWorldContext Missing;
+	return Missing;
+}
+
+FWorldContext* UEngine::GetWorldContextFromHandle(const FName WorldContextHandle)
+{
+	for (FWorldContext& Context : WorldList)
+	{
+		if (Context.ContextHandle == WorldContextHandle)
+		{
+			return &Context;
+		}
+	}
+	return nullptr;
+}
+
+FWorldContext* UEngine::GetWorldContextFromPIEInstance(const int32 PIEInstance)
+{
+	for (FWorldContext& Context : WorldList)
+	{
+		if (Context.WorldType == EWorldType::PIE && Context.PIEInstance == PIEInstance)
+		{
+			return &Context;
+		}
+	}
+	return nullptr;
+}
+
+UWorld* UEngine::GetWorldFromContextObject(const UObject* Object, EGetWorldErrorMode ErrorMode) const
+{
+	if (!Object)
+	{
+		if (ErrorMode == EGetWorldErrorMode::Assert)
+		{
+			UE_LOG(LogEngine, Error, TEXT("A null object was given as a world context object."));
+		}
+		else if (ErrorMode == EGetWorldErrorMode::LogAndReturnNull)
+		{
+			UE_LOG(LogEngine, Warning, TEXT("A null object was given as a world context object."));
+		}
+		return nullptr;
+	}
+	UWorld* World = Object->GetWorld();
+	if (!World && ErrorMode != EGetWorldErrorMode::ReturnNull)
+	{
+		UE_LOG(LogEngine, Warning, TEXT("No world was found for %s in GetWorldFromContextObject."), *Object->GetPathName());
+	}
+	return World;
+}
+
+void UEngine::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	UEngine* This = static_cast<UEngine*>(InThis);
+	for (FWorldContext& Context : This->WorldList)
+	{
+		Collector.AddReferencedObject(Context.ThisCurrentWorld);
+	}
+	Super::AddReferencedObjects(InThis, Collector);
 }
 
 bool UEngine::Exec(UWorld* InWorld, const TCHAR* Cmd, FOutputDevice& Ar)

@@ -1,4 +1,6 @@
 #include "UObject/ConstructorHelpers.h"
+#include "UObject/Class.h"
+#include "UObjectInternal.h"
 
 FString ConstructorHelpers::StripObjectClass(const FString& PathName, bool bAssumeClass)
 {
@@ -20,5 +22,6 @@ FString ConstructorHelpers::StripObjectClass(const FString& PathName, bool bAssu
 
 void ConstructorHelpers::FailedToFind(const TCHAR* ObjectToFind)
 {
-	UE_LOG(LogUObjectGlobals, Error, TEXT("CDO Constructor: Failed to find %s"), ObjectToFind);
+	const UClass* Constructing = UObjectInternal::IsConstructingObject() ? FObjectInitializer::Get().GetClass() : nullptr;
+	UE_LOG(LogUObjectGlobals, Error, TEXT("CDO Constructor (%s): Failed to find %s"), Constructing ? *Constructing->GetName() : TEXT("Unknown"), ObjectToFind);
 }

@@ -9,7 +9,7 @@ namespace ConstructorHelpers
 {
 	/** Strips an optional "Class'...'" wrapper from a path. */
 	COREUOBJECT_API FString StripObjectClass(const FString& PathName, bool bAssumeClass = false);
-	/** Logs that a constructor could not find what it looked for. */
+	/** Logs, as the engine does, that a constructor could not find what it looked for, naming the class under construction. */
 	COREUOBJECT_API void FailedToFind(const TCHAR* ObjectToFind);
 
 	template <class T>
@@ -59,11 +59,12 @@ namespace ConstructorHelpers
 
 		explicit FClassFinder(const TCHAR* ClassToFind)
 		{
-			FString PathName = StripObjectClass(ClassToFind, true);
+			const FString PathName = StripObjectClass(ClassToFind, true);
 			Class = LoadClass<T>(nullptr, *PathName, nullptr, LOAD_NoWarn);
 			if (!Class)
 			{
-				FailedToFind(ClassToFind);
+				// The engine names the path it looked for, after "Class'...'" and the Blueprint suffix were settled.
+				FailedToFind(*PathName);
 			}
 		}
 		bool Succeeded() const { return *Class != nullptr; }

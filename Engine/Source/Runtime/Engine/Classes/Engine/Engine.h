@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Containers/IndirectArray.h"
+#include "Engine/EngineTypes.h"
 #include "EngineGlobals.h"
 #include "Math/Color.h"
 #include "Math/Vector2D.h"
@@ -15,6 +17,46 @@ class IEngineLoop;
 class UEngineCustomTimeStep;
 class UTimecodeProvider;
 class UWorld;
+
+/** How GetWorldFromContextObject answers when the object has no world. */
+enum class EGetWorldErrorMode
+{
+	/** Null, silently. */
+	ReturnNull,
+	/** Null, with a warning in the log. */
+	LogAndReturnNull,
+	/** The engine asserts; the stand-in logs an error and returns null. */
+	Assert
+};
+
+/**
+ * A world the engine runs: the editor's, a play-in-editor copy, or a game's. Contexts live in the engine's list
+ * (GetWorldContexts) and never move while they exist.
+ */
+struct ENGINE_API FWorldContext
+{
+	FWorldContext() = default;
+	FWorldContext(const FWorldContext&) = delete;
+	FWorldContext& operator=(const FWorldContext&) = delete;
+
+	EWorldType::Type WorldType = EWorldType::None;
+	/** A unique name of the context ("Context_N"). */
+	FName ContextHandle;
+	/** The play-in-editor instance number (0 for the first); -1 for other contexts. */
+	int32 PIEInstance = -1;
+	/** "UEDPIE_<Instance>_" for play-in-editor contexts. */
+	FString PIEPrefix;
+	bool bIsPrimaryPIEInstance = false;
+	/** The URL of the map the context travels to (the map's package name). */
+	FString TravelURL;
+
+	UWorld* World() const { return ThisCurrentWorld; }
+	void SetCurrentWorld(UWorld* World);
+
+private:
+	friend class UEngine;
+	UWorld* ThisCurrentWorld = nullptr;
+};
 
 /** One message shown on the screen for a while. */
 struct FScreenMessageString
@@ -78,7 +120,10 @@ public:
 	virtual void Start();
 	/** Stops providers and deinitialises the engine subsystems before modules shut down. */
 	virtual void PreExit();
-	/** One frame: tickable objects and on-screen message times. */
+	/**
+	 * One frame: playing worlds tick (actors, clocks), then tickable objects, then on-screen message times. In the
+	 * editor, game tickables tick while a play-in-editor world plays (GetTickableWorld).
+	 */
 	virtual void Tick(float DeltaSeconds, bool bIdleMode);
 
 	/** Runs a console command; every command is recorded (GetExecutedCommands) whether or not anything knows it. */
@@ -124,6 +169,30 @@ public:
 		return EngineSubsystemCollection.GetSubsystemArray<TSubsystemClass>(TSubsystemClass::StaticClass());
 	}
 
+	// Worlds
+
+	/** Every world context, in the order they were made. */
+	const TIndirectArray<FWorldContext>& GetWorldContexts() const { return WorldList; }
+	FWorldContext& CreateNewWorldContext(EWorldType::Type WorldType);
+	/** Removes the context of InWorld (the world itself is not destroyed). */
+	void DestroyWorldContext(UWorld* InWorld);
+	FWorldContext* GetWorldContextFromWorld(const UWorld* InWorld);
+	const FWorldContext* GetWorldContextFromWorld(const UWorld* InWorld) const;
+	/** The context of InWorld; the engine asserts when there is none, the stand-in logs an error and returns a shared empty context. */
+	FWorldContext& GetWorldContextFromWorldChecked(const UWorld* InWorld);
+	FWorldContext* GetWorldContextFromHandle(const FName WorldContextHandle);
+	FWorldContext* GetWorldContextFromPIEInstance(const int32 PIEInstance);
+	/** The world of a context object (the object's GetWorld), answering per ErrorMode when it has none. */
+	UWorld* GetWorldFromContextObject(const UObject* Object, EGetWorldErrorMode ErrorMode) const;
+	UWorld* GetWorldFromContextObjectChecked(const UObject* Object) const { return GetWorldFromContextObject(Object, EGetWorldErrorMode::Assert); }
+	/** A world was created or destroyed (CreateWorld and DestroyWorld with bInformEngineOfWorld). */
+	virtual void WorldAdded(UWorld* World) {}
+	virtual void WorldDestroyed(UWorld* InWorld) {}
+	/** The game or play-in-editor world whose game tickables tick this frame; null when none plays. */
+	virtual UWorld* GetTickableWorld() const;
+
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
+
 	// What the engine did, for tests and the host's log.
 
 	/** Every command given to Exec, in order. */
@@ -146,6 +215,8 @@ private:
 	void AddScreenMessage(uint64 Key, float TimeToDisplay, FColor DisplayColor, const FString& DebugMessage, bool bNewerOnTop, const FVector2D& TextScale);
 	void TickScreenMessages(float DeltaSeconds);
 
+	TIndirectArray<FWorldContext> WorldList;
+	int32 NextWorldContextHandle = 0;
 	FSubsystemCollection<UEngineSubsystem> EngineSubsystemCollection;
 	FSimpleMulticastDelegate TimecodeProviderChangedEvent;
 	FSimpleMulticastDelegate CustomTimeStepChangedEvent;

@@ -4,7 +4,7 @@
 #include "Engine/Engine.h"
 #include "GameEngine.generated.h"
 
-/** The engine of a process that runs as a game; the host also uses it until an editor engine exists. */
+/** The engine of a process that runs as a game (-game). */
 UCLASS(config = Engine, transient)
 class ENGINE_API UGameEngine : public UEngine
 {
@@ -12,4 +12,9 @@ class ENGINE_API UGameEngine : public UEngine
 
 public:
 	UGameEngine();
+
+	/** After the configured providers: the game's default map (or a blank map) opens as the game world and begins play. */
+	void Start() override;
+	/** The game world leaves play and is destroyed before the engine's own pre-exit. */
+	void PreExit() override;
 };

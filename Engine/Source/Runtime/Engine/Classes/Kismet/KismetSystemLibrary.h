@@ -1,10 +1,9 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "GameFramework/PlayerController.h"
 #include "Kismet/BlueprintFunctionLibrary.h"
 #include "KismetSystemLibrary.generated.h"
-
-class APlayerController;
 
 /** System functions for Blueprints. */
 UCLASS()
@@ -14,9 +13,10 @@ class ENGINE_API UKismetSystemLibrary : public UBlueprintFunctionLibrary
 
 public:
 	/**
-	 * Runs a console command as if typed at the console, through the engine's Exec. Not reflected until player
-	 * controllers exist: reflection needs the full type of every object parameter.
+	 * Runs a console command as if typed at the console: through SpecificPlayer when one is given, else through the
+	 * engine's Exec with the context object's world.
 	 */
+	UFUNCTION(BlueprintCallable, Category = "Development", meta = (WorldContext = "WorldContextObject", CallableWithoutWorldContext, DevelopmentOnly))
 	static void ExecuteConsoleCommand(const UObject* WorldContextObject, const FString& Command, APlayerController* SpecificPlayer = nullptr);
 
 	UFUNCTION(BlueprintPure, Category = "Utilities|Platform")

@@ -6,13 +6,19 @@
 
 void UKismetSystemLibrary::ExecuteConsoleCommand(const UObject* WorldContextObject, const FString& Command, APlayerController* SpecificPlayer)
 {
-	// Without players, a console command goes to the engine, as typed at the editor's console.
+	if (SpecificPlayer)
+	{
+		SpecificPlayer->ConsoleCommand(Command);
+		return;
+	}
+	// Without a player, the command goes to the engine, as typed at the editor's console.
 	if (!GEngine)
 	{
 		UE_LOG(LogEngine, Warning, TEXT("Console command '%s' given while no engine runs."), *Command);
 		return;
 	}
-	GEngine->Exec(WorldContextObject ? WorldContextObject->GetWorld() : nullptr, *Command);
+	UWorld* World = GEngine->GetWorldFromContextObject(WorldContextObject, EGetWorldErrorMode::ReturnNull);
+	GEngine->Exec(World, *Command);
 }
 
 FString UKismetSystemLibrary::GetProjectDirectory()

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Framework/Commands/UICommandList.h"
+#include "Framework/MultiBox/MultiBoxExtender.h"
+#include "Modules/ModuleInterface.h"
+#include "Toolkits/AssetEditorToolkit.h"
+#include "UnrealEdMisc.h"
+
+class UWorld;
+
+/**
+ * The level editor ("LevelEditor"): the editor's main window. Others extend its menus and toolbar through the
+ * extensibility managers and follow map changes through OnMapChanged. The stand-in builds no window: it keeps the
+ * extenders as given and broadcasts the map changes the editor reports.
+ */
+class LEVELEDITOR_API FLevelEditorModule : public IModuleInterface, public IHasMenuExtensibility, public IHasToolBarExtensibility
+{
+public:
+	void StartupModule() override;
+	void ShutdownModule() override;
+
+	/** The editor's map was loaded, saved, made or is about to be torn down. */
+	DECLARE_EVENT_TwoParams(FLevelEditorModule, FMapChangedEvent, UWorld*, EMapChangeType);
+	virtual FMapChangedEvent& OnMapChanged() { return MapChangedEvent; }
+	/** Called by the editor when its map changes (UEditorEngine, FEditorFileUtils). */
+	virtual void BroadcastMapChanged(UWorld* World, EMapChangeType MapChangeType);
+
+	TSharedPtr<FExtensibilityManager> GetMenuExtensibilityManager() override { return MenuExtensibilityManager; }
+	TSharedPtr<FExtensibilityManager> GetToolBarExtensibilityManager() override { return ToolBarExtensibilityManager; }
+	virtual TSharedPtr<FExtensibilityManager> GetModeBarExtensibilityManager() { return ModeBarExtensibilityManager; }
+
+	/** Makes an extender for a toolbar menu from the level editor's commands. */
+	DECLARE_DELEGATE_RetVal_OneParam(TSharedRef<FExtender>, FLevelEditorMenuExtender, const TSharedRef<FUICommandList>);
+	virtual TArray<FLevelEditorMenuExtender>& GetAllLevelEditorToolbarViewMenuExtenders() { return LevelEditorToolbarViewMenuExtenders; }
+	virtual TArray<FLevelEditorMenuExtender>& GetAllLevelEditorToolbarBuildMenuExtenders() { return LevelEditorToolbarBuildMenuExtenders; }
+	virtual TArray<FLevelEditorMenuExtender>& GetAllLevelEditorToolbarCompileMenuExtenders() { return LevelEditorToolbarCompileMenuExtenders; }
+	virtual TArray<FLevelEditorMenuExtender>& GetAllLevelEditorToolbarSourceControlMenuExtenders() { return LevelEditorToolbarSourceControlMenuExtenders; }
+	virtual TArray<FLevelEditorMenuExtender>& GetAllLevelEditorToolbarCreateMenuExtenders() { return LevelEditorToolbarCreateMenuExtenders; }
+	virtual TArray<FLevelEditorMenuExtender>& GetAllLevelEditorToolbarPlayMenuExtenders() { return LevelEditorToolbarPlayMenuExtenders; }
+	virtual TArray<FLevelEditorMenuExtender>& GetAllLevelEditorToolbarCinematicsMenuExtenders() { return LevelEditorToolbarCinematicsMenuExtenders; }
+	virtual TArray<TSharedPtr<FExtender>>& GetAllLevelEditorToolbarBlueprintsMenuExtenders() { return LevelEditorToolbarBlueprintsMenuExtenders; }
+
+	/** The level editor's own commands. */
+	virtual const TSharedRef<FUICommandList> GetGlobalLevelEditorActions() const { return GlobalLevelEditorActions; }
+
+private:
+	FMapChangedEvent MapChangedEvent;
+	TSharedPtr<FExtensibilityManager> MenuExtensibilityManager;
+	TSharedPtr<FExtensibilityManager> ToolBarExtensibilityManager;
+	TSharedPtr<FExtensibilityManager> ModeBarExtensibilityManager;
+	TArray<FLevelEditorMenuExtender> LevelEditorToolbarViewMenuExtenders;
+	TArray<FLevelEditorMenuExtender> LevelEditorToolbarBuildMenuExtenders;
+	TArray<FLevelEditorMenuExtender> LevelEditorToolbarCompileMenuExtenders;
+	TArray<FLevelEditorMenuExtender> LevelEditorToolbarSourceControlMenuExtenders;
+	TArray<FLevelEditorMenuExtender> LevelEditorToolbarCreateMenuExtenders;
+	TArray<FLevelEditorMenuExtender> LevelEditorToolbarPlayMenuExtenders;
+	TArray<FLevelEditorMenuExtender> LevelEditorToolbarCinematicsMenuExtenders;
+	TArray<TSharedPtr<FExtender>> LevelEditorToolbarBlueprintsMenuExtenders;
+	TSharedRef<FUICommandList> GlobalLevelEditorActions = MakeShared<FUICommandList>();
+};

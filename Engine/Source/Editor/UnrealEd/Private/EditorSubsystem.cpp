@@ -1,0 +1,5 @@
+#include "EditorSubsystem.h"
+
+UEditorSubsystem::UEditorSubsystem()
+{
+}

@@ -1,0 +1,170 @@
+#include "FileHelpers.h"
+#include "AssetRegistry/PackageTextFormat.h"
+#include "Editor.h"
+#include "Engine/Level.h"
+#include "Engine/World.h"
+#include "GameMapsSettings.h"
+#include "LevelEditorNotify.h"
+#include "Misc/PackageName.h"
+#include "Misc/Paths.h"
+#include "StandInPackages.h"
+#include "UnrealEdLog.h"
+#include "UObject/Package.h"
+
+namespace
+{
+	/** Whether the file is a readable map, before the open map is torn down for it; the reason otherwise. */
+	bool CheckMapFile(const FString& PackageName, FString& OutReason)
+	{
+		FString Filename;
+		if (!FPackageName::DoesPackageExist(PackageName, nullptr, &Filename))
+		{
+			OutReason = FString::Printf(TEXT("the map %s has no file"), *PackageName);
+			return false;
+		}
+		TArray<FPackageTextObject> Objects;
+		if (!FPackageTextFormat::ParseFile(Filename, Objects, OutReason))
+		{
+			return false;
+		}
+		for (const FPackageTextObject& Object : Objects)
+		{
+			if (Object.ClassPath == TEXT("/Script/Engine.World"))
+			{
+				return true;
+			}
+		}
+		OutReason = FString::Printf(TEXT("%s holds no world"), *Filename);
+		return false;
+	}
+}
+
+bool FEditorFileUtils::LoadMap(const FString& Filename, bool LoadAsTemplate, const bool bShowProgress)
+{
+	if (!GEditor)
+	{
+		UE_LOG(LogEditor, Error, TEXT("LoadMap('%s'): there is no editor."), *Filename);
+		return false;
+	}
+	if (GEditor->PlayWorld || GEditor->IsPlaySessionRequestQueued())
+	{
+		UE_LOG(LogEditor, Warning, TEXT("LoadMap('%s'): a map cannot be opened while a play session runs."), *Filename);
+		return false;
+	}
+	FString PackageName;
+	FString Reason;
+	if (!FPackageName::TryConvertToLongPackageName(Filename, PackageName))
+	{
+		UE_LOG(LogEditor, Error, TEXT("LoadMap('%s'): not a map package nor a file under a content folder."), *Filename);
+		return false;
+	}
+	if (!CheckMapFile(PackageName, Reason))
+	{
+		UE_LOG(LogEditor, Error, TEXT("LoadMap('%s'): %s; the open map stays."), *Filename, *Reason);
+		return false;
+	}
+
+	GEditor->EditorDestroyWorld(GEditor->GetEditorWorldContext(), FText::FromString(TEXT("Opening a map")));
+	CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
+	UWorld* World = FStandInPackages::LoadMap(PackageName, EWorldType::Editor, Reason);
+	if (!World)
+	{
+		UE_LOG(LogEditor, Error, TEXT("LoadMap('%s'): %s; a blank map opens instead."), *Filename, *Reason);
+		World = UWorld::CreateWorld(EWorldType::Editor, false);
+		GEditor->SetEditorWorld(World);
+		FEditorDelegates::MapChange.Broadcast(MapChangeEventFlags::NewMap);
+		NotifyLevelEditorMapChanged(World, EMapChangeType::NewMap);
+		return false;
+	}
+	GEditor->SetEditorWorld(World);
+	UE_LOG(LogEditor, Display, TEXT("Opened map %s."), *PackageName);
+	FEditorDelegates::OnMapOpened.Broadcast(Filename, LoadAsTemplate);
+	FEditorDelegates::MapChange.Broadcast(MapChangeEventFlags::NewMap);
+	NotifyLevelEditorMapChanged(World, EMapChangeType::LoadMap);
+	return true;
+}
+
+void FEditorFileUtils::LoadDefaultMapAtStartup()
+{
+	const FString StartupMap = GetDefault<UGameMapsSettings>()->EditorStartupMap.GetLongPackageName();
+	if (StartupMap.IsEmpty())
+	{
+		UE_LOG(LogEditor, Log, TEXT("No editor startup map is set; the editor starts with a blank map."));
+		return;
+	}
+	LoadMap(StartupMap);
+}
+
+bool FEditorFileUtils::SaveLevel(ULevel* Level, const FString& DefaultFilename, FString* OutSavedFilename)
+{
+	UWorld* World = Level ? Level->OwningWorld : nullptr;
+	if (!World)
+	{
+		UE_LOG(LogEditor, Error, TEXT("SaveLevel: no level, or a level without a world."));
+		return false;
+	}
+	if (World->WorldType == EWorldType::PIE)
+	{
+		UE_LOG(LogEditor, Error, TEXT("SaveLevel: a play-in-editor world is not saved."));
+		return false;
+	}
+	UPackage* Package = World->GetOutermost();
+	FString Filename = DefaultFilename;
+	if (!Filename.IsEmpty())
+	{
+		if (!Filename.EndsWith(FPackageName::GetMapPackageExtension()))
+		{
+			Filename += FPackageName::GetMapPackageExtension();
+		}
+		FString NewPackageName;
+		if (!FPackageName::TryConvertFilenameToLongPackageName(Filename, NewPackageName))
+		{
+			UE_LOG(LogEditor, Error, TEXT("SaveLevel: %s is not under a content folder."), *Filename);
+			return false;
+		}
+		if (NewPackageName != Package->GetName())
+		{
+			// Saving under another name moves the map to that package; the world takes the map's name.
+			if (FindPackage(nullptr, *NewPackageName))
+			{
+				UE_LOG(LogEditor, Error, TEXT("SaveLevel: the package %s is loaded already; the map is not saved there."), *NewPackageName);
+				return false;
+			}
+			Package->Rename(*NewPackageName, nullptr, REN_DontCreateRedirectors);
+			World->Rename(*FPackageName::GetShortName(NewPackageName), nullptr, REN_DontCreateRedirectors);
+		}
+	}
+	else if (!FPackageName::TryConvertLongPackageNameToFilename(Package->GetName(), Filename, FPackageName::GetMapPackageExtension()))
+	{
+		UE_LOG(LogEditor, Error, TEXT("SaveLevel: the map %s has no file yet; give one."), *Package->GetName());
+		return false;
+	}
+	const uint32 SaveFlags = 0;
+	FEditorDelegates::PreSaveWorld.Broadcast(SaveFlags, World);
+	NotifyLevelEditorMapChanged(World, EMapChangeType::SaveMap);
+	const bool bSaved = FStandInPackages::SavePackage(Package, Filename);
+	FEditorDelegates::PostSaveWorld.Broadcast(SaveFlags, World, bSaved);
+	if (bSaved && OutSavedFilename)
+	{
+		*OutSavedFilename = Filename;
+	}
+	return bSaved;
+}
+
+bool FEditorFileUtils::SaveCurrentLevel()
+{
+	UWorld* World = GEditor ? GEditor->GetEditorWorldContext().World() : nullptr;
+	return World && SaveLevel(World->PersistentLevel);
+}
+
+FString FEditorFileUtils::GetFilename(const FName& PackageName)
+{
+	FString Filename;
+	FPackageName::DoesPackageExist(PackageName.ToString(), nullptr, &Filename);
+	return Filename;
+}
+
+FString FEditorFileUtils::GetFilename(UObject* LevelObject)
+{
+	return LevelObject ? GetFilename(LevelObject->GetOutermost()->GetFName()) : FString();
+}

@@ -1,0 +1,107 @@
+#include "AssetRegistry/AssetData.h"
+#include "Misc/PackageName.h"
+#include "UObject/Class.h"
+#include "UObject/Package.h"
+#include "UObject/UObjectGlobals.h"
+
+FAssetData::FAssetData(FName InPackageName, FName InPackagePath, FName InAssetName, FName InAssetClass, TMap<FName, FString> InTags)
+	: ObjectPath(*FString::Printf(TEXT("%s.%s"), *InPackageName.ToString(), *InAssetName.ToString()))
+	, PackageName(InPackageName)
+	, PackagePath(InPackagePath)
+	, AssetName(InAssetName)
+	, AssetClass(InAssetClass)
+	, TagsAndValues(MoveTemp(InTags))
+{
+}
+
+FAssetData::FAssetData(const UObject* InAsset)
+{
+	if (InAsset == nullptr)
+	{
+		return;
+	}
+	const FString Package = InAsset->GetOutermost()->GetName();
+	PackageName = FName(*Package);
+	PackagePath = FName(*FPackageName::GetLongPackagePath(Package));
+	AssetName = InAsset->GetFName();
+	AssetClass = InAsset->GetClass()->GetFName();
+	ObjectPath = FName(*InAsset->GetPathName());
+}
+
+bool FAssetData::IsUAsset() const
+{
+	return IsValid() && FPackageName::GetLongPackageAssetName(PackageName.ToString()) == AssetName.ToString();
+}
+
+UObject* FAssetData::GetAsset() const
+{
+	if (!IsValid())
+	{
+		return nullptr;
+	}
+	if (UObject* Found = StaticFindObject(nullptr, nullptr, *ObjectPath.ToString()))
+	{
+		return Found;
+	}
+	return StaticLoadObject(UObject::StaticClass(), nullptr, *ObjectPath.ToString(), nullptr, LOAD_NoWarn);
+}
+
+UPackage* FAssetData::GetPackage() const
+{
+	if (PackageName.IsNone())
+	{
+		return nullptr;
+	}
+	if (UPackage* Found = FindPackage(nullptr, *PackageName.ToString()))
+	{
+		return Found;
+	}
+	return LoadPackage(nullptr, *PackageName.ToString(), LOAD_NoWarn);
+}
+
+bool FAssetData::IsAssetLoaded() const
+{
+	return IsValid() && StaticFindObject(nullptr, nullptr, *ObjectPath.ToString()) != nullptr;
+}
+
+UClass* FAssetData::GetClass() const
+{
+	return AssetClass.IsNone() ? nullptr : FindObject<UClass>(ANY_PACKAGE, *AssetClass.ToString());
+}
+
+FString FAssetData::GetFullName() const
+{
+	return FString::Printf(TEXT("%s %s"), *AssetClass.ToString(), *ObjectPath.ToString());
+}
+
+FString FAssetData::GetExportTextName() const
+{
+	return FString::Printf(TEXT("%s'%s'"), *AssetClass.ToString(), *ObjectPath.ToString());
+}
+
+bool FAssetData::GetTagValue(FName Tag, FString& OutValue) const
+{
+	if (const FString* Value = TagsAndValues.Find(Tag))
+	{
+		OutValue = *Value;
+		return true;
+	}
+	return false;
+}
+
+bool FAssetData::GetTagValue(FName Tag, FName& OutValue) const
+{
+	FString Value;
+	if (!GetTagValue(Tag, Value))
+	{
+		return false;
+	}
+	OutValue = FName(*Value);
+	return true;
+}
+
+FString FAssetData::GetTagValueRef(FName Tag) const
+{
+	const FString* Value = TagsAndValues.Find(Tag);
+	return Value ? *Value : FString();
+}

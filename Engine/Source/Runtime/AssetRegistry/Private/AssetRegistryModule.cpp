@@ -1,0 +1,81 @@
+#include "AssetRegistry/AssetRegistryModule.h"
+#include "AssetRegistryImpl.h"
+#include "Misc/CoreDelegates.h"
+#include "Misc/PackageName.h"
+
+namespace
+{
+	FAssetRegistryImpl* GRegistry = nullptr;
+}
+
+IAssetRegistry* IAssetRegistry::Get()
+{
+	return GRegistry;
+}
+
+IAssetRegistry& IAssetRegistry::GetChecked()
+{
+	if (!GRegistry)
+	{
+		FModuleManager::LoadModuleChecked<FAssetRegistryModule>(TEXT("AssetRegistry"));
+	}
+	check(GRegistry);
+	return *GRegistry;
+}
+
+void FAssetRegistryModule::StartupModule()
+{
+	GRegistry = new FAssetRegistryImpl();
+	GRegistry->SearchAllAssets(true);
+	// Content mounted later (a plugin enabled while running) is scanned when it is mounted.
+	MountedHandle = FPackageName::OnContentPathMounted().AddLambda([](const FString& Root, const FString& Folder)
+	{
+		if (GRegistry)
+		{
+			GRegistry->ScanPathsSynchronous({Folder});
+		}
+	});
+	// The engine's initial scan runs in the background and finishes frames after start; here it counts as finished
+	// at the end of the first frame, after every start-up module had its chance to listen.
+	EndFrameHandle = FCoreDelegates::OnEndFrame.AddLambda([this]()
+	{
+		FCoreDelegates::OnEndFrame.Remove(EndFrameHandle);
+		EndFrameHandle.Reset();
+		if (GRegistry)
+		{
+			GRegistry->FinishInitialSearch();
+		}
+	});
+}
+
+void FAssetRegistryModule::ShutdownModule()
+{
+	FCoreDelegates::OnEndFrame.Remove(EndFrameHandle);
+	FPackageName::OnContentPathMounted().Remove(MountedHandle);
+	delete GRegistry;
+	GRegistry = nullptr;
+}
+
+IAssetRegistry& FAssetRegistryModule::Get() const
+{
+	check(GRegistry);
+	return *GRegistry;
+}
+
+void FAssetRegistryModule::AssetCreated(UObject* NewAsset)
+{
+	if (GRegistry)
+	{
+		GRegistry->AssetCreated(NewAsset);
+	}
+}
+
+void FAssetRegistryModule::AssetDeleted(UObject* DeletedAsset)
+{
+	if (GRegistry)
+	{
+		GRegistry->AssetDeleted(DeletedAsset);
+	}
+}
+
+IMPLEMENT_MODULE(FAssetRegistryModule, AssetRegistry);

@@ -1,0 +1,4 @@
+#pragma once
+
+// The engine offers this header at both paths.
+#include "AssetRegistry/AssetData.h"

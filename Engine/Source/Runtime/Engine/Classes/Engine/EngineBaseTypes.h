@@ -1,0 +1,51 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+/** What a world's tick covers. */
+enum ELevelTick
+{
+	/** Only time advances. */
+	LEVELTICK_TimeOnly = 0,
+	/** Only viewports (the editor world outside play). */
+	LEVELTICK_ViewportsOnly = 1,
+	/** Everything: actors, components, timers. */
+	LEVELTICK_All = 2,
+	/** The world is paused. */
+	LEVELTICK_PauseTick = 3,
+};
+
+/** Whether and how often something ticks with its world. */
+struct ENGINE_API FTickFunction
+{
+	/** Never ticks when false, whatever else is set. */
+	uint8 bCanEverTick : 1;
+	/** Starts enabled when play begins. */
+	uint8 bStartWithTickEnabled : 1;
+	uint8 bTickEvenWhenPaused : 1;
+	uint8 bAllowTickOnDedicatedServer : 1;
+	/** Seconds between ticks; 0 ticks every frame. */
+	float TickInterval = 0.f;
+
+	FTickFunction();
+	virtual ~FTickFunction() {}
+
+	void SetTickFunctionEnable(bool bInEnabled);
+	bool IsTickFunctionEnabled() const { return bEnabled; }
+	/** Whether it ticks this frame (counts down the interval); used by the world's tick. */
+	bool ConsumeTick(float DeltaSeconds);
+
+private:
+	bool bEnabled = false;
+	float TimeUntilNextTick = 0.f;
+};
+
+/** An actor's tick. */
+struct ENGINE_API FActorTickFunction : public FTickFunction
+{
+};
+
+/** A component's tick. */
+struct ENGINE_API FActorComponentTickFunction : public FTickFunction
+{
+};

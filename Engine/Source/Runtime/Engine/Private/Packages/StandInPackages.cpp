@@ -1,0 +1,338 @@
+#include "StandInPackages.h"
+#include "AssetRegistry/IAssetRegistry.h"
+#include "AssetRegistry/PackageTextFormat.h"
+#include "Engine/World.h"
+#include "EngineLogs.h"
+#include "Misc/OutputDevice.h"
+#include "Misc/PackageName.h"
+#include "Misc/Paths.h"
+#include "UObject/Class.h"
+#include "UObject/Package.h"
+#include "UObject/PropertyPortFlags.h"
+#include "UObject/UObjectGlobals.h"
+#include "UObject/UnrealType.h"
+
+DEFINE_LOG_CATEGORY_STATIC(LogPackageFiles, Log, All);
+
+namespace
+{
+	/** Collects the reasons ImportText gives. */
+	class FImportErrors : public FOutputDevice
+	{
+	public:
+		using FOutputDevice::Serialize;
+		void Serialize(const TCHAR* V, ELogVerbosity::Type Verbosity, const FName& Category) override
+		{
+			if (!Text.IsEmpty())
+			{
+				Text += TEXT("; ");
+			}
+			Text += V;
+		}
+		FString Text;
+	};
+
+	struct FLoadedObject
+	{
+		UObject* Object;
+		const FPackageTextObject* Text;
+	};
+
+	UClass* FindClassForLoad(const FString& ClassPath)
+	{
+		if (UClass* Class = FindObject<UClass>(nullptr, *ClassPath))
+		{
+			return Class;
+		}
+		if (!ClassPath.Contains(TEXT("/")))
+		{
+			// A short name ("Actor") names a class of any module.
+			return FindObject<UClass>(ANY_PACKAGE, *ClassPath);
+		}
+		// A Blueprint class of another package ("/Game/BP_Camera.BP_Camera_C") loads that package first.
+		return StaticLoadClass(UObject::StaticClass(), nullptr, *ClassPath, nullptr, LOAD_NoWarn);
+	}
+
+	void CreateObjects(const FString& PackageName, UObject* Outer, const TArray<FPackageTextObject>& TextObjects, bool bTopLevel, TArray<FLoadedObject>& OutCreated)
+	{
+		for (const FPackageTextObject& Text : TextObjects)
+		{
+			UClass* Class = FindClassForLoad(Text.ClassPath);
+			if (!Class)
+			{
+				UE_LOG(LogPackageFiles, Error, TEXT("%s, line %d: class '%s' not found; object '%s' and what it holds are not loaded."), *PackageName, Text.Line, *Text.ClassPath, *Text.Name);
+				continue;
+			}
+			if (Class->HasAnyClassFlags(CLASS_Abstract))
+			{
+				UE_LOG(LogPackageFiles, Error, TEXT("%s, line %d: class '%s' is abstract; object '%s' is not loaded."), *PackageName, Text.Line, *Text.ClassPath, *Text.Name);
+				continue;
+			}
+			UObject* Object = StaticFindObjectFast(nullptr, Outer, FName(*Text.Name));
+			if (Object && !Object->IsA(Class))
+			{
+				UE_LOG(LogPackageFiles, Error, TEXT("%s, line %d: '%s' exists already as a %s, not a %s; not loaded."), *PackageName, Text.Line, *Text.Name, *Object->GetClass()->GetName(), *Class->GetName());
+				continue;
+			}
+			if (!Object)
+			{
+				// Objects that the enclosing object's constructor made (its components) are read into, not made again.
+				FStaticConstructObjectParameters Params(Class);
+				Params.Outer = Outer;
+				Params.Name = FName(*Text.Name);
+				Params.SetFlags = (EObjectFlags)(RF_Public | RF_WasLoaded | RF_Transactional | (bTopLevel ? RF_Standalone : RF_NoFlags));
+				Object = StaticConstructObject_Internal(Params);
+			}
+			if (!Object)
+			{
+				UE_LOG(LogPackageFiles, Error, TEXT("%s, line %d: '%s' could not be made."), *PackageName, Text.Line, *Text.Name);
+				continue;
+			}
+			Object->SetFlags(RF_WasLoaded);
+			OutCreated.Add({Object, &Text});
+			CreateObjects(PackageName, Object, Text.Children, false, OutCreated);
+		}
+	}
+
+	void ImportProperties(const FString& PackageName, const FLoadedObject& Loaded)
+	{
+		UObject* Object = Loaded.Object;
+		for (const TPair<FString, FString>& Line : Loaded.Text->Properties)
+		{
+			FProperty* Property = Object->GetClass()->FindPropertyByName(FName(*Line.Key));
+			if (!Property)
+			{
+				UE_LOG(LogPackageFiles, Warning, TEXT("%s: %s has no property '%s'; the line is ignored."), *PackageName, *Object->GetName(), *Line.Key);
+				continue;
+			}
+			FImportErrors Errors;
+			if (!Property->ImportText(*Line.Value, Property->ContainerPtrToValuePtr<void>(Object), PPF_None, Object, &Errors))
+			{
+				UE_LOG(LogPackageFiles, Warning, TEXT("%s: %s.%s cannot be read from '%s'%s%s"), *PackageName, *Object->GetName(), *Line.Key, *Line.Value, Errors.Text.IsEmpty() ? TEXT("") : TEXT(": "), *Errors.Text);
+			}
+		}
+	}
+
+	bool IsSaved(UObject* Object)
+	{
+		return !Object->HasAnyFlags((EObjectFlags)(RF_Transient | RF_ClassDefaultObject)) && !Object->IsPendingKill();
+	}
+
+	void ExportObject(UObject* Object, FPackageTextObject& Out)
+	{
+		UClass* Class = Object->GetClass();
+		Out.ClassPath = Class->GetPathName();
+		Out.Name = Object->GetName();
+		const UObject* Defaults = Class->GetDefaultObject();
+		for (TFieldIterator<FProperty> It(Class); It; ++It)
+		{
+			FProperty* Property = *It;
+			if (Property->HasAnyPropertyFlags(CPF_Transient) || Property->ArrayDim != 1)
+			{
+				continue;
+			}
+			if (Defaults && Property->Identical_InContainer(Object, Defaults))
+			{
+				continue;
+			}
+			FString Value;
+			Property->ExportText_InContainer(0, Value, Object, nullptr, Object, PPF_None);
+			Out.Properties.Emplace(Property->GetName(), Value);
+		}
+		TArray<UObject*> Children;
+		GetObjectsWithOuter(Object, Children, false);
+		for (UObject* Child : Children)
+		{
+			if (IsSaved(Child))
+			{
+				ExportObject(Child, Out.Children.AddDefaulted_GetRef());
+			}
+		}
+	}
+
+	/** Moves a package whose objects are gone out of the way of a new load of the same name. */
+	void MoveAsideIfDestroyed(const FString& PackageName)
+	{
+		UPackage* Existing = FindPackage(nullptr, *PackageName);
+		if (!Existing)
+		{
+			return;
+		}
+		bool bHasLiveObjects = false;
+		ForEachObjectWithOuter(Existing, [&bHasLiveObjects](UObject* Object)
+		{
+			bHasLiveObjects |= !Object->IsPendingKill();
+		}, false);
+		if (!bHasLiveObjects)
+		{
+			static int32 TrashCounter = 0;
+			const FString TrashName = FString::Printf(TEXT("/Temp/Trash_%d_%s"), ++TrashCounter, *FPackageName::GetShortName(PackageName));
+			Existing->Rename(*TrashName, nullptr, REN_DontCreateRedirectors);
+			Existing->MarkPendingKill();
+		}
+	}
+}
+
+void FStandInPackages::RegisterPackageLoader()
+{
+	SetPackageLoader([](UClass* Class, const FString& ObjectPath, uint32 LoadFlags) -> UObject*
+	{
+		const FString PackageName = FPackageName::ObjectPathToPackageName(ObjectPath);
+		if (!PackageName.StartsWith(TEXT("/")) || PackageName.StartsWith(TEXT("/Script/")))
+		{
+			return nullptr;
+		}
+		UPackage* Package = FindPackage(nullptr, *PackageName);
+		if (!Package)
+		{
+			Package = LoadPackageFile(PackageName, LoadFlags);
+		}
+		if (!Package)
+		{
+			return nullptr;
+		}
+		if (ObjectPath == PackageName)
+		{
+			return Package;
+		}
+		return StaticFindObject(Class, nullptr, *ObjectPath);
+	});
+}
+
+void FStandInPackages::UnregisterPackageLoader()
+{
+	SetPackageLoader(nullptr);
+}
+
+UPackage* FStandInPackages::LoadPackageFile(const FString& LongPackageName, uint32 LoadFlags)
+{
+	FString Filename;
+	if (!FPackageName::DoesPackageExist(LongPackageName, nullptr, &Filename))
+	{
+		UE_LOG(LogPackageFiles, Verbose, TEXT("Package %s has no file."), *LongPackageName);
+		return nullptr;
+	}
+	TArray<FPackageTextObject> TextObjects;
+	FString Error;
+	if (!FPackageTextFormat::ParseFile(Filename, TextObjects, Error))
+	{
+		UE_LOG(LogPackageFiles, Error, TEXT("Package %s cannot be loaded: %s"), *LongPackageName, *Error);
+		return nullptr;
+	}
+	UPackage* Package = CreatePackage(*LongPackageName);
+	if (!Package)
+	{
+		return nullptr;
+	}
+	Package->FileName = FName(*Filename);
+	if (Filename.EndsWith(FPackageName::GetMapPackageExtension()))
+	{
+		Package->SetPackageFlags(PKG_ContainsMap);
+	}
+
+	TArray<FLoadedObject> Loaded;
+	CreateObjects(LongPackageName, Package, TextObjects, true, Loaded);
+	for (const FLoadedObject& Object : Loaded)
+	{
+		ImportProperties(LongPackageName, Object);
+	}
+	// Innermost first: an object's PostLoad may rely on what it holds being ready.
+	for (int32 Index = Loaded.Num() - 1; Index >= 0; --Index)
+	{
+		Loaded[Index].Object->PostLoad();
+	}
+	for (const FLoadedObject& Object : Loaded)
+	{
+		if (Object.Object->GetOuter() == Package)
+		{
+			FCoreUObjectDelegates::OnAssetLoaded.Broadcast(Object.Object);
+		}
+	}
+	Package->SetDirtyFlag(false);
+	UE_LOG(LogPackageFiles, Log, TEXT("Loaded package %s (%d objects) from %s."), *LongPackageName, Loaded.Num(), *Filename);
+	return Package;
+}
+
+bool FStandInPackages::SavePackage(UPackage* Package, const FString& InFilename, FString* OutError)
+{
+	auto Fail = [OutError, Package](const FString& Reason)
+	{
+		UE_LOG(LogPackageFiles, Error, TEXT("Package %s was not saved: %s"), *GetNameSafe(Package), *Reason);
+		if (OutError)
+		{
+			*OutError = Reason;
+		}
+		return false;
+	};
+	if (!Package)
+	{
+		return Fail(TEXT("no package"));
+	}
+	if (Package == GetTransientPackage() || Package->HasAnyPackageFlags(PKG_PlayInEditor | PKG_CompiledIn))
+	{
+		return Fail(TEXT("transient, script and play-in-editor packages are not saved"));
+	}
+	FString Filename = InFilename;
+	if (Filename.IsEmpty())
+	{
+		const FString Extension = UWorld::FindWorldInPackage(Package) ? FPackageName::GetMapPackageExtension() : FPackageName::GetAssetPackageExtension();
+		if (!FPackageName::TryConvertLongPackageNameToFilename(Package->GetName(), Filename, Extension))
+		{
+			return Fail(FString::Printf(TEXT("'%s' is not under a mounted content root"), *Package->GetName()));
+		}
+	}
+	TArray<FPackageTextObject> TextObjects;
+	TArray<UObject*> TopLevel;
+	GetObjectsWithOuter(Package, TopLevel, false);
+	for (UObject* Object : TopLevel)
+	{
+		if (IsSaved(Object))
+		{
+			ExportObject(Object, TextObjects.AddDefaulted_GetRef());
+		}
+	}
+	FString Error;
+	if (!FPackageTextFormat::WriteFile(Filename, TextObjects, Error))
+	{
+		return Fail(Error);
+	}
+	Package->FileName = FName(*Filename);
+	Package->SetDirtyFlag(false);
+	UE_LOG(LogPackageFiles, Log, TEXT("Saved package %s to %s."), *Package->GetName(), *Filename);
+	if (IAssetRegistry* Registry = IAssetRegistry::Get())
+	{
+		Registry->ScanFilesSynchronous({Filename}, true);
+	}
+	return true;
+}
+
+UWorld* FStandInPackages::LoadMap(const FString& MapName, EWorldType::Type WorldType, FString& OutError)
+{
+	FString PackageName;
+	if (!FPackageName::TryConvertToLongPackageName(MapName, PackageName))
+	{
+		OutError = FString::Printf(TEXT("'%s' is neither a map package nor a file under a mounted content folder"), *MapName);
+		return nullptr;
+	}
+	if (!FPackageName::DoesPackageExist(PackageName))
+	{
+		OutError = FString::Printf(TEXT("the map %s has no file"), *PackageName);
+		return nullptr;
+	}
+	MoveAsideIfDestroyed(PackageName);
+	UPackage* Package = FindPackage(nullptr, *PackageName);
+	if (!Package)
+	{
+		Package = LoadPackageFile(PackageName, LOAD_None);
+	}
+	UWorld* World = UWorld::FindWorldInPackage(Package);
+	if (!World)
+	{
+		OutError = Package ? FString::Printf(TEXT("the package %s holds no world"), *PackageName) : FString::Printf(TEXT("the package %s could not be read"), *PackageName);
+		return nullptr;
+	}
+	World->WorldType = WorldType;
+	World->InitWorld();
+	FWorldDelegates::OnPostWorldCreation.Broadcast(World);
+	return World;
+}

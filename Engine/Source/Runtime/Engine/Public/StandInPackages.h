@@ -1,0 +1,34 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Engine/EngineTypes.h"
+
+class UPackage;
+class UWorld;
+
+/**
+ * Packages on disk, in the text format of AssetRegistry/PackageTextFormat.h: the object system's package loader
+ * (LoadObject, LoadClass, LoadPackage reach it), saving, and maps. The engine reads and writes its binary package
+ * format through the linker; the stand-in keeps packages readable instead.
+ *
+ * Loading makes every object of the file (a class that cannot be found skips its block, with an error), then reads
+ * their property lines through reflection (an unknown property or an unreadable value is a warning), then calls
+ * PostLoad on each, innermost first: a loaded Blueprint makes its generated class then, a loaded level lists its actors.
+ */
+struct ENGINE_API FStandInPackages
+{
+	/** Registers the loader with the object system; the Engine module does this when it starts. */
+	static void RegisterPackageLoader();
+	static void UnregisterPackageLoader();
+
+	/** Reads the package's file into a new package; null, with the reason in the log, when there is no file or it is unreadable. */
+	static UPackage* LoadPackageFile(const FString& LongPackageName, uint32 LoadFlags = 0);
+	/** Writes the package's objects (those not transient) to Filename, or to its own file when Filename is empty. */
+	static bool SavePackage(UPackage* Package, const FString& Filename = FString(), FString* OutError = nullptr);
+
+	/**
+	 * Loads a map (a long package name or a map file) as a world of WorldType, ready to run (InitWorld). A loaded
+	 * package of that name whose world was destroyed is moved aside first, so a map can be opened again.
+	 */
+	static UWorld* LoadMap(const FString& MapName, EWorldType::Type WorldType, FString& OutError);
+};
