@@ -1,4 +1,8 @@
 #include "EngineTestHelpers.h"
+#include "Editor.h"
+#include "Engine/Engine.h"
+#include "Engine/World.h"
+#include "Framework/Notifications/NotificationManager.h"
 #include "HAL/PlatformProcess.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/Paths.h"
@@ -34,6 +38,8 @@ FScopedTestEngine::FScopedTestEngine(const FEngineTestOptions& Options)
 	}
 
 	Loop.SetEngineClockStart(Options.EngineClockStart);
+	// A test sees the notifications of its own engine only.
+	FSlateNotificationManager::Get().ClearNotificationRecords();
 	FString CommandLine = Options.ExtraCommandLine;
 	if (Options.bGame)
 	{
@@ -93,6 +99,65 @@ bool FScopedTestEngine::WaitUntil(TFunctionRef<bool()> Condition, double Timeout
 		FPlatformProcess::Sleep(0.001f);
 	}
 	return true;
+}
+
+bool FScopedTestEngine::StepFramesUntil(TFunctionRef<bool()> Condition, int32 MaxFrames, float DeltaSeconds)
+{
+	for (int32 Frame = 0; Frame < MaxFrames; ++Frame)
+	{
+		Loop.Tick(DeltaSeconds);
+		if (Condition())
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+UWorld* FScopedTestEngine::GetEditorWorld() const
+{
+	return GEditor ? GEditor->GetEditorWorldContext().World() : nullptr;
+}
+
+UWorld* FScopedTestEngine::GetPlayWorld() const
+{
+	return GEditor ? GEditor->PlayWorld : nullptr;
+}
+
+UWorld* FScopedTestEngine::GetGameWorld() const
+{
+	if (!GEngine)
+	{
+		return nullptr;
+	}
+	for (const FWorldContext& Context : GEngine->GetWorldContexts())
+	{
+		if (Context.WorldType == EWorldType::Game)
+		{
+			return Context.World();
+		}
+	}
+	return nullptr;
+}
+
+bool FScopedTestEngine::StartPlayInEditor(const FRequestPlaySessionParams& Params, int32 MaxFrames)
+{
+	if (!GEditor || GEditor->PlayWorld)
+	{
+		return false;
+	}
+	GEditor->RequestPlaySession(Params);
+	return StepFramesUntil([]() { return GEditor && GEditor->PlayWorld && GEditor->PlayWorld->HasBegunPlay(); }, MaxFrames);
+}
+
+bool FScopedTestEngine::StopPlayInEditor(int32 MaxFrames)
+{
+	if (!GEditor || !GEditor->PlayWorld)
+	{
+		return false;
+	}
+	GEditor->RequestEndPlayMap();
+	return StepFramesUntil([]() { return GEditor && !GEditor->PlayWorld; }, MaxFrames);
 }
 
 void FEngineTestFixture::SetUp()

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "PlayInEditorDataTypes.h"
 #include "StandInEngineLoop.h"
 #include "TestTempDirectory.h"
 #include "EngineTestPrinters.h"
 #include <gtest/gtest.h>
+
+class UWorld;
 
 /** How a test starts the engine. */
 struct FEngineTestOptions
@@ -44,8 +47,29 @@ public:
 	 * threads. True when the condition held.
 	 */
 	bool WaitUntil(TFunctionRef<bool()> Condition, double TimeoutSeconds = 10.0);
+	/**
+	 * Steps frames of DeltaSeconds until Condition holds after a frame; at most MaxFrames. True when it held. For
+	 * work the engine does on its frames (play sessions starting and ending, expiring notifications).
+	 */
+	bool StepFramesUntil(TFunctionRef<bool()> Condition, int32 MaxFrames = 100, float DeltaSeconds = 0.f);
 	/** Shuts the engine down now (the destructor then has nothing left to do). */
 	void Shutdown();
+
+	// The editor (GEditor exists unless the engine runs as a game).
+
+	/** The editor's world (the open map); null in a game. */
+	UWorld* GetEditorWorld() const;
+	/** The play-in-editor world while a session runs; null otherwise. */
+	UWorld* GetPlayWorld() const;
+	/** The game world when the engine runs as a game. */
+	UWorld* GetGameWorld() const;
+	/**
+	 * Requests a play-in-editor session and steps frames until it plays (it starts with the next frame). True when
+	 * it started within MaxFrames; false at once without an editor or while a session runs.
+	 */
+	bool StartPlayInEditor(const FRequestPlaySessionParams& Params = FRequestPlaySessionParams(), int32 MaxFrames = 10);
+	/** Requests the end of the running session and steps frames until it ended; true when it did within MaxFrames. */
+	bool StopPlayInEditor(int32 MaxFrames = 10);
 
 	FStandInEngineLoop& GetLoop() { return Loop; }
 	/** The test's copy of the project, and its .uproject. */

@@ -229,6 +229,10 @@ namespace
 				{
 					return true;
 				}
+				if (Line == TEXT("End Package"))
+				{
+					break;
+				}
 				if (StartsWithWord(Line, TEXT("Begin Object")))
 				{
 					if (!ParseObject(Line, Object.Children.AddDefaulted_GetRef(), OutError))

@@ -1,6 +1,7 @@
 #include "Engine/GameEngine.h"
 #include "Engine/World.h"
 #include "EngineLogs.h"
+#include "GameFramework/GameModeBase.h"
 #include "GameMapsSettings.h"
 #include "StandInPackages.h"
 
@@ -27,6 +28,11 @@ void UGameEngine::Start()
 	Context.SetCurrentWorld(World);
 	Context.TravelURL = World->GetOutermost()->GetName();
 	WorldAdded(World);
+	World->SetGameMode();
+	if (AGameModeBase* GameMode = World->GetAuthGameMode())
+	{
+		GameMode->SpawnPlayerController(ROLE_SimulatedProxy, FString());
+	}
 	World->BeginPlay();
 }
 

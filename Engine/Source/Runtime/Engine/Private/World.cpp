@@ -414,10 +414,6 @@ void UWorld::BeginPlay()
 		}
 	}
 	bActorsInitialized = true;
-	if (AuthorityGameMode && GetNumPlayerControllers() == 0)
-	{
-		AuthorityGameMode->SpawnPlayerController(ROLE_SimulatedProxy, FString());
-	}
 	if (AuthorityGameMode)
 	{
 		AuthorityGameMode->StartPlay();

@@ -1,4 +1,5 @@
 #include "Editor.h"
+#include "GameFramework/GameModeBase.h"
 #include "Misc/PackageName.h"
 #include "UnrealEdLog.h"
 #include "UObject/Package.h"
@@ -95,9 +96,12 @@ void UEditorEngine::StartPlayInEditorSession(FRequestPlaySessionParams& InReques
 	PlayWorld = NewPlayWorld;
 	NewPlayWorld->InitWorld();
 	WorldAdded(NewPlayWorld);
-	if (!bSimulating)
+	NewPlayWorld->SetGameMode(InRequestParams.GameModeOverride);
+	// A simulating session runs the world without a player.
+	AGameModeBase* GameMode = NewPlayWorld->GetAuthGameMode();
+	if (GameMode && !bSimulating)
 	{
-		NewPlayWorld->SetGameMode(InRequestParams.GameModeOverride);
+		GameMode->SpawnPlayerController(ROLE_SimulatedProxy, FString());
 	}
 	NewPlayWorld->BeginPlay();
 	UE_LOG(LogPlayLevel, Display, TEXT("Play in editor started: %s (%s)."), *NewPlayWorld->GetMapName(), bSimulating ? TEXT("simulating") : TEXT("playing"));

@@ -145,7 +145,11 @@ public:
 
 	/** Spawns the game mode a game or play-in-editor world plays with (GameModeOverride, or the world settings', or the project's default). */
 	bool SetGameMode(TSubclassOf<AGameModeBase> GameModeOverride = nullptr);
-	/** Starts play: the game mode's player controller, then BeginPlay on every actor. */
+	/**
+	 * Starts play: the game mode (for a game or play-in-editor world), the actors' components, then BeginPlay on every
+	 * actor. The player's controller is the engine's to make beforehand (AGameModeBase::SpawnPlayerController); a
+	 * simulating session has none.
+	 */
 	void BeginPlay();
 	AGameModeBase* GetAuthGameMode() const { return AuthorityGameMode; }
 	template <class T>

@@ -1,0 +1,39 @@
+#include "EditorTestActors.h"
+#include "EngineGlobals.h"
+#include "GameFramework/GameModeBase.h"
+#include "Modules/ModuleManager.h"
+#include "UObject/ConstructorHelpers.h"
+
+AEditorTestActor::AEditorTestActor()
+{
+	PrimaryActorTick.bCanEverTick = true;
+	RootComponent = CreateDefaultSubobject<USceneComponent>(TEXT("Root"));
+}
+
+void AEditorTestActor::BeginPlay()
+{
+	Super::BeginPlay();
+	++BeginPlayCount;
+}
+
+void AEditorTestActor::EndPlay(const EEndPlayReason::Type EndPlayReason)
+{
+	++EndPlayCount;
+	LastEndPlayReason = EndPlayReason;
+	Super::EndPlay(EndPlayReason);
+}
+
+void AEditorTestActor::Tick(float DeltaSeconds)
+{
+	Super::Tick(DeltaSeconds);
+	++TickCount;
+	TicksInPlayInEditorWorld += GIsPlayInEditorWorld ? 1 : 0;
+}
+
+UEditorTestClassFinder::UEditorTestClassFinder()
+{
+	static ConstructorHelpers::FClassFinder<AGameModeBase> MissingMode(TEXT("/Game/Blueprints/BP_Missing"));
+	FoundClass = MissingMode.Class;
+}
+
+IMPLEMENT_MODULE(FDefaultModuleImpl, EditorTestActors)

@@ -1,0 +1,30 @@
+#include "EditorTestSubsystems.h"
+#include "Modules/ModuleManager.h"
+
+DEFINE_LOG_CATEGORY_STATIC(LogEditorTestSubsystems, Log, All);
+
+void UEditorTestSubsystem::Initialize(FSubsystemCollectionBase& Collection)
+{
+	UE_LOG(LogEditorTestSubsystems, Log, TEXT("EditorTestSubsystem Initialize for %s"), *GetNameSafe(GetOuter()));
+}
+
+void UEditorTestSubsystem::Deinitialize()
+{
+	UE_LOG(LogEditorTestSubsystems, Log, TEXT("EditorTestSubsystem Deinitialize"));
+}
+
+class FEditorTestSubsystemsModule : public IModuleInterface
+{
+public:
+	virtual void StartupModule() override
+	{
+		UE_LOG(LogEditorTestSubsystems, Log, TEXT("EditorTestSubsystems StartupModule"));
+	}
+
+	virtual void ShutdownModule() override
+	{
+		UE_LOG(LogEditorTestSubsystems, Log, TEXT("EditorTestSubsystems ShutdownModule"));
+	}
+};
+
+IMPLEMENT_MODULE(FEditorTestSubsystemsModule, EditorTestSubsystems)
