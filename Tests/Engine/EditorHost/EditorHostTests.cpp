@@ -185,3 +185,56 @@ TEST(EditorHost, AMissingProjectIsAClearFailure)
 	EXPECT_EQ(Host.WaitForExit(), 1);
 	EXPECT_TRUE(Contains(Host.Output(), "does not exist")) << Host.Output();
 }
+
+namespace
+{
+	struct FPlayCase
+	{
+		const char* Name;
+		std::vector<std::string> Arguments;
+		/** Lines the log holds, in this order. */
+		std::vector<std::string> Lines;
+		/** Lines it must not hold. */
+		std::vector<std::string> Absent;
+	};
+
+	void PrintTo(const FPlayCase& Case, std::ostream* Stream)
+	{
+		*Stream << Case.Name;
+	}
+
+	class EditorHostPlayTest : public ::testing::TestWithParam<FPlayCase>
+	{
+	};
+}
+
+TEST_P(EditorHostPlayTest, OpensTheStartupMapAndPlaysInTheEditorFromTheCommandLine)
+{
+	const FPlayCase& Case = GetParam();
+	FHostProcess Host(Case.Arguments);
+	ASSERT_EQ(Host.WaitForExit(), 0) << Host.Output();
+	const std::string Log = Host.Log();
+	size_t From = 0;
+	for (const std::string& Line : Case.Lines)
+	{
+		const size_t At = Log.find(Line, From);
+		ASSERT_NE(At, std::string::npos) << "missing, or out of order: " << Line << "\n" << Log;
+		From = At + Line.size();
+	}
+	for (const std::string& Line : Case.Absent)
+	{
+		EXPECT_FALSE(Contains(Log, Line)) << Line << "\n" << Log;
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, EditorHostPlayTest,
+	::testing::Values(
+		FPlayCase {"Editor", {"-Frames=20", "-ExecCmds=PIE.Start 5"},
+			{"Module 'LevelEditor' loaded", "Module 'NorvoVirtualProductionEditor' loaded", "Map changed: LoadMap (Stage)",
+				"Engine is initialized (UnrealEdEngine)", "Play in editor started: UEDPIE_0_Stage (playing)", "Asset registry: initial scan finished",
+				"Play in editor ended.", "Ran 20 frames: exiting.", "Module 'NorvoVirtualProductionEditor' shut down", "Module 'LevelEditor' shut down"},
+			{"LogPackageFiles: Error", "LogEditor: Error"}},
+		FPlayCase {"Game", {"-game", "-Frames=5", "-ExecCmds=PIE.Start"},
+			{"Game world Stage began play.", "Engine is initialized (GameEngine)", "Command not recognized: PIE.Start", "Ran 5 frames: exiting.", "Destroyed Game world /Game/Maps/Stage.Stage."},
+			{"Module 'LevelEditor' loaded", "Play in editor started", "Map changed"}}),
+	[](const ::testing::TestParamInfo<FPlayCase>& Info) { return std::string(Info.param.Name); });
