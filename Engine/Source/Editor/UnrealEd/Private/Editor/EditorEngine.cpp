@@ -2,6 +2,7 @@
 #include "Editor.h"
 #include "FileHelpers.h"
 #include "LevelEditorNotify.h"
+#include "LevelEditorViewport.h"
 #include "Misc/PackageName.h"
 #include "UnrealEdLog.h"
 #include "UObject/Package.h"
@@ -12,6 +13,10 @@ UEditorEngine::UEditorEngine()
 {
 }
 
+UEditorEngine::~UEditorEngine()
+{
+}
+
 void UEditorEngine::Init(IEngineLoop* InEngineLoop)
 {
 	Super::Init(InEngineLoop);
@@ -19,6 +24,10 @@ void UEditorEngine::Init(IEngineLoop* InEngineLoop)
 	// The editor always has a map open: a blank one until the startup map opens.
 	FWorldContext& Context = CreateNewWorldContext(EWorldType::Editor);
 	Context.SetCurrentWorld(UWorld::CreateWorld(EWorldType::Editor, true));
+	// The level editor's main viewport, looking at the map from where the editor's default camera stands.
+	MainViewportClient = MakeUnique<FLevelEditorViewportClient>(LVT_Perspective);
+	MainViewportClient->SetViewLocation(FVector(0.f, 0.f, 300.f));
+	GCurrentLevelEditingViewportClient = MainViewportClient.Get();
 	EditorSubsystemCollection.Initialize(this);
 	UE_LOG(LogEditor, Log, TEXT("Editor engine initialised."));
 }
@@ -38,6 +47,7 @@ void UEditorEngine::PreExit()
 		EndPlayMap();
 	}
 	EditorSubsystemCollection.Deinitialize();
+	MainViewportClient.Reset();
 	DestroyEditorWorldQuietly();
 	Super::PreExit();
 }
@@ -62,6 +72,23 @@ void UEditorEngine::Tick(float DeltaSeconds, bool bIdleMode)
 		StartQueuedPlaySessionRequest();
 	}
 	Super::Tick(DeltaSeconds, bIdleMode);
+}
+
+void UEditorEngine::AddLevelViewportClients(FLevelEditorViewportClient* ViewportClient)
+{
+	if (ViewportClient)
+	{
+		LevelViewportClients.AddUnique(ViewportClient);
+	}
+}
+
+void UEditorEngine::RemoveLevelViewportClients(FLevelEditorViewportClient* ViewportClient)
+{
+	LevelViewportClients.Remove(ViewportClient);
+	if (GCurrentLevelEditingViewportClient == ViewportClient)
+	{
+		GCurrentLevelEditingViewportClient = LevelViewportClients.Num() ? LevelViewportClients[0] : nullptr;
+	}
 }
 
 FWorldContext& UEditorEngine::GetEditorWorldContext(bool bEnsureIsGWorld)

@@ -19,6 +19,8 @@
  * ends the session at the beginning of the next tick (EndPlayMap): PrePIEEnded, the actors end play, EndPIE (PlayWorld
  * is still set), then the play world is destroyed, PlayWorld cleared, ShutdownPIE, and garbage is collected.
  */
+class FLevelEditorViewportClient;
+
 UCLASS(config = Engine, transient)
 class UNREALED_API UEditorEngine : public UEngine
 {
@@ -26,6 +28,7 @@ class UNREALED_API UEditorEngine : public UEngine
 
 public:
 	UEditorEngine();
+	~UEditorEngine() override;
 
 	/** The play-in-editor world while a session runs; null otherwise. */
 	UPROPERTY()
@@ -82,6 +85,14 @@ public:
 	/** Replaces the open map with a new, blank one (refused during play): tear-down, then OnMapChanged(NewMap). */
 	UWorld* NewMap();
 
+	// Level viewports
+
+	/** The level editor's viewports, in the order they were made; the editor makes one perspective viewport at start. */
+	const TArray<FLevelEditorViewportClient*>& GetLevelViewportClients() const { return LevelViewportClients; }
+	/** A viewport joins the list (FLevelEditorViewportClient does this when made, and leaves when destroyed). */
+	void AddLevelViewportClients(FLevelEditorViewportClient* ViewportClient);
+	void RemoveLevelViewportClients(FLevelEditorViewportClient* ViewportClient);
+
 	// Editor subsystems
 
 	template <typename TSubsystemClass>
@@ -117,6 +128,9 @@ private:
 
 	FSubsystemCollection<UEditorSubsystem> EditorSubsystemCollection;
 	int32 NumPlaySessionsStarted = 0;
+	TArray<FLevelEditorViewportClient*> LevelViewportClients;
+	/** The viewport the editor makes for itself. */
+	TUniquePtr<FLevelEditorViewportClient> MainViewportClient;
 };
 
 /** The editor engine while the process runs as the editor; null in a game and before start or after exit. */

@@ -49,3 +49,18 @@ struct ENGINE_API FActorTickFunction : public FTickFunction
 struct ENGINE_API FActorComponentTickFunction : public FTickFunction
 {
 };
+
+/** How an editor viewport looks at its world. */
+enum ELevelViewportType
+{
+	LVT_OrthoXY = 0,
+	LVT_OrthoXZ = 1,
+	LVT_OrthoYZ = 2,
+	LVT_Perspective = 3,
+	LVT_OrthoFreelook = 4,
+	LVT_OrthoNegativeXY = 5,
+	LVT_OrthoNegativeXZ = 6,
+	LVT_OrthoNegativeYZ = 7,
+	LVT_MAX,
+	LVT_None = 255,
+};

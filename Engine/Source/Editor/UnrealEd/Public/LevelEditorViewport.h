@@ -1,0 +1,31 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "EditorViewportClient.h"
+#include "UObject/WeakObjectPtr.h"
+
+class AActor;
+
+/**
+ * A viewport of the level editor. It joins the editor's list when made (UEditorEngine::GetLevelViewportClients) and
+ * leaves it when destroyed. A viewport can be locked to an actor: it then looks through that actor.
+ */
+class UNREALED_API FLevelEditorViewportClient : public FEditorViewportClient
+{
+public:
+	explicit FLevelEditorViewportClient(ELevelViewportType InViewportType = LVT_Perspective);
+	~FLevelEditorViewportClient() override;
+
+	/** The actor the viewport is locked to; empty (or lapsed) when none. */
+	const TWeakObjectPtr<AActor> GetActiveActorLock() const { return ActorLock; }
+	/** Locks the viewport to the actor (null unlocks). */
+	void SetActorLock(AActor* Actor);
+	bool IsActorLocked(const TWeakObjectPtr<AActor> InActor) const { return InActor.IsValid() && ActorLock == InActor; }
+	bool IsAnyActorLocked() const { return ActorLock.IsValid(); }
+
+private:
+	TWeakObjectPtr<AActor> ActorLock;
+};
+
+/** The level viewport the user last worked in; the editor's first viewport until another is chosen. */
+extern UNREALED_API FLevelEditorViewportClient* GCurrentLevelEditingViewportClient;
