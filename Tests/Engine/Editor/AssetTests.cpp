@@ -95,6 +95,10 @@ TEST(BlueprintClasses, LoadAsSubclassesOfTheirParentAndMissingOnesAreReportedAsT
 	EXPECT_EQ(Log.Count(TEXT("BP_TestMode"), NAME_None, ELogVerbosity::Error), 0) << TCHAR_TO_UTF8(*Log.Dump());
 	CollectGarbage(RF_NoFlags);
 	EXPECT_EQ(LoadClass<AActor>(nullptr, TEXT("/Game/Blueprints/BP_TestMode.BP_TestMode_C")), Mode) << "a loaded class stays";
+	UBlueprint* Blueprint = FindObject<UBlueprint>(nullptr, TEXT("/Game/Blueprints/BP_TestMode.BP_TestMode"));
+	ASSERT_NE(Blueprint, nullptr) << "and so does the Blueprint that made it";
+	EXPECT_EQ(Mode->ClassGeneratedBy, Blueprint);
+	EXPECT_EQ(Blueprint->GeneratedClass, Mode);
 
 	// Not found: the finder reports it under the class whose constructor looked, and leaves the class null.
 	EXPECT_EQ(GetDefault<UEditorTestClassFinder>()->FoundClass, nullptr);

@@ -1,6 +1,7 @@
 #include "Engine/Blueprint.h"
 #include "Engine/BlueprintGeneratedClass.h"
 #include "EngineLogs.h"
+#include "UObject/GCObject.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -24,6 +25,13 @@ void UBlueprint::PostLoad()
 
 UBlueprintGeneratedClass::UBlueprintGeneratedClass()
 {
+}
+
+void UBlueprintGeneratedClass::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	UBlueprintGeneratedClass* This = static_cast<UBlueprintGeneratedClass*>(InThis);
+	Collector.AddReferencedObject(This->ClassGeneratedBy);
+	Super::AddReferencedObjects(InThis, Collector);
 }
 
 UBlueprintGeneratedClass* UBlueprintGeneratedClass::CreateFromBlueprint(UBlueprint* Blueprint, UClass* Parent)
