@@ -8,6 +8,7 @@
 #include "Misc/Paths.h"
 #include "NorvoMultiCameraManager.h"
 #include "NorvoTestProject.h"
+#include "NorvoVirtualProductionModule.h"
 #include "NorvoVirtualProductionServer.h"
 #include "NorvoVirtualProductionSettings.h"
 #include <gtest/gtest.h>
@@ -114,18 +115,20 @@ TEST_F(ApplySettings, SwitcherAndKeyerAreHandedOverFromTheSecondCallOn)
 {
 	Settings->bHasSwitcher = true;
 	Settings->bHasKeyer = true;
-	Settings->SwitcherIpAddress = TEXT("10.1.0.1");
-	Settings->KeyerIpAddress = TEXT("10.2.0.1");
 	UNorvoMultiCameraManager* Cameras = UNorvoMultiCameraManager::Get();
+	Cameras->SetSwitcherIpAddress(TEXT("10.1.0.1"));
+	Cameras->SetKeyerIpAddress(TEXT("10.2.0.1"));
 	ASSERT_EQ(Cameras->GetSwitcherAddress().ToString(), TEXT("10.1.0.1"));
 
+	// The engine's first frames may have applied the settings already: a module object of its own starts afresh.
+	FNorvoVirtualProduction Module;
 	Settings->SwitcherIpAddress = TEXT("10.1.0.2");
 	Settings->KeyerIpAddress = TEXT("10.2.0.2");
-	ASSERT_TRUE(Runtime().ApplySettings());
+	ASSERT_TRUE(Module.ApplySettings());
 	EXPECT_EQ(Cameras->GetSwitcherAddress().ToString(), TEXT("10.1.0.1")) << "the first application hands nothing over";
 	EXPECT_EQ(Cameras->GetKeyerAddress().ToString(), TEXT("10.2.0.1"));
 
-	ASSERT_TRUE(Runtime().ApplySettings());
+	ASSERT_TRUE(Module.ApplySettings());
 	EXPECT_EQ(Cameras->GetSwitcherAddress().ToString(), TEXT("10.1.0.2"));
 	EXPECT_EQ(Cameras->GetKeyerAddress().ToString(), TEXT("10.2.0.2"));
 }

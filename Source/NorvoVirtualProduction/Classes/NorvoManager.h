@@ -5,7 +5,10 @@
 #include "NorvoVirtualProductionMode.h"
 #include "Tickable.h"
 #include "UObject/Object.h"
+#include "Templates/SubclassOf.h"
 #include "NorvoManager.generated.h"
+
+class AGameModeBase;
 
 /** The NorvoManager starts up all the various services and managers at the appropriate tick */
 UCLASS(Transient, BlueprintType, meta = (ToolTip = "The NorvoManager starts up all the various services and managers at the appropriate tick"))
@@ -15,6 +18,7 @@ class NORVOVIRTUALPRODUCTION_API UNorvoManager : public UObject, public FTickabl
 
 public:
 	UNorvoManager();
+	virtual ~UNorvoManager();
 
 	/** Singleton access. */
 	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (DisplayName = "Get Norvo Manager", Keywords = "Norvo Manager", ToolTip = "Singleton access."))
@@ -41,6 +45,35 @@ public:
 	UPROPERTY(VisibleAnywhere, BlueprintReadWrite, Category = "Norvo")
 	bool IsDistortingInPlay = false;
 
+	UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Category = "Norvo")
+	bool bTriedSyncOnce = false;
+
+	UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Category = "Norvo")
+	FFrameNumber FrameNumber;
+
+	/** A render is running; cleared by Tick once no movie capture is active. */
+	UPROPERTY()
+	bool bIsRendering = false;
+
+	/** LiveLink subject name last seen on a camera's LiveLink component. */
+	UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Category = "Norvo")
+	FString CameraSubjectName;
+
+	/** Names of the LiveLink subjects of the maker's sources, rebuilt by every tracking refresh. */
+	UPROPERTY()
+	TArray<FName> SubjectNames;
+
+	/** Get compositing mode from the settings */
+	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (Keywords = "Norvo Compositing Mode", ToolTip = "Get compositing mode from the settings"))
+	ENorvoVirtualProductionMode GetMode();
+
+	/** Get compositing mode from the settings as a string */
+	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (Keywords = "Norvo Compositing Mode", ToolTip = "Get compositing mode from the settings as a string"))
+	FString GetModeAsString();
+
+	/** Asks the multi-engine server to broadcast a level selection; only a master broadcasts. */
+	bool BroadcastChangeLevel(int32 LevelIndex);
+
 	// FTickableGameObject
 	virtual void Tick(float DeltaTime) override;
 	virtual bool IsTickableInEditor() const override { return true; }
@@ -49,11 +82,22 @@ public:
 	virtual TStatId GetStatId() const override { return TStatId(); }
 
 	bool IsDefaultObject() const { return bIsDefaultObject; }
+	TSubclassOf<AGameModeBase> GetGameModeClass() const { return GameModeClass; }
 
 private:
+	void OnFirstTick();
+	/** Tells the other engines that play-in-editor starts or stops; called before bWasInPIE follows the change. */
+	void BroadcastIfMultiEngineMaster();
+	/** The device poll after every status refresh. */
+	void RefreshKynmars();
+
 	bool bWasInPIE = false;
 	bool bFirstTickPending = true;
 	bool bIsDefaultObject = false;
 	float TimeSinceStatusUpdate = 0.0f;
 	float StatusUpdateInterval = 2.0f;
+	ENorvoVirtualProductionMode CachedMode = ENorvoVirtualProductionMode::ZVP_VFX;
+	FString ModeString;
+	TSubclassOf<AGameModeBase> GameModeClass;
+	bool bGameModeFound = false;
 };

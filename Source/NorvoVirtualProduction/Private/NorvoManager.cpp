@@ -1,7 +1,17 @@
 #include "NorvoManager.h"
 
+#include "GameFramework/GameModeBase.h"
 #include "INorvoVirtualProduction.h"
+#include "INorvoVirtualProductionEditor.h"
+#include "NorvoKynmar.h"
+#include "NorvoModeText.h"
+#include "NorvoMultiCameraManager.h"
+#include "NorvoVirtualProductionServer.h"
+#include "NorvoVirtualProductionSettings.h"
+#include "UObject/ConstructorHelpers.h"
 #include "UObject/Package.h"
+
+#include "NorvoVirtualProductionAPI/NorvoVirtualProductionServer.h"
 
 namespace
 {
@@ -11,6 +21,23 @@ namespace
 UNorvoManager::UNorvoManager()
 {
 	bIsDefaultObject = GetName().Contains(TEXT("Default"));
+
+	// Looked up once per process; a missing class is reported by the class finder itself.
+	static ConstructorHelpers::FClassFinder<AGameModeBase> EmptyGameMode(TEXT("/NorvoTessaly/NorvoEmptyGameMode"));
+	if (EmptyGameMode.Class != nullptr && EmptyGameMode.Class->IsChildOf(AGameModeBase::StaticClass()))
+	{
+		GameModeClass = EmptyGameMode.Class;
+		bGameModeFound = true;
+	}
+}
+
+UNorvoManager::~UNorvoManager()
+{
+	// Never creates the bridge: a manager that never ticked, and the class default object, stop nothing.
+	if (!bIsDefaultObject && FNorvoVirtualProductionServer::IsCreated())
+	{
+		FNorvoVirtualProductionServer::Get().StopServer();
+	}
 }
 
 UNorvoManager* UNorvoManager::Get()
@@ -25,13 +52,114 @@ UNorvoManager* UNorvoManager::Get()
 
 void UNorvoManager::Tick(float DeltaTime)
 {
+	if (bIsRendering && !INorvoVirtualProductionEditor::Get().IsMovieCaptureActive())
+	{
+		bIsRendering = false;
+	}
 	if (bIsDefaultObject)
 	{
 		return;
 	}
 	if (bFirstTickPending)
 	{
-		bFirstTickPending = false;
-		INorvoVirtualProduction::Get().ApplySettings();
+		OnFirstTick();
 	}
+
+	const bool bIsInPIE = INorvoVirtualProductionEditor::Get().IsPlayInEditor();
+	if (bIsInPIE != bWasInPIE)
+	{
+		BroadcastIfMultiEngineMaster();
+		UNorvoMultiCameraManager* MultiCameraManager = UNorvoMultiCameraManager::Get();
+		if (bIsInPIE)
+		{
+			UE_LOG(LogNorvoVirtualProduction, Log, TEXT("Play in editor started"));
+			MultiCameraManager->EnteredPIE();
+		}
+		else
+		{
+			UE_LOG(LogNorvoVirtualProduction, Log, TEXT("Play in editor ended"));
+			MultiCameraManager->LeftPIE();
+		}
+		bWasInPIE = bIsInPIE;
+	}
+
+	// Strictly more than the interval; the excess is dropped, so refreshes never bunch up after a long frame.
+	TimeSinceStatusUpdate += DeltaTime;
+	if (TimeSinceStatusUpdate > StatusUpdateInterval)
+	{
+		TimeSinceStatusUpdate = 0.0f;
+		RefreshKynmars();
+	}
+}
+
+void UNorvoManager::OnFirstTick()
+{
+	bFirstTickPending = false;
+	INorvoVirtualProduction::Get().ApplySettings();
+	INorvoVirtualProductionEditor::Get().InitLevelSequenceFrameRate();
+	if (bGameModeFound)
+	{
+		INorvoVirtualProductionEditor::Get().SetGameModeOverride(GameModeClass);
+	}
+	UNorvoMultiCameraManager::Get();
+	FNorvoVirtualProductionServer::Get();
+}
+
+void UNorvoManager::BroadcastIfMultiEngineMaster()
+{
+	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
+	if (!Settings || !Settings->bMultiEngineMaster || !Settings->bShouldBroadcastPIE)
+	{
+		return;
+	}
+	if (bWasInPIE)
+	{
+		FNorvoVirtualProductionServer::BroadcastStop();
+	}
+	else
+	{
+		FNorvoVirtualProductionServer::BroadcastPlay();
+	}
+}
+
+void UNorvoManager::RefreshKynmars()
+{
+	for (UNorvoKynmar* Kynmar : INorvoVirtualProduction::Get().GetAllKynmars())
+	{
+		if (Kynmar)
+		{
+			Kynmar->Refresh();
+		}
+	}
+}
+
+ENorvoVirtualProductionMode UNorvoManager::GetMode()
+{
+	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
+	if (!Settings)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Norvo settings could not be retrieved"));
+		return ENorvoVirtualProductionMode::ZVP_AR;
+	}
+	return Settings->Mode;
+}
+
+FString UNorvoManager::GetModeAsString()
+{
+	CachedMode = GetMode();
+	if (GIsSavingPackage)
+	{
+		return TEXT("Invalid");
+	}
+	return NorvoModeText::GetDisplayText(GetMode());
+}
+
+bool UNorvoManager::BroadcastChangeLevel(int32 LevelIndex)
+{
+	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
+	if (!Settings || !Settings->bMultiEngineMaster)
+	{
+		return false;
+	}
+	return FNorvoVirtualProductionServer::BroadcastSelectLevel(LevelIndex);
 }

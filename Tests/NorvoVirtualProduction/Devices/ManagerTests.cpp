@@ -1,0 +1,104 @@
+#include "CoreMinimal.h"
+#include "Engine/Engine.h"
+#include "EngineTestHelpers.h"
+#include "INorvoVirtualProduction.h"
+#include "INorvoVirtualProductionEditor.h"
+#include "LogCapture.h"
+#include "NorvoKynmar.h"
+#include "NorvoManager.h"
+#include "NorvoMultiCameraManager.h"
+#include "NorvoTestProject.h"
+#include "NorvoVirtualProductionServer.h"
+#include "NorvoKynmarSimulator/KynmarSimulator.h"
+#include <gtest/gtest.h>
+#include <random>
+
+namespace
+{
+	std::string RandomLoopbackAddress()
+	{
+		static std::mt19937 Random{std::random_device{}()};
+		std::uniform_int_distribution<int> Part(1, 254);
+		return "127." + std::to_string(Part(Random)) + "." + std::to_string(Part(Random)) + "." + std::to_string(Part(Random));
+	}
+
+	class NorvoManager : public ::testing::Test
+	{
+	protected:
+		FNorvoTestProject Project{GNorvoQuietMultiEngine};
+		FLogCapture Log;
+		FScopedTestEngine Engine{Project.MakeOptions()};
+
+		void SetUp() override
+		{
+			ASSERT_TRUE(Engine.IsRunning());
+			ASSERT_NE(UNorvoManager::Get(), nullptr);
+		}
+	};
+}
+
+TEST_F(NorvoManager, FirstTickAppliesTheSettingsAndStartsTheServices)
+{
+	Engine.StepFrames(2);
+	EXPECT_TRUE(GEngine->bUseFixedFrameRate);
+	EXPECT_FLOAT_EQ(GEngine->FixedFrameRate, 25.0f);
+	EXPECT_TRUE(GEngine->GetExecutedCommands().Contains(TEXT("r.CustomDepth 3")));
+	EXPECT_TRUE(FNorvoVirtualProductionServer::IsCreated());
+	EXPECT_EQ(UNorvoManager::Get()->GetModeAsString(), TEXT("AR"));
+}
+
+TEST_F(NorvoManager, FollowsPlayInEditorStartedAndEndedThroughTheEditorInterface)
+{
+	Engine.StepFrames(2);
+	INorvoVirtualProductionEditor::Get().PlayInEditor();
+	ASSERT_TRUE(Engine.StepFramesUntil([]() { return INorvoVirtualProductionEditor::Get().IsPlayInEditor(); }));
+	Engine.StepFrames(1);
+	EXPECT_EQ(Log.Count(TEXT("Play in editor started"), TEXT("LogNorvoVirtualProduction")), 1);
+	EXPECT_FALSE(UNorvoMultiCameraManager::Get()->HasActiveCamera());
+
+	INorvoVirtualProductionEditor::Get().StopPlayInEditor();
+	ASSERT_TRUE(Engine.StepFramesUntil([]() { return !INorvoVirtualProductionEditor::Get().IsPlayInEditor(); }));
+	Engine.StepFrames(1);
+	EXPECT_EQ(Log.Count(TEXT("Play in editor ended"), TEXT("LogNorvoVirtualProduction")), 1);
+	EXPECT_EQ(Log.Count(TEXT("Play in editor started"), TEXT("LogNorvoVirtualProduction")), 1);
+}
+
+TEST_F(NorvoManager, RefreshesDevicesOnlyAfterMoreThanTwoSecondsAndDropsTheExcess)
+{
+	norvo::sim::KynmarSimulator Simulator;
+	std::string Address;
+	for (int Attempt = 0; Attempt < 10 && Address.empty(); ++Attempt)
+	{
+		const std::string Candidate = RandomLoopbackAddress();
+		if (Simulator.start(Candidate))
+		{
+			Address = Candidate;
+		}
+	}
+	ASSERT_FALSE(Address.empty());
+	UNorvoKynmar* Kynmar = nullptr;
+	FString Error;
+	ASSERT_TRUE(INorvoVirtualProduction::Get().AddKynmar(Kynmar, UTF8_TO_TCHAR(Address.c_str()), Error)) << *Error;
+
+	auto Requests = [&Simulator]() { return Simulator.getState().updateRequests; };
+	// Line up with a refresh first: the engine's own start-up frames count towards the interval too.
+	const int BeforeLineUp = Requests();
+	ASSERT_TRUE(Engine.StepFramesUntil([&]() { return Requests() > BeforeLineUp; }, 10, 0.5f));
+
+	// 0.5 s frames: four make exactly 2.0 s, which is not more than the interval; the fifth refreshes.
+	const int AfterLineUp = Requests();
+	Engine.StepFrames(4, 0.5f);
+	EXPECT_EQ(Requests(), AfterLineUp);
+	Engine.StepFrames(1, 0.5f);
+	EXPECT_EQ(Requests(), AfterLineUp + 1);
+
+	// 1.5 s frames: a refresh every second frame; kept excess would make it every frame after the first.
+	Engine.StepFrames(1, 1.5f);
+	EXPECT_EQ(Requests(), AfterLineUp + 1);
+	Engine.StepFrames(1, 1.5f);
+	EXPECT_EQ(Requests(), AfterLineUp + 2);
+	Engine.StepFrames(1, 1.5f);
+	EXPECT_EQ(Requests(), AfterLineUp + 2);
+	Engine.StepFrames(1, 1.5f);
+	EXPECT_EQ(Requests(), AfterLineUp + 3);
+}
