@@ -8,6 +8,8 @@
 #include "GameFramework/GameModeBase.h"
 #include "INorvoVirtualProduction.h"
 #include "LevelEditor.h"
+#include "NorvoMediaEditorSubsystem.h"
+#include "NorvoRenderManager.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "PlayInEditorDataTypes.h"
 
@@ -22,6 +24,8 @@ void FNorvoVirtualProductionEditorModule::StartupModule()
 
 	FLevelEditorModule& LevelEditor = FModuleManager::LoadModuleChecked<FLevelEditorModule>("LevelEditor");
 	MapChangedHandle = LevelEditor.OnMapChanged().AddRaw(this, &FNorvoVirtualProductionEditorModule::OnMapChanged);
+
+	UNorvoRenderManager::Get();
 }
 
 void FNorvoVirtualProductionEditorModule::ShutdownModule()
@@ -117,6 +121,100 @@ FString FNorvoVirtualProductionEditorModule::GetRenderManagerAddress()
 {
 	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
 	return Settings && Settings->bUseRemoteRenderer ? Settings->ManagerAddress : FString();
+}
+
+void FNorvoVirtualProductionEditorModule::RemoteRenderStartRecord()
+{
+	UNorvoRenderManager::Get()->OnStartRecord();
+}
+
+bool FNorvoVirtualProductionEditorModule::CheckRemoteRenderSourceControl(FString& OutMessage)
+{
+	return UNorvoRenderManager::Get()->CheckSourceControlState(OutMessage);
+}
+
+void FNorvoVirtualProductionEditorModule::TriggerRemoteRender(UObject* MainSequence)
+{
+	UNorvoRenderManager::Get()->OnStopRecord(MainSequence);
+}
+
+bool FNorvoVirtualProductionEditorModule::FailRemoteRender(const FString& Reason)
+{
+	UNorvoRenderManager::Get()->FailRecording(Reason);
+	return false;
+}
+
+bool FNorvoVirtualProductionEditorModule::IsRemoteRenderReady()
+{
+	return !UNorvoRenderManager::Get()->IsSubmitting();
+}
+
+bool FNorvoVirtualProductionEditorModule::IsMediaDeviceValid()
+{
+	const UNorvoMediaEditorSubsystem* Media = UNorvoMediaEditorSubsystem::Get();
+	return Media && Media->IsMediaDeviceValid();
+}
+
+bool FNorvoVirtualProductionEditorModule::GetMediaFormatStrings(FString& Input, FString& Output)
+{
+	const UNorvoMediaEditorSubsystem* Media = UNorvoMediaEditorSubsystem::Get();
+	if (!Media)
+	{
+		return false;
+	}
+	Input = Media->GetInputFormatString(ENorvoMediaIOSignal::Fill);
+	Output = Media->GetOutputFormatString(ENorvoMediaIOSignal::Fill);
+	return true;
+}
+
+FFrameRate FNorvoVirtualProductionEditorModule::GetInputFrameRate()
+{
+	const UNorvoMediaEditorSubsystem* Media = UNorvoMediaEditorSubsystem::Get();
+	return Media ? Media->GetInputFrameRate(ENorvoMediaIOSignal::Fill) : FFrameRate(60000, 1);
+}
+
+FFrameRate FNorvoVirtualProductionEditorModule::GetOutputFrameRate()
+{
+	const UNorvoMediaEditorSubsystem* Media = UNorvoMediaEditorSubsystem::Get();
+	return Media ? Media->GetOutputFrameRate(ENorvoMediaIOSignal::Fill) : FFrameRate(60000, 1);
+}
+
+EMediaIOStandardType FNorvoVirtualProductionEditorModule::GetInputStandard()
+{
+	const UNorvoMediaEditorSubsystem* Media = UNorvoMediaEditorSubsystem::Get();
+	return Media ? Media->GetInputStandard(ENorvoMediaIOSignal::Fill) : EMediaIOStandardType::Progressive;
+}
+
+EMediaIOStandardType FNorvoVirtualProductionEditorModule::GetOutputStandard()
+{
+	const UNorvoMediaEditorSubsystem* Media = UNorvoMediaEditorSubsystem::Get();
+	return Media ? Media->GetOutputStandard(ENorvoMediaIOSignal::Fill) : EMediaIOStandardType::Progressive;
+}
+
+bool FNorvoVirtualProductionEditorModule::GetMediaStates(bool& FillPlaying, bool& KeyPlaying, bool& FillCapturing, bool& KeyCapturing)
+{
+	const UNorvoMediaEditorSubsystem* Media = UNorvoMediaEditorSubsystem::Get();
+	if (!Media)
+	{
+		return false;
+	}
+	FillPlaying = Media->IsPlaying(ENorvoMediaIOSignal::Fill);
+	KeyPlaying = Media->IsPlaying(ENorvoMediaIOSignal::Key);
+	FillCapturing = Media->IsCapturing(ENorvoMediaIOSignal::Fill);
+	KeyCapturing = Media->IsCapturing(ENorvoMediaIOSignal::Key);
+	return true;
+}
+
+UMediaSource* FNorvoVirtualProductionEditorModule::GetMediaSource(ENorvoMediaIOSignal Signal)
+{
+	const UNorvoMediaEditorSubsystem* Media = UNorvoMediaEditorSubsystem::Get();
+	return Media && Media->GetHasInput(Signal) ? Media->GetMediaSource(Signal) : nullptr;
+}
+
+UMediaTexture* FNorvoVirtualProductionEditorModule::GetMediaTexture(ENorvoMediaIOSignal Signal)
+{
+	const UNorvoMediaEditorSubsystem* Media = UNorvoMediaEditorSubsystem::Get();
+	return Media && Media->GetHasInput(Signal) ? Media->GetMediaTexture(Signal) : nullptr;
 }
 
 IMPLEMENT_MODULE(FNorvoVirtualProductionEditorModule, NorvoVirtualProductionEditor)

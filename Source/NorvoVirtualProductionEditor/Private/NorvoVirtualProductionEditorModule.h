@@ -10,15 +10,30 @@ NORVOVIRTUALPRODUCTIONEDITOR_API DECLARE_LOG_CATEGORY_EXTERN(LogNorvoVirtualProd
  * The editor module: everything the operator sees of the plugin in the editor, and the editor-module interface that
  * the runtime and headless modules use.
  */
-class FNorvoVirtualProductionEditorModule : public INorvoVirtualProductionEditor
+class NORVOVIRTUALPRODUCTIONEDITOR_API FNorvoVirtualProductionEditorModule : public INorvoVirtualProductionEditor
 {
 public:
 	// IModuleInterface
 	virtual void StartupModule() override;
 	virtual void ShutdownModule() override;
 
-	// Remote-render hooks: no render-manager client exists in this build, so each answers as without one.
-	virtual bool IsRemoteRenderReady() override { return true; }
+	// Remote-render hooks, answered by the render-manager client
+	virtual void RemoteRenderStartRecord() override;
+	virtual bool CheckRemoteRenderSourceControl(FString& OutMessage) override;
+	virtual void TriggerRemoteRender(UObject* MainSequence) override;
+	virtual bool FailRemoteRender(const FString& Reason) override;
+	virtual bool IsRemoteRenderReady() override;
+
+	// Video state, answered by the media subsystem
+	virtual bool IsMediaDeviceValid() override;
+	virtual bool GetMediaFormatStrings(FString& Input, FString& Output) override;
+	virtual FFrameRate GetInputFrameRate() override;
+	virtual FFrameRate GetOutputFrameRate() override;
+	virtual EMediaIOStandardType GetInputStandard() override;
+	virtual EMediaIOStandardType GetOutputStandard() override;
+	virtual bool GetMediaStates(bool& FillPlaying, bool& KeyPlaying, bool& FillCapturing, bool& KeyCapturing) override;
+	virtual UMediaSource* GetMediaSource(ENorvoMediaIOSignal Signal) override;
+	virtual UMediaTexture* GetMediaTexture(ENorvoMediaIOSignal Signal) override;
 
 	// Camera-body settings
 	virtual void SetCameraSettings(UNorvoCameraSettings* InCameraSettings) override { CameraSettings = InCameraSettings; }
