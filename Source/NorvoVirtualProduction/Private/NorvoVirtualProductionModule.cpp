@@ -293,6 +293,21 @@ bool FNorvoVirtualProduction::ListHasAddress(const TArray<UNorvoKynmar*>& List, 
 	return false;
 }
 
+bool FNorvoVirtualProduction::IsAddressListed(const FString& Ip, FString& OutError) const
+{
+	if (ListHasAddress(AddedKynmars, Ip))
+	{
+		OutError = FString::Printf(TEXT("Kynmar with ip %s has already been added"), *Ip);
+		return true;
+	}
+	if (ListHasAddress(DiscoveredKynmars, Ip))
+	{
+		OutError = FString::Printf(TEXT("Kynmar with ip %s has already been discovered"), *Ip);
+		return true;
+	}
+	return false;
+}
+
 bool FNorvoVirtualProduction::AddKynmar(UNorvoKynmar*& OutKynmar, FString Ip, FString& OutError)
 {
 	if (Ip.IsEmpty())
@@ -311,14 +326,8 @@ bool FNorvoVirtualProduction::AddKynmar(UNorvoKynmar*& OutKynmar, FString Ip, FS
 
 	{
 		FScopeLock Lock(&KynmarsLock);
-		if (ListHasAddress(AddedKynmars, Ip))
+		if (IsAddressListed(Ip, OutError))
 		{
-			OutError = FString::Printf(TEXT("Kynmar with ip %s has already been added"), *Ip);
-			return false;
-		}
-		if (ListHasAddress(DiscoveredKynmars, Ip))
-		{
-			OutError = FString::Printf(TEXT("Kynmar with ip %s has already been discovered"), *Ip);
 			return false;
 		}
 	}
@@ -347,14 +356,8 @@ bool FNorvoVirtualProduction::AddKynmar(UNorvoKynmar*& OutKynmar, FString Ip, FS
 
 		FScopeLock Lock(&KynmarsLock);
 		// Another thread may have added the same address while this one waited for the device.
-		if (ListHasAddress(AddedKynmars, Ip))
+		if (IsAddressListed(Ip, OutError))
 		{
-			OutError = FString::Printf(TEXT("Kynmar with ip %s has already been added"), *Ip);
-			return false;
-		}
-		if (ListHasAddress(DiscoveredKynmars, Ip))
-		{
-			OutError = FString::Printf(TEXT("Kynmar with ip %s has already been discovered"), *Ip);
 			return false;
 		}
 		AddedKynmars.Add(Kynmar);

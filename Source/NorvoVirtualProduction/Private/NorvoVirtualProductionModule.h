@@ -56,6 +56,8 @@ private:
 
 	/** True when a non-null device of List has that address (ignoring case). Call with the registry lock held. */
 	static bool ListHasAddress(const TArray<UNorvoKynmar*>& List, const FString& Ip);
+	/** True, with the refusal text in OutError, when either list has the address. Call with the registry lock held. */
+	bool IsAddressListed(const FString& Ip, FString& OutError) const;
 	/** Broadcasts the list change on the game thread, now or from a posted task. */
 	void BroadcastKynmarsChanged();
 

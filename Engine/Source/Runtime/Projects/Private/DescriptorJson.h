@@ -17,4 +17,40 @@ namespace DescriptorJson
 	void ReadString(const FJsonObject& Object, const TCHAR* Field, FString& OutValue);
 	void ReadBool(const FJsonObject& Object, const TCHAR* Field, bool& OutValue);
 	bool ReadStringArray(const FJsonObject& Object, const TCHAR* Field, TArray<FString>& OutValues, FText& OutFailReason);
+
+	/**
+	 * Reads the array field ArrayName of entry objects, each through DescriptorType::Read. A missing field reads as an
+	 * empty array; a field that is not an array of objects, or an entry that does not read, fails.
+	 */
+	template <typename DescriptorType>
+	bool ReadDescriptorArray(const FJsonObject& Object, const TCHAR* ArrayName, const TCHAR* EntryKind, TArray<DescriptorType>& OutEntries, FText& OutFailReason)
+	{
+		OutEntries.Reset();
+		if (!Object.HasField(ArrayName))
+		{
+			return true;
+		}
+		const TArray<TSharedPtr<FJsonValue>>* Entries = nullptr;
+		if (!Object.TryGetArrayField(ArrayName, Entries))
+		{
+			OutFailReason = FText::FromString(FString::Printf(TEXT("'%s' must be an array of %s."), ArrayName, EntryKind));
+			return false;
+		}
+		for (const TSharedPtr<FJsonValue>& Entry : *Entries)
+		{
+			const TSharedPtr<FJsonObject>* EntryObject = nullptr;
+			if (!Entry.IsValid() || !Entry->TryGetObject(EntryObject) || !EntryObject->IsValid())
+			{
+				OutFailReason = FText::FromString(FString::Printf(TEXT("'%s' holds an entry that is not an object."), ArrayName));
+				return false;
+			}
+			DescriptorType Descriptor;
+			if (!Descriptor.Read(**EntryObject, OutFailReason))
+			{
+				return false;
+			}
+			OutEntries.Add(Descriptor);
+		}
+		return true;
+	}
 }

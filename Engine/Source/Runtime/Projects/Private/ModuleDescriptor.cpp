@@ -1,4 +1,5 @@
 #include "ModuleDescriptor.h"
+#include "DescriptorJson.h"
 #include "Dom/JsonObject.h"
 #include "ProjectsLog.h"
 
@@ -100,33 +101,7 @@ bool FModuleDescriptor::Read(const FJsonObject& Object, FText& OutFailReason)
 
 bool FModuleDescriptor::ReadArray(const FJsonObject& Object, const TCHAR* ArrayName, TArray<FModuleDescriptor>& OutModules, FText& OutFailReason)
 {
-	OutModules.Reset();
-	if (!Object.HasField(ArrayName))
-	{
-		return true;
-	}
-	const TArray<TSharedPtr<FJsonValue>>* Entries = nullptr;
-	if (!Object.TryGetArrayField(ArrayName, Entries))
-	{
-		OutFailReason = FText::FromString(FString::Printf(TEXT("'%s' must be an array of module entries."), ArrayName));
-		return false;
-	}
-	for (const TSharedPtr<FJsonValue>& Entry : *Entries)
-	{
-		const TSharedPtr<FJsonObject>* EntryObject = nullptr;
-		if (!Entry.IsValid() || !Entry->TryGetObject(EntryObject) || !EntryObject->IsValid())
-		{
-			OutFailReason = FText::FromString(FString::Printf(TEXT("'%s' holds an entry that is not an object."), ArrayName));
-			return false;
-		}
-		FModuleDescriptor Module;
-		if (!Module.Read(**EntryObject, OutFailReason))
-		{
-			return false;
-		}
-		OutModules.Add(Module);
-	}
-	return true;
+	return DescriptorJson::ReadDescriptorArray(Object, ArrayName, TEXT("module entries"), OutModules, OutFailReason);
 }
 
 bool FModuleDescriptor::IsLoadedInCurrentConfiguration() const

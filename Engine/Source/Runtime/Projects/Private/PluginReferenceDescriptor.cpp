@@ -1,4 +1,5 @@
 #include "PluginReferenceDescriptor.h"
+#include "DescriptorJson.h"
 #include "Dom/JsonObject.h"
 
 FPluginReferenceDescriptor::FPluginReferenceDescriptor(const FString& InName, bool bInEnabled)
@@ -27,31 +28,5 @@ bool FPluginReferenceDescriptor::Read(const FJsonObject& Object, FText& OutFailR
 
 bool FPluginReferenceDescriptor::ReadArray(const FJsonObject& Object, const TCHAR* ArrayName, TArray<FPluginReferenceDescriptor>& OutPlugins, FText& OutFailReason)
 {
-	OutPlugins.Reset();
-	if (!Object.HasField(ArrayName))
-	{
-		return true;
-	}
-	const TArray<TSharedPtr<FJsonValue>>* Entries = nullptr;
-	if (!Object.TryGetArrayField(ArrayName, Entries))
-	{
-		OutFailReason = FText::FromString(FString::Printf(TEXT("'%s' must be an array of plugin references."), ArrayName));
-		return false;
-	}
-	for (const TSharedPtr<FJsonValue>& Entry : *Entries)
-	{
-		const TSharedPtr<FJsonObject>* EntryObject = nullptr;
-		if (!Entry.IsValid() || !Entry->TryGetObject(EntryObject) || !EntryObject->IsValid())
-		{
-			OutFailReason = FText::FromString(FString::Printf(TEXT("'%s' holds an entry that is not an object."), ArrayName));
-			return false;
-		}
-		FPluginReferenceDescriptor Reference;
-		if (!Reference.Read(**EntryObject, OutFailReason))
-		{
-			return false;
-		}
-		OutPlugins.Add(Reference);
-	}
-	return true;
+	return DescriptorJson::ReadDescriptorArray(Object, ArrayName, TEXT("plugin references"), OutPlugins, OutFailReason);
 }

@@ -1,50 +1,12 @@
 #include "CoreGlobals.h"
 #include "Logging/LogMacros.h"
 #include "Misc/OutputDeviceRedirector.h"
+#include "Misc/UnicodeText.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-namespace
-{
-	std::string ToUtf8(const TCHAR* Text)
-	{
-		std::string Out;
-		for (; Text && *Text; ++Text)
-		{
-			uint32 Code = *Text;
-			if (Code >= 0xD800 && Code <= 0xDBFF && Text[1] >= 0xDC00 && Text[1] <= 0xDFFF)
-			{
-				Code = 0x10000 + ((Code - 0xD800) << 10) + (Text[1] - 0xDC00);
-				++Text;
-			}
-			if (Code < 0x80)
-			{
-				Out.push_back((char)Code);
-			}
-			else if (Code < 0x800)
-			{
-				Out.push_back((char)(0xC0 | (Code >> 6)));
-				Out.push_back((char)(0x80 | (Code & 0x3F)));
-			}
-			else if (Code < 0x10000)
-			{
-				Out.push_back((char)(0xE0 | (Code >> 12)));
-				Out.push_back((char)(0x80 | ((Code >> 6) & 0x3F)));
-				Out.push_back((char)(0x80 | (Code & 0x3F)));
-			}
-			else
-			{
-				Out.push_back((char)(0xF0 | (Code >> 18)));
-				Out.push_back((char)(0x80 | ((Code >> 12) & 0x3F)));
-				Out.push_back((char)(0x80 | ((Code >> 6) & 0x3F)));
-				Out.push_back((char)(0x80 | (Code & 0x3F)));
-			}
-		}
-		return Out;
-	}
-}
 
 void FOutputDevice::Log(const TCHAR* S)
 {
@@ -141,7 +103,7 @@ void FOutputDeviceRedirector::TearDown()
 
 void FOutputDeviceStdOutput::Serialize(const TCHAR* V, ELogVerbosity::Type Verbosity, const FName& Category)
 {
-	const std::string Line = ToUtf8(*FOutputDeviceHelper::FormatLogLine(Verbosity, Category, V));
+	const std::string Line = UE4UnicodeText::ToUtf8(FOutputDeviceHelper::FormatLogLine(Verbosity, Category, V));
 	std::fprintf(stdout, "%s\n", Line.c_str());
 	std::fflush(stdout);
 }
@@ -158,7 +120,7 @@ void FMsg::LogString(const ANSICHAR* File, int32 Line, const FName& Category, EL
 		{
 			GLog->Flush();
 		}
-		std::fprintf(stderr, "Fatal error: [File:%s] [Line: %d]\n%s\n", File, Line, ToUtf8(*Message).c_str());
+		std::fprintf(stderr, "Fatal error: [File:%s] [Line: %d]\n%s\n", File, Line, UE4UnicodeText::ToUtf8(Message).c_str());
 		std::fflush(stderr);
 		std::abort();
 	}

@@ -1,4 +1,5 @@
 #include "Misc/UnicodeText.h"
+#include "String/Utf8Decoding.h"
 
 namespace UE4UnicodeText
 {
@@ -83,54 +84,7 @@ namespace UE4UnicodeText
 		int64 Index = 0;
 		while (Index < Count)
 		{
-			const uint8 Lead = Bytes[Index];
-			int32 Extra = 0;
-			uint32 CodePoint = 0;
-			uint32 Minimum = 0;
-			if (Lead < 0x80)
-			{
-				CodePoint = Lead;
-			}
-			else if ((Lead & 0xE0) == 0xC0)
-			{
-				Extra = 1;
-				CodePoint = Lead & 0x1F;
-				Minimum = 0x80;
-			}
-			else if ((Lead & 0xF0) == 0xE0)
-			{
-				Extra = 2;
-				CodePoint = Lead & 0x0F;
-				Minimum = 0x800;
-			}
-			else if ((Lead & 0xF8) == 0xF0)
-			{
-				Extra = 3;
-				CodePoint = Lead & 0x07;
-				Minimum = 0x10000;
-			}
-			else
-			{
-				AppendCodePoint(Out, ReplacementCharacter);
-				++Index;
-				continue;
-			}
-
-			bool bValid = Index + Extra < Count;
-			for (int32 Continuation = 1; bValid && Continuation <= Extra; ++Continuation)
-			{
-				const uint8 Byte = Bytes[Index + Continuation];
-				bValid = (Byte & 0xC0) == 0x80;
-				CodePoint = (CodePoint << 6) | (Byte & 0x3F);
-			}
-			if (!bValid || CodePoint < Minimum || CodePoint > 0x10FFFF || (CodePoint >= 0xD800 && CodePoint <= 0xDFFF))
-			{
-				AppendCodePoint(Out, ReplacementCharacter);
-				++Index;
-				continue;
-			}
-			AppendCodePoint(Out, CodePoint);
-			Index += 1 + Extra;
+			AppendCodePoint(Out, Utf8Decoding::ReadCodePoint(Bytes, Count, Index, ReplacementCharacter));
 		}
 		return Out;
 	}

@@ -1,4 +1,5 @@
 #include "Containers/StringConv.h"
+#include "String/Utf8Decoding.h"
 
 namespace
 {
@@ -32,62 +33,12 @@ namespace
 		return Codepoint < 0x80 ? 1 : (Codepoint < 0x800 ? 2 : (Codepoint < 0x10000 ? 3 : 4));
 	}
 
-	/**
-	 * Reads one code point from UTF-8. Anything malformed (a stray continuation byte, a truncated or overlong
-	 * sequence, an encoded surrogate, a value past U+10FFFF) reads as the replacement character and consumes
-	 * only its lead byte, so the next valid character is still found.
-	 */
 	uint32 ReadUtf8(const ANSICHAR* Source, int32 SourceLen, int32& Index)
 	{
-		const uint8 Lead = (uint8)Source[Index++];
-		if (Lead < 0x80)
-		{
-			return Lead;
-		}
-		int32 Extra = 0;
-		uint32 Codepoint = 0;
-		uint32 Minimum = 0;
-		if ((Lead & 0xE0) == 0xC0)
-		{
-			Extra = 1;
-			Codepoint = Lead & 0x1F;
-			Minimum = 0x80;
-		}
-		else if ((Lead & 0xF0) == 0xE0)
-		{
-			Extra = 2;
-			Codepoint = Lead & 0x0F;
-			Minimum = 0x800;
-		}
-		else if ((Lead & 0xF8) == 0xF0)
-		{
-			Extra = 3;
-			Codepoint = Lead & 0x07;
-			Minimum = 0x10000;
-		}
-		else
-		{
-			return ReplacementCodepoint;
-		}
-		if (Index + Extra > SourceLen)
-		{
-			return ReplacementCodepoint;
-		}
-		for (int32 i = 0; i < Extra; ++i)
-		{
-			const uint8 Continuation = (uint8)Source[Index + i];
-			if ((Continuation & 0xC0) != 0x80)
-			{
-				return ReplacementCodepoint;
-			}
-			Codepoint = (Codepoint << 6) | (Continuation & 0x3F);
-		}
-		if (Codepoint < Minimum || Codepoint > 0x10FFFF || (Codepoint >= 0xD800 && Codepoint <= 0xDFFF))
-		{
-			return ReplacementCodepoint;
-		}
-		Index += Extra;
-		return Codepoint;
+		int64 Position = Index;
+		const uint32 CodePoint = Utf8Decoding::ReadCodePoint((const uint8*)Source, SourceLen, Position, ReplacementCodepoint);
+		Index = (int32)Position;
+		return CodePoint;
 	}
 }
 
