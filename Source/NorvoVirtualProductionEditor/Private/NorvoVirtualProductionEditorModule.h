@@ -4,6 +4,13 @@
 #include "INorvoVirtualProductionEditor.h"
 #include "UnrealEdMisc.h"
 
+class FExtender;
+class FExtensionBase;
+class FMenuBuilder;
+class FToolBarBuilder;
+class FUICommandList;
+class SWidget;
+
 NORVOVIRTUALPRODUCTIONEDITOR_API DECLARE_LOG_CATEGORY_EXTERN(LogNorvoVirtualProductionEditor, Log, All);
 
 /**
@@ -56,12 +63,44 @@ public:
 
 	virtual FString GetRenderManagerAddress() override;
 
-private:
+	// Housekeeping, bound to commands of the toolbar menu
+	/** Copies the plugin's editor layouts into the user's layout folder. */
+	void ResetLayoutsDirectory();
+	/** Applies the LiveLink preset named in the settings once the asset registry has loaded its files. */
+	void ApplyLiveLinkPreset();
 	/** Map changes of the level editor reach the runtime module as level tear-down or load. */
 	void OnMapChanged(UWorld* World, EMapChangeType MapChangeType);
+	/** Runs one of the plugin's Python scripts through the console; true when the command was issued. */
+	bool RunPythonScript(const FString& ScriptName, const FString& Arguments);
+	/** (Re)connects the studio's disk recorders listed in the settings. */
+	void ConnectRecorders();
+	/** Called by the maker's library once per recorder, possibly on a thread of its own. */
+	void OnRecorderConnected(bool bSuccess, const char* RecorderName);
+	void ReconnectKeyer();
+	void ReconnectToSwitcher();
 
+	/** Opens one of the plugin's panel tabs; logs when it cannot. */
+	void TryOpenTab(FName TabId);
+
+	// Level editor toolbar: the combo button and its menu
+	void RegisterToolbarExtension();
+	void FillToolbar(FToolBarBuilder& Builder);
+	static TSharedRef<SWidget> MakeComboMenu(TSharedPtr<FUICommandList> CommandList);
+
+	// Window menu and placement mode
+	void RegisterWindowMenuExtension();
+	void FillWindowMenu(FMenuBuilder& Builder);
+	void RegisterPlacementCategory();
+
+	TSharedPtr<const FExtensionBase> GetToolbarExtension() const { return ToolbarExtension; }
+	TSharedPtr<FExtender> GetToolbarExtender() const { return ToolbarExtender; }
+
+private:
+	TSharedPtr<const FExtensionBase> ToolbarExtension;
+	TSharedPtr<FExtender> ToolbarExtender;
 	UNorvoCameraSettings* CameraSettings = nullptr;
 	TSubclassOf<AGameModeBase> GameModeOverride;
 	bool bGameModeOverrideSet = false;
 	FDelegateHandle MapChangedHandle;
+	FDelegateHandle FilesLoadedHandle;
 };

@@ -17,6 +17,29 @@ namespace ESlateBrushDrawType
 	};
 }
 
+/** Whether and how an image repeats to fill its area. */
+namespace ESlateBrushTileType
+{
+	enum Type
+	{
+		NoTile,
+		Horizontal,
+		Vertical,
+		Both,
+	};
+}
+
+/** What kind of image a brush holds. */
+namespace ESlateBrushImageType
+{
+	enum Type
+	{
+		NoImage,
+		FullColor,
+		Linear,
+	};
+}
+
 /** An image or box a widget draws: its resource (an image file or a texture) and its size. */
 struct SLATECORE_API FSlateBrush
 {
@@ -25,6 +48,8 @@ struct SLATECORE_API FSlateBrush
 	FVector2D ImageSize = FVector2D(32.f, 32.f);
 	ESlateBrushDrawType::Type DrawAs = ESlateBrushDrawType::Image;
 	FLinearColor TintColor = FLinearColor(1.f, 1.f, 1.f, 1.f);
+	ESlateBrushTileType::Type Tiling = ESlateBrushTileType::NoTile;
+	ESlateBrushImageType::Type ImageType = ESlateBrushImageType::NoImage;
 
 	const FName GetResourceName() const { return ResourceName; }
 	void SetResourceName(FName InResourceName) { ResourceName = InResourceName; }
