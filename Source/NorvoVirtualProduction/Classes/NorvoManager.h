@@ -9,6 +9,7 @@
 #include "NorvoManager.generated.h"
 
 class AGameModeBase;
+class UWorld;
 
 /** The NorvoManager starts up all the various services and managers at the appropriate tick */
 UCLASS(Transient, BlueprintType, meta = (ToolTip = "The NorvoManager starts up all the various services and managers at the appropriate tick"))
@@ -70,6 +71,9 @@ public:
 	/** Get compositing mode from the settings as a string */
 	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (Keywords = "Norvo Compositing Mode", ToolTip = "Get compositing mode from the settings as a string"))
 	FString GetModeAsString();
+
+	/** The world Blueprint calls of the services run in: the game or play-in-editor world when there is one, else the editor's. */
+	static TWeakObjectPtr<UWorld> GetWorldContext();
 
 	/** Asks the multi-engine server to broadcast a level selection; only a master broadcasts. */
 	bool BroadcastChangeLevel(int32 LevelIndex);

@@ -6,6 +6,7 @@
 #include "NorvoKynmar.h"
 #include "NorvoModeText.h"
 #include "NorvoMultiCameraManager.h"
+#include "NorvoRecorder.h"
 #include "NorvoVirtualProductionServer.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "UObject/ConstructorHelpers.h"
@@ -103,6 +104,12 @@ void UNorvoManager::OnFirstTick()
 	}
 	UNorvoMultiCameraManager::Get();
 	FNorvoVirtualProductionServer::Get();
+	UNorvoRecorder::Get();
+}
+
+TWeakObjectPtr<UWorld> UNorvoManager::GetWorldContext()
+{
+	return TWeakObjectPtr<UWorld>(INorvoVirtualProductionEditor::Get().GetWorld());
 }
 
 void UNorvoManager::BroadcastIfMultiEngineMaster()

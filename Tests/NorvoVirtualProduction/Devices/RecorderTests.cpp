@@ -1,0 +1,127 @@
+#include "CoreMinimal.h"
+#include "EngineTestHelpers.h"
+#include "LogCapture.h"
+#include "NorvoManager.h"
+#include "NorvoRecorder.h"
+#include "NorvoTestProject.h"
+#include "NorvoTestSupport.h"
+#include "NorvoVirtualProductionSettings.h"
+#include "UObject/UnrealType.h"
+#include "NorvoVirtualProductionAPI/RecorderManager.h"
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace
+{
+	using NorvoTest::FLinePeer;
+
+	/** A disk recorder listening on a loopback address of its own. */
+	struct FTestRecorder
+	{
+		FLinePeer Peer;
+		std::string Address;
+
+		bool Start()
+		{
+			for (int Attempt = 0; Attempt < 10; ++Attempt)
+			{
+				Address = NorvoTest::MakeRandomLoopbackAddress();
+				if (Peer.Listen(Address, norvo::Video::RecorderManager::RecorderPort))
+				{
+					return true;
+				}
+			}
+			return false;
+		}
+	};
+
+	std::string RecorderIni(const std::string& Address, bool bHasRecorder)
+	{
+		return std::string(GNorvoQuietMultiEngine) + "bHasRecorder=" + (bHasRecorder ? "True" : "False") + "\n+RecorderIps=" + Address + "\nTakeTimecodeOffset=-3\n";
+	}
+
+	/** Puts the recorder in the middle of a take, as a successful start would. */
+	void MarkRecording(UNorvoRecorder* Recorder)
+	{
+		FProperty* Property = UNorvoRecorder::StaticClass()->FindPropertyByName(TEXT("IsRecording"));
+		ASSERT_NE(Property, nullptr);
+		*Property->ContainerPtrToValuePtr<bool>(Recorder) = true;
+	}
+}
+
+TEST(NorvoRecorder, FirstTickCreatesTheRecorderWhichConnectsTheListedRecorders)
+{
+	FTestRecorder DiskRecorder;
+	ASSERT_TRUE(DiskRecorder.Start());
+	FNorvoTestProject Project{RecorderIni(DiskRecorder.Address, true)};
+	FLogCapture Log;
+	FScopedTestEngine Engine{Project.MakeOptions()};
+	ASSERT_TRUE(Engine.IsRunning());
+
+	Engine.StepFrames(1);
+	ASSERT_TRUE(DiskRecorder.Peer.Accept(3000));
+	const FString Expected = FString::Printf(TEXT("Recorder connected (%s)"), UTF8_TO_TCHAR(DiskRecorder.Address.c_str()));
+	EXPECT_TRUE(Engine.WaitUntil([&]() { return Log.Contains(Expected, TEXT("LogNorvoVirtualProduction")); })) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_FALSE(UNorvoRecorder::Get()->IsTakeRecording());
+	EXPECT_TRUE(UNorvoRecorder::Get()->GetTakesDirectory().StartsWith(TEXT("/Game/Cinematics/Takes/20")));
+}
+
+TEST(NorvoRecorder, TakeTimecodeWithANegativeOffsetNamesTheClipOfTheDiskRecorders)
+{
+	FTestRecorder DiskRecorder;
+	ASSERT_TRUE(DiskRecorder.Start());
+	FNorvoTestProject Project{RecorderIni(DiskRecorder.Address, true)};
+	FLogCapture Log;
+	FScopedTestEngine Engine{Project.MakeOptions()};
+	ASSERT_TRUE(Engine.IsRunning());
+	Engine.StepFrames(1);
+	ASSERT_TRUE(DiskRecorder.Peer.Accept(3000));
+
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	MarkRecording(Recorder);
+	std::thread Answer([&]() { DiskRecorder.Peer.SendLine(DiskRecorder.Peer.ReadLine(3000) == "record: name: Scene_1_0001_09-59-59-24" ? "200 ok" : "100 syntax error"); });
+	Recorder->SetTakeTimecode(FTimecode(10, 0, 0, 2, false));
+	Answer.join();
+
+	EXPECT_EQ(Recorder->GetLastTimecode(), TEXT("09:59:59:24"));
+	EXPECT_EQ(Recorder->LastFilename, TEXT("Scene_1_0001_09-59-59-24"));
+	EXPECT_TRUE(Log.Contains(TEXT("Stored start timecode with offset 10:00:00:02 - 3 = 09:59:59:24)")));
+}
+
+TEST(NorvoRecorder, WithoutDiskRecordersTheTakeTimecodeIsStillStored)
+{
+	FNorvoTestProject Project{RecorderIni("127.0.0.1", false)};
+	FLogCapture Log;
+	FScopedTestEngine Engine{Project.MakeOptions()};
+	ASSERT_TRUE(Engine.IsRunning());
+	Engine.StepFrames(1);
+
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	Recorder->SetTakeTimecode(FTimecode(1, 0, 0, 0, false));
+	EXPECT_EQ(Recorder->GetLastTimecode(), TEXT("00:00:00:00")) << "no take is running";
+
+	MarkRecording(Recorder);
+	Recorder->SetTakeTimecode(FTimecode(1, 0, 0, 0, false));
+	EXPECT_EQ(Recorder->GetLastTimecode(), TEXT("00:59:59:22"));
+	EXPECT_TRUE(Recorder->LastFilename.IsEmpty());
+	EXPECT_FALSE(Log.Contains(TEXT("Start recording")));
+	EXPECT_FALSE(Log.Contains(TEXT("Recorder connected")));
+}
+
+TEST(NorvoRecorder, TakeMetadataLinesAreKeptOnlyWhileRecording)
+{
+	FNorvoTestProject Project{GNorvoQuietMultiEngine};
+	FLogCapture Log;
+	FScopedTestEngine Engine{Project.MakeOptions()};
+	ASSERT_TRUE(Engine.IsRunning());
+
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	Recorder->AddTakeMetaData(TEXT("CameraA"), TEXT("lens=35"));
+	EXPECT_TRUE(Log.Contains(TEXT("Not recording so can't add lens=35 to the take metadata for CameraA"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Warning));
+	EXPECT_EQ(Recorder->GetExtraTakeMetaData().Num(), 0);
+
+	MarkRecording(Recorder);
+	Recorder->AddTakeMetaData(TEXT(""), TEXT("x"));
+	Recorder->AddTakeMetaData(TEXT("CameraA"), TEXT("lens=35"));
+	EXPECT_EQ(Recorder->GetExtraTakeMetaData(), (TArray<FString>{TEXT("|x"), TEXT("CameraA|lens=35")}));
+}
