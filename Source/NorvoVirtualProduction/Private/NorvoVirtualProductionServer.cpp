@@ -1,7 +1,9 @@
 #include "NorvoVirtualProductionServer.h"
 
 #include "Async/Async.h"
+#include "EngineGlobals.h"
 #include "HAL/PlatformProcess.h"
+#include "INorvoVirtualProductionEditor.h"
 #include "INorvoVirtualProduction.h"
 #include "Misc/App.h"
 #include "Misc/ScopeLock.h"
@@ -176,10 +178,27 @@ bool FNorvoVirtualProductionServer::BroadcastTriggerCustomInt(int32 Value)
 	return norvo::NorvoVirtualProductionServer::instance()->broadcastTriggerCustomInt(Value);
 }
 
-// Incoming commands: the engine work behind them belongs to the recorder, the camera, level and animation managers
-// and the editor interface, and is connected with them.
-void FNorvoVirtualProductionServer::play() {}
-void FNorvoVirtualProductionServer::stop() {}
+// Incoming commands arrive on the server's thread; the engine work behind them runs on the game thread.
+void FNorvoVirtualProductionServer::play()
+{
+	// A game has no editor to play in.
+	if (StaticGameCheck() == 1)
+	{
+		return;
+	}
+	AsyncTask(ENamedThreads::GameThread, []() { INorvoVirtualProductionEditor::Get().PlayInEditor(); });
+}
+
+void FNorvoVirtualProductionServer::stop()
+{
+	if (StaticGameCheck() == 1)
+	{
+		return;
+	}
+	AsyncTask(ENamedThreads::GameThread, []() { INorvoVirtualProductionEditor::Get().StopPlayInEditor(); });
+}
+
+// The recorder, the camera, level and animation managers behind the other commands are connected with them.
 void FNorvoVirtualProductionServer::startRecord() {}
 void FNorvoVirtualProductionServer::stopRecord() {}
 void FNorvoVirtualProductionServer::selectCamera(int CameraIndex) {}

@@ -7,6 +7,7 @@
 #include "EngineGlobals.h"
 #include "GameFramework/GameModeBase.h"
 #include "INorvoVirtualProduction.h"
+#include "Kismet2/DebuggerCommands.h"
 #include "LevelEditor.h"
 #include "NorvoMediaEditorSubsystem.h"
 #include "NorvoRenderManager.h"
@@ -59,18 +60,22 @@ void FNorvoVirtualProductionEditorModule::OnMapChanged(UWorld* World, EMapChange
 
 void FNorvoVirtualProductionEditorModule::PlayInEditor()
 {
-	if (GEditor && !GEditor->PlayWorld && !GEditor->GetPlaySessionRequest().IsSet())
+	if (GEditor && GEditor->PlayWorld)
 	{
-		GEditor->RequestPlaySession(FRequestPlaySessionParams());
+		UE_LOG(LogNorvoVirtualProductionEditor, Warning, TEXT("A PIE session already running"));
+		return;
 	}
+	FPlayWorldCommandCallbacks::StartPlayFromHere();
 }
 
 void FNorvoVirtualProductionEditorModule::StopPlayInEditor()
 {
-	if (GEditor && GEditor->PlayWorld)
+	if (!FPlayWorldCommandCallbacks::HasPlayWorld())
 	{
-		GEditor->RequestEndPlayMap();
+		UE_LOG(LogNorvoVirtualProductionEditor, Warning, TEXT("There is no PIE session to stop"));
+		return;
 	}
+	GEditor->RequestEndPlayMap();
 }
 
 bool FNorvoVirtualProductionEditorModule::IsPlayInEditor()

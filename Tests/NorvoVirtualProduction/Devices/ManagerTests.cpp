@@ -12,6 +12,7 @@
 #include "NorvoKynmarSimulator/KynmarSimulator.h"
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
 
 namespace
 {
@@ -101,4 +102,25 @@ TEST_F(NorvoManager, RefreshesDevicesOnlyAfterMoreThanTwoSecondsAndDropsTheExces
 	EXPECT_EQ(Requests(), AfterLineUp + 2);
 	Engine.StepFrames(1, 1.5f);
 	EXPECT_EQ(Requests(), AfterLineUp + 3);
+}
+
+TEST_F(NorvoManager, PlayAndStopFromTheMasterEngineReachTheEditorInterface)
+{
+	Engine.StepFrames(2);
+	// The maker's server calls its delegate on a thread of its own.
+	std::thread([]() { FNorvoVirtualProductionServer::Get().play(); }).join();
+	ASSERT_TRUE(Engine.StepFramesUntil([]() { return INorvoVirtualProductionEditor::Get().IsPlayInEditor(); }));
+	Engine.StepFrames(1);
+	EXPECT_EQ(Log.Count(TEXT("Play in editor started"), TEXT("LogNorvoVirtualProduction")), 1);
+
+	INorvoVirtualProductionEditor::Get().PlayInEditor();
+	EXPECT_TRUE(Log.Contains(TEXT("A PIE session already running"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Warning));
+
+	std::thread([]() { FNorvoVirtualProductionServer::Get().stop(); }).join();
+	ASSERT_TRUE(Engine.StepFramesUntil([]() { return !INorvoVirtualProductionEditor::Get().IsPlayInEditor(); }));
+	Engine.StepFrames(1);
+	EXPECT_EQ(Log.Count(TEXT("Play in editor ended"), TEXT("LogNorvoVirtualProduction")), 1);
+
+	INorvoVirtualProductionEditor::Get().StopPlayInEditor();
+	EXPECT_TRUE(Log.Contains(TEXT("There is no PIE session to stop"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Warning));
 }
