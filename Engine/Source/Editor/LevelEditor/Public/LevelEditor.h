@@ -7,12 +7,15 @@
 #include "Toolkits/AssetEditorToolkit.h"
 #include "UnrealEdMisc.h"
 
+class FTabManager;
+class SDockTab;
 class UWorld;
 
 /**
  * The level editor ("LevelEditor"): the editor's main window. Others extend its menus and toolbar through the
  * extensibility managers and follow map changes through OnMapChanged. The stand-in builds no window: it keeps the
- * extenders as given and broadcasts the map changes the editor reports.
+ * extenders as given and broadcasts the map changes the editor reports. Its tab manager exists once the editor's
+ * main frame is up (the end of the engine loop's start-up, in an editor that is not a commandlet).
  */
 class LEVELEDITOR_API FLevelEditorModule : public IModuleInterface, public IHasMenuExtensibility, public IHasToolBarExtensibility
 {
@@ -41,11 +44,31 @@ public:
 	virtual TArray<FLevelEditorMenuExtender>& GetAllLevelEditorToolbarCinematicsMenuExtenders() { return LevelEditorToolbarCinematicsMenuExtenders; }
 	virtual TArray<TSharedPtr<FExtender>>& GetAllLevelEditorToolbarBlueprintsMenuExtenders() { return LevelEditorToolbarBlueprintsMenuExtenders; }
 
+	/** The tab manager of the level editor's window; null until the level editor's window exists. */
+	virtual TSharedPtr<FTabManager> GetLevelEditorTabManager() const { return LevelEditorTabManager; }
+	/**
+	 * Makes a new tab manager for the level editor inside OwnerTab (the level editor's major tab) and broadcasts
+	 * OnTabManagerChanged; what was registered with the previous one is gone with it. Nothing happens for a null tab.
+	 */
+	virtual void SetLevelEditorTabManager(const TSharedPtr<SDockTab>& OwnerTab);
+	/** Opens the level editor's window: its major tab and a tab manager inside it. */
+	virtual void SummonLevelEditorUI();
+
+	/** The level editor's tab manager was made or replaced. */
+	DECLARE_EVENT(FLevelEditorModule, FTabManagerChangedEvent);
+	virtual FTabManagerChangedEvent& OnTabManagerChanged() { return TabManagerChangedEvent; }
+
 	/** The level editor's own commands. */
 	virtual const TSharedRef<FUICommandList> GetGlobalLevelEditorActions() const { return GlobalLevelEditorActions; }
 
 private:
+	void OnEngineLoopInitComplete();
+
 	FMapChangedEvent MapChangedEvent;
+	FTabManagerChangedEvent TabManagerChangedEvent;
+	TSharedPtr<FTabManager> LevelEditorTabManager;
+	TSharedPtr<SDockTab> LevelEditorTab;
+	FDelegateHandle EngineLoopInitCompleteHandle;
 	TSharedPtr<FExtensibilityManager> MenuExtensibilityManager;
 	TSharedPtr<FExtensibilityManager> ToolBarExtensibilityManager;
 	TSharedPtr<FExtensibilityManager> ModeBarExtensibilityManager;

@@ -27,7 +27,7 @@ namespace
 	/** Engine modules every process starts before the plugins', as the engine's start-up does. */
 	const TCHAR* const StartupModules[] = {TEXT("EngineSettings"), TEXT("AssetRegistry"), TEXT("Engine"), TEXT("SlateCore"), TEXT("Slate"), TEXT("Json"), TEXT("Projects")};
 	/** The editor's own modules, started only when the process runs as the editor. */
-	const TCHAR* const EditorStartupModules[] = {TEXT("UnrealEd"), TEXT("LevelEditor"), TEXT("Settings")};
+	const TCHAR* const EditorStartupModules[] = {TEXT("UnrealEd"), TEXT("LevelEditor"), TEXT("Blutility"), TEXT("Settings")};
 
 	/** The phases whose modules load before the engine object exists. */
 	const ELoadingPhase::Type PreInitPhases[] = {ELoadingPhase::EarliestPossible, ELoadingPhase::PostConfigInit, ELoadingPhase::PostSplashScreen,

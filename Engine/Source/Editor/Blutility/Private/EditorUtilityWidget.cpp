@@ -1,0 +1,5 @@
+#include "EditorUtilityWidget.h"
+
+UEditorUtilityWidget::UEditorUtilityWidget()
+{
+}

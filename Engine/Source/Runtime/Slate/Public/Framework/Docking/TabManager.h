@@ -1,0 +1,163 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Framework/Docking/WorkspaceItem.h"
+#include "Misc/Attribute.h"
+#include "Textures/SlateIcon.h"
+
+class SDockTab;
+class SWindow;
+
+/** Names a tab: the spawner's id and, for tabs opened more than once, an instance number. */
+struct SLATE_API FTabId
+{
+	FTabId()
+		: InstanceId(INDEX_NONE)
+	{
+	}
+
+	FTabId(const FName& InTabType, const int32 InInstanceId)
+		: TabType(InTabType)
+		, InstanceId(InInstanceId)
+	{
+	}
+
+	FTabId(const FName& InTabType)
+		: TabType(InTabType)
+		, InstanceId(INDEX_NONE)
+	{
+	}
+
+	bool operator==(const FTabId& Other) const { return TabType == Other.TabType && InstanceId == Other.InstanceId; }
+	FString ToString() const { return InstanceId == INDEX_NONE ? TabType.ToString() : FString::Printf(TEXT("%s : %d"), *TabType.ToString(), InstanceId); }
+
+	FName TabType;
+	int32 InstanceId;
+};
+
+/** What a spawn function is told: the window that will hold the tab and the id it is opened under. */
+class SLATE_API FSpawnTabArgs
+{
+public:
+	FSpawnTabArgs(const TSharedPtr<SWindow>& InOwnerWindow, const FTabId& InTabBeingSpawenedId)
+		: TabIdBeingSpawned(InTabBeingSpawenedId)
+		, OwnerWindow(InOwnerWindow)
+	{
+	}
+
+	const TSharedPtr<SWindow>& GetOwnerWindow() const { return OwnerWindow; }
+	const FTabId& GetTabId() const { return TabIdBeingSpawned; }
+
+private:
+	FTabId TabIdBeingSpawned;
+	TSharedPtr<SWindow> OwnerWindow;
+};
+
+DECLARE_DELEGATE_RetVal_OneParam(TSharedRef<SDockTab>, FOnSpawnTab, const FSpawnTabArgs&);
+DECLARE_DELEGATE_RetVal_OneParam(bool, FCanSpawnTab, const FSpawnTabArgs&);
+
+namespace ETabSpawnerMenuType
+{
+	/** How a spawner shows in the Window menu. */
+	enum Type
+	{
+		Enabled,
+		Disabled,
+		/** Not listed: only code (commands, menus of its own) opens the tab. */
+		Hidden,
+	};
+}
+
+/** A registered way to make one kind of tab, with what the Window menu shows for it. */
+class SLATE_API FTabSpawnerEntry : public FWorkspaceItem
+{
+	friend class FTabManager;
+
+public:
+	FTabSpawnerEntry(const FName& InTabType, const FOnSpawnTab& InSpawnTabMethod, const FCanSpawnTab& InCanSpawnTab);
+
+	FTabSpawnerEntry& SetDisplayName(const FText& InLegibleName);
+	FTabSpawnerEntry& SetTooltipText(const FText& InTooltipText);
+	FTabSpawnerEntry& SetIcon(const FSlateIcon& InIcon);
+	FTabSpawnerEntry& SetMenuType(const TAttribute<ETabSpawnerMenuType::Type>& InMenuType);
+	FTabSpawnerEntry& SetAutoGenerateMenuEntry(bool bInAutoGenerateMenuEntry);
+	/** Puts the spawner under InGroup in the Window menu. */
+	FTabSpawnerEntry& SetGroup(const TSharedRef<FWorkspaceItem>& InGroup);
+
+	FName GetTabType() const { return TabType; }
+	ETabSpawnerMenuType::Type GetMenuType() const { return MenuType.Get(ETabSpawnerMenuType::Enabled); }
+	bool GetAutoGenerateMenuEntry() const { return bAutoGenerateMenuEntry; }
+	bool CanSpawnTab(const FSpawnTabArgs& Args) const { return !CanSpawnTabMethod.IsBound() || CanSpawnTabMethod.Execute(Args); }
+
+private:
+	FName TabType;
+	FOnSpawnTab OnSpawnTab;
+	FCanSpawnTab CanSpawnTabMethod;
+	TAttribute<ETabSpawnerMenuType::Type> MenuType;
+	bool bAutoGenerateMenuEntry = true;
+};
+
+/**
+ * Keeps the tab spawners of one area of the editor (the level editor has one) and the tabs opened through them.
+ * TryInvokeTab brings an open tab of that id forward or spawns one; a tab's RequestCloseTab takes it off the list.
+ */
+class SLATE_API FTabManager : public TSharedFromThis<FTabManager>
+{
+	friend class SDockTab;
+	friend class FGlobalTabmanager;
+
+public:
+	virtual ~FTabManager() = default;
+
+	/**
+	 * Registers how to spawn tabs of TabId. A second registration of the same id replaces the first and is logged, as
+	 * the engine reports it.
+	 */
+	FTabSpawnerEntry& RegisterTabSpawner(const FName TabId, const FOnSpawnTab& OnSpawnTab, const FCanSpawnTab& CanSpawnTab = FCanSpawnTab());
+	/** True when a spawner of that id was removed. */
+	bool UnregisterTabSpawner(const FName TabId);
+	void UnregisterAllTabSpawners();
+	bool HasTabSpawner(FName TabId) const;
+
+	/** The open tab of TabId, or a newly spawned one; null when no spawner of that id exists or it refuses. */
+	TSharedPtr<SDockTab> TryInvokeTab(const FTabId& TabId, bool bInvokeAsInactive = false);
+	TSharedPtr<SDockTab> FindExistingLiveTab(const FTabId& TabId) const;
+
+	TSharedPtr<SDockTab> GetOwnerTab() const { return OwnerTabPtr.Pin(); }
+	TSharedRef<FWorkspaceItem> GetLocalWorkspaceMenuRoot() const { return LocalWorkspaceMenuRoot.ToSharedRef(); }
+	TSharedRef<FWorkspaceItem> AddLocalWorkspaceMenuCategory(const FText& CategoryTitle);
+
+	// What the stand-in keeps for tests to see: the registered spawners and the open tabs.
+
+	/** The spawner registered under TabId, or null. */
+	TSharedPtr<FTabSpawnerEntry> FindTabSpawnerFor(FName TabId) const;
+	/** Registered spawner ids, in registration order. */
+	TArray<FName> GetTabSpawnerIds() const;
+	/** Open tabs, oldest first. */
+	TArray<TSharedRef<SDockTab>> GetLiveTabs() const;
+
+protected:
+	explicit FTabManager(const TSharedPtr<SDockTab>& InOwnerTab);
+
+private:
+	/** A tab closed: it leaves the open tabs. */
+	void OnTabClosing(const TSharedRef<SDockTab>& TabBeingClosed);
+
+	TMap<FName, TSharedRef<FTabSpawnerEntry>> TabSpawner;
+	TArray<TSharedRef<SDockTab>> LiveTabs;
+	TWeakPtr<SDockTab> OwnerTabPtr;
+	TSharedPtr<FWorkspaceItem> LocalWorkspaceMenuRoot;
+};
+
+/** The application's own tab manager: nomad tabs, and the tab managers of the editors inside major tabs. */
+class SLATE_API FGlobalTabmanager : public FTabManager
+{
+public:
+	static const TSharedRef<FGlobalTabmanager>& Get();
+
+	/** A tab manager for the area inside OwnerTab (a major tab). */
+	TSharedRef<FTabManager> NewTabManager(const TSharedRef<SDockTab>& InOwnerTab);
+
+private:
+	FGlobalTabmanager();
+};

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Misc/Attribute.h"
+#include "Widgets/SNullWidget.h"
+#include "Widgets/SWidget.h"
+
+/**
+ * Slate's declarative syntax: SNew(SMyWidget).Label(...)[ Content ] makes the widget, collects the named arguments
+ * in SMyWidget::FArguments and hands them to SMyWidget::Construct.
+ */
+
+/** The content of a slot, set with operator[]. */
+struct FSlateDefaultSlotContent
+{
+	TSharedRef<SWidget> Widget = SNullWidget::NullWidget;
+};
+
+template <typename WidgetType>
+struct TSlateBaseNamedArgs
+{
+	typedef WidgetType WidgetType_t;
+};
+
+#define SLATE_BEGIN_ARGS(WidgetType) \
+	public: \
+	struct FArguments : public TSlateBaseNamedArgs<WidgetType> \
+	{ \
+		typedef FArguments WidgetArgsType; \
+		FArguments()
+
+#define SLATE_END_ARGS() \
+	};
+
+#define SLATE_ARGUMENT(ArgType, ArgName) \
+	ArgType _##ArgName; \
+	WidgetArgsType& ArgName(ArgType InArg) \
+	{ \
+		_##ArgName = InArg; \
+		return *this; \
+	}
+
+#define SLATE_ATTRIBUTE(AttrType, AttrName) \
+	TAttribute<AttrType> _##AttrName; \
+	WidgetArgsType& AttrName(const TAttribute<AttrType>& InAttribute) \
+	{ \
+		_##AttrName = InAttribute; \
+		return *this; \
+	}
+
+#define SLATE_EVENT(DelegateName, EventName) \
+	DelegateName _##EventName; \
+	WidgetArgsType& EventName(const DelegateName& InDelegate) \
+	{ \
+		_##EventName = InDelegate; \
+		return *this; \
+	}
+
+#define SLATE_DEFAULT_SLOT(DeclarationType, SlotName) \
+	FSlateDefaultSlotContent _##SlotName; \
+	DeclarationType& operator[](const TSharedRef<SWidget>& InChild) \
+	{ \
+		_##SlotName.Widget = InChild; \
+		return *this; \
+	} \
+	DeclarationType& SlotName(const TSharedRef<SWidget>& InChild) \
+	{ \
+		_##SlotName.Widget = InChild; \
+		return *this; \
+	}
+
+/** Holds the widget being declared until its arguments arrive. */
+template <typename WidgetType>
+struct TDecl
+{
+	TDecl(const ANSICHAR* InType, const ANSICHAR* InFile, int32 OnLine)
+		: Widget(MakeShared<WidgetType>())
+	{
+	}
+
+	template <typename ExposeAsWidgetType>
+	TDecl& Expose(TSharedPtr<ExposeAsWidgetType>& OutVarToInit)
+	{
+		OutVarToInit = Widget;
+		return *this;
+	}
+
+	template <typename ExposeAsWidgetType>
+	TDecl& Expose(TSharedRef<ExposeAsWidgetType>& OutVarToInit)
+	{
+		OutVarToInit = Widget;
+		return *this;
+	}
+
+	TSharedRef<WidgetType> operator<<=(const typename WidgetType::FArguments& InArgs) const
+	{
+		Widget->Construct(InArgs);
+		return Widget;
+	}
+
+	TSharedRef<WidgetType> Widget;
+};
+
+template <typename WidgetType>
+TDecl<WidgetType> MakeTDecl(const ANSICHAR* InType, const ANSICHAR* InFile, int32 OnLine)
+{
+	return TDecl<WidgetType>(InType, InFile, OnLine);
+}
+
+#define SNew(WidgetType) MakeTDecl<WidgetType>(#WidgetType, __FILE__, __LINE__) <<= typename WidgetType::FArguments()
+#define SAssignNew(ExposeAs, WidgetType) MakeTDecl<WidgetType>(#WidgetType, __FILE__, __LINE__).Expose(ExposeAs) <<= typename WidgetType::FArguments()
