@@ -1,4 +1,5 @@
 #include "Framework/MultiBox/MultiBoxExtender.h"
+#include "Framework/MultiBox/MultiBoxBuilder.h"
 
 namespace
 {
@@ -54,7 +55,16 @@ void FExtender::Apply(FName ExtensionHook, EExtensionHook::Position HookPosition
 		const FMenuExtension* Typed = dynamic_cast<const FMenuExtension*>(Extension.Get());
 		if (Typed && Typed->Hook == ExtensionHook && Typed->HookPosition == HookPosition)
 		{
+			// The extension's entries run through the extension's own commands.
+			if (Typed->CommandList.IsValid())
+			{
+				MenuBuilder.PushCommandList(Typed->CommandList.ToSharedRef());
+			}
 			Typed->MenuExtensionDelegate.ExecuteIfBound(MenuBuilder);
+			if (Typed->CommandList.IsValid())
+			{
+				MenuBuilder.PopCommandList();
+			}
 		}
 	}
 }
@@ -66,7 +76,16 @@ void FExtender::Apply(FName ExtensionHook, EExtensionHook::Position HookPosition
 		const FToolBarExtension* Typed = dynamic_cast<const FToolBarExtension*>(Extension.Get());
 		if (Typed && Typed->Hook == ExtensionHook && Typed->HookPosition == HookPosition)
 		{
+			// The extension's entries run through the extension's own commands.
+			if (Typed->CommandList.IsValid())
+			{
+				ToolBarBuilder.PushCommandList(Typed->CommandList.ToSharedRef());
+			}
 			Typed->ToolBarExtensionDelegate.ExecuteIfBound(ToolBarBuilder);
+			if (Typed->CommandList.IsValid())
+			{
+				ToolBarBuilder.PopCommandList();
+			}
 		}
 	}
 }

@@ -16,4 +16,14 @@ public:
 	virtual const FSlateBrush* GetOptionalBrush(const FName PropertyName, const ANSICHAR* Specifier = nullptr, const FSlateBrush* const DefaultBrush = nullptr) const = 0;
 	/** The default brush that GetBrush answers for names it does not know. */
 	virtual const FSlateBrush* GetDefaultBrush() const = 0;
+
+	/** A style name made of a first part and a specifier such as ".Icon" (the specifier may be null). */
+	static const FName Join(FName A, const ANSICHAR* B)
+	{
+		if (B == nullptr)
+		{
+			return A;
+		}
+		return FName(*(A.ToString() + FString(ANSI_TO_TCHAR(B))));
+	}
 };

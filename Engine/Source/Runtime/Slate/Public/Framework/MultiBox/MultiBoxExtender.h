@@ -56,8 +56,9 @@ public:
 };
 
 /**
- * A set of extensions that a menu or toolbar applies at its hooks when it is built. The stand-in builds no menus:
- * the extensions are kept as given (GetExtensions) and Apply runs those of a hook with a caller's builder.
+ * A set of extensions that a menu or toolbar applies at its hooks when it is built (see FMultiBoxBuilder). The
+ * extensions are kept as given (GetExtensions); Apply runs those of a hook with the builder, each with its command
+ * list pushed onto the builder while it runs.
  */
 class SLATE_API FExtender : public TSharedFromThis<FExtender>
 {
