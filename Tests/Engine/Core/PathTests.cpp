@@ -182,6 +182,8 @@ TEST(Paths, EngineAndProjectFoldersFollowTheRunningProject)
 	EXPECT_EQ(Narrow(FPaths::EnginePluginsDir()), Narrow(EngineDir + TEXT("Plugins/")));
 	EXPECT_EQ(Narrow(FPaths::EngineContentDir()), Narrow(EngineDir + TEXT("Content/")));
 	EXPECT_EQ(Narrow(FPaths::EngineConfigDir()), Narrow(EngineDir + TEXT("Config/")));
+	// User layouts stay inside the staged tree like every other folder the engine writes to.
+	EXPECT_EQ(Narrow(FPaths::EngineUserLayoutDir()), Narrow(EngineDir + TEXT("Saved/Config/Layouts/")));
 	EXPECT_EQ(Narrow(FPaths::RootDir() + FPaths::GetPathLeaf(EngineDir) + TEXT("/")), Narrow(EngineDir));
 	const FString ToRoot = FPaths::GetRelativePathToRoot();
 	EXPECT_EQ(Narrow(FPaths::ConvertRelativePathToFull(ToRoot)), Narrow(FPaths::RootDir()));

@@ -1,4 +1,5 @@
 #include "CoreMinimal.h"
+#include "Misc/StringFormatArg.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -382,4 +383,24 @@ TEST(Strings, MalformedTextBecomesQuestionMarks)
 	const FString FromAnsi(ANSI_TO_TCHAR("caf\xE9!"));
 	EXPECT_EQ(FromAnsi, TEXT("caf?!")) << "a byte without an ANSI meaning becomes ?";
 	EXPECT_STREQ(StringCast<ANSICHAR>(TEXT("abcdef"), 3).Get(), "abc");
+}
+
+TEST(Strings, FormatFillsPlaceholdersByPosition)
+{
+	struct FCase
+	{
+		const TCHAR* Format;
+		FString Expected;
+	};
+	const FStringFormatOrderedArguments Arguments = {FString(TEXT("/a b/c.py")), TEXT(""), 42, -7};
+	const FCase Cases[] = {
+		{TEXT("py \"{0}\" {1}"), TEXT("py \"/a b/c.py\" ")},
+		{TEXT("{2}{3}{2}"), TEXT("42-742")},
+		{TEXT("{4} {x} {} {0"), TEXT("{4} {x} {} {0")},
+		{TEXT("`{0`} {0}"), TEXT("{0} /a b/c.py")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_EQ(Narrow(FString::Format(Case.Format, Arguments)), Narrow(Case.Expected)) << Narrow(Case.Format);
+	}
 }

@@ -45,6 +45,9 @@ TEST_F(EngineExecTest, CommandsAreRecordedAndSetConsoleVariables)
 	EXPECT_FALSE(GEngine->Exec(nullptr, TEXT("stat unknownthing")));
 	EXPECT_EQ(GEngine->GetExecutedCommands().Last(), TEXT("stat unknownthing"));
 	EXPECT_EQ(GEngine->GetExecutedCommands().Num(), 5);
+	// The record keeps the caller's text as issued, blanks included.
+	GEngine->Exec(nullptr, TEXT("stat unknownthing "));
+	EXPECT_EQ(GEngine->GetExecutedCommands().Last(), TEXT("stat unknownthing "));
 
 	EXPECT_FALSE(IsEngineExitRequested());
 	EXPECT_TRUE(GEngine->Exec(nullptr, TEXT("quit")));

@@ -259,11 +259,13 @@ void UEngine::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collect
 
 bool UEngine::Exec(UWorld* InWorld, const TCHAR* Cmd, FOutputDevice& Ar)
 {
-	const FString Command = FString(Cmd ? Cmd : TEXT("")).TrimStartAndEnd();
+	// Recorded exactly as issued, so a test sees the caller's text; the console itself ignores surrounding blanks.
+	const FString Issued(Cmd ? Cmd : TEXT(""));
 	{
 		FScopeLock Lock(&ExecutedCommandsLock);
-		ExecutedCommands.Add(Command);
+		ExecutedCommands.Add(Issued);
 	}
+	const FString Command = Issued.TrimStartAndEnd();
 	UE_LOG(LogEngine, Log, TEXT("Exec: %s"), *Command);
 	if (Command.IsEmpty())
 	{

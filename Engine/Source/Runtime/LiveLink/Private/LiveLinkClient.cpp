@@ -12,6 +12,37 @@ DEFINE_LOG_CATEGORY_STATIC(LogLiveLink, Log, All);
 
 #define LOCTEXT_NAMESPACE "LiveLinkClient"
 
+namespace
+{
+	/**
+	 * A source brought back from a preset. The engine recreates the device's source through its factory; no device
+	 * factory exists here, so the source keeps its place, identity, type and settings and delivers no data.
+	 */
+	class FLiveLinkPresetSource : public ILiveLinkSource
+	{
+	public:
+		explicit FLiveLinkPresetSource(const FText& InSourceType)
+			: SourceType(InSourceType)
+		{
+		}
+
+		void ReceiveClient(ILiveLinkClient* InClient, FGuid InSourceGuid) override {}
+		bool IsSourceStillValid() const override { return !bShutDown; }
+		bool RequestSourceShutdown() override
+		{
+			bShutDown = true;
+			return true;
+		}
+		FText GetSourceType() const override { return SourceType; }
+		FText GetSourceMachineName() const override { return FText::GetEmpty(); }
+		FText GetSourceStatus() const override { return LOCTEXT("PresetSourceStatus", "Waiting for the device"); }
+
+	private:
+		FText SourceType;
+		bool bShutDown = false;
+	};
+}
+
 FLiveLinkClient::FLiveLinkClient()
 {
 }
@@ -159,6 +190,31 @@ bool FLiveLinkClient::IsSourceStillValid(FGuid EntryGuid) const
 	FScopeLock ScopeLock(&Lock);
 	const FSourceEntry* Entry = FindSource(EntryGuid);
 	return Entry && Entry->Source->IsSourceStillValid();
+}
+
+bool FLiveLinkClient::CreateSource(const FLiveLinkSourcePreset& SourcePreset)
+{
+	if (!SourcePreset.Settings || !SourcePreset.Guid.IsValid())
+	{
+		UE_LOG(LogLiveLink, Warning, TEXT("A LiveLink source preset without settings or identity was not created"));
+		return false;
+	}
+	TSharedPtr<ILiveLinkSource> Source = MakeShared<FLiveLinkPresetSource>(SourcePreset.SourceType);
+	{
+		FScopeLock ScopeLock(&Lock);
+		if (FindSource(SourcePreset.Guid))
+		{
+			UE_LOG(LogLiveLink, Warning, TEXT("A LiveLink source with identity %s is already in the client"), *SourcePreset.Guid.ToString());
+			return false;
+		}
+		FSourceEntry& Entry = Sources.AddDefaulted_GetRef();
+		Entry.Guid = SourcePreset.Guid;
+		Entry.Source = Source;
+		Entry.Settings = SourcePreset.Settings;
+	}
+	Source->ReceiveClient(this, SourcePreset.Guid);
+	SourcesChanged.Broadcast();
+	return true;
 }
 
 bool FLiveLinkClient::CreateSubject(const FLiveLinkSubjectPreset& SubjectPreset)
@@ -383,6 +439,35 @@ bool FLiveLinkClient::EvaluateFrame_AnyThread(FLiveLinkSubjectName SubjectName, 
 	OutFrame.StaticData = Subject->StaticData;
 	OutFrame.FrameData = Subject->LatestFrame;
 	return true;
+}
+
+FLiveLinkSourcePreset FLiveLinkClient::GetSourcePreset(FGuid SourceGuid, UObject* DuplicatedObjectOuter) const
+{
+	FLiveLinkSourcePreset Preset;
+	FScopeLock ScopeLock(&Lock);
+	const FSourceEntry* Entry = FindSource(SourceGuid);
+	if (Entry)
+	{
+		Preset.Guid = Entry->Guid;
+		Preset.Settings = Entry->Settings ? DuplicateObject(Entry->Settings, DuplicatedObjectOuter ? DuplicatedObjectOuter : GetTransientPackage()) : nullptr;
+		Preset.SourceType = Entry->Source->GetSourceType();
+	}
+	return Preset;
+}
+
+FLiveLinkSubjectPreset FLiveLinkClient::GetSubjectPreset(const FLiveLinkSubjectKey& SubjectKey, UObject* DuplicatedObjectOuter) const
+{
+	FLiveLinkSubjectPreset Preset;
+	FScopeLock ScopeLock(&Lock);
+	const FSubjectEntry* Subject = FindSubject(SubjectKey);
+	if (Subject)
+	{
+		Preset.Key = Subject->Key;
+		Preset.Role = Subject->Role;
+		Preset.Settings = Subject->Settings ? DuplicateObject(Subject->Settings, DuplicatedObjectOuter ? DuplicatedObjectOuter : GetTransientPackage()) : nullptr;
+		Preset.bEnabled = Subject->bEnabled;
+	}
+	return Preset;
 }
 
 void FLiveLinkClient::AddReferencedObjects(FReferenceCollector& Collector)

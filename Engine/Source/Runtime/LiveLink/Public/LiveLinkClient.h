@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "ILiveLinkClient.h"
+#include "LiveLinkPresetTypes.h"
 #include "UObject/GCObject.h"
 
 class ULiveLinkSourceSettings;
@@ -29,6 +30,7 @@ public:
 	FText GetSourceMachineName(FGuid EntryGuid) const override;
 	FText GetSourceStatus(FGuid EntryGuid) const override;
 	bool IsSourceStillValid(FGuid EntryGuid) const override;
+	bool CreateSource(const FLiveLinkSourcePreset& SourcePreset) override;
 
 	bool CreateSubject(const FLiveLinkSubjectPreset& SubjectPreset) override;
 	void RemoveSubject_AnyThread(const FLiveLinkSubjectKey& SubjectKey) override;
@@ -50,6 +52,11 @@ public:
 	UObject* GetSubjectSettings(const FLiveLinkSubjectKey& SubjectKey) const override;
 
 	bool EvaluateFrame_AnyThread(FLiveLinkSubjectName SubjectName, TSubclassOf<ULiveLinkRole> DesiredRole, FLiveLinkSubjectFrameData& OutFrame) override;
+
+	/** What a preset keeps of a source: its settings are duplicated into DuplicatedObjectOuter. Empty when unknown. */
+	FLiveLinkSourcePreset GetSourcePreset(FGuid SourceGuid, UObject* DuplicatedObjectOuter) const;
+	/** What a preset keeps of a subject, its settings duplicated as for sources. Empty when unknown. */
+	FLiveLinkSubjectPreset GetSubjectPreset(const FLiveLinkSubjectKey& SubjectKey, UObject* DuplicatedObjectOuter) const;
 
 	FSimpleMulticastDelegate& OnLiveLinkSourcesChanged() override { return SourcesChanged; }
 	FSimpleMulticastDelegate& OnLiveLinkSubjectsChanged() override { return SubjectsChanged; }

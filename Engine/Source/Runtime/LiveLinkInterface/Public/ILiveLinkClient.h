@@ -8,6 +8,7 @@
 class ILiveLinkSource;
 class ULiveLinkRole;
 class ULiveLinkSourceSettings;
+struct FLiveLinkSourcePreset;
 struct FLiveLinkSubjectPreset;
 
 /**
@@ -40,6 +41,8 @@ public:
 	virtual FText GetSourceMachineName(FGuid EntryGuid) const = 0;
 	virtual FText GetSourceStatus(FGuid EntryGuid) const = 0;
 	virtual bool IsSourceStillValid(FGuid EntryGuid) const = 0;
+	/** Brings back a source saved in a preset under its identity; false without settings or when the identity is taken. */
+	virtual bool CreateSource(const FLiveLinkSourcePreset& SourcePreset) = 0;
 
 	// Subjects
 

@@ -5,7 +5,25 @@
 #include "LiveLinkPresetTypes.generated.h"
 
 class ULiveLinkRole;
+class ULiveLinkSourceSettings;
 class ULiveLinkSubjectSettings;
+
+/** Everything needed to bring a source back: its identity, its settings object and the type it showed. */
+USTRUCT()
+struct LIVELINKINTERFACE_API FLiveLinkSourcePreset
+{
+	GENERATED_BODY()
+
+public:
+	UPROPERTY()
+	FGuid Guid;
+
+	UPROPERTY()
+	ULiveLinkSourceSettings* Settings = nullptr;
+
+	UPROPERTY()
+	FText SourceType;
+};
 
 /** Everything needed to create a subject of a source: its key, role, settings object and whether it is enabled. */
 USTRUCT()

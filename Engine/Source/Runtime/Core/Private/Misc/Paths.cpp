@@ -141,6 +141,11 @@ FString FPaths::EnginePluginsDir()
 	return EngineDir() + TEXT("Plugins/");
 }
 
+FString FPaths::EngineUserLayoutDir()
+{
+	return EngineVersionAgnosticUserDir() + TEXT("Saved/Config/Layouts/");
+}
+
 FString FPaths::EngineSourceDir()
 {
 	return EngineDir() + TEXT("Source/");

@@ -5,6 +5,10 @@
 #include "Misc/CString.h"
 #include <type_traits>
 
+struct FStringFormatArg;
+/** Arguments of FString::Format by position: {0} is the first. */
+using FStringFormatOrderedArguments = TArray<FStringFormatArg>;
+
 namespace ESearchCase
 {
 	enum Type
@@ -224,6 +228,12 @@ public:
 	}
 
 	static FString PrintfImpl(const TCHAR* Fmt, ...);
+
+	/**
+	 * Fills in {0}, {1}, ... with the arguments at those positions (include Misc/StringFormatArg.h to build them). A
+	 * placeholder without an argument stays as it is; a backquote before a brace writes the brace itself.
+	 */
+	static FString Format(const TCHAR* InFormatString, const FStringFormatOrderedArguments& InOrderedArguments);
 
 	friend CORE_API FString operator+(const FString& Lhs, const FString& Rhs);
 	friend CORE_API FString operator+(const FString& Lhs, const TCHAR* Rhs);

@@ -29,6 +29,8 @@ public:
 	static FString EngineSavedDir();
 	static FString EnginePluginsDir();
 	static FString EngineSourceDir();
+	/** Where the editor keeps the window layouts the user saved, shared by every project of this engine. */
+	static FString EngineUserLayoutDir();
 	/** The folder the process was started from (its working folder when Core was loaded). */
 	static FString LaunchDir();
 
