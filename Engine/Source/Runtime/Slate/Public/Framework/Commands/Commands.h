@@ -16,10 +16,11 @@ SLATE_API void MakeUICommand_InternalUseOnly(FBindingContext* This, TSharedPtr<F
 
 /**
  * A set of commands with one instance per process. The input binding manager holds the instance once its first
- * command is made; the set itself keeps only a weak reference, so unregistering releases it.
+ * command is made; the set itself keeps only a weak reference, so unregistering releases it. The instance reference
+ * is exported so that every library of the process shares it.
  */
 template <typename CommandContextType>
-class TCommands : public FBindingContext
+class SLATE_API TCommands : public FBindingContext
 {
 public:
 	/** Makes the instance, unless one exists; a context of this name that is registered already is adopted as it is. */
