@@ -193,7 +193,12 @@ void FStandInPackages::RegisterPackageLoader()
 		}
 		if (ObjectPath == PackageName)
 		{
-			return Package;
+			// A package name alone names the package, or, when another class is asked for, the asset named like it.
+			if (Class == nullptr || Package->IsA(Class))
+			{
+				return Package;
+			}
+			return StaticFindObject(Class, Package, *FPackageName::GetShortName(PackageName));
 		}
 		return StaticFindObject(Class, nullptr, *ObjectPath);
 	});
