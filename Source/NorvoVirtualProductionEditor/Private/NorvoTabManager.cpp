@@ -1,0 +1,12 @@
+#include "NorvoTabManager.h"
+#include "NorvoTabRegistry.h"
+
+bool UNorvoTabManager::TabManagerSubscribeEvents(UObject* Delegate)
+{
+	return FNorvoTabRegistry::Get().SubscribeEvents(Delegate);
+}
+
+bool UNorvoTabManager::TabManagerUnsubscribeEvents(UObject* Delegate)
+{
+	return FNorvoTabRegistry::Get().UnsubscribeEvents(Delegate);
+}
