@@ -216,6 +216,8 @@ void FNorvoTabRegistry::OnEditorUtilityTabClosed(TSharedRef<SDockTab> ClosedTab,
 
 bool FNorvoTabRegistry::SubscribeEvents(UObject* Delegate)
 {
+	// Listeners destroyed without unsubscribing leave empty entries behind: they go before the list grows.
+	Listeners.RemoveAll([](const TWeakObjectPtr<UObject>& Listener) { return !Listener.IsValid(); });
 	if (Listeners.Contains(Delegate) || !Delegate || !Delegate->GetClass()->ImplementsInterface(UNorvoTabManagerInterface::StaticClass()))
 	{
 		return false;
@@ -226,7 +228,8 @@ bool FNorvoTabRegistry::SubscribeEvents(UObject* Delegate)
 
 bool FNorvoTabRegistry::UnsubscribeEvents(UObject* Delegate)
 {
-	if (Listeners.Num() == 0 || !Listeners.Contains(Delegate))
+	// A null object is never subscribed; it must not match the entry of a listener that was destroyed.
+	if (!Delegate || Listeners.Num() == 0 || !Listeners.Contains(Delegate))
 	{
 		return false;
 	}

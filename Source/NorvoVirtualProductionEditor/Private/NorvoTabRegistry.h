@@ -24,7 +24,7 @@ struct FNorvoTabEntry
  * tab spawner per panel with the level editor's tab manager (again whenever that tab manager is replaced), opens
  * panels on request and tells subscribed objects when a panel tab closes. Game thread only.
  */
-class FNorvoTabRegistry
+class NORVOVIRTUALPRODUCTIONEDITOR_API FNorvoTabRegistry
 {
 public:
 	/** The registry; the first call loads the panels' blueprints. */
