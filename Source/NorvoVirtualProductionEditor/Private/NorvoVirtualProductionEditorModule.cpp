@@ -42,22 +42,6 @@ void FNorvoVirtualProductionEditorModule::ShutdownModule()
 	}
 }
 
-void FNorvoVirtualProductionEditorModule::OnMapChanged(UWorld* World, EMapChangeType MapChangeType)
-{
-	switch (MapChangeType)
-	{
-		case EMapChangeType::TearDownWorld:
-			INorvoVirtualProduction::Get().OnLevelTearDown();
-			break;
-		case EMapChangeType::LoadMap:
-		case EMapChangeType::NewMap:
-			INorvoVirtualProduction::Get().OnLevelLoad();
-			break;
-		default:
-			break;
-	}
-}
-
 void FNorvoVirtualProductionEditorModule::PlayInEditor()
 {
 	if (GEditor && GEditor->PlayWorld)
