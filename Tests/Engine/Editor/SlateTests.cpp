@@ -2,6 +2,7 @@
 #include "Async/Async.h"
 #include "EditorTestProject.h"
 #include "Framework/Commands/UICommandList.h"
+#include "Framework/MultiBox/MultiBoxBuilder.h"
 #include "Framework/MultiBox/MultiBoxExtender.h"
 #include "Framework/Notifications/NotificationManager.h"
 #include "LevelEditor.h"
@@ -129,12 +130,14 @@ TEST_F(SlateTest, TheLevelEditorKeepsExtendersWithTheirHooksAndPositions)
 	EXPECT_NE(dynamic_cast<const FMenuExtension*>(MenuExtensions[0].Get()), nullptr);
 
 	// Applying a hook runs its extensions with the builder the toolbar is built with.
-	FToolBarBuilder* Builder = reinterpret_cast<FToolBarBuilder*>(&Filled);
-	Toolbar->Apply(TEXT("Compile"), EExtensionHook::After, *Builder);
-	Toolbar->Apply(TEXT("Play"), EExtensionHook::Before, *Builder);
+	FToolBarBuilder Builder(MakeShared<FUICommandList>(), FMultiBoxCustomization::None);
+	const TSharedPtr<const FUICommandList> BuilderCommands = Builder.GetTopCommandList();
+	Toolbar->Apply(TEXT("Compile"), EExtensionHook::After, Builder);
+	Toolbar->Apply(TEXT("Play"), EExtensionHook::Before, Builder);
 	EXPECT_EQ(Filled, 0);
-	Toolbar->Apply(TEXT("Compile"), EExtensionHook::Before, *Builder);
+	Toolbar->Apply(TEXT("Compile"), EExtensionHook::Before, Builder);
 	EXPECT_EQ(Filled, 1);
+	EXPECT_EQ(Builder.GetTopCommandList(), BuilderCommands) << "the extension's list is popped again";
 
 	Toolbar->RemoveExtension(Extension);
 	EXPECT_EQ(Toolbar->GetExtensions().Num(), 0);
