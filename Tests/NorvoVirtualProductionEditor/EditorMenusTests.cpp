@@ -30,7 +30,7 @@ namespace
 		return StaticCastSharedPtr<SMultiBoxWidget>(Widget)->GetMultiBox();
 	}
 
-	/** The editor with the plugin's user interface registered, whether or not start-up has registered it already. */
+	/** The editor after the module's start-up has registered the plugin's user interface. */
 	class EditorMenusTest : public ::testing::Test
 	{
 	protected:
@@ -38,21 +38,9 @@ namespace
 		{
 			Engine = MakeUnique<FScopedTestEngine>(Project.MakeOptions());
 			ASSERT_TRUE(Engine->IsRunning());
-			FNorvoEditorCommands::Register();
-			FNorvoVirtualProductionEditorStyle::Initialize();
 			Module = &FModuleManager::GetModuleChecked<FNorvoVirtualProductionEditorModule>("NorvoVirtualProductionEditor");
-			if (!Module->GetToolbarExtender().IsValid())
-			{
-				Module->RegisterToolbarExtension();
-			}
-			if (WindowMenu()->FindSectionByHeading(TEXT("Norvo Panels")) == INDEX_NONE)
-			{
-				Module->RegisterWindowMenuExtension();
-			}
-			if (!IPlacementModeModule::Get().GetRegisteredPlacementCategory(TEXT("Norvo")))
-			{
-				Module->RegisterPlacementCategory();
-			}
+			ASSERT_TRUE(FNorvoEditorCommands::IsRegistered());
+			ASSERT_TRUE(Module->GetToolbarExtender().IsValid());
 		}
 
 		void TearDown() override

@@ -1,11 +1,16 @@
 #include "CoreMinimal.h"
 #include "Engine/World.h"
+#include "AssetRegistry/IAssetRegistry.h"
 #include "EngineTestHelpers.h"
+#include "Framework/Commands/InputBindingManager.h"
+#include "IPlacementModeModule.h"
+#include "LevelEditor.h"
 #include "GameFramework/GameModeBase.h"
 #include "INorvoVirtualProductionEditor.h"
 #include "NorvoRenderManager.h"
 #include "NorvoTestProject.h"
 #include "NorvoVirtualProductionEditorModule.h"
+#include "Styling/SlateStyleRegistry.h"
 #include "UObject/UObjectIterator.h"
 #include <gtest/gtest.h>
 
@@ -111,11 +116,56 @@ TEST(EditorModule, EditorStartCreatesTheRenderManagerClient)
 	EXPECT_EQ(CountRenderManagers(), 1);
 }
 
-TEST(EditorModule, GameStartStopsBeforeTheEditorOnlySteps)
+namespace
+{
+	bool HasCommandsContext() { return FInputBindingManager::Get().GetContextByName(TEXT("NorvoRecorder")).IsValid(); }
+	bool HasPluginStyle() { return FSlateStyleRegistry::FindSlateStyle(TEXT("NorvoVirtualProductionPluginStyle")) != nullptr; }
+}
+
+// Each engine start runs in a process of its own, so editor and game are two instances of one case.
+class EditorModuleStartup : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(EditorModuleStartup, CommandsAndStyleInEveryEngineTheEditorOnlyStepsOnlyInTheEditor)
+{
+	const bool bGame = GetParam();
+	{
+		FNorvoTestProject Project(GNorvoQuietMultiEngine);
+		FScopedTestEngine Engine(Project.MakeOptions(bGame));
+		ASSERT_TRUE(Engine.IsRunning());
+		// A game loads the editor module only when something asks for the editor interface.
+		FNorvoVirtualProductionEditorModule& Module = FModuleManager::LoadModuleChecked<FNorvoVirtualProductionEditorModule>("NorvoVirtualProductionEditor");
+
+		EXPECT_TRUE(HasCommandsContext());
+		EXPECT_TRUE(HasPluginStyle());
+		EXPECT_EQ(Module.GetToolbarExtender().IsValid(), !bGame);
+		EXPECT_EQ(IPlacementModeModule::Get().GetRegisteredPlacementCategory(TEXT("Norvo")) != nullptr, !bGame);
+		EXPECT_EQ(CountRenderManagers(), bGame ? 0 : 1);
+	}
+	// Shut-down releases them in either engine, so a later start begins from nothing.
+	EXPECT_FALSE(HasCommandsContext());
+	EXPECT_FALSE(HasPluginStyle());
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorAndGame, EditorModuleStartup, ::testing::Values(false, true), [](const ::testing::TestParamInfo<bool>& Info) { return Info.param ? "Game" : "Editor"; });
+
+TEST(EditorModule, ShutdownLeavesNoHandlerOfTheModuleWithTheLevelEditorOrTheAssetRegistry)
 {
 	FNorvoTestProject Project(GNorvoQuietMultiEngine);
-	FScopedTestEngine Engine(Project.MakeOptions(true));
+	FScopedTestEngine Engine(Project.MakeOptions());
 	ASSERT_TRUE(Engine.IsRunning());
-	INorvoVirtualProductionEditor::Get();
-	EXPECT_EQ(CountRenderManagers(), 0);
+	FNorvoVirtualProductionEditorModule& Module = FModuleManager::GetModuleChecked<FNorvoVirtualProductionEditorModule>("NorvoVirtualProductionEditor");
+	FLevelEditorModule& LevelEditor = FModuleManager::LoadModuleChecked<FLevelEditorModule>("LevelEditor");
+	ASSERT_TRUE(LevelEditor.OnMapChanged().IsBoundToObject(&Module));
+	ASSERT_TRUE(IAssetRegistry::GetChecked().OnFilesLoaded().IsBoundToObject(&Module));
+	ASSERT_FALSE(LevelEditor.GetToolBarExtensibilityManager()->GetAllExtenders()->GetExtensions().IsEmpty());
+	ASSERT_FALSE(LevelEditor.GetMenuExtensibilityManager()->GetAllExtenders()->GetExtensions().IsEmpty());
+
+	Module.ShutdownModule();
+
+	EXPECT_FALSE(LevelEditor.OnMapChanged().IsBoundToObject(&Module));
+	EXPECT_FALSE(IAssetRegistry::GetChecked().OnFilesLoaded().IsBoundToObject(&Module));
+	EXPECT_TRUE(LevelEditor.GetToolBarExtensibilityManager()->GetAllExtenders()->GetExtensions().IsEmpty());
+	EXPECT_TRUE(LevelEditor.GetMenuExtensibilityManager()->GetAllExtenders()->GetExtensions().IsEmpty());
 }

@@ -12,8 +12,10 @@ void FNorvoVirtualProductionEditorModule::RegisterWindowMenuExtension()
 	using namespace NorvoEditorMenuActions;
 	const FNorvoEditorCommands& Commands = FNorvoEditorCommands::Get();
 
-	// The level editor keeps the extender, and with it this list, for as long as it shows the Window menu.
-	TSharedPtr<FExtender> MenuExtender = MakeShared<FExtender>();
+	// The level editor keeps the extender, and with it this list, for as long as it shows the Window menu; the module
+	// keeps it too, to take it back at shut-down.
+	WindowMenuExtender = MakeShared<FExtender>();
+	TSharedPtr<FExtender> MenuExtender = WindowMenuExtender;
 	TSharedPtr<FUICommandList> PanelCommands = MakeShared<FUICommandList>();
 	MapOpenTab(*PanelCommands, Commands.OpenKynmarView, this, TEXT("NorvoKynmarView"));
 	MapOpenTab(*PanelCommands, Commands.OpenTakeLog, this, TEXT("NorvoTakeLog"));

@@ -8,7 +8,11 @@
 #include "GameFramework/GameModeBase.h"
 #include "INorvoVirtualProduction.h"
 #include "Kismet2/DebuggerCommands.h"
+#include "AssetRegistry/IAssetRegistry.h"
 #include "LevelEditor.h"
+#include "NorvoEditorCommands.h"
+#include "NorvoTabRegistry.h"
+#include "NorvoVirtualProductionEditorStyle.h"
 #include "NorvoMediaEditorSubsystem.h"
 #include "NorvoRenderManager.h"
 #include "NorvoVirtualProductionSettings.h"
@@ -18,10 +22,22 @@ DEFINE_LOG_CATEGORY(LogNorvoVirtualProductionEditor);
 
 void FNorvoVirtualProductionEditorModule::StartupModule()
 {
+	// Commands and style first: a game has them too, so that code shared with the editor finds them.
+	FNorvoEditorCommands::Register();
+	FNorvoVirtualProductionEditorStyle::Initialize();
 	if (StaticGameCheck() == 1)
 	{
 		return;
 	}
+
+	FNorvoTabRegistry::Get().RegisterTabSpawners();
+	RegisterToolbarExtension();
+	RegisterWindowMenuExtension();
+	RegisterPlacementCategory();
+	ResetLayoutsDirectory();
+
+	IAssetRegistry& AssetRegistry = IAssetRegistry::GetChecked();
+	FilesLoadedHandle = AssetRegistry.OnFilesLoaded().AddRaw(this, &FNorvoVirtualProductionEditorModule::ApplyLiveLinkPreset);
 
 	FLevelEditorModule& LevelEditor = FModuleManager::LoadModuleChecked<FLevelEditorModule>("LevelEditor");
 	MapChangedHandle = LevelEditor.OnMapChanged().AddRaw(this, &FNorvoVirtualProductionEditorModule::OnMapChanged);
@@ -31,15 +47,35 @@ void FNorvoVirtualProductionEditorModule::StartupModule()
 
 void FNorvoVirtualProductionEditorModule::ShutdownModule()
 {
-	// The level editor may outlive this module: no handler of ours may stay bound to it.
-	if (MapChangedHandle.IsValid())
+	FNorvoEditorCommands::Unregister();
+	FNorvoVirtualProductionEditorStyle::Shutdown();
+
+	// The asset registry and the level editor may outlive this module: nothing of theirs may still call into it.
+	if (FilesLoadedHandle.IsValid())
 	{
-		if (FLevelEditorModule* LevelEditor = FModuleManager::GetModulePtr<FLevelEditorModule>("LevelEditor"))
+		if (IAssetRegistry* AssetRegistry = IAssetRegistry::Get())
+		{
+			AssetRegistry->OnFilesLoaded().Remove(FilesLoadedHandle);
+		}
+		FilesLoadedHandle.Reset();
+	}
+	if (FLevelEditorModule* LevelEditor = FModuleManager::GetModulePtr<FLevelEditorModule>("LevelEditor"))
+	{
+		if (MapChangedHandle.IsValid())
 		{
 			LevelEditor->OnMapChanged().Remove(MapChangedHandle);
 		}
-		MapChangedHandle.Reset();
+		if (ToolbarExtender.IsValid() && LevelEditor->GetToolBarExtensibilityManager().IsValid())
+		{
+			LevelEditor->GetToolBarExtensibilityManager()->RemoveExtender(ToolbarExtender);
+		}
+		if (WindowMenuExtender.IsValid() && LevelEditor->GetMenuExtensibilityManager().IsValid())
+		{
+			LevelEditor->GetMenuExtensibilityManager()->RemoveExtender(WindowMenuExtender);
+		}
 	}
+	MapChangedHandle.Reset();
+	WindowMenuExtender.Reset();
 }
 
 void FNorvoVirtualProductionEditorModule::PlayInEditor()

@@ -98,6 +98,8 @@ public:
 private:
 	TSharedPtr<const FExtensionBase> ToolbarExtension;
 	TSharedPtr<FExtender> ToolbarExtender;
+	/** Kept only to be removed from the level editor at shut-down: its fill callback is bound to this module. */
+	TSharedPtr<FExtender> WindowMenuExtender;
 	UNorvoCameraSettings* CameraSettings = nullptr;
 	TSubclassOf<AGameModeBase> GameModeOverride;
 	bool bGameModeOverrideSet = false;
