@@ -86,14 +86,6 @@ TEST_F(Housekeeping, ResetLayoutsCopiesThePluginsLayoutsAndKeepsTheUsersOwn)
 	IFileManager::Get().DeleteDirectory(*(UserDir / Tag + TEXT("_Nested")), false, true);
 }
 
-TEST_F(Housekeeping, ResetLayoutsWithoutALayoutsFolderReportsIt)
-{
-	ASSERT_FALSE(FPaths::DirectoryExists(FPaths::EnginePluginsDir() / TEXT("NorvoTessaly/Content/Layouts")));
-	ASSERT_FALSE(FPaths::DirectoryExists(ProjectPluginFolder(TEXT("Content/Layouts"))));
-	Module.ResetLayoutsDirectory();
-	EXPECT_TRUE(Log.Contains(TEXT("Could not find the plugins Layouts directory"), EditorLog, ELogVerbosity::Error));
-}
-
 TEST_F(Housekeeping, LiveLinkPresetIsFoundByItsAssetNameOnly)
 {
 	// In the registry's order: a folder named like the preset, then two presets of that name in different folders.

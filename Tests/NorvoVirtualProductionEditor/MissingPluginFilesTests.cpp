@@ -1,5 +1,6 @@
 #include "CoreMinimal.h"
 #include "LogCapture.h"
+#include "NorvoVirtualProductionEditorModule.h"
 #include "NorvoVirtualProductionEditorStyle.h"
 #include "Styling/SlateStyleRegistry.h"
 #include "TestTempDirectory.h"
@@ -40,9 +41,10 @@ namespace
 	}
 }
 
-// The engine finds its folders from where its libraries are, and the build always stages the plugin icon: an engine
-// without the icon is a copy of the staged engine and plugin without Resources/, run in a process of its own.
-TEST(EditorStyle, WithoutAnIconFileTheErrorIsLoggedAndTheStyleHasNoBrushes)
+// The engine finds its folders from where its libraries are, and the build always stages the plugin icon and layouts:
+// an engine without them is a copy of the staged engine and plugin without Resources/ and Content/, run in a process
+// of its own.
+TEST(EditorPluginFiles, WithoutIconAndLayoutsTheErrorsAreLoggedAndStartUpGoesOn)
 {
 	if (std::getenv(ChildSwitch) != nullptr)
 	{
@@ -55,6 +57,10 @@ TEST(EditorStyle, WithoutAnIconFileTheErrorIsLoggedAndTheStyleHasNoBrushes)
 		EXPECT_EQ(Style->GetOptionalBrush("NorvoVirtualProductionPlugin.Icon.Small"), nullptr);
 		EXPECT_EQ(FSlateIcon(TEXT("NorvoVirtualProductionPluginStyle"), TEXT("NorvoVirtualProductionPlugin.Icon.Medium")).GetIcon(), nullptr);
 		FNorvoVirtualProductionEditorStyle::Shutdown();
+
+		FNorvoVirtualProductionEditorModule Module;
+		Module.ResetLayoutsDirectory();
+		EXPECT_EQ(Log.Count(TEXT("Could not find the plugins Layouts directory"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Error), 1) << TCHAR_TO_UTF8(*Log.Dump());
 		return;
 	}
 
@@ -68,11 +74,12 @@ TEST(EditorStyle, WithoutAnIconFileTheErrorIsLoggedAndTheStyleHasNoBrushes)
 	PlaceFolderFiles(StagedPlugin / "ThirdParty" / "Norvo", Plugin / "ThirdParty" / "Norvo");
 	PlaceFile(StagedPlugin / "NorvoTessaly.uplugin", Plugin / "NorvoTessaly.uplugin");
 	ASSERT_FALSE(fs::exists(Plugin / "Resources"));
+	ASSERT_FALSE(fs::exists(Plugin / "Content"));
 
 	char Self[4096] = {};
 	const ssize_t Length = readlink("/proc/self/exe", Self, sizeof(Self) - 1);
 	ASSERT_GT(Length, 0);
-	const std::string Command = std::string(ChildSwitch) + "=1 LD_LIBRARY_PATH='" + (Engine / "Binaries" / "Linux").string() + ":" + (Plugin / "Binaries" / "Linux").string() + ":" + (Plugin / "ThirdParty" / "Norvo").string() + "' '" + std::string(Self, Length) + "' --gtest_filter=EditorStyle.WithoutAnIconFileTheErrorIsLoggedAndTheStyleHasNoBrushes > '" + (fs::path(Root.Path()) / "child.log").string() + "' 2>&1";
+	const std::string Command = std::string(ChildSwitch) + "=1 LD_LIBRARY_PATH='" + (Engine / "Binaries" / "Linux").string() + ":" + (Plugin / "Binaries" / "Linux").string() + ":" + (Plugin / "ThirdParty" / "Norvo").string() + "' '" + std::string(Self, Length) + "' --gtest_filter=EditorPluginFiles.WithoutIconAndLayoutsTheErrorsAreLoggedAndStartUpGoesOn > '" + (fs::path(Root.Path()) / "child.log").string() + "' 2>&1";
 	const int Status = std::system(Command.c_str());
 	std::ifstream LogFile(fs::path(Root.Path()) / "child.log");
 	const std::string ChildLog((std::istreambuf_iterator<char>(LogFile)), std::istreambuf_iterator<char>());
