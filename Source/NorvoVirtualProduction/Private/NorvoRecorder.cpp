@@ -2,11 +2,10 @@
 
 #include "INorvoVirtualProduction.h"
 #include "Misc/DateTime.h"
+#include "NorvoRecorderConnection.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "UObject/Package.h"
 
-#include "NorvoTrackingAPI/NorvoList.h"
-#include "NorvoTrackingAPI/NorvoString.h"
 #include "NorvoVirtualProductionAPI/RecorderManager.h"
 
 namespace
@@ -52,15 +51,10 @@ void UNorvoRecorder::ConnectRecordersFromSettings()
 		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("Please add recorder(s) IP addresse(s) in NorvoVirtualProductionSettings the click on Connect Recorders"));
 		return;
 	}
-	norvo::NorvoList Addresses;
-	for (const FString& Address : Settings->RecorderIps)
-	{
-		Addresses.add(norvo::NorvoString(TCHAR_TO_ANSI(*Address)));
-	}
 	if (norvo::Video::RecorderManager* RecorderManager = INorvoVirtualProduction::Get().ApiRecorderManager)
 	{
 		// The library may answer on a thread of its own: the callback only writes to the log.
-		RecorderManager->connectAllRecorders(Addresses, [this](bool bSuccess, const char* Message) { RecorderConnectCallback(bSuccess, Message); }, static_cast<norvo::Video::RecorderType>(0));
+		NorvoRecorderConnection::ConnectAll(*RecorderManager, Settings->RecorderIps, [this](bool bSuccess, const char* Message) { RecorderConnectCallback(bSuccess, Message); });
 	}
 }
 

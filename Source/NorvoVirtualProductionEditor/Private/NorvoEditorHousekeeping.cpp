@@ -12,6 +12,7 @@
 #include "Misc/Paths.h"
 #include "Misc/StringFormatArg.h"
 #include "NorvoMultiCameraManager.h"
+#include "NorvoRecorderConnection.h"
 #include "NorvoVirtualProductionAPI/KeyerManager.h"
 #include "NorvoVirtualProductionAPI/RecorderManager.h"
 #include "NorvoVirtualProductionSettings.h"
@@ -179,18 +180,7 @@ void FNorvoVirtualProductionEditorModule::ConnectRecorders()
 	}
 	RecorderManager->disconnectAll();
 
-	norvo::NorvoList Addresses;
-	for (const FString& RecorderIp : Settings->RecorderIps)
-	{
-		Addresses.add(TCHAR_TO_ANSI(*RecorderIp));
-	}
-	RecorderManager->connectAllRecorders(
-		Addresses,
-		[this](bool bSuccess, const char* RecorderName)
-		{
-			OnRecorderConnected(bSuccess, RecorderName);
-		},
-		norvo::Video::RecorderType::HyperDeck);
+	NorvoRecorderConnection::ConnectAll(*RecorderManager, Settings->RecorderIps, [this](bool bSuccess, const char* RecorderName) { OnRecorderConnected(bSuccess, RecorderName); });
 }
 
 void FNorvoVirtualProductionEditorModule::OnRecorderConnected(bool bSuccess, const char* RecorderName)
