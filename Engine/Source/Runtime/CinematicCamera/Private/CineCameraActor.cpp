@@ -1,0 +1,18 @@
+#include "CineCameraActor.h"
+#include "CineCameraComponent.h"
+
+ACineCameraActor::ACineCameraActor(const FObjectInitializer& ObjectInitializer)
+	: Super(ObjectInitializer.SetDefaultSubobjectClass<UCineCameraComponent>(TEXT("CameraComponent")))
+{
+	PrimaryActorTick.bCanEverTick = true;
+}
+
+UCineCameraComponent* ACineCameraActor::GetCineCameraComponent() const
+{
+	return Cast<UCineCameraComponent>(GetCameraComponent());
+}
+
+void ACineCameraActor::Tick(float DeltaSeconds)
+{
+	Super::Tick(DeltaSeconds);
+}
