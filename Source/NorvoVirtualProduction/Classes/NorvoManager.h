@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "LiveLinkNorvoTypes.h"
+#include "LiveLinkTypes.h"
 #include "NorvoStatus.h"
 #include "NorvoVirtualProductionMode.h"
 #include "Tickable.h"
@@ -9,7 +11,9 @@
 #include "NorvoManager.generated.h"
 
 class AGameModeBase;
+class UNorvoLiveLinkComponentController;
 class UWorld;
+enum class ENorvoTrackingStatus : uint8;
 
 /** The NorvoManager starts up all the various services and managers at the appropriate tick */
 UCLASS(Transient, BlueprintType, meta = (ToolTip = "The NorvoManager starts up all the various services and managers at the appropriate tick"))
@@ -18,6 +22,15 @@ class NORVOVIRTUALPRODUCTION_API UNorvoManager : public UObject, public FTickabl
 	GENERATED_BODY()
 
 public:
+	/** One evaluated tracking subject of the last tracking refresh. */
+	struct SnapshotInfo
+	{
+		FLiveLinkSubjectKey SubjectKey;
+		/** The camera component that follows this subject; null when none does. */
+		UNorvoLiveLinkComponentController* Component = nullptr;
+		FLiveLinkNorvoFrameData FrameData;
+	};
+
 	UNorvoManager();
 	virtual ~UNorvoManager();
 
@@ -75,6 +88,18 @@ public:
 	/** The world Blueprint calls of the services run in: the game or play-in-editor world when there is one, else the editor's. */
 	static TWeakObjectPtr<UWorld> GetWorldContext();
 
+	/** The tracking subjects evaluated by the last tracking refresh. */
+	const TArray<SnapshotInfo>& GetSnapshots() const { return Snapshots; }
+
+	/** The LiveLink components of the camera actors in the world the editor reports, in actor order. */
+	TArray<UNorvoLiveLinkComponentController*> GetNorvoLiveLinkComponents();
+
+	/** Points camera components that follow no subject of the maker's sources at the first one. */
+	void UpdateAllNorvoCamerasSubjectNames(const TArray<UNorvoLiveLinkComponentController*>& Controllers);
+
+	/** Recomputes the status lights now, without polling the devices. */
+	void UpdateStatus();
+
 	/** Asks the multi-engine server to broadcast a level selection; only a master broadcasts. */
 	bool BroadcastChangeLevel(int32 LevelIndex);
 
@@ -95,11 +120,18 @@ private:
 	/** The device poll after every status refresh. */
 	void RefreshKynmars();
 
+	void UpdateTrackingStatus();
+	void UpdateLensStatus();
+	void UpdateCameraSubjectName(FName SubjectName, UNorvoLiveLinkComponentController* Controller, const FString& CameraName);
+	static bool ErrorTrackingStatus(ENorvoTrackingStatus Status);
+	static bool WarningTrackingStatus(ENorvoTrackingStatus Status);
+
 	bool bWasInPIE = false;
 	bool bFirstTickPending = true;
 	bool bIsDefaultObject = false;
 	float TimeSinceStatusUpdate = 0.0f;
 	float StatusUpdateInterval = 2.0f;
+	TArray<SnapshotInfo> Snapshots;
 	ENorvoVirtualProductionMode CachedMode = ENorvoVirtualProductionMode::ZVP_VFX;
 	FString ModeString;
 	TSubclassOf<AGameModeBase> GameModeClass;

@@ -89,6 +89,8 @@ void UNorvoManager::Tick(float DeltaTime)
 	if (TimeSinceStatusUpdate > StatusUpdateInterval)
 	{
 		TimeSinceStatusUpdate = 0.0f;
+		UpdateTrackingStatus();
+		UpdateLensStatus();
 		RefreshKynmars();
 	}
 }
@@ -110,6 +112,12 @@ void UNorvoManager::OnFirstTick()
 TWeakObjectPtr<UWorld> UNorvoManager::GetWorldContext()
 {
 	return TWeakObjectPtr<UWorld>(INorvoVirtualProductionEditor::Get().GetWorld());
+}
+
+void UNorvoManager::UpdateStatus()
+{
+	UpdateTrackingStatus();
+	UpdateLensStatus();
 }
 
 void UNorvoManager::BroadcastIfMultiEngineMaster()
