@@ -54,15 +54,6 @@ namespace NorvoTabRegistry
 	{
 		return GEditor ? GEditor->GetEditorSubsystem<UEditorUtilitySubsystem>() : nullptr;
 	}
-
-	/**
-	 * The VP editor subsystem owns the Fill and Key output layouts the output viewport tabs show. It is not part of
-	 * this build yet, so there is none and the output tabs are not registered.
-	 */
-	static UObject* FindVPEditorSubsystem()
-	{
-		return nullptr;
-	}
 }
 
 FNorvoTabRegistry& FNorvoTabRegistry::Get()
@@ -159,18 +150,6 @@ void FNorvoTabRegistry::RegisterTabSpawner(FName TabId)
 		}
 		// The editor brings back the editor utility widgets it has loaded; the panels are among them.
 		Blutility->AddLoadedScriptUI(Entry->Blueprint);
-	}
-
-	RegisterOutputTabs(TabManager.ToSharedRef());
-}
-
-void FNorvoTabRegistry::RegisterOutputTabs(const TSharedRef<FTabManager>& TabManager)
-{
-	// The Fill and Key output viewport tabs show layouts of the VP editor subsystem: without it they have no content.
-	UObject* VPEditorSubsystem = NorvoTabRegistry::FindVPEditorSubsystem();
-	if (!VPEditorSubsystem)
-	{
-		return;
 	}
 }
 

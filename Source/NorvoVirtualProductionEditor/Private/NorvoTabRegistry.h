@@ -52,7 +52,6 @@ private:
 
 	TSharedRef<SDockTab> SpawnEditorUtilityTab(const FSpawnTabArgs& SpawnTabArgs, FNorvoTabEntry Entry);
 	void OnEditorUtilityTabClosed(TSharedRef<SDockTab> ClosedTab, UEditorUtilityWidgetBlueprint* Blueprint);
-	void RegisterOutputTabs(const TSharedRef<FTabManager>& TabManager);
 
 	FDelegateHandle TabManagerChangedHandle;
 	/** Weak, so a listener that is destroyed without unsubscribing is skipped rather than called. */
