@@ -73,6 +73,11 @@ void FNorvoVirtualProductionEditorModule::ShutdownModule()
 		{
 			LevelEditor->GetMenuExtensibilityManager()->RemoveExtender(WindowMenuExtender);
 		}
+		// The tab registry waits for the level editor's tab manager only in an editor; a game never built it.
+		if (StaticGameCheck() != 1)
+		{
+			LevelEditor->OnTabManagerChanged().RemoveAll(&FNorvoTabRegistry::Get());
+		}
 	}
 	MapChangedHandle.Reset();
 	WindowMenuExtender.Reset();
