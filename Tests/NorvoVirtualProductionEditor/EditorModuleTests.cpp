@@ -9,7 +9,6 @@
 #include "INorvoVirtualProductionEditor.h"
 #include "NorvoRenderManager.h"
 #include "NorvoTestProject.h"
-#include "NorvoTabRegistry.h"
 #include "NorvoVirtualProductionEditorModule.h"
 #include "Styling/SlateStyleRegistry.h"
 #include "UObject/UObjectIterator.h"
@@ -159,7 +158,6 @@ TEST(EditorModule, ShutdownLeavesNoHandlerOfTheModuleWithTheLevelEditorOrTheAsse
 	FNorvoVirtualProductionEditorModule& Module = FModuleManager::GetModuleChecked<FNorvoVirtualProductionEditorModule>("NorvoVirtualProductionEditor");
 	FLevelEditorModule& LevelEditor = FModuleManager::LoadModuleChecked<FLevelEditorModule>("LevelEditor");
 	ASSERT_TRUE(LevelEditor.OnMapChanged().IsBoundToObject(&Module));
-	ASSERT_TRUE(LevelEditor.OnTabManagerChanged().IsBoundToObject(&FNorvoTabRegistry::Get()));
 	ASSERT_TRUE(IAssetRegistry::GetChecked().OnFilesLoaded().IsBoundToObject(&Module));
 	ASSERT_FALSE(LevelEditor.GetToolBarExtensibilityManager()->GetAllExtenders()->GetExtensions().IsEmpty());
 	ASSERT_FALSE(LevelEditor.GetMenuExtensibilityManager()->GetAllExtenders()->GetExtensions().IsEmpty());
@@ -167,7 +165,6 @@ TEST(EditorModule, ShutdownLeavesNoHandlerOfTheModuleWithTheLevelEditorOrTheAsse
 	Module.ShutdownModule();
 
 	EXPECT_FALSE(LevelEditor.OnMapChanged().IsBoundToObject(&Module));
-	EXPECT_FALSE(LevelEditor.OnTabManagerChanged().IsBoundToObject(&FNorvoTabRegistry::Get()));
 	EXPECT_FALSE(IAssetRegistry::GetChecked().OnFilesLoaded().IsBoundToObject(&Module));
 	EXPECT_TRUE(LevelEditor.GetToolBarExtensibilityManager()->GetAllExtenders()->GetExtensions().IsEmpty());
 	EXPECT_TRUE(LevelEditor.GetMenuExtensibilityManager()->GetAllExtenders()->GetExtensions().IsEmpty());

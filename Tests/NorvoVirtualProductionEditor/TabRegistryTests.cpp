@@ -218,6 +218,11 @@ TEST(TabRegistry, PanelsOpenOnceTheLevelEditorHasATabManagerAndEachNewOneGetsThe
 	EXPECT_TRUE(FNorvoTabRegistry::Get().OpenTab(TEXT("NorvoStatus")));
 	EXPECT_TRUE(Rebuilt->FindExistingLiveTab(RegisteredTabId(TEXT("NorvoStatus"))).IsValid());
 	EXPECT_EQ(EditorUtilities->LoadedUIs.Num(), 2);
+
+	// The module's shut-down takes the wait for new tab managers back: the level editor may outlive the module.
+	ASSERT_TRUE(LevelEditor().OnTabManagerChanged().IsBoundToObject(&FNorvoTabRegistry::Get()));
+	EditorModule().ShutdownModule();
+	EXPECT_FALSE(LevelEditor().OnTabManagerChanged().IsBoundToObject(&FNorvoTabRegistry::Get()));
 }
 
 TEST(TabRegistry, ClosingAPanelTellsEachSubscribedListenerOnce)
