@@ -154,22 +154,10 @@ def _clean_doc_comment(text):
 		text = text[2:]
 		if text.endswith("*/"):
 			text = text[:-2]
-		lines = []
-		for raw in text.split("\n"):
-			stripped = raw.strip()
-			while stripped.startswith("*"):
-				stripped = stripped[1:]
-			lines.append(stripped.strip())
-		text = "\n".join(lines)
+		marker = "*"
 	else:
-		lines = []
-		for raw in text.split("\n"):
-			stripped = raw.strip()
-			while stripped.startswith("/"):
-				stripped = stripped[1:]
-			lines.append(stripped.strip())
-		text = "\n".join(lines)
-	return text.strip()
+		marker = "/"
+	return "\n".join(raw.strip().lstrip(marker).strip() for raw in text.split("\n")).strip()
 
 
 def tokenize(path, text):

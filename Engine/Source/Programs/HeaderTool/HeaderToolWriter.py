@@ -46,6 +46,15 @@ def continued(lines):
 	return " \\\n".join("\t" + line for line in lines) + "\n"
 
 
+def lazy_type_getter(signature, type_name, variable, params_lines, body_function):
+	"""A getter that builds its type on the first call, from the static Params that params_lines declare."""
+	out = [signature, "{", "\tstatic %s* %s = nullptr;" % (type_name, variable), "\tif (!%s)" % variable, "\t{"]
+	out.extend("\t\t" + line for line in params_lines)
+	out.append("\t\t%s(%s, Params);" % (body_function, variable))
+	out.extend(["\t}", "\treturn %s;" % variable, "}"])
+	return out
+
+
 def parms_struct_name(owner, function):
 	return "Z_Parms_%s_%s" % (owner, function.name)
 
@@ -65,11 +74,9 @@ def param_flags(param):
 	return flags
 
 
-def implementation_declaration(function, owner, qualified=False, with_default_body=False):
+def implementation_declaration(function):
 	params = ", ".join(param.declaration for param in function.params)
-	name = ("%s::" % owner if qualified else "") + function.name + "_Implementation"
-	text = "%s %s(%s)%s" % (function.return_declaration, name, params, " const" if function.is_const else "")
-	return text
+	return "%s %s_Implementation(%s)%s" % (function.return_declaration, function.name, params, " const" if function.is_const else "")
 
 
 def function_signature(function, owner):
@@ -142,7 +149,7 @@ class ModuleWriter:
 			if function.kind != "implementable":
 				lines.append("static void exec%s(UObject* Context, void* Parms);" % function.name)
 			if function.kind == "native_event" and function.name not in uclass.user_implementations:
-				lines.append("virtual %s;" % implementation_declaration(function, uclass.name))
+				lines.append("virtual %s;" % implementation_declaration(function))
 		if uclass.interface_bases:
 			lines.append("virtual UObject* _getUObject() const { return const_cast<%s*>(this); }" % uclass.name)
 		lines.append("public:" if uclass.generated_legacy else "private:")
@@ -161,7 +168,7 @@ class ModuleWriter:
 				lines.append("static NORVO_GENERATED_API %s;" % execute_signature(function))
 			if function.kind == "native_event" and function.name not in native.user_implementations:
 				default_body = "{}" if function.return_decayed is None else "{ return %s(); }" % function.return_decayed
-				lines.append("virtual %s %s" % (implementation_declaration(function, native.name), default_body))
+				lines.append("virtual %s %s" % (implementation_declaration(function), default_body))
 		lines.append("public:" if native.generated_legacy else "private:")
 		suffix = "GENERATED_BODY_LEGACY" if native.generated_legacy else "GENERATED_BODY"
 		return "#define %s_%d_%s \\\n%s" % (fid, native.generated_line, suffix, continued(lines))
@@ -214,18 +221,11 @@ class ModuleWriter:
 		if not enum.meta and not any(meta for _, meta in enum.entries):
 			out.append("\t(void)Enum;")
 		out.append("}")
-		out.append("static UEnum* Z_Construct_UEnum_%s()" % name)
-		out.append("{")
-		out.append("\tstatic UEnum* Enum = nullptr;")
-		out.append("\tif (!Enum)")
-		out.append("\t{")
 		entries = ", ".join("{%s, (int64)%s::%s}" % (cpp_string((name + "::" + entry) if enum.cpp_form == "EnumClass" else entry), name, entry) for entry, _ in enum.entries)
-		out.append("\t\tstatic const FEnumeratorParam Entries[] = {%s};" % entries)
-		out.append("\t\tstatic const FNativeEnumParams Params = {%s, %s, typeid(%s).name(), UEnum::ECppForm::%s, Entries, %d, &Z_Populate_UEnum_%s};" % (cpp_string(name), self.package_var, name, enum.cpp_form, len(enum.entries), name))
-		out.append("\t\tGetStaticEnumBody(Enum, Params);")
-		out.append("\t}")
-		out.append("\treturn Enum;")
-		out.append("}")
+		out.extend(lazy_type_getter("static UEnum* Z_Construct_UEnum_%s()" % name, "UEnum", "Enum", [
+			"static const FEnumeratorParam Entries[] = {%s};" % entries,
+			"static const FNativeEnumParams Params = {%s, %s, typeid(%s).name(), UEnum::ECppForm::%s, Entries, %d, &Z_Populate_UEnum_%s};" % (cpp_string(name), self.package_var, name, enum.cpp_form, len(enum.entries), name),
+		], "GetStaticEnumBody"))
 		if enum.underlying:
 			out.append("template <>")
 			out.append("NORVO_GENERATED_API UEnum* StaticEnum<%s>()" % name)
@@ -265,16 +265,9 @@ class ModuleWriter:
 		out.append("\tstatic UScriptStruct::ICppStructOps* MakeOps() { return new UScriptStruct::TCppStructOps<%s>(); }" % name)
 		out.append("};")
 		super_fn = "GetReflectedSuperStructFn<%s>()" % struct.base if struct.base else "nullptr"
-		out.append("UScriptStruct* %s::StaticStruct()" % name)
-		out.append("{")
-		out.append("\tstatic UScriptStruct* Struct = nullptr;")
-		out.append("\tif (!Struct)")
-		out.append("\t{")
-		out.append("\t\tstatic const FNativeStructParams Params = {%s, %s, %s, &%s::MakeOps, %s, &%s::Populate};" % (cpp_string(name[1:]), self.package_var, super_fn, statics, flags_expression(struct.flags, "EStructFlags", "STRUCT_NoFlags"), statics))
-		out.append("\t\tGetStaticStructBody(Struct, Params);")
-		out.append("\t}")
-		out.append("\treturn Struct;")
-		out.append("}")
+		out.extend(lazy_type_getter("UScriptStruct* %s::StaticStruct()" % name, "UScriptStruct", "Struct", [
+			"static const FNativeStructParams Params = {%s, %s, %s, &%s::MakeOps, %s, &%s::Populate};" % (cpp_string(name[1:]), self.package_var, super_fn, statics, flags_expression(struct.flags, "EStructFlags", "STRUCT_NoFlags"), statics),
+		], "GetStaticStructBody"))
 		out.append("static FRegisterCompiledInInfo Z_CompiledIn_UScriptStruct_%s(%s, &%s::StaticStruct);" % (name, self.package_var, name))
 		out.append("")
 		return "\n".join(out)
@@ -408,17 +401,10 @@ class ModuleWriter:
 		config = cpp_string(uclass.config_name) if uclass.config_name else "nullptr"
 		# Within= names a class without its prefix, so it is kept as metadata rather than resolved here.
 		within = "nullptr"
-		out.append("UClass* %s::GetPrivateStaticClass()" % name)
-		out.append("{")
-		out.append("\tstatic UClass* Class = nullptr;")
-		out.append("\tif (!Class)")
-		out.append("\t{")
-		out.append("\t\tstatic const FNativeClassParams Params = {%s, TEXT('%s'), %s, &%s::StaticClass, %s, %s, %s, (int32)sizeof(%s), (int32)alignof(%s), GetNativeClassConstructor<%s>(), &%s::AddReferencedObjects, &%s::Populate};" % (
-			cpp_string(name[1:]), name[0], self.package_var, uclass.super, within, flags_expression(uclass.flags, "EClassFlags", "CLASS_None"), config, name, name, name, name, statics))
-		out.append("\t\tGetPrivateStaticClassBody(Class, Params);")
-		out.append("\t}")
-		out.append("\treturn Class;")
-		out.append("}")
+		out.extend(lazy_type_getter("UClass* %s::GetPrivateStaticClass()" % name, "UClass", "Class", [
+			"static const FNativeClassParams Params = {%s, TEXT('%s'), %s, &%s::StaticClass, %s, %s, %s, (int32)sizeof(%s), (int32)alignof(%s), GetNativeClassConstructor<%s>(), &%s::AddReferencedObjects, &%s::Populate};" % (
+				cpp_string(name[1:]), name[0], self.package_var, uclass.super, within, flags_expression(uclass.flags, "EClassFlags", "CLASS_None"), config, name, name, name, name, statics),
+		], "GetPrivateStaticClassBody"))
 		out.append("static FRegisterCompiledInInfo Z_CompiledIn_UClass_%s(%s, &%s::StaticClass);" % (name, self.package_var, name))
 		out.append("")
 		return "\n".join(out)

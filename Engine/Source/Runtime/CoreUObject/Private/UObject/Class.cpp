@@ -51,8 +51,7 @@ const FString* UField::FindMetaData(const TCHAR* Key) const
 
 const FString& UField::GetMetaData(const TCHAR* Key) const
 {
-	const FString* Found = FindMetaData(Key);
-	return Found ? *Found : EmptyMetaData();
+	return GetMetaData(FName(Key, FNAME_Find));
 }
 
 const FString& UField::GetMetaData(const FName& Key) const
@@ -108,18 +107,7 @@ FText UField::GetDisplayNameText() const
 
 FText UField::GetToolTipText(bool bShortTooltip) const
 {
-	if (bShortTooltip)
-	{
-		if (const FString* Short = FindMetaData(TEXT("ShortTooltip")))
-		{
-			return FText::FromString(*Short);
-		}
-	}
-	if (const FString* ToolTip = FindMetaData(TEXT("ToolTip")))
-	{
-		return FText::FromString(*ToolTip);
-	}
-	return GetDisplayNameText();
+	return UObjectInternal::ToolTipFromMetaData(*this, bShortTooltip);
 }
 
 // UStruct

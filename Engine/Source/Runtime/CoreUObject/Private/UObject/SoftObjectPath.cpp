@@ -2,6 +2,7 @@
 #include "UObject/SoftObjectPtr.h"
 #include "UObject/Class.h"
 #include "PropertyText.h"
+#include "UObjectInternal.h"
 
 FSoftObjectPath::FSoftObjectPath(const UObject* InObject)
 {
@@ -36,16 +37,7 @@ FString FSoftObjectPath::GetAssetName() const
 
 void FSoftObjectPath::SetPath(const FString& InPath)
 {
-	FString Path = InPath.TrimStartAndEnd();
-	if (Path.Len() >= 2 && Path[0] == TEXT('"') && Path[Path.Len() - 1] == TEXT('"'))
-	{
-		Path = Path.Mid(1, Path.Len() - 2);
-	}
-	int32 Quote = INDEX_NONE;
-	if (Path.FindChar(TEXT('\''), Quote) && Quote > 0 && Path[Path.Len() - 1] == TEXT('\''))
-	{
-		Path = Path.Mid(Quote + 1, Path.Len() - Quote - 2);
-	}
+	const FString Path = UObjectInternal::CleanObjectPath(InPath);
 	if (Path.IsEmpty() || Path == TEXT("None"))
 	{
 		Reset();

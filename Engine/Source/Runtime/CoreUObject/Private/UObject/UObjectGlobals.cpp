@@ -49,26 +49,25 @@ namespace
 		}
 		return bExactClass ? Object->GetClass() == Class : Object->IsA(Class);
 	}
+}
 
-	/** "Class'Path'" and quotes around a path are accepted wherever a path is. */
-	FString CleanObjectPath(const FString& InPath)
+FString UObjectInternal::CleanObjectPath(const FString& InPath)
+{
+	FString Path = InPath.TrimStartAndEnd();
+	if (Path.Len() >= 2 && Path[0] == TEXT('"') && Path[Path.Len() - 1] == TEXT('"'))
 	{
-		FString Path = InPath.TrimStartAndEnd();
-		if (Path.Len() >= 2 && Path[0] == TEXT('"') && Path[Path.Len() - 1] == TEXT('"'))
-		{
-			Path = Path.Mid(1, Path.Len() - 2);
-		}
-		int32 Quote = INDEX_NONE;
-		if (Path.FindChar(TEXT('\''), Quote) && Quote > 0 && Path[Path.Len() - 1] == TEXT('\''))
-		{
-			Path = Path.Mid(Quote + 1, Path.Len() - Quote - 2);
-		}
-		if (Path.Len() >= 2 && Path[0] == TEXT('"') && Path[Path.Len() - 1] == TEXT('"'))
-		{
-			Path = Path.Mid(1, Path.Len() - 2);
-		}
-		return Path;
+		Path = Path.Mid(1, Path.Len() - 2);
 	}
+	int32 Quote = INDEX_NONE;
+	if (Path.FindChar(TEXT('\''), Quote) && Quote > 0 && Path[Path.Len() - 1] == TEXT('\''))
+	{
+		Path = Path.Mid(Quote + 1, Path.Len() - Quote - 2);
+	}
+	if (Path.Len() >= 2 && Path[0] == TEXT('"') && Path[Path.Len() - 1] == TEXT('"'))
+	{
+		Path = Path.Mid(1, Path.Len() - 2);
+	}
+	return Path;
 }
 
 bool UObjectInitialized()
@@ -325,7 +324,7 @@ UObject* StaticFindObject(UClass* Class, UObject* InOuter, const TCHAR* Name, bo
 	}
 	UObjectInternal::EnsureStarted();
 	UClassRegisterAllCompiledInClasses();
-	const FString Path = CleanObjectPath(FString(Name));
+	const FString Path = UObjectInternal::CleanObjectPath(FString(Name));
 	if (Path.IsEmpty() || Path == TEXT("None"))
 	{
 		return nullptr;
@@ -372,7 +371,7 @@ void SetPackageLoader(FPackageLoaderFunction Loader)
 
 UObject* StaticLoadObject(UClass* Class, UObject* InOuter, const TCHAR* InName, const TCHAR* Filename, uint32 LoadFlags, UPackageMap* Sandbox, bool bAllowObjectReconciliation, const FLinkerInstancingContext* InstancingContext)
 {
-	const FString Name = CleanObjectPath(FString(InName ? InName : TEXT("")));
+	const FString Name = UObjectInternal::CleanObjectPath(FString(InName ? InName : TEXT("")));
 	if (Name.IsEmpty() || Name == TEXT("None"))
 	{
 		return nullptr;

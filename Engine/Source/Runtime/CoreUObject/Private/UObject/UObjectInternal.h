@@ -116,10 +116,15 @@ namespace UObjectInternal
 	/** Constructs a type object (class, struct, enum, function, package) directly, before its class may be complete. */
 	template <class T>
 	T* ConstructTypeObject(UClass* MetaClass, UObject* Outer, FName Name, EObjectFlags Flags);
+	/** A path as written by hand or by export: quotes and a "Class'Path'" wrapper removed. */
+	FString CleanObjectPath(const FString& InPath);
 	/** Resolves a path ("/Script/Module.Class:Function") to an object. */
 	UObject* ResolvePath(const FString& Path, UObject* RelativeTo);
 	/** The display form of a name: "bEnableFoo" gives "Enable Foo". */
 	FString NameToDisplayString(const FString& InDisplayName, bool bIsBool);
+	/** The tool tip of a UField or FField: its ShortTooltip when asked for, its ToolTip, else its display name. */
+	template <class FieldType>
+	FText ToolTipFromMetaData(const FieldType& Field, bool bShortTooltip);
 	/** Whether the object is a type object that the collector always keeps. */
 	bool IsNativeType(const UObject* Object);
 	/** Runs the class's constructor for the initializer; returns the new object. */
@@ -135,6 +140,23 @@ namespace UObjectInternal
 	void CopyConfigProperties(UClass* Class, UObject* Dest, const UObject* Source);
 	/** Copies every property that is not transient from Source to Dest. */
 	void CopyPropertiesForTemplate(UClass* Class, UObject* Dest, const UObject* Source, bool bCopyTransients);
+}
+
+template <class FieldType>
+FText UObjectInternal::ToolTipFromMetaData(const FieldType& Field, bool bShortTooltip)
+{
+	if (bShortTooltip)
+	{
+		if (const FString* Short = Field.FindMetaData(TEXT("ShortTooltip")))
+		{
+			return FText::FromString(*Short);
+		}
+	}
+	if (const FString* ToolTip = Field.FindMetaData(TEXT("ToolTip")))
+	{
+		return FText::FromString(*ToolTip);
+	}
+	return Field.GetDisplayNameText();
 }
 
 template <class T>

@@ -146,9 +146,7 @@ const FString* FField::FindMetaData(const TCHAR* Key) const
 
 const FString& FField::GetMetaData(const TCHAR* Key) const
 {
-	static const FString* Empty = new FString();
-	const FString* Found = FindMetaData(Key);
-	return Found ? *Found : *Empty;
+	return GetMetaData(FName(Key, FNAME_Find));
 }
 
 const FString& FField::GetMetaData(const FName& Key) const
@@ -214,18 +212,7 @@ FText FField::GetDisplayNameText() const
 
 FText FField::GetToolTipText(bool bShortTooltip) const
 {
-	if (bShortTooltip)
-	{
-		if (const FString* Short = FindMetaData(TEXT("ShortTooltip")))
-		{
-			return FText::FromString(*Short);
-		}
-	}
-	if (const FString* ToolTip = FindMetaData(TEXT("ToolTip")))
-	{
-		return FText::FromString(*ToolTip);
-	}
-	return GetDisplayNameText();
+	return UObjectInternal::ToolTipFromMetaData(*this, bShortTooltip);
 }
 
 void CastFieldCheckedFailed(const FField* Src, const FFieldClass* ToClass)
@@ -542,6 +529,22 @@ const TCHAR* FBoolProperty::ImportText_Internal(const TCHAR* Buffer, void* Data,
 
 // Strings, names, texts
 
+namespace
+{
+	/** Appends a value's text, quoted where a ',' or ')' in it would end the value early (inside structs and lists). */
+	void AppendValueText(FString& ValueStr, const FString& Text, bool bQuoted)
+	{
+		if (bQuoted)
+		{
+			PropertyText::AppendQuoted(ValueStr, Text);
+		}
+		else
+		{
+			ValueStr += Text;
+		}
+	}
+}
+
 bool FStrProperty::Identical(const void* A, const void* B, uint32 PortFlags) const
 {
 	// Unlike FString's ==, a property compares with case: "Foo" and "foo" are different values to save.
@@ -550,14 +553,7 @@ bool FStrProperty::Identical(const void* A, const void* B, uint32 PortFlags) con
 
 void FStrProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
-	if (PortFlags & PPF_Delimited)
-	{
-		PropertyText::AppendQuoted(ValueStr, GetPropertyValue(PropertyValue));
-	}
-	else
-	{
-		ValueStr += GetPropertyValue(PropertyValue);
-	}
+	AppendValueText(ValueStr, GetPropertyValue(PropertyValue), (PortFlags & PPF_Delimited) != 0);
 }
 
 const TCHAR* FStrProperty::ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags, UObject* OwnerObject, FOutputDevice* ErrorText) const
@@ -576,15 +572,7 @@ const TCHAR* FStrProperty::ImportText_Internal(const TCHAR* Buffer, void* Data, 
 void FNameProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
 	const FName& Value = GetPropertyValue(PropertyValue);
-	const FString Text = Value.IsNone() ? FString(TEXT("None")) : Value.ToString();
-	if (PortFlags & PPF_Delimited)
-	{
-		PropertyText::AppendQuoted(ValueStr, Text);
-	}
-	else
-	{
-		ValueStr += Text;
-	}
+	AppendValueText(ValueStr, Value.IsNone() ? FString(TEXT("None")) : Value.ToString(), (PortFlags & PPF_Delimited) != 0);
 }
 
 const TCHAR* FNameProperty::ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags, UObject* OwnerObject, FOutputDevice* ErrorText) const
@@ -614,14 +602,7 @@ uint32 FTextProperty::GetValueTypeHash(const void* Src) const
 
 void FTextProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
-	if (PortFlags & PPF_Delimited)
-	{
-		PropertyText::AppendQuoted(ValueStr, GetPropertyValue(PropertyValue).ToString());
-	}
-	else
-	{
-		ValueStr += GetPropertyValue(PropertyValue).ToString();
-	}
+	AppendValueText(ValueStr, GetPropertyValue(PropertyValue).ToString(), (PortFlags & PPF_Delimited) != 0);
 }
 
 const TCHAR* FTextProperty::ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags, UObject* OwnerObject, FOutputDevice* ErrorText) const
@@ -775,18 +756,30 @@ namespace
 		}
 		return FindObject<UClass>(ANY_PACKAGE, *Name);
 	}
+
+	/** Sets Class from its lazily given C++ name once that class exists; the name is dropped when found. */
+	void ResolveLazyClass(UClass*& Class, FString& LazyCppName)
+	{
+		if (Class == nullptr && !LazyCppName.IsEmpty())
+		{
+			if (UClass* Found = FindClassByCppName(LazyCppName))
+			{
+				Class = Found;
+				LazyCppName.Empty();
+			}
+		}
+	}
+
+	/** "TWeakObjectPtr<UFoo>": a template of the class, or of its lazily given name before the class exists. */
+	FString TemplateOfClass(const TCHAR* Template, const UClass* Class, const FString& LazyCppName)
+	{
+		return FString::Printf(TEXT("%s<%s%s>"), Template, Class ? Class->GetPrefixCPP() : TEXT(""), Class ? *Class->GetName() : *LazyCppName);
+	}
 }
 
 void FObjectPropertyBase::ResolveLazyTypes() const
 {
-	if (PropertyClass == nullptr && !LazyPropertyClassName.IsEmpty())
-	{
-		if (UClass* Found = FindClassByCppName(LazyPropertyClassName))
-		{
-			const_cast<FObjectPropertyBase*>(this)->PropertyClass = Found;
-			LazyPropertyClassName.Empty();
-		}
-	}
+	ResolveLazyClass(const_cast<FObjectPropertyBase*>(this)->PropertyClass, LazyPropertyClassName);
 }
 
 FString FObjectPropertyBase::GetExportPath(const UObject* Object, const UObject* Parent, const UObject* ExportRootScope, const uint32 PortFlags)
@@ -874,7 +867,7 @@ bool FObjectProperty::SameType(const FProperty* Other) const
 FString FWeakObjectProperty::GetCPPType(FString* ExtendedTypeText, uint32 CPPExportFlags) const
 {
 	ResolveLazyTypes();
-	return FString::Printf(TEXT("TWeakObjectPtr<%s%s>"), PropertyClass ? PropertyClass->GetPrefixCPP() : TEXT(""), PropertyClass ? *PropertyClass->GetName() : *LazyPropertyClassName);
+	return TemplateOfClass(TEXT("TWeakObjectPtr"), PropertyClass, LazyPropertyClassName);
 }
 
 bool FWeakObjectProperty::Identical(const void* A, const void* B, uint32 PortFlags) const
@@ -885,21 +878,13 @@ bool FWeakObjectProperty::Identical(const void* A, const void* B, uint32 PortFla
 FString FSoftObjectProperty::GetCPPType(FString* ExtendedTypeText, uint32 CPPExportFlags) const
 {
 	ResolveLazyTypes();
-	return FString::Printf(TEXT("TSoftObjectPtr<%s%s>"), PropertyClass ? PropertyClass->GetPrefixCPP() : TEXT(""), PropertyClass ? *PropertyClass->GetName() : *LazyPropertyClassName);
+	return TemplateOfClass(TEXT("TSoftObjectPtr"), PropertyClass, LazyPropertyClassName);
 }
 
 void FSoftObjectProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
 	const FSoftObjectPath& Path = ((const FSoftObjectPtr*)PropertyValue)->ToSoftObjectPath();
-	const FString Text = Path.IsNull() ? FString(TEXT("None")) : Path.ToString();
-	if ((PortFlags & PPF_Delimited) && !Path.IsNull())
-	{
-		PropertyText::AppendQuoted(ValueStr, Text);
-	}
-	else
-	{
-		ValueStr += Text;
-	}
+	AppendValueText(ValueStr, Path.IsNull() ? FString(TEXT("None")) : Path.ToString(), (PortFlags & PPF_Delimited) && !Path.IsNull());
 }
 
 const TCHAR* FSoftObjectProperty::ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags, UObject* OwnerObject, FOutputDevice* ErrorText) const
@@ -922,21 +907,14 @@ FString FClassProperty::GetCPPType(FString* ExtendedTypeText, uint32 CPPExportFl
 	ResolveLazyTypes();
 	if (HasAnyPropertyFlags(CPF_UObjectWrapper))
 	{
-		return FString::Printf(TEXT("TSubclassOf<%s%s>"), MetaClass ? MetaClass->GetPrefixCPP() : TEXT(""), MetaClass ? *MetaClass->GetName() : *LazyMetaClassName);
+		return TemplateOfClass(TEXT("TSubclassOf"), MetaClass, LazyMetaClassName);
 	}
 	return TEXT("UClass*");
 }
 
 void FClassProperty::ResolveLazyTypes() const
 {
-	if (MetaClass == nullptr && !LazyMetaClassName.IsEmpty())
-	{
-		if (UClass* Found = FindClassByCppName(LazyMetaClassName))
-		{
-			const_cast<FClassProperty*>(this)->MetaClass = Found;
-			LazyMetaClassName.Empty();
-		}
-	}
+	ResolveLazyClass(const_cast<FClassProperty*>(this)->MetaClass, LazyMetaClassName);
 }
 
 bool FClassProperty::AllowObjectValue(UObject* Object) const
@@ -954,19 +932,12 @@ bool FClassProperty::SameType(const FProperty* Other) const
 FString FSoftClassProperty::GetCPPType(FString* ExtendedTypeText, uint32 CPPExportFlags) const
 {
 	ResolveLazyTypes();
-	return FString::Printf(TEXT("TSoftClassPtr<%s%s>"), MetaClass ? MetaClass->GetPrefixCPP() : TEXT(""), MetaClass ? *MetaClass->GetName() : *LazyMetaClassName);
+	return TemplateOfClass(TEXT("TSoftClassPtr"), MetaClass, LazyMetaClassName);
 }
 
 void FSoftClassProperty::ResolveLazyTypes() const
 {
-	if (MetaClass == nullptr && !LazyMetaClassName.IsEmpty())
-	{
-		if (UClass* Found = FindClassByCppName(LazyMetaClassName))
-		{
-			const_cast<FSoftClassProperty*>(this)->MetaClass = Found;
-			LazyMetaClassName.Empty();
-		}
-	}
+	ResolveLazyClass(const_cast<FSoftClassProperty*>(this)->MetaClass, LazyMetaClassName);
 }
 
 bool FSoftClassProperty::AllowObjectValue(UObject* Object) const
@@ -979,14 +950,7 @@ bool FSoftClassProperty::AllowObjectValue(UObject* Object) const
 
 void FInterfaceProperty::ResolveLazyTypes() const
 {
-	if (InterfaceClass == nullptr && !LazyInterfaceClassName.IsEmpty())
-	{
-		if (UClass* Found = FindClassByCppName(LazyInterfaceClassName))
-		{
-			const_cast<FInterfaceProperty*>(this)->InterfaceClass = Found;
-			LazyInterfaceClassName.Empty();
-		}
-	}
+	ResolveLazyClass(const_cast<FInterfaceProperty*>(this)->InterfaceClass, LazyInterfaceClassName);
 }
 
 FString FInterfaceProperty::GetCPPType(FString* ExtendedTypeText, uint32 CPPExportFlags) const
@@ -1319,17 +1283,24 @@ namespace
 		}
 	}
 
+	/** Zeroed memory for a value of Size bytes, aligned for the value and for pointers; released with std::free. */
+	uint8* AllocateValueMemory(int32 Size, int32 MinAlignment)
+	{
+		const int32 Alignment = FMath::Max(MinAlignment, (int32)alignof(void*));
+		const int32 AlignedSize = (FMath::Max(Size, 1) + Alignment - 1) / Alignment * Alignment;
+		uint8* Memory = (uint8*)std::aligned_alloc(Alignment, AlignedSize);
+		std::memset(Memory, 0, AlignedSize);
+		return Memory;
+	}
+
 	/** Memory for one value of a property, constructed and destroyed with it. */
 	class FPropertyValueOnScope
 	{
 	public:
 		explicit FPropertyValueOnScope(const FProperty* InProperty)
 			: Property(InProperty)
+			, Memory(AllocateValueMemory(InProperty->GetSize(), InProperty->GetMinAlignment()))
 		{
-			const int32 Alignment = FMath::Max(InProperty->GetMinAlignment(), (int32)alignof(void*));
-			const int32 Size = Align(FMath::Max(InProperty->GetSize(), 1), Alignment);
-			Memory = (uint8*)std::aligned_alloc(Alignment, Size);
-			std::memset(Memory, 0, Size);
 			Property->InitializeValue(Memory);
 		}
 		~FPropertyValueOnScope()
@@ -1340,7 +1311,6 @@ namespace
 		uint8* Get() const { return Memory; }
 
 	private:
-		static int32 Align(int32 Value, int32 Alignment) { return (Value + Alignment - 1) / Alignment * Alignment; }
 		const FProperty* Property;
 		uint8* Memory;
 	};
@@ -1796,10 +1766,22 @@ const TCHAR* FDelegateProperty::ImportText_Internal(const TCHAR* Buffer, void* D
 	return nullptr;
 }
 
+namespace
+{
+	/** The delegate a call names: the value itself when given, else the property's value in Parent. */
+	FMulticastScriptDelegate* FindMulticastDelegate(const FMulticastInlineDelegateProperty* Property, UObject* Parent, void* PropertyValue)
+	{
+		if (PropertyValue)
+		{
+			return (FMulticastScriptDelegate*)PropertyValue;
+		}
+		return Parent ? Property->ContainerPtrToValuePtr<FMulticastScriptDelegate>(Parent) : nullptr;
+	}
+}
+
 void FMulticastInlineDelegateProperty::AddDelegate(FScriptDelegate ScriptDelegate, UObject* Parent, void* PropertyValue) const
 {
-	FMulticastScriptDelegate* Delegate = PropertyValue ? (FMulticastScriptDelegate*)PropertyValue : (Parent ? ContainerPtrToValuePtr<FMulticastScriptDelegate>(Parent) : nullptr);
-	if (Delegate)
+	if (FMulticastScriptDelegate* Delegate = FindMulticastDelegate(this, Parent, PropertyValue))
 	{
 		Delegate->AddUnique(ScriptDelegate);
 	}
@@ -1807,8 +1789,7 @@ void FMulticastInlineDelegateProperty::AddDelegate(FScriptDelegate ScriptDelegat
 
 void FMulticastInlineDelegateProperty::RemoveDelegate(const FScriptDelegate& ScriptDelegate, UObject* Parent, void* PropertyValue) const
 {
-	FMulticastScriptDelegate* Delegate = PropertyValue ? (FMulticastScriptDelegate*)PropertyValue : (Parent ? ContainerPtrToValuePtr<FMulticastScriptDelegate>(Parent) : nullptr);
-	if (Delegate)
+	if (FMulticastScriptDelegate* Delegate = FindMulticastDelegate(this, Parent, PropertyValue))
 	{
 		Delegate->Remove(ScriptDelegate);
 	}
@@ -1816,8 +1797,7 @@ void FMulticastInlineDelegateProperty::RemoveDelegate(const FScriptDelegate& Scr
 
 void FMulticastInlineDelegateProperty::ClearDelegate(UObject* Parent, void* PropertyValue) const
 {
-	FMulticastScriptDelegate* Delegate = PropertyValue ? (FMulticastScriptDelegate*)PropertyValue : (Parent ? ContainerPtrToValuePtr<FMulticastScriptDelegate>(Parent) : nullptr);
-	if (Delegate)
+	if (FMulticastScriptDelegate* Delegate = FindMulticastDelegate(this, Parent, PropertyValue))
 	{
 		Delegate->Clear();
 	}
@@ -1867,10 +1847,7 @@ FStructOnScope::FStructOnScope(const UStruct* InScriptStruct)
 {
 	if (ScriptStruct)
 	{
-		const int32 Alignment = FMath::Max(ScriptStruct->GetMinAlignment(), (int32)alignof(void*));
-		const int32 Size = FMath::Max(ScriptStruct->GetStructureSize(), 1);
-		SampleStructMemory = (uint8*)std::aligned_alloc(Alignment, (Size + Alignment - 1) / Alignment * Alignment);
-		std::memset(SampleStructMemory, 0, Size);
+		SampleStructMemory = AllocateValueMemory(ScriptStruct->GetStructureSize(), ScriptStruct->GetMinAlignment());
 		ScriptStruct->InitializeStruct(SampleStructMemory);
 	}
 }

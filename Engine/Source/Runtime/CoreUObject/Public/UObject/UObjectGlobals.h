@@ -135,22 +135,13 @@ T* NewObject(UObject* Outer, const UClass* Class, FName Name = NAME_None, EObjec
 template <class T>
 T* NewObject(UObject* Outer = (UObject*)GetTransientPackage())
 {
-	FStaticConstructObjectParameters Params(T::StaticClass());
-	Params.Outer = Outer;
-	return static_cast<T*>(StaticConstructObject_Internal(Params));
+	return NewObject<T>(Outer, T::StaticClass());
 }
 
 template <class T>
 T* NewObject(UObject* Outer, FName Name, EObjectFlags Flags = RF_NoFlags, UObject* Template = nullptr, bool bCopyTransientsFromClassDefaults = false, FObjectInstancingGraph* InInstanceGraph = nullptr)
 {
-	FStaticConstructObjectParameters Params(T::StaticClass());
-	Params.Outer = Outer;
-	Params.Name = Name;
-	Params.SetFlags = Flags;
-	Params.Template = Template;
-	Params.bCopyTransientsFromClassDefaults = bCopyTransientsFromClassDefaults;
-	Params.InstanceGraph = InInstanceGraph;
-	return static_cast<T*>(StaticConstructObject_Internal(Params));
+	return NewObject<T>(Outer, T::StaticClass(), Name, Flags, Template, bCopyTransientsFromClassDefaults, InInstanceGraph);
 }
 
 /** Checks, before a NewObject with an explicit class, that the class is a T; logs and returns false otherwise. */

@@ -679,7 +679,6 @@ protected:
 	UObject* FindImportedObject(const FString& Text, uint32 PortFlags) const;
 
 	mutable FString LazyPropertyClassName;
-	mutable bool bResolvingLazyName = false;
 };
 
 /** A hard reference: UObject* (or a pointer to a subclass). Keeps the object alive. */
