@@ -17,6 +17,35 @@ TEST(Containers, ArrayAddRemoveAndSortPointersByValue)
 	EXPECT_EQ(*Pointers[2], 3);
 }
 
+TEST(Containers, ArrayOfValuesSortsWithAPredicateAndStableSortKeepsEqualsInOrder)
+{
+	struct FEntry
+	{
+		int32 Order;
+		const TCHAR* Name;
+	};
+	const auto ByOrder = [](const FEntry& X, const FEntry& Y) { return X.Order < Y.Order; };
+
+	TArray<FEntry> Entries = {{2, TEXT("b")}, {1, TEXT("a")}, {2, TEXT("c")}, {0, TEXT("z")}, {2, TEXT("d")}};
+	Entries.StableSort(ByOrder);
+	TArray<FString> Names;
+	for (const FEntry& Entry : Entries)
+	{
+		Names.Add(Entry.Name);
+	}
+	EXPECT_EQ(Names, (TArray<FString>{TEXT("z"), TEXT("a"), TEXT("b"), TEXT("c"), TEXT("d")}));
+
+	TArray<int32> Numbers = {4, 8, 1};
+	Numbers.Sort([](int32 X, int32 Y) { return X > Y; });
+	EXPECT_EQ(Numbers, (TArray<int32>{8, 4, 1}));
+
+	FEntry Late{5, TEXT("late")};
+	FEntry Early{3, TEXT("early")};
+	TArray<FEntry*> Pointers = {&Late, &Early};
+	Pointers.Sort(ByOrder);
+	EXPECT_EQ(Pointers[0], &Early);
+}
+
 TEST(Containers, MapKeepsInsertionOrderAndIgnoresCaseOfStringKeys)
 {
 	TMap<FString, int32> Map;

@@ -1,5 +1,6 @@
 #include "Math/Color.h"
 #include "Math/Vector.h"
+#include "Misc/Parse.h"
 #include "MathTextParsing.h"
 #include <cmath>
 
@@ -60,19 +61,7 @@ namespace
 
 	uint8 HexDigitValue(TCHAR Char)
 	{
-		if (Char >= '0' && Char <= '9')
-		{
-			return (uint8)(Char - '0');
-		}
-		if (Char >= 'a' && Char <= 'f')
-		{
-			return (uint8)(Char - 'a' + 10);
-		}
-		if (Char >= 'A' && Char <= 'F')
-		{
-			return (uint8)(Char - 'A' + 10);
-		}
-		return 0;
+		return (uint8)FParse::HexDigit(Char);
 	}
 }
 

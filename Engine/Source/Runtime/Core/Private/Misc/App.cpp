@@ -43,6 +43,35 @@ namespace
 		return State;
 	}
 
+	template <typename ValueType>
+	ValueType ReadState(ValueType FAppState::*Member)
+	{
+		FAppState& State = GetState();
+		std::lock_guard<std::mutex> Lock(State.Mutex);
+		return State.*Member;
+	}
+
+	template <typename ValueType, typename ArgType>
+	void WriteState(ValueType FAppState::*Member, ArgType&& Value)
+	{
+		FAppState& State = GetState();
+		std::lock_guard<std::mutex> Lock(State.Mutex);
+		State.*Member = Forward<ArgType>(Value);
+	}
+
+	/** Made on first use, so each stays the same for the life of the process. */
+	FGuid GetOrMakeId(FGuid FAppState::*Member)
+	{
+		FAppState& State = GetState();
+		std::lock_guard<std::mutex> Lock(State.Mutex);
+		FGuid& Id = State.*Member;
+		if (!Id.IsValid())
+		{
+			Id = FGuid::NewGuid();
+		}
+		return Id;
+	}
+
 	bool HasCommandLineSwitch(const TCHAR* Switch)
 	{
 		const TCHAR* CommandLine = FCommandLine::IsInitialized() ? FCommandLine::Get() : nullptr;
@@ -113,13 +142,7 @@ bool FApp::IsInstalled()
 
 FGuid FApp::GetInstanceId()
 {
-	FAppState& State = GetState();
-	std::lock_guard<std::mutex> Lock(State.Mutex);
-	if (!State.InstanceId.IsValid())
-	{
-		State.InstanceId = FGuid::NewGuid();
-	}
-	return State.InstanceId;
+	return GetOrMakeId(&FAppState::InstanceId);
 }
 
 FString FApp::GetInstanceName()
@@ -129,41 +152,27 @@ FString FApp::GetInstanceName()
 
 FGuid FApp::GetSessionId()
 {
-	FAppState& State = GetState();
-	std::lock_guard<std::mutex> Lock(State.Mutex);
-	if (!State.SessionId.IsValid())
-	{
-		State.SessionId = FGuid::NewGuid();
-	}
-	return State.SessionId;
+	return GetOrMakeId(&FAppState::SessionId);
 }
 
 FString FApp::GetSessionName()
 {
-	FAppState& State = GetState();
-	std::lock_guard<std::mutex> Lock(State.Mutex);
-	return State.SessionName;
+	return ReadState(&FAppState::SessionName);
 }
 
 void FApp::SetSessionName(const FString& NewName)
 {
-	FAppState& State = GetState();
-	std::lock_guard<std::mutex> Lock(State.Mutex);
-	State.SessionName = NewName;
+	WriteState(&FAppState::SessionName, NewName);
 }
 
 FString FApp::GetSessionOwner()
 {
-	FAppState& State = GetState();
-	std::lock_guard<std::mutex> Lock(State.Mutex);
-	return State.SessionOwner;
+	return ReadState(&FAppState::SessionOwner);
 }
 
 void FApp::SetSessionOwner(const FString& NewOwner)
 {
-	FAppState& State = GetState();
-	std::lock_guard<std::mutex> Lock(State.Mutex);
-	State.SessionOwner = NewOwner;
+	WriteState(&FAppState::SessionOwner, NewOwner);
 }
 
 bool FApp::IsGame()
@@ -269,16 +278,12 @@ void FApp::SetIdleTimeOvershoot(double Seconds)
 
 FTimecode FApp::GetTimecode()
 {
-	FAppState& State = GetState();
-	std::lock_guard<std::mutex> Lock(State.Mutex);
-	return State.Timecode;
+	return ReadState(&FAppState::Timecode);
 }
 
 FFrameRate FApp::GetTimecodeFrameRate()
 {
-	FAppState& State = GetState();
-	std::lock_guard<std::mutex> Lock(State.Mutex);
-	return State.TimecodeFrameRate;
+	return ReadState(&FAppState::TimecodeFrameRate);
 }
 
 void FApp::SetTimecodeAndFrameRate(FTimecode InTimecode, FFrameRate InTimecodeFrameRate)
@@ -291,23 +296,17 @@ void FApp::SetTimecodeAndFrameRate(FTimecode InTimecode, FFrameRate InTimecodeFr
 
 TOptional<FQualifiedFrameTime> FApp::GetCurrentFrameTime()
 {
-	FAppState& State = GetState();
-	std::lock_guard<std::mutex> Lock(State.Mutex);
-	return State.CurrentFrameTime;
+	return ReadState(&FAppState::CurrentFrameTime);
 }
 
 void FApp::SetCurrentFrameTime(FQualifiedFrameTime InFrameTime)
 {
-	FAppState& State = GetState();
-	std::lock_guard<std::mutex> Lock(State.Mutex);
-	State.CurrentFrameTime = InFrameTime;
+	WriteState(&FAppState::CurrentFrameTime, InFrameTime);
 }
 
 void FApp::InvalidateCurrentFrameTime()
 {
-	FAppState& State = GetState();
-	std::lock_guard<std::mutex> Lock(State.Mutex);
-	State.CurrentFrameTime.Reset();
+	WriteState(&FAppState::CurrentFrameTime, TOptional<FQualifiedFrameTime>());
 }
 
 float FApp::GetVolumeMultiplier()

@@ -1,4 +1,5 @@
 #include "Misc/Guid.h"
+#include "Misc/Parse.h"
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -52,35 +53,17 @@ namespace
 		return Filled == Count;
 	}
 
-	int32 HexValue(TCHAR Char)
-	{
-		if (Char >= '0' && Char <= '9')
-		{
-			return Char - '0';
-		}
-		if (Char >= 'a' && Char <= 'f')
-		{
-			return Char - 'a' + 10;
-		}
-		if (Char >= 'A' && Char <= 'F')
-		{
-			return Char - 'A' + 10;
-		}
-		return -1;
-	}
-
 	/** Reads Count hexadecimal digits at Text; false when any is not one. */
 	bool ReadHex(const TCHAR* Text, int32 Count, uint32& OutValue)
 	{
 		OutValue = 0;
 		for (int32 Index = 0; Index < Count; ++Index)
 		{
-			const int32 Digit = HexValue(Text[Index]);
-			if (Digit < 0)
+			if (!FChar::IsHexDigit(Text[Index]))
 			{
 				return false;
 			}
-			OutValue = (OutValue << 4) | (uint32)Digit;
+			OutValue = (OutValue << 4) | (uint32)FParse::HexDigit(Text[Index]);
 		}
 		return true;
 	}
@@ -98,7 +81,7 @@ namespace
 		{
 			if (Pattern[Index] == '#')
 			{
-				if (HexValue(Text[Index]) < 0)
+				if (!FChar::IsHexDigit(Text[Index]))
 				{
 					return false;
 				}

@@ -477,6 +477,23 @@ bool FParse::Next(const TCHAR** Stream)
 	return **Stream != 0;
 }
 
+int32 FParse::HexDigit(TCHAR c)
+{
+	if (c >= TEXT('0') && c <= TEXT('9'))
+	{
+		return c - TEXT('0');
+	}
+	if (c >= TEXT('a') && c <= TEXT('f'))
+	{
+		return c - TEXT('a') + 10;
+	}
+	if (c >= TEXT('A') && c <= TEXT('F'))
+	{
+		return c - TEXT('A') + 10;
+	}
+	return 0;
+}
+
 uint32 FParse::HexNumber(const TCHAR* HexString)
 {
 	return (uint32)HexNumber64(HexString);
@@ -485,27 +502,9 @@ uint32 FParse::HexNumber(const TCHAR* HexString)
 uint64 FParse::HexNumber64(const TCHAR* HexString)
 {
 	uint64 Result = 0;
-	for (const TCHAR* Cursor = HexString; *Cursor; ++Cursor)
+	for (const TCHAR* Cursor = HexString; FChar::IsHexDigit(*Cursor); ++Cursor)
 	{
-		const TCHAR C = *Cursor;
-		uint64 Digit;
-		if (C >= TEXT('0') && C <= TEXT('9'))
-		{
-			Digit = C - TEXT('0');
-		}
-		else if (C >= TEXT('a') && C <= TEXT('f'))
-		{
-			Digit = C - TEXT('a') + 10;
-		}
-		else if (C >= TEXT('A') && C <= TEXT('F'))
-		{
-			Digit = C - TEXT('A') + 10;
-		}
-		else
-		{
-			break;
-		}
-		Result = Result * 16 + Digit;
+		Result = Result * 16 + (uint64)HexDigit(*Cursor);
 	}
 	return Result;
 }

@@ -9,36 +9,6 @@
 #include <initializer_list>
 #include <new>
 
-namespace ArrayDetail
-{
-	/** Sorting an array of pointers compares what they point at, as the engine does. */
-	template <typename T>
-	struct TDereferenceLess
-	{
-		template <typename P>
-		bool operator()(const P& A, const P& B) const
-		{
-			return P(A) < P(B);
-		}
-	};
-
-	template <typename ElementType, typename PredicateType>
-	struct TDereferencingPredicate
-	{
-		const PredicateType& Predicate;
-		template <typename P>
-		bool operator()(P* A, P* B) const
-		{
-			return Predicate(*A, *B);
-		}
-		template <typename P>
-		bool operator()(const P& A, const P& B) const
-		{
-			return Predicate(A, B);
-		}
-	};
-}
-
 /**
  * Contiguous, growable array of values, indexed by int32.
  * Elements are moved when the array grows, so references into it do not survive additions.
@@ -863,9 +833,13 @@ private:
 	template <typename PredicateType>
 	void SortImpl(const PredicateType& Predicate, bool bStable)
 	{
+		// Pointers are compared by what they point at, as the engine does, whenever the predicate takes that type.
+		// The pointee type is named without dereferencing an element, so arrays of values compile as well.
+		typedef std::add_lvalue_reference_t<std::remove_pointer_t<ElementType>> PointeeRef;
+		constexpr bool bDereference = std::is_pointer<ElementType>::value && std::is_invocable<const PredicateType&, PointeeRef, PointeeRef>::value;
 		auto Compare = [&Predicate](const ElementType& A, const ElementType& B)
 		{
-			if constexpr (std::is_pointer<ElementType>::value && std::is_invocable<const PredicateType&, decltype(*A), decltype(*B)>::value)
+			if constexpr (bDereference)
 			{
 				return Predicate(*A, *B);
 			}

@@ -51,21 +51,7 @@ struct FGuid
 		return ((X.A < Y.A) ? true : ((X.A > Y.A) ? false : ((X.B < Y.B) ? true : ((X.B > Y.B) ? false : ((X.C < Y.C) ? true : ((X.C > Y.C) ? false : ((X.D < Y.D) ? true : ((X.D > Y.D) ? false : false))))))));
 	}
 
-	uint32& operator[](int32 Index)
-	{
-		check(Index >= 0 && Index < 4);
-		switch (Index)
-		{
-		case 0:
-			return A;
-		case 1:
-			return B;
-		case 2:
-			return C;
-		default:
-			return D;
-		}
-	}
+	uint32& operator[](int32 Index) { return const_cast<uint32&>(static_cast<const FGuid&>(*this)[Index]); }
 	const uint32& operator[](int32 Index) const
 	{
 		check(Index >= 0 && Index < 4);

@@ -42,6 +42,8 @@ struct CORE_API FParse
 	/** A quoted string with C escapes at the start of Buffer; false when it is not one. */
 	static bool QuotedString(const TCHAR* Buffer, FString& Value, int32* OutNumCharsRead = nullptr);
 	static bool Next(const TCHAR** Stream);
+	/** The value of one hexadecimal digit of either case; 0 for any other character. */
+	static int32 HexDigit(TCHAR c);
 	static uint32 HexNumber(const TCHAR* HexString);
 	static uint64 HexNumber64(const TCHAR* HexString);
 };
