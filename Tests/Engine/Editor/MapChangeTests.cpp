@@ -14,18 +14,6 @@
 
 namespace
 {
-	const TCHAR* ToString(EMapChangeType Type)
-	{
-		switch (Type)
-		{
-		case EMapChangeType::LoadMap: return TEXT("LoadMap");
-		case EMapChangeType::SaveMap: return TEXT("SaveMap");
-		case EMapChangeType::NewMap: return TEXT("NewMap");
-		case EMapChangeType::TearDownWorld: return TEXT("TearDownWorld");
-		}
-		return TEXT("?");
-	}
-
 	/** Records the level editor's map changes as "<Type> <Map>" (the world's map name when the event fired). */
 	class FMapChangeRecorder
 	{
@@ -35,7 +23,7 @@ namespace
 		{
 			Handle = LevelEditor.OnMapChanged().AddLambda([this](UWorld* World, EMapChangeType Type)
 			{
-				Events.Add(FString::Printf(TEXT("%s %s"), ToString(Type), World ? *World->GetMapName() : TEXT("none")));
+				Events.Add(FString::Printf(TEXT("%s %s"), LexToString(Type), World ? *World->GetMapName() : TEXT("none")));
 				Worlds.Add(World);
 			});
 		}

@@ -4,15 +4,6 @@
 #include "Styling/SlateStyle.h"
 #include "Styling/SlateStyleRegistry.h"
 
-namespace
-{
-	TSharedPtr<FSlateStyleSet>& EditorStyleInstance()
-	{
-		static TSharedPtr<FSlateStyleSet> Instance;
-		return Instance;
-	}
-}
-
 const FName& FEditorStyle::GetStyleSetName()
 {
 	static const FName Name(TEXT("EditorStyle"));
@@ -21,24 +12,13 @@ const FName& FEditorStyle::GetStyleSetName()
 
 const ISlateStyle& FEditorStyle::Get()
 {
-	TSharedPtr<FSlateStyleSet>& Instance = EditorStyleInstance();
-	if (!Instance.IsValid())
+	static const TSharedRef<FSlateStyleSet> Instance = []()
 	{
-		Instance = MakeShared<FSlateStyleSet>(GetStyleSetName());
-		FSlateStyleRegistry::RegisterSlateStyle(*Instance);
-	}
+		TSharedRef<FSlateStyleSet> Made = MakeShared<FSlateStyleSet>(GetStyleSetName());
+		FSlateStyleRegistry::RegisterSlateStyle(*Made);
+		return Made;
+	}();
 	return *Instance;
-}
-
-void FEditorStyle::ResetToDefault()
-{
-	TSharedPtr<FSlateStyleSet>& Instance = EditorStyleInstance();
-	if (Instance.IsValid())
-	{
-		FSlateStyleRegistry::UnRegisterSlateStyle(*Instance);
-		Instance.Reset();
-	}
-	Get();
 }
 
 /** The editor style module registers the editor's style set when the editor loads it. */

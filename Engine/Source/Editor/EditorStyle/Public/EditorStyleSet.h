@@ -11,5 +11,4 @@ public:
 	static const ISlateStyle& Get();
 	static const FName& GetStyleSetName();
 	static const FSlateBrush* GetBrush(FName PropertyName, const ANSICHAR* Specifier = nullptr) { return Get().GetBrush(PropertyName, Specifier); }
-	static void ResetToDefault();
 };

@@ -14,3 +14,6 @@ enum class EMapChangeType : uint8
 	/** The world is about to be torn down. */
 	TearDownWorld
 };
+
+/** The change's name ("LoadMap", "SaveMap", ...), as the level editor logs it. */
+UNREALED_API const TCHAR* LexToString(EMapChangeType Type);

@@ -11,8 +11,3 @@ UCineCameraComponent* ACineCameraActor::GetCineCameraComponent() const
 {
 	return Cast<UCineCameraComponent>(GetCameraComponent());
 }
-
-void ACineCameraActor::Tick(float DeltaSeconds)
-{
-	Super::Tick(DeltaSeconds);
-}

@@ -17,6 +17,4 @@ public:
 
 	UFUNCTION(BlueprintCallable, Category = "Camera")
 	UCineCameraComponent* GetCineCameraComponent() const;
-
-	void Tick(float DeltaSeconds) override;
 };

@@ -328,19 +328,8 @@ bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool bShouldModifyLevel
 	}
 	if (ULevel* Level = Actor->GetLevel())
 	{
-		const int32 Index = Level->Actors.Find(Actor);
-		if (Index != INDEX_NONE)
-		{
-			// While actors tick, the list keeps its length: the entry is cleared and dropped after the tick.
-			if (bTickingActors)
-			{
-				Level->Actors[Index] = nullptr;
-			}
-			else
-			{
-				Level->Actors.RemoveAt(Index);
-			}
-		}
+		// Ticks and actor iterators walk copies of the list, so an actor destroyed while they run leaves it at once.
+		Level->Actors.Remove(Actor);
 	}
 	Actor->MarkPendingKill();
 	return true;
@@ -478,18 +467,12 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 	}
 	TArray<AActor*> Actors;
 	GetAllActors(Actors);
-	bTickingActors = true;
 	for (AActor* Actor : Actors)
 	{
 		if (IsValid(Actor) && !Actor->IsPendingKillPending() && Actor->HasActorBegunPlay() && Actor->PrimaryActorTick.ConsumeTick(DeltaSeconds))
 		{
 			Actor->TickActor(DeltaSeconds, TickType, Actor->PrimaryActorTick);
 		}
-	}
-	bTickingActors = false;
-	for (ULevel* Level : Levels)
-	{
-		Level->CompactActors();
 	}
 }
 

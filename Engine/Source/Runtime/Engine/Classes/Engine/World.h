@@ -201,7 +201,6 @@ private:
 	bool bActorsInitialized = false;
 	bool bIsWorldInitialized = false;
 	bool bIsTearingDown = false;
-	bool bTickingActors = false;
 };
 
 /** Engine-wide world events. */

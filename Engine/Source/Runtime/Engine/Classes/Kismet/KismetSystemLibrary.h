@@ -18,22 +18,4 @@ public:
 	 */
 	UFUNCTION(BlueprintCallable, Category = "Development", meta = (WorldContext = "WorldContextObject", CallableWithoutWorldContext, DevelopmentOnly))
 	static void ExecuteConsoleCommand(const UObject* WorldContextObject, const FString& Command, APlayerController* SpecificPlayer = nullptr);
-
-	UFUNCTION(BlueprintPure, Category = "Utilities|Platform")
-	static FString GetProjectDirectory();
-
-	UFUNCTION(BlueprintPure, Category = "Utilities|Platform")
-	static FString GetProjectContentDirectory();
-
-	UFUNCTION(BlueprintPure, Category = "Utilities|Platform")
-	static FString GetProjectSavedDirectory();
-
-	UFUNCTION(BlueprintPure, Category = "Utilities")
-	static FString GetEngineVersion();
-
-	UFUNCTION(BlueprintPure, Category = "Utilities")
-	static FString GetGameName();
-
-	UFUNCTION(BlueprintPure, Category = "Utilities|Platform")
-	static bool IsPackagedForDistribution();
 };

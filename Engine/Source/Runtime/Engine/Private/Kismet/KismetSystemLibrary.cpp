@@ -1,8 +1,6 @@
 #include "Kismet/KismetSystemLibrary.h"
 #include "Engine/Engine.h"
 #include "EngineLogs.h"
-#include "Misc/App.h"
-#include "Misc/Paths.h"
 
 void UKismetSystemLibrary::ExecuteConsoleCommand(const UObject* WorldContextObject, const FString& Command, APlayerController* SpecificPlayer)
 {
@@ -19,34 +17,4 @@ void UKismetSystemLibrary::ExecuteConsoleCommand(const UObject* WorldContextObje
 	}
 	UWorld* World = GEngine->GetWorldFromContextObject(WorldContextObject, EGetWorldErrorMode::ReturnNull);
 	GEngine->Exec(World, *Command);
-}
-
-FString UKismetSystemLibrary::GetProjectDirectory()
-{
-	return FPaths::ProjectDir();
-}
-
-FString UKismetSystemLibrary::GetProjectContentDirectory()
-{
-	return FPaths::ProjectContentDir();
-}
-
-FString UKismetSystemLibrary::GetProjectSavedDirectory()
-{
-	return FPaths::ProjectSavedDir();
-}
-
-FString UKismetSystemLibrary::GetEngineVersion()
-{
-	return FString::Printf(TEXT("%d.%d.%d"), ENGINE_MAJOR_VERSION, ENGINE_MINOR_VERSION, ENGINE_PATCH_VERSION);
-}
-
-FString UKismetSystemLibrary::GetGameName()
-{
-	return FApp::GetProjectName();
-}
-
-bool UKismetSystemLibrary::IsPackagedForDistribution()
-{
-	return false;
 }

@@ -3,15 +3,6 @@
 #include "Styling/SlateStyle.h"
 #include "Styling/SlateStyleRegistry.h"
 
-namespace
-{
-	TSharedPtr<FSlateStyleSet>& CoreStyleInstance()
-	{
-		static TSharedPtr<FSlateStyleSet> Instance;
-		return Instance;
-	}
-}
-
 const FName& FCoreStyle::GetStyleSetName()
 {
 	static const FName Name(TEXT("CoreStyle"));
@@ -20,27 +11,11 @@ const FName& FCoreStyle::GetStyleSetName()
 
 const ISlateStyle& FCoreStyle::Get()
 {
-	TSharedPtr<FSlateStyleSet>& Instance = CoreStyleInstance();
-	if (!Instance.IsValid())
+	static const TSharedRef<FSlateStyleSet> Instance = []()
 	{
-		Instance = MakeShared<FSlateStyleSet>(GetStyleSetName());
-		FSlateStyleRegistry::RegisterSlateStyle(*Instance);
-	}
+		TSharedRef<FSlateStyleSet> Made = MakeShared<FSlateStyleSet>(GetStyleSetName());
+		FSlateStyleRegistry::RegisterSlateStyle(*Made);
+		return Made;
+	}();
 	return *Instance;
-}
-
-void FCoreStyle::ResetToDefault()
-{
-	TSharedPtr<FSlateStyleSet>& Instance = CoreStyleInstance();
-	if (Instance.IsValid())
-	{
-		FSlateStyleRegistry::UnRegisterSlateStyle(*Instance);
-		Instance.Reset();
-	}
-	Get();
-}
-
-bool FCoreStyle::IsStyleAvailable()
-{
-	return CoreStyleInstance().IsValid();
 }

@@ -9,8 +9,5 @@ class SLATECORE_API FCoreStyle
 public:
 	/** The core style set, made and registered with the style registry on first use. */
 	static const ISlateStyle& Get();
-	/** Drops the core style set and registers a fresh one. */
-	static void ResetToDefault();
-	static bool IsStyleAvailable();
 	static const FName& GetStyleSetName();
 };

@@ -50,21 +50,25 @@ TSharedRef<SWidget> FMultiBoxBuilder::MakeWidget(FMultiBox::FOnMakeMultiBoxBuild
 	return MakeShared<SMultiBoxWidget>(MultiBox, (float)MaxHeight);
 }
 
-void FMultiBoxBuilder::BeginSectionRecord(FName InExtensionHook, const FText& InHeadingText)
+void FMultiBoxBuilder::BeginSectionAtHook(FName InExtensionHook, const FText& InHeadingText)
 {
+	ApplyHook(InExtensionHook, EExtensionHook::Before);
 	// The section shows only once something is added to it, as an empty section has nothing to show.
 	bSectionNeedsToBeApplied = true;
 	CurrentSectionExtensionHook = InExtensionHook;
 	CurrentSectionHeadingText = InHeadingText;
 	OpenSectionIndex = INDEX_NONE;
+	ApplyHook(InExtensionHook, EExtensionHook::First);
 }
 
-void FMultiBoxBuilder::EndSectionRecord()
+void FMultiBoxBuilder::EndSectionAtHook()
 {
+	const FName SectionExtensionHook = CurrentSectionExtensionHook;
 	bSectionNeedsToBeApplied = false;
 	CurrentSectionExtensionHook = NAME_None;
 	CurrentSectionHeadingText = FText::GetEmpty();
 	OpenSectionIndex = INDEX_NONE;
+	ApplyHook(SectionExtensionHook, EExtensionHook::After);
 }
 
 void FMultiBoxBuilder::AddBlock(const TSharedRef<FMultiBlock>& Block)
@@ -92,6 +96,32 @@ TSharedRef<FMultiBlock> FMultiBoxBuilder::MakeCommandBlock(EMultiBlockType Type,
 	return Block;
 }
 
+TSharedRef<FMultiBlock> FMultiBoxBuilder::MakeActionBlock(EMultiBlockType Type, const FUIAction& InAction, FName InExtensionHook, const TAttribute<FText>& InLabel, const TAttribute<FText>& InToolTip, const TAttribute<FSlateIcon>& InIcon, const EUserInterfaceActionType UserInterfaceActionType, FName InTutorialHighlightName) const
+{
+	TSharedRef<FMultiBlock> Block = MakeShared<FMultiBlock>(Type, InExtensionHook);
+	Block->DirectActions = InAction;
+	Block->LabelOverride = InLabel;
+	Block->ToolTipOverride = InToolTip;
+	Block->IconOverride = InIcon;
+	Block->UserInterfaceActionType = UserInterfaceActionType;
+	Block->TutorialHighlightName = InTutorialHighlightName;
+	return Block;
+}
+
+namespace MultiBoxBuilderPrivate
+{
+	/** Runs a hook's extensions from the extender on top of the stack, with the builder as its concrete type. */
+	template <typename BuilderType>
+	void ApplyTopExtender(const TArray<TSharedPtr<FExtender>>& ExtenderStack, FName InExtensionHook, EExtensionHook::Position HookPosition, BuilderType& Builder)
+	{
+		const TSharedPtr<FExtender> Extender = ExtenderStack.Num() > 0 ? ExtenderStack.Last() : TSharedPtr<FExtender>();
+		if (InExtensionHook != NAME_None && Extender.IsValid())
+		{
+			Extender->Apply(InExtensionHook, HookPosition, Builder);
+		}
+	}
+}
+
 // Menus
 
 FMenuBuilder::FMenuBuilder(const bool bInShouldCloseWindowAfterMenuSelection, TSharedPtr<const FUICommandList> InCommandList, TSharedPtr<FExtender> InExtender, const bool bInCloseSelfOnly, const ISlateStyle* InStyleSet, bool bInSearchable, FName InMenuName)
@@ -104,25 +134,17 @@ FMenuBuilder::FMenuBuilder(const bool bInShouldCloseWindowAfterMenuSelection, TS
 
 void FMenuBuilder::ApplyHook(FName InExtensionHook, EExtensionHook::Position HookPosition)
 {
-	const TSharedPtr<FExtender> Extender = ExtenderStack.Num() > 0 ? ExtenderStack.Last() : TSharedPtr<FExtender>();
-	if (InExtensionHook != NAME_None && Extender.IsValid())
-	{
-		Extender->Apply(InExtensionHook, HookPosition, *this);
-	}
+	MultiBoxBuilderPrivate::ApplyTopExtender(ExtenderStack, InExtensionHook, HookPosition, *this);
 }
 
 void FMenuBuilder::BeginSection(FName InExtensionHook, const TAttribute<FText>& InHeadingText)
 {
-	ApplyHook(InExtensionHook, EExtensionHook::Before);
-	BeginSectionRecord(InExtensionHook, InHeadingText.Get(FText::GetEmpty()));
-	ApplyHook(InExtensionHook, EExtensionHook::First);
+	BeginSectionAtHook(InExtensionHook, InHeadingText.Get(FText::GetEmpty()));
 }
 
 void FMenuBuilder::EndSection()
 {
-	const FName SectionExtensionHook = CurrentSectionExtensionHook;
-	EndSectionRecord();
-	ApplyHook(SectionExtensionHook, EExtensionHook::After);
+	EndSectionAtHook();
 }
 
 void FMenuBuilder::AddMenuEntry(const TSharedPtr<const FUICommandInfo> InCommand, FName InExtensionHook, const TAttribute<FText>& InLabelOverride, const TAttribute<FText>& InToolTipOverride, const FSlateIcon& InIconOverride, FName InTutorialHighlightName)
@@ -146,14 +168,7 @@ void FMenuBuilder::AddMenuEntry(const TSharedPtr<const FUICommandInfo> InCommand
 void FMenuBuilder::AddMenuEntry(const TAttribute<FText>& InLabel, const TAttribute<FText>& InToolTip, const FSlateIcon& InIcon, const FUIAction& UIAction, FName InExtensionHook, const EUserInterfaceActionType UserInterfaceActionType, FName InTutorialHighlightName)
 {
 	ApplyHook(InExtensionHook, EExtensionHook::Before);
-	TSharedRef<FMultiBlock> Block = MakeShared<FMultiBlock>(EMultiBlockType::MenuEntry, InExtensionHook);
-	Block->DirectActions = UIAction;
-	Block->LabelOverride = InLabel;
-	Block->ToolTipOverride = InToolTip;
-	Block->IconOverride = InIcon;
-	Block->UserInterfaceActionType = UserInterfaceActionType;
-	Block->TutorialHighlightName = InTutorialHighlightName;
-	AddBlock(Block);
+	AddBlock(MakeActionBlock(EMultiBlockType::MenuEntry, UIAction, InExtensionHook, InLabel, InToolTip, InIcon, UserInterfaceActionType, InTutorialHighlightName));
 	ApplyHook(InExtensionHook, EExtensionHook::After);
 }
 
@@ -173,25 +188,17 @@ FToolBarBuilder::FToolBarBuilder(TSharedPtr<const FUICommandList> InCommandList,
 
 void FToolBarBuilder::ApplyHook(FName InExtensionHook, EExtensionHook::Position HookPosition)
 {
-	const TSharedPtr<FExtender> Extender = ExtenderStack.Num() > 0 ? ExtenderStack.Last() : TSharedPtr<FExtender>();
-	if (InExtensionHook != NAME_None && Extender.IsValid())
-	{
-		Extender->Apply(InExtensionHook, HookPosition, *this);
-	}
+	MultiBoxBuilderPrivate::ApplyTopExtender(ExtenderStack, InExtensionHook, HookPosition, *this);
 }
 
 void FToolBarBuilder::BeginSection(FName InExtensionHook)
 {
-	ApplyHook(InExtensionHook, EExtensionHook::Before);
-	BeginSectionRecord(InExtensionHook, FText::GetEmpty());
-	ApplyHook(InExtensionHook, EExtensionHook::First);
+	BeginSectionAtHook(InExtensionHook, FText::GetEmpty());
 }
 
 void FToolBarBuilder::EndSection()
 {
-	const FName SectionExtensionHook = CurrentSectionExtensionHook;
-	EndSectionRecord();
-	ApplyHook(SectionExtensionHook, EExtensionHook::After);
+	EndSectionAtHook();
 }
 
 void FToolBarBuilder::AddToolBarButton(const TSharedPtr<const FUICommandInfo> InCommand, FName InExtensionHook, const TAttribute<FText>& InLabelOverride, const TAttribute<FText>& InToolTipOverride, const TAttribute<FSlateIcon>& InIconOverride, FName InTutorialHighlightName, FNewMenuDelegate InCustomMenuDelegate)
@@ -212,27 +219,15 @@ void FToolBarBuilder::AddToolBarButton(const TSharedPtr<const FUICommandInfo> In
 void FToolBarBuilder::AddToolBarButton(const FUIAction& InAction, FName InExtensionHook, const TAttribute<FText>& InLabelOverride, const TAttribute<FText>& InToolTipOverride, const TAttribute<FSlateIcon>& InIconOverride, const EUserInterfaceActionType UserInterfaceActionType, FName InTutorialHighlightName)
 {
 	ApplyHook(InExtensionHook, EExtensionHook::Before);
-	TSharedRef<FMultiBlock> Block = MakeShared<FMultiBlock>(EMultiBlockType::ToolBarButton, InExtensionHook);
-	Block->DirectActions = InAction;
-	Block->LabelOverride = InLabelOverride;
-	Block->ToolTipOverride = InToolTipOverride;
-	Block->IconOverride = InIconOverride;
-	Block->UserInterfaceActionType = UserInterfaceActionType;
-	Block->TutorialHighlightName = InTutorialHighlightName;
-	AddBlock(Block);
+	AddBlock(MakeActionBlock(EMultiBlockType::ToolBarButton, InAction, InExtensionHook, InLabelOverride, InToolTipOverride, InIconOverride, UserInterfaceActionType, InTutorialHighlightName));
 	ApplyHook(InExtensionHook, EExtensionHook::After);
 }
 
 void FToolBarBuilder::AddComboButton(const FUIAction& InAction, const FOnGetContent& InMenuContentGenerator, const TAttribute<FText>& InLabelOverride, const TAttribute<FText>& InToolTipOverride, const TAttribute<FSlateIcon>& InIconOverride, bool bInSimpleComboBox, FName InTutorialHighlightName)
 {
-	TSharedRef<FMultiBlock> Block = MakeShared<FMultiBlock>(EMultiBlockType::ToolBarComboButton, NAME_None);
-	Block->DirectActions = InAction;
+	TSharedRef<FMultiBlock> Block = MakeActionBlock(EMultiBlockType::ToolBarComboButton, InAction, NAME_None, InLabelOverride, InToolTipOverride, InIconOverride, EUserInterfaceActionType::Button, InTutorialHighlightName);
 	Block->MenuContentGenerator = InMenuContentGenerator;
-	Block->LabelOverride = InLabelOverride;
-	Block->ToolTipOverride = InToolTipOverride;
-	Block->IconOverride = InIconOverride;
 	Block->bSimpleComboBox = bInSimpleComboBox;
-	Block->TutorialHighlightName = InTutorialHighlightName;
 	AddBlock(Block);
 }
 

@@ -33,11 +33,14 @@ protected:
 	/** Runs the extensions of a hook with this builder, typed as the concrete builder. */
 	virtual void ApplyHook(FName InExtensionHook, EExtensionHook::Position HookPosition) = 0;
 
-	void BeginSectionRecord(FName InExtensionHook, const FText& InHeadingText);
-	void EndSectionRecord();
+	/** Opens a section between its hook's Before and First extensions. */
+	void BeginSectionAtHook(FName InExtensionHook, const FText& InHeadingText);
+	/** Closes the open section, then runs its hook's After extensions. */
+	void EndSectionAtHook();
 	/** Adds an element to the current section, opening the section first when it has nothing yet. */
 	void AddBlock(const TSharedRef<FMultiBlock>& Block);
 	TSharedRef<FMultiBlock> MakeCommandBlock(EMultiBlockType Type, const TSharedPtr<const FUICommandInfo>& InCommand, FName InExtensionHook) const;
+	TSharedRef<FMultiBlock> MakeActionBlock(EMultiBlockType Type, const FUIAction& InAction, FName InExtensionHook, const TAttribute<FText>& InLabel, const TAttribute<FText>& InToolTip, const TAttribute<FSlateIcon>& InIcon, const EUserInterfaceActionType UserInterfaceActionType, FName InTutorialHighlightName) const;
 
 	TSharedRef<FMultiBox> MultiBox;
 	TArray<TSharedPtr<const FUICommandList>> CommandListStack;
