@@ -15,17 +15,10 @@
 
 namespace
 {
-	class ApplySettings : public ::testing::Test
+	class ApplySettings : public FNorvoEngineTest
 	{
 	protected:
-		FNorvoTestProject Project{GNorvoQuietMultiEngine};
-		FScopedTestEngine Engine{Project.MakeOptions()};
 		UNorvoVirtualProductionSettings* Settings = GetMutableDefault<UNorvoVirtualProductionSettings>();
-
-		void SetUp() override
-		{
-			ASSERT_TRUE(Engine.IsRunning());
-		}
 
 		INorvoVirtualProduction& Runtime() { return INorvoVirtualProduction::Get(); }
 	};

@@ -3,6 +3,7 @@
 #include "CoreMinimal.h"
 #include "EngineTestHelpers.h"
 #include "TestTempDirectory.h"
+#include <gtest/gtest.h>
 #include <string>
 
 /**
@@ -36,3 +37,16 @@ private:
 
 /** Game-ini lines that keep the multi-engine server from binding ports while tests run side by side. */
 extern const char* const GNorvoQuietMultiEngine;
+
+/** A test run inside an editor engine started on a project of its own, with the multi-engine server kept quiet. */
+class FNorvoEngineTest : public ::testing::Test
+{
+protected:
+	FNorvoTestProject Project{GNorvoQuietMultiEngine};
+	FScopedTestEngine Engine{Project.MakeOptions()};
+
+	void SetUp() override
+	{
+		ASSERT_TRUE(Engine.IsRunning());
+	}
+};

@@ -8,18 +8,16 @@
 
 namespace
 {
-	class VPEngineSubsystem : public ::testing::Test
+	class VPEngineSubsystem : public FNorvoEngineTest
 	{
 	protected:
-		FNorvoTestProject Project{GNorvoQuietMultiEngine};
-		FScopedTestEngine Engine{Project.MakeOptions()};
 		UNorvoVirtualProductionSettings* Settings = GetMutableDefault<UNorvoVirtualProductionSettings>();
 		UNorvoVPEngineSubsystem* Subsystem = nullptr;
 		TArray<FString> Events;
 
 		void SetUp() override
 		{
-			ASSERT_TRUE(Engine.IsRunning());
+			ASSERT_NO_FATAL_FAILURE(FNorvoEngineTest::SetUp());
 			Subsystem = UNorvoVPEngineSubsystem::Get();
 			ASSERT_NE(Subsystem, nullptr);
 			Subsystem->OnVPModeChanged().AddLambda([this](ENorvoVirtualProductionMode) { Events.Add(TEXT("Mode")); });

@@ -25,19 +25,12 @@ namespace
 {
 	const FName EditorLog(TEXT("LogNorvoVirtualProductionEditor"));
 
-	class Housekeeping : public ::testing::Test
+	class Housekeeping : public FNorvoEngineTest
 	{
 	protected:
-		FNorvoTestProject Project{GNorvoQuietMultiEngine};
-		FScopedTestEngine Engine{Project.MakeOptions()};
 		UNorvoVirtualProductionSettings* Settings = GetMutableDefault<UNorvoVirtualProductionSettings>();
 		FNorvoVirtualProductionEditorModule Module;
 		FLogCapture Log;
-
-		void SetUp() override
-		{
-			ASSERT_TRUE(Engine.IsRunning());
-		}
 
 		/** A folder of the project's copy of the plugin, made after start-up as an operator would add it. */
 		static FString ProjectPluginFolder(const TCHAR* Relative)

@@ -1,7 +1,6 @@
 #include "NorvoKynmar.h"
 
-#include "Features/IModularFeatures.h"
-#include "ILiveLinkClient.h"
+#include "NorvoLiveLinkClient.h"
 #include "NorvoLiveLinkSourceSettings.h"
 #include "NorvoLiveLinkSubjectSettings.h"
 
@@ -15,19 +14,18 @@ namespace
 	/** The engine's LiveLink client when it has exactly one source: the device's subjects live on that source. */
 	ILiveLinkClient* GetClientWithOneSource(FGuid& OutSource)
 	{
-		IModularFeatures& Features = IModularFeatures::Get();
-		if (!Features.IsModularFeatureAvailable(ILiveLinkClient::ModularFeatureName))
+		ILiveLinkClient* Client = NorvoLiveLinkClient::Find();
+		if (!Client)
 		{
 			return nullptr;
 		}
-		ILiveLinkClient& Client = Features.GetModularFeature<ILiveLinkClient>(ILiveLinkClient::ModularFeatureName);
-		const TArray<FGuid> Sources = Client.GetSources();
+		const TArray<FGuid> Sources = Client->GetSources();
 		if (Sources.Num() != 1)
 		{
 			return nullptr;
 		}
 		OutSource = Sources[0];
-		return &Client;
+		return Client;
 	}
 
 	UNorvoLiveLinkSubjectSettings* GetNorvoSubjectSettings(ILiveLinkClient& Client, const FGuid& Source, FName SubjectName)

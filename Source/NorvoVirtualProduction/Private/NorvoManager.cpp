@@ -89,8 +89,7 @@ void UNorvoManager::Tick(float DeltaTime)
 	if (TimeSinceStatusUpdate > StatusUpdateInterval)
 	{
 		TimeSinceStatusUpdate = 0.0f;
-		UpdateTrackingStatus();
-		UpdateLensStatus();
+		UpdateStatus();
 		RefreshKynmars();
 	}
 }

@@ -1,10 +1,9 @@
 #include "NorvoManager.h"
 
-#include "Features/IModularFeatures.h"
 #include "GameFramework/Actor.h"
-#include "ILiveLinkClient.h"
 #include "INorvoVirtualProduction.h"
 #include "LiveLinkNorvoTypes.h"
+#include "NorvoLiveLinkClient.h"
 #include "NorvoLiveLinkComponentController.h"
 #include "NorvoLiveLinkRole.h"
 #include "NorvoLiveLinkSourceSettings.h"
@@ -23,12 +22,6 @@ namespace
 		}
 		const UEnum* StatusEnum = FindObject<UEnum>(ANY_PACKAGE, TEXT("ENorvoTrackingStatus"), true);
 		return StatusEnum ? StatusEnum->GetNameStringByIndex(16) : FString(TEXT("Invalid"));
-	}
-
-	ILiveLinkClient* FindLiveLinkClient()
-	{
-		IModularFeatures& Features = IModularFeatures::Get();
-		return Features.IsModularFeatureAvailable(ILiveLinkClient::ModularFeatureName) ? &Features.GetModularFeature<ILiveLinkClient>(ILiveLinkClient::ModularFeatureName) : nullptr;
 	}
 
 	struct FMakerSubject
@@ -75,7 +68,7 @@ bool UNorvoManager::WarningTrackingStatus(ENorvoTrackingStatus Status)
 void UNorvoManager::UpdateTrackingStatus()
 {
 	TrackingStatus.Reset();
-	ILiveLinkClient* Client = FindLiveLinkClient();
+	ILiveLinkClient* Client = NorvoLiveLinkClient::Find();
 	Snapshots.Empty();
 	SubjectNames.Empty();
 
@@ -113,6 +106,7 @@ void UNorvoManager::UpdateTrackingStatus()
 		return;
 	}
 
+	const FString NoDataStatusName = GetNoDataStatusName();
 	bool bNoData = false;
 	bool bLastError = false;
 	bool bNoReceiver = true;
@@ -120,7 +114,7 @@ void UNorvoManager::UpdateTrackingStatus()
 	for (const FMakerSubject& Subject : MakerSubjects)
 	{
 		const FString SubjectName = Subject.Key.SubjectName.ToString();
-		if (Subject.Settings->TrackingStatus.Equals(GetNoDataStatusName(), ESearchCase::IgnoreCase))
+		if (Subject.Settings->TrackingStatus.Equals(NoDataStatusName, ESearchCase::IgnoreCase))
 		{
 			TrackingStatus.SetError(FString::Printf(TEXT("No tracking data: Use the Kynmars panel to Auto-Configure the Kynmar for subject %s"), *SubjectName));
 			bNoData = true;

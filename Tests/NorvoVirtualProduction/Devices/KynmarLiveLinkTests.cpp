@@ -8,19 +8,9 @@
 #include "NorvoLiveLinkSourceSettings.h"
 #include "NorvoLiveLinkSubjectSettings.h"
 #include "NorvoTestProject.h"
+#include "NorvoTestSupport.h"
 #include "NorvoKynmarSimulator/KynmarSimulator.h"
 #include <gtest/gtest.h>
-#include <random>
-
-namespace
-{
-	std::string RandomLoopbackAddress()
-	{
-		static std::mt19937 Random{std::random_device{}()};
-		std::uniform_int_distribution<int> Part(1, 254);
-		return "127." + std::to_string(Part(Random)) + "." + std::to_string(Part(Random)) + "." + std::to_string(Part(Random));
-	}
-}
 
 TEST(KynmarLiveLink, FindsMovesAndConfiguresItsSubject)
 {
@@ -31,15 +21,7 @@ TEST(KynmarLiveLink, FindsMovesAndConfiguresItsSubject)
 	ILiveLinkClient& Client = IModularFeatures::Get().GetModularFeature<ILiveLinkClient>(ILiveLinkClient::ModularFeatureName);
 
 	norvo::sim::KynmarSimulator Simulator;
-	std::string Address;
-	for (int Attempt = 0; Attempt < 10 && Address.empty(); ++Attempt)
-	{
-		const std::string Candidate = RandomLoopbackAddress();
-		if (Simulator.start(Candidate))
-		{
-			Address = Candidate;
-		}
-	}
+	const std::string Address = NorvoTest::BindOnRandomLoopbackAddress([&Simulator](const std::string& Candidate) { return Simulator.start(Candidate); });
 	ASSERT_FALSE(Address.empty());
 	UNorvoKynmar* Kynmar = nullptr;
 	FString Error;

@@ -3,34 +3,24 @@
 #include "INorvoVirtualProduction.h"
 #include "NorvoKynmar.h"
 #include "NorvoTestProject.h"
+#include "NorvoTestSupport.h"
 #include "NorvoKynmarSimulator/KynmarSimulator.h"
 #include "NorvoVirtualProductionAPI/NorvoKynmarManager.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
 #include <gtest/gtest.h>
-#include <random>
 #include <thread>
 
 namespace
 {
-	/** A loopback address of its own for every simulated device, so tests running side by side never share a port. */
-	std::string RandomLoopbackAddress()
-	{
-		static std::mt19937 Random{std::random_device{}()};
-		std::uniform_int_distribution<int> Part(1, 254);
-		return "127." + std::to_string(Part(Random)) + "." + std::to_string(Part(Random)) + "." + std::to_string(Part(Random));
-	}
-
-	class KynmarRegistry : public ::testing::Test
+	class KynmarRegistry : public FNorvoEngineTest
 	{
 	protected:
-		FNorvoTestProject Project{GNorvoQuietMultiEngine};
-		FScopedTestEngine Engine{Project.MakeOptions()};
 		int32 Broadcasts = 0;
 
 		void SetUp() override
 		{
-			ASSERT_TRUE(Engine.IsRunning());
+			ASSERT_NO_FATAL_FAILURE(FNorvoEngineTest::SetUp());
 			Runtime().OnKynmarsChanged().AddLambda([this]() { ++Broadcasts; });
 		}
 
@@ -40,17 +30,14 @@ namespace
 		TUniquePtr<norvo::sim::KynmarSimulator> StartDevice(FString& OutAddress)
 		{
 			TUniquePtr<norvo::sim::KynmarSimulator> Device = MakeUnique<norvo::sim::KynmarSimulator>();
-			for (int Attempt = 0; Attempt < 10; ++Attempt)
+			const std::string Address = NorvoTest::BindOnRandomLoopbackAddress([&Device](const std::string& Candidate) { return Device->start(Candidate); });
+			if (Address.empty())
 			{
-				const std::string Address = RandomLoopbackAddress();
-				if (Device->start(Address))
-				{
-					OutAddress = UTF8_TO_TCHAR(Address.c_str());
-					return Device;
-				}
+				ADD_FAILURE() << "no loopback address could be bound";
+				return nullptr;
 			}
-			ADD_FAILURE() << "no loopback address could be bound";
-			return nullptr;
+			OutAddress = UTF8_TO_TCHAR(Address.c_str());
+			return Device;
 		}
 
 		/** A wrapper around the maker's device at Address, as the discovery action makes them. */

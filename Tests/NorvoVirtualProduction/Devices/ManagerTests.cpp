@@ -8,31 +8,22 @@
 #include "NorvoManager.h"
 #include "NorvoMultiCameraManager.h"
 #include "NorvoTestProject.h"
+#include "NorvoTestSupport.h"
 #include "NorvoVirtualProductionServer.h"
 #include "NorvoKynmarSimulator/KynmarSimulator.h"
 #include <gtest/gtest.h>
-#include <random>
 #include <thread>
 
 namespace
 {
-	std::string RandomLoopbackAddress()
-	{
-		static std::mt19937 Random{std::random_device{}()};
-		std::uniform_int_distribution<int> Part(1, 254);
-		return "127." + std::to_string(Part(Random)) + "." + std::to_string(Part(Random)) + "." + std::to_string(Part(Random));
-	}
-
-	class NorvoManager : public ::testing::Test
+	class NorvoManager : public FNorvoEngineTest
 	{
 	protected:
-		FNorvoTestProject Project{GNorvoQuietMultiEngine};
 		FLogCapture Log;
-		FScopedTestEngine Engine{Project.MakeOptions()};
 
 		void SetUp() override
 		{
-			ASSERT_TRUE(Engine.IsRunning());
+			ASSERT_NO_FATAL_FAILURE(FNorvoEngineTest::SetUp());
 			ASSERT_NE(UNorvoManager::Get(), nullptr);
 		}
 	};
@@ -67,15 +58,7 @@ TEST_F(NorvoManager, FollowsPlayInEditorStartedAndEndedThroughTheEditorInterface
 TEST_F(NorvoManager, RefreshesDevicesOnlyAfterMoreThanTwoSecondsAndDropsTheExcess)
 {
 	norvo::sim::KynmarSimulator Simulator;
-	std::string Address;
-	for (int Attempt = 0; Attempt < 10 && Address.empty(); ++Attempt)
-	{
-		const std::string Candidate = RandomLoopbackAddress();
-		if (Simulator.start(Candidate))
-		{
-			Address = Candidate;
-		}
-	}
+	const std::string Address = NorvoTest::BindOnRandomLoopbackAddress([&Simulator](const std::string& Candidate) { return Simulator.start(Candidate); });
 	ASSERT_FALSE(Address.empty());
 	UNorvoKynmar* Kynmar = nullptr;
 	FString Error;

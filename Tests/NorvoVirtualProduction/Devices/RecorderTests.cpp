@@ -13,32 +13,32 @@
 
 namespace
 {
-	using NorvoTest::FLinePeer;
-
-	/** A disk recorder listening on a loopback address of its own. */
-	struct FTestRecorder
-	{
-		FLinePeer Peer;
-		std::string Address;
-
-		bool Start()
-		{
-			for (int Attempt = 0; Attempt < 10; ++Attempt)
-			{
-				Address = NorvoTest::MakeRandomLoopbackAddress();
-				if (Peer.Listen(Address, norvo::Video::RecorderManager::RecorderPort))
-				{
-					return true;
-				}
-			}
-			return false;
-		}
-	};
-
 	std::string RecorderIni(const std::string& Address, bool bHasRecorder)
 	{
 		return std::string(GNorvoQuietMultiEngine) + "bHasRecorder=" + (bHasRecorder ? "True" : "False") + "\n+RecorderIps=" + Address + "\nTakeTimecodeOffset=-3\n";
 	}
+
+	/** An engine whose settings list one disk recorder, and that recorder once the engine's first frame connected it. */
+	class NorvoRecorderWithDiskRecorder : public ::testing::Test
+	{
+	protected:
+		NorvoTest::FLinePeer DiskRecorder;
+		const std::string Address = NorvoTest::BindOnRandomLoopbackAddress([this](const std::string& Candidate)
+		{
+			return DiskRecorder.Listen(Candidate, norvo::Video::RecorderManager::RecorderPort);
+		});
+		FNorvoTestProject Project{RecorderIni(Address, true)};
+		FLogCapture Log;
+		FScopedTestEngine Engine{Project.MakeOptions()};
+
+		void SetUp() override
+		{
+			ASSERT_FALSE(Address.empty());
+			ASSERT_TRUE(Engine.IsRunning());
+			Engine.StepFrames(1);
+			ASSERT_TRUE(DiskRecorder.Accept(3000));
+		}
+	};
 
 	/** Puts the recorder in the middle of a take, as a successful start would. */
 	void MarkRecording(UNorvoRecorder* Recorder)
@@ -49,37 +49,19 @@ namespace
 	}
 }
 
-TEST(NorvoRecorder, FirstTickCreatesTheRecorderWhichConnectsTheListedRecorders)
+TEST_F(NorvoRecorderWithDiskRecorder, FirstTickCreatesTheRecorderWhichConnectsTheListedRecorders)
 {
-	FTestRecorder DiskRecorder;
-	ASSERT_TRUE(DiskRecorder.Start());
-	FNorvoTestProject Project{RecorderIni(DiskRecorder.Address, true)};
-	FLogCapture Log;
-	FScopedTestEngine Engine{Project.MakeOptions()};
-	ASSERT_TRUE(Engine.IsRunning());
-
-	Engine.StepFrames(1);
-	ASSERT_TRUE(DiskRecorder.Peer.Accept(3000));
-	const FString Expected = FString::Printf(TEXT("Recorder connected (%s)"), UTF8_TO_TCHAR(DiskRecorder.Address.c_str()));
+	const FString Expected = FString::Printf(TEXT("Recorder connected (%s)"), UTF8_TO_TCHAR(Address.c_str()));
 	EXPECT_TRUE(Engine.WaitUntil([&]() { return Log.Contains(Expected, TEXT("LogNorvoVirtualProduction")); })) << TCHAR_TO_UTF8(*Log.Dump());
 	EXPECT_FALSE(UNorvoRecorder::Get()->IsTakeRecording());
 	EXPECT_TRUE(UNorvoRecorder::Get()->GetTakesDirectory().StartsWith(TEXT("/Game/Cinematics/Takes/20")));
 }
 
-TEST(NorvoRecorder, TakeTimecodeWithANegativeOffsetNamesTheClipOfTheDiskRecorders)
+TEST_F(NorvoRecorderWithDiskRecorder, TakeTimecodeWithANegativeOffsetNamesTheClipOfTheDiskRecorders)
 {
-	FTestRecorder DiskRecorder;
-	ASSERT_TRUE(DiskRecorder.Start());
-	FNorvoTestProject Project{RecorderIni(DiskRecorder.Address, true)};
-	FLogCapture Log;
-	FScopedTestEngine Engine{Project.MakeOptions()};
-	ASSERT_TRUE(Engine.IsRunning());
-	Engine.StepFrames(1);
-	ASSERT_TRUE(DiskRecorder.Peer.Accept(3000));
-
 	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
 	MarkRecording(Recorder);
-	std::thread Answer([&]() { DiskRecorder.Peer.SendLine(DiskRecorder.Peer.ReadLine(3000) == "record: name: Scene_1_0001_09-59-59-24" ? "200 ok" : "100 syntax error"); });
+	std::thread Answer([&]() { DiskRecorder.SendLine(DiskRecorder.ReadLine(3000) == "record: name: Scene_1_0001_09-59-59-24" ? "200 ok" : "100 syntax error"); });
 	Recorder->SetTakeTimecode(FTimecode(10, 0, 0, 2, false));
 	Answer.join();
 

@@ -41,11 +41,9 @@ namespace
 	}
 
 	/** The editor world, the LiveLink client and the manager, with the maker's sources and the cameras a case sets up. */
-	class TrackingStatus : public ::testing::Test
+	class TrackingStatus : public FNorvoEngineTest
 	{
 	protected:
-		FNorvoTestProject Project{GNorvoQuietMultiEngine};
-		FScopedTestEngine Engine{Project.MakeOptions()};
 		FLogCapture Log;
 		ILiveLinkClient* Client = nullptr;
 		UNorvoVirtualProductionSettings* Settings = GetMutableDefault<UNorvoVirtualProductionSettings>();
@@ -53,7 +51,7 @@ namespace
 
 		void SetUp() override
 		{
-			ASSERT_TRUE(Engine.IsRunning());
+			ASSERT_NO_FATAL_FAILURE(FNorvoEngineTest::SetUp());
 			ASSERT_NE(FModuleManager::Get().LoadModule(TEXT("LiveLink")), nullptr);
 			Client = &IModularFeatures::Get().GetModularFeature<ILiveLinkClient>(ILiveLinkClient::ModularFeatureName);
 			Manager = UNorvoManager::Get();

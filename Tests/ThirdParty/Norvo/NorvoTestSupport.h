@@ -28,6 +28,24 @@ inline std::string MakeRandomLoopbackAddress()
 	return "127." + std::to_string(Octet(Generator)) + "." + std::to_string(Octet(Generator)) + "." + std::to_string(Octet(Generator));
 }
 
+/**
+ * Binds a peer of the test (`Bind` takes the address and says whether it could be bound) on a random loopback address,
+ * trying a few in case another process already holds one. The bound address, or an empty string when none could be.
+ */
+template <typename FBind>
+std::string BindOnRandomLoopbackAddress(FBind Bind)
+{
+	for (int Attempt = 0; Attempt < 10; ++Attempt)
+	{
+		std::string Address = MakeRandomLoopbackAddress();
+		if (Bind(Address))
+		{
+			return Address;
+		}
+	}
+	return std::string();
+}
+
 /** Polls `Condition` until it holds or `TimeoutMs` passed; for state that offers nothing to wait on. */
 template <typename FCondition>
 bool WaitUntil(FCondition Condition, int TimeoutMs)
@@ -103,7 +121,14 @@ public:
 		Endpoint.sin_family = AF_INET;
 		Endpoint.sin_port = htons(static_cast<uint16_t>(Port));
 		inet_pton(AF_INET, Address.c_str(), &Endpoint.sin_addr);
-		return bind(ListenFd, reinterpret_cast<sockaddr*>(&Endpoint), sizeof(Endpoint)) == 0 && listen(ListenFd, 4) == 0;
+		if (bind(ListenFd, reinterpret_cast<sockaddr*>(&Endpoint), sizeof(Endpoint)) == 0 && listen(ListenFd, 4) == 0)
+		{
+			return true;
+		}
+		// Closed at once: a caller that tries another address calls Listen again.
+		close(ListenFd);
+		ListenFd = -1;
+		return false;
 	}
 
 	bool Accept(int TimeoutMs)
