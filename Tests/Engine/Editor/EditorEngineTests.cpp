@@ -14,19 +14,6 @@
 
 namespace
 {
-	int32 LineIndex(const FLogCapture& Log, const TCHAR* Text)
-	{
-		const TArray<FCapturedLogLine> Lines = Log.GetLines();
-		for (int32 Index = 0; Index < Lines.Num(); ++Index)
-		{
-			if (Lines[Index].Text.Contains(Text))
-			{
-				return Index;
-			}
-		}
-		return INDEX_NONE;
-	}
-
 	TArray<FString> ActorNames(UWorld* World)
 	{
 		TArray<AActor*> Actors;
@@ -144,7 +131,7 @@ TEST_P(EditorSubsystemTest, MadeForTheirModuleAndDeinitialisedBeforeModulesShutD
 	{
 		EXPECT_EQ(Log.Count(TEXT("EditorTestSubsystem Initialize")), 0);
 		ASSERT_NE(FModuleManager::Get().LoadModule(FixtureModule), nullptr);
-		EXPECT_LT(LineIndex(Log, TEXT("EditorTestSubsystems StartupModule")), LineIndex(Log, TEXT("EditorTestSubsystem Initialize")));
+		EXPECT_LT(Log.IndexOf(TEXT("EditorTestSubsystems StartupModule")), Log.IndexOf(TEXT("EditorTestSubsystem Initialize")));
 	}
 	UClass* SubsystemClass = FSoftClassPath(TEXT("/Script/EditorTestSubsystems.EditorTestSubsystem")).TryLoadClass<UEditorSubsystem>();
 	ASSERT_NE(SubsystemClass, nullptr);
@@ -161,9 +148,9 @@ TEST_P(EditorSubsystemTest, MadeForTheirModuleAndDeinitialisedBeforeModulesShutD
 	const FDelegateHandle PreExitHandle = FCoreDelegates::OnEnginePreExit.AddLambda([]() { UE_LOG(LogTemp, Log, TEXT("Test saw OnEnginePreExit")); });
 	TestEngine.Shutdown();
 	FCoreDelegates::OnEnginePreExit.Remove(PreExitHandle);
-	const int32 PreExit = LineIndex(Log, TEXT("Test saw OnEnginePreExit"));
-	const int32 SubsystemEnd = LineIndex(Log, TEXT("EditorTestSubsystem Deinitialize"));
-	const int32 ModuleEnd = LineIndex(Log, TEXT("EditorTestSubsystems ShutdownModule"));
+	const int32 PreExit = Log.IndexOf(TEXT("Test saw OnEnginePreExit"));
+	const int32 SubsystemEnd = Log.IndexOf(TEXT("EditorTestSubsystem Deinitialize"));
+	const int32 ModuleEnd = Log.IndexOf(TEXT("EditorTestSubsystems ShutdownModule"));
 	ASSERT_NE(SubsystemEnd, INDEX_NONE) << TCHAR_TO_UTF8(*Log.Dump());
 	EXPECT_EQ(Log.Count(TEXT("EditorTestSubsystem Deinitialize")), 1);
 	EXPECT_LT(PreExit, SubsystemEnd);

@@ -17,19 +17,6 @@ namespace
 		return FSoftClassPath(FString::Printf(TEXT("/Script/EngineTestSubsystems.%s"), Name)).TryLoadClass<UEngineSubsystem>();
 	}
 
-	int32 LineIndex(const FLogCapture& Log, const TCHAR* Text)
-	{
-		const TArray<FCapturedLogLine> Lines = Log.GetLines();
-		for (int32 Index = 0; Index < Lines.Num(); ++Index)
-		{
-			if (Lines[Index].Text.Contains(Text))
-			{
-				return Index;
-			}
-		}
-		return INDEX_NONE;
-	}
-
 	/** Whether the fixture module loads before the engine object exists or after the engine started. */
 	class EngineSubsystemTest : public ::testing::TestWithParam<bool>
 	{
@@ -53,7 +40,7 @@ TEST_P(EngineSubsystemTest, MadeForTheirModuleAndDeinitialisedBeforeModulesShutD
 		EXPECT_EQ(Log.Count(TEXT("EngineTestSubsystem Initialize")), 0);
 		ASSERT_NE(FModuleManager::Get().LoadModule(FixtureModule), nullptr);
 		// Made once the module started, not while it was still starting.
-		EXPECT_LT(LineIndex(Log, TEXT("EngineTestSubsystems StartupModule")), LineIndex(Log, TEXT("EngineTestDependencySubsystem Initialize")));
+		EXPECT_LT(Log.IndexOf(TEXT("EngineTestSubsystems StartupModule")), Log.IndexOf(TEXT("EngineTestDependencySubsystem Initialize")));
 	}
 
 	UClass* SubsystemClass = FixtureClass(TEXT("EngineTestSubsystem"));
@@ -67,7 +54,7 @@ TEST_P(EngineSubsystemTest, MadeForTheirModuleAndDeinitialisedBeforeModulesShutD
 	EXPECT_EQ(Log.Count(TEXT("EngineTestDependencySubsystem Initialize")), 1) << "made once, though asked for twice";
 	EXPECT_EQ(Log.Count(TEXT("EngineTestDeclinedSubsystem Initialize")), 0);
 	EXPECT_EQ(Log.Count(TEXT("EngineTestAbstractSubsystem Initialize")), 0);
-	EXPECT_LT(LineIndex(Log, TEXT("EngineTestDependencySubsystem Initialize")), LineIndex(Log, TEXT("EngineTestSubsystem Initialize")));
+	EXPECT_LT(Log.IndexOf(TEXT("EngineTestDependencySubsystem Initialize")), Log.IndexOf(TEXT("EngineTestSubsystem Initialize")));
 
 	TestEngine.StepFrames(2);
 	CollectGarbage(RF_NoFlags);
@@ -76,10 +63,10 @@ TEST_P(EngineSubsystemTest, MadeForTheirModuleAndDeinitialisedBeforeModulesShutD
 	const FDelegateHandle PreExitHandle = FCoreDelegates::OnEnginePreExit.AddLambda([]() { UE_LOG(LogTemp, Log, TEXT("Test saw OnEnginePreExit")); });
 	TestEngine.Shutdown();
 	FCoreDelegates::OnEnginePreExit.Remove(PreExitHandle);
-	const int32 PreExit = LineIndex(Log, TEXT("Test saw OnEnginePreExit"));
-	const int32 SubsystemEnd = LineIndex(Log, TEXT("EngineTestSubsystem Deinitialize"));
-	const int32 DependencyEnd = LineIndex(Log, TEXT("EngineTestDependencySubsystem Deinitialize"));
-	const int32 ModuleEnd = LineIndex(Log, TEXT("EngineTestSubsystems ShutdownModule"));
+	const int32 PreExit = Log.IndexOf(TEXT("Test saw OnEnginePreExit"));
+	const int32 SubsystemEnd = Log.IndexOf(TEXT("EngineTestSubsystem Deinitialize"));
+	const int32 DependencyEnd = Log.IndexOf(TEXT("EngineTestDependencySubsystem Deinitialize"));
+	const int32 ModuleEnd = Log.IndexOf(TEXT("EngineTestSubsystems ShutdownModule"));
 	ASSERT_NE(PreExit, INDEX_NONE);
 	ASSERT_NE(SubsystemEnd, INDEX_NONE);
 	ASSERT_NE(DependencyEnd, INDEX_NONE);

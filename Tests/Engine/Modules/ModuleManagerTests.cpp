@@ -16,20 +16,6 @@ namespace
 			FModuleManager::Get().AddBinariesDirectory(TEXT(MODULE_FIXTURE_DIR), false);
 		}
 	};
-
-	/** Index of the first captured line containing Text, or INDEX_NONE. */
-	int32 LineIndex(const FLogCapture& Log, const TCHAR* Text)
-	{
-		const TArray<FCapturedLogLine> Lines = Log.GetLines();
-		for (int32 Index = 0; Index < Lines.Num(); ++Index)
-		{
-			if (Lines[Index].Text.Contains(Text))
-			{
-				return Index;
-			}
-		}
-		return INDEX_NONE;
-	}
 }
 
 TEST_F(ModuleManagerTest, LoadsByNameStartsOnceAndShutsDownOnUnload)
@@ -74,9 +60,9 @@ TEST_F(ModuleManagerTest, ShutdownGoesInReverseOrderWithModulesStartedDuringStar
 	Manager.UnloadModulesAtShutdown();
 	EXPECT_FALSE(Manager.IsModuleLoaded(FixtureModule));
 	EXPECT_FALSE(Manager.IsModuleLoaded(DependencyModule));
-	const int32 PreUnload = LineIndex(Log, TEXT("ModuleTestFixture PreUnloadCallback"));
-	const int32 FixtureShutdown = LineIndex(Log, TEXT("ModuleTestFixture ShutdownModule (dependency loaded: 1)"));
-	const int32 DependencyShutdown = LineIndex(Log, TEXT("ModuleTestDependency ShutdownModule"));
+	const int32 PreUnload = Log.IndexOf(TEXT("ModuleTestFixture PreUnloadCallback"));
+	const int32 FixtureShutdown = Log.IndexOf(TEXT("ModuleTestFixture ShutdownModule (dependency loaded: 1)"));
+	const int32 DependencyShutdown = Log.IndexOf(TEXT("ModuleTestDependency ShutdownModule"));
 	ASSERT_NE(PreUnload, INDEX_NONE) << *Log.Dump();
 	ASSERT_NE(FixtureShutdown, INDEX_NONE) << *Log.Dump();
 	ASSERT_NE(DependencyShutdown, INDEX_NONE) << *Log.Dump();

@@ -36,6 +36,12 @@ int32 FLogCapture::Count(const FString& Text, FName Category, int32 Verbosity) c
 	return Found;
 }
 
+int32 FLogCapture::IndexOf(const FString& Text) const
+{
+	std::lock_guard<std::mutex> Lock(Mutex);
+	return Lines.IndexOfByPredicate([&Text](const FCapturedLogLine& Line) { return Line.Text.Contains(Text); });
+}
+
 int32 FLogCapture::CountAtVerbosity(ELogVerbosity::Type Verbosity, FName Category) const
 {
 	std::lock_guard<std::mutex> Lock(Mutex);

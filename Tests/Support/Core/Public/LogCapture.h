@@ -25,6 +25,8 @@ public:
 	TArray<FCapturedLogLine> GetLines() const;
 	/** Lines containing Text (ignoring case), optionally only of one category and verbosity. */
 	int32 Count(const FString& Text, FName Category = NAME_None, int32 Verbosity = -1) const;
+	/** Index of the first captured line containing Text, or INDEX_NONE: lets tests check the order of events. */
+	int32 IndexOf(const FString& Text) const;
 	bool Contains(const FString& Text, FName Category = NAME_None, int32 Verbosity = -1) const { return Count(Text, Category, Verbosity) > 0; }
 	int32 CountAtVerbosity(ELogVerbosity::Type Verbosity, FName Category = NAME_None) const;
 	FString Dump() const;

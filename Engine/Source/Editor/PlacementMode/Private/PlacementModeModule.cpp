@@ -35,17 +35,13 @@ public:
 
 	void GetSortedCategories(TArray<FPlacementCategoryInfo>& OutCategories) const override
 	{
-		// Insertion keeps categories of equal sort order in the order they were registered.
+		// A stable sort keeps categories of equal sort order in the order they were registered.
 		OutCategories.Reset();
 		for (const FCategory& Category : Categories)
 		{
-			int32 Index = OutCategories.Num();
-			while (Index > 0 && OutCategories[Index - 1].SortOrder > Category.Info.SortOrder)
-			{
-				--Index;
-			}
-			OutCategories.Insert(Category.Info, Index);
+			OutCategories.Add(Category.Info);
 		}
+		OutCategories.StableSort([](const FPlacementCategoryInfo& A, const FPlacementCategoryInfo& B) { return A.SortOrder < B.SortOrder; });
 	}
 
 	TOptional<FPlacementModeID> RegisterPlaceableItem(FName CategoryName, const TSharedRef<FPlaceableItem>& InItem) override
