@@ -4,6 +4,7 @@
 #include "INorvoVirtualProduction.h"
 #include "LogCapture.h"
 #include "Misc/App.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "NorvoMultiCameraManager.h"
@@ -30,7 +31,7 @@ TEST_F(ApplySettings, NormalModeLocksTheFrameRateAndTimecode)
 	Settings->FrameRate = FFrameRate(50000, 1000);
 	GEngine->bUseFixedFrameRate = false;
 	GEngine->bSmoothFrameRate = true;
-	FApp::SetTimecodeAndFrameRate(FTimecode(1, 0, 0, 10, false), FFrameRate(50, 1));
+	FApp::SetCurrentFrameTime(FQualifiedFrameTime(FTimecode(1, 0, 0, 10, false), FFrameRate(50, 1)));
 
 	ASSERT_TRUE(Runtime().ApplySettings());
 
@@ -126,16 +127,37 @@ TEST_F(ApplySettings, SwitcherAndKeyerAreHandedOverFromTheSecondCallOn)
 	EXPECT_EQ(Cameras->GetKeyerAddress().ToString(), TEXT("10.2.0.2"));
 }
 
-TEST_F(ApplySettings, RendererSettingsAreSavedToTheProjectsConfig)
+TEST(ApplySettingsSaving, RendererSettingsAreSavedToTheUsersEngineConfig)
 {
-	ASSERT_TRUE(Runtime().ApplySettings());
+	// Without the renderer section in the project's defaults, every value the plugin sets is a change to save.
+	FNorvoTestProject Project(GNorvoQuietMultiEngine);
+	const FString SourceDefaultEngine = FString(UTF8_TO_TCHAR(Project.SourceDir().c_str())) / TEXT("Config/DefaultEngine.ini");
+	FString Text;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(Text, *SourceDefaultEngine));
+	const int32 SectionStart = Text.Find(TEXT("[/Script/Engine.RendererSettings]"));
+	ASSERT_NE(SectionStart, INDEX_NONE);
+	const int32 SectionEnd = Text.Find(TEXT("\n["), ESearchCase::CaseSensitive, ESearchDir::FromStart, SectionStart);
+	Text = Text.Left(SectionStart) + (SectionEnd == INDEX_NONE ? FString() : Text.Mid(SectionEnd + 1));
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(Text, *SourceDefaultEngine));
 
+	FScopedTestEngine Engine(Project.MakeOptions());
+	ASSERT_TRUE(Engine.IsRunning());
+	const FString DefaultEngine = FPaths::ProjectConfigDir() / TEXT("DefaultEngine.ini");
+	FString DefaultEngineBefore;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(DefaultEngineBefore, *DefaultEngine));
+	ASSERT_TRUE(INorvoVirtualProduction::Get().ApplySettings());
+
+	// Saved through the engine's config cache: the user's Saved/Config/Linux/Engine.ini, not the shared project file.
+	EXPECT_EQ(GEngineIni, FPaths::ProjectSavedDir() + TEXT("Config/Linux/Engine.ini"));
 	FString EngineIni;
-	ASSERT_TRUE(FFileHelper::LoadFileToString(EngineIni, *FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("DefaultEngine.ini"))));
+	ASSERT_TRUE(FFileHelper::LoadFileToString(EngineIni, *GEngineIni));
 	EXPECT_TRUE(EngineIni.Contains(TEXT("[/Script/Engine.RendererSettings]"))) << *EngineIni;
 	EXPECT_TRUE(EngineIni.Contains(TEXT("CustomDepthStencil=EnabledWithStencil"))) << *EngineIni;
 	EXPECT_TRUE(EngineIni.Contains(TEXT("bCustomDepthTaaJitter=True"))) << *EngineIni;
 	EXPECT_TRUE(EngineIni.Contains(TEXT("bEnableAlphaChannelInPostProcessing=AllowThroughTonemapper"))) << *EngineIni;
+	FString DefaultEngineAfter;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(DefaultEngineAfter, *DefaultEngine));
+	EXPECT_EQ(DefaultEngineAfter, DefaultEngineBefore);
 }
 
 TEST_F(ApplySettings, SettingsListenersRunBeforeAnythingIsApplied)

@@ -11,6 +11,7 @@
 #include "NorvoManager.generated.h"
 
 class AGameModeBase;
+class INorvoVirtualProductionEditor;
 class UNorvoLiveLinkComponentController;
 class UWorld;
 enum class ENorvoTrackingStatus : uint8;
@@ -87,6 +88,8 @@ public:
 
 	/** The world Blueprint calls of the services run in: the game or play-in-editor world when there is one, else the editor's. */
 	static TWeakObjectPtr<UWorld> GetWorldContext();
+	/** The same world, or null; the editor module tells in an editor, the engine's game world in a game. */
+	static UWorld* FindWorld();
 
 	/** The tracking subjects evaluated by the last tracking refresh. */
 	const TArray<SnapshotInfo>& GetSnapshots() const { return Snapshots; }
@@ -114,7 +117,8 @@ public:
 	TSubclassOf<AGameModeBase> GetGameModeClass() const { return GameModeClass; }
 
 private:
-	void OnFirstTick();
+	/** Applies the settings and starts the services; the editor's part only with the editor module (null in a game). */
+	void OnFirstTick(INorvoVirtualProductionEditor* Editor);
 	/** Tells the other engines that play-in-editor starts or stops; called before bWasInPIE follows the change. */
 	void BroadcastIfMultiEngineMaster();
 	/** The device poll after every status refresh. */

@@ -30,6 +30,12 @@ public:
 
 	void StopServer();
 
+	/**
+	 * Copies the current frame's timecode and frame rate, as the server's timecode query reports them; called on the
+	 * game thread at the end of every frame. The query runs on the server's thread and reads only this copy.
+	 */
+	void UpdateTimecode();
+
 	static bool BroadcastPlay();
 	static bool BroadcastStop();
 	static bool BroadcastStartRecord();
@@ -62,5 +68,10 @@ private:
 
 	TArray<FIPv4Address> BroadcastIps;
 	mutable FCriticalSection IpsLock;
+
+	/** The last frame's timecode, as the other engines count it (frames, not fields). */
+	FTimecode LastTimecode;
+	FFrameRate LastTimecodeFrameRate;
+	mutable FCriticalSection TimecodeLock;
 	TWeakObjectPtr<UObject> Listener;
 };

@@ -1,5 +1,7 @@
 #include "NorvoManager.h"
 
+#include "Engine/Engine.h"
+#include "Engine/World.h"
 #include "GameFramework/GameModeBase.h"
 #include "INorvoVirtualProduction.h"
 #include "INorvoVirtualProductionEditor.h"
@@ -21,7 +23,7 @@ namespace
 
 UNorvoManager::UNorvoManager()
 {
-	bIsDefaultObject = GetName().Contains(TEXT("Default"));
+	bIsDefaultObject = HasAnyFlags(RF_ClassDefaultObject);
 
 	// Looked up once per process; a missing class is reported by the class finder itself.
 	static ConstructorHelpers::FClassFinder<AGameModeBase> EmptyGameMode(TEXT("/NorvoTessaly/NorvoEmptyGameMode"));
@@ -53,7 +55,9 @@ UNorvoManager* UNorvoManager::Get()
 
 void UNorvoManager::Tick(float DeltaTime)
 {
-	if (bIsRendering && !INorvoVirtualProductionEditor::Get().IsMovieCaptureActive())
+	// Runs every frame in a game too, where the editor module is not loaded: editor-only work is skipped then.
+	INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded();
+	if (bIsRendering && !(Editor && Editor->IsMovieCaptureActive()))
 	{
 		bIsRendering = false;
 	}
@@ -63,10 +67,10 @@ void UNorvoManager::Tick(float DeltaTime)
 	}
 	if (bFirstTickPending)
 	{
-		OnFirstTick();
+		OnFirstTick(Editor);
 	}
 
-	const bool bIsInPIE = INorvoVirtualProductionEditor::Get().IsPlayInEditor();
+	const bool bIsInPIE = Editor && Editor->IsPlayInEditor();
 	if (bIsInPIE != bWasInPIE)
 	{
 		BroadcastIfMultiEngineMaster();
@@ -94,14 +98,17 @@ void UNorvoManager::Tick(float DeltaTime)
 	}
 }
 
-void UNorvoManager::OnFirstTick()
+void UNorvoManager::OnFirstTick(INorvoVirtualProductionEditor* Editor)
 {
 	bFirstTickPending = false;
 	INorvoVirtualProduction::Get().ApplySettings();
-	INorvoVirtualProductionEditor::Get().InitLevelSequenceFrameRate();
-	if (bGameModeFound)
+	if (Editor)
 	{
-		INorvoVirtualProductionEditor::Get().SetGameModeOverride(GameModeClass);
+		Editor->InitLevelSequenceFrameRate();
+		if (bGameModeFound)
+		{
+			Editor->SetGameModeOverride(GameModeClass);
+		}
 	}
 	UNorvoMultiCameraManager::Get();
 	FNorvoVirtualProductionServer::Get();
@@ -110,7 +117,27 @@ void UNorvoManager::OnFirstTick()
 
 TWeakObjectPtr<UWorld> UNorvoManager::GetWorldContext()
 {
-	return TWeakObjectPtr<UWorld>(INorvoVirtualProductionEditor::Get().GetWorld());
+	return TWeakObjectPtr<UWorld>(FindWorld());
+}
+
+UWorld* UNorvoManager::FindWorld()
+{
+	if (INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded())
+	{
+		return Editor->GetWorld();
+	}
+	// A game without the editor module: its game world.
+	if (GEngine)
+	{
+		for (const FWorldContext& Context : GEngine->GetWorldContexts())
+		{
+			if (Context.WorldType == EWorldType::Game && Context.World())
+			{
+				return Context.World();
+			}
+		}
+	}
+	return nullptr;
 }
 
 void UNorvoManager::UpdateStatus()

@@ -3,7 +3,6 @@
 #include "Engine/World.h"
 #include "EngineUtils.h"
 #include "GameFramework/Actor.h"
-#include "INorvoVirtualProductionEditor.h"
 #include "NorvoCameraCGBase.h"
 #include "NorvoCameraInterface.h"
 #include "NorvoLiveLinkComponentController.h"
@@ -12,7 +11,7 @@
 TArray<UNorvoLiveLinkComponentController*> UNorvoManager::GetNorvoLiveLinkComponents()
 {
 	TArray<UNorvoLiveLinkComponentController*> Controllers;
-	UWorld* World = INorvoVirtualProductionEditor::Get().GetWorld();
+	UWorld* World = FindWorld();
 	if (!World)
 	{
 		return Controllers;

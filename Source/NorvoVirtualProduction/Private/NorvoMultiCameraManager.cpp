@@ -12,7 +12,7 @@ namespace
 
 UNorvoMultiCameraManager::UNorvoMultiCameraManager()
 {
-	bIsClassDefault = GetName().Contains(TEXT("Default"));
+	bIsClassDefault = HasAnyFlags(RF_ClassDefaultObject);
 	if (const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>())
 	{
 		UpdateSwitcherAddress(Settings->SwitcherIpAddress);

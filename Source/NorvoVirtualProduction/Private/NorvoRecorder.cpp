@@ -22,7 +22,7 @@ namespace
 UNorvoRecorder::UNorvoRecorder()
 {
 	SetTakesDirectory();
-	if (GetName().Contains(TEXT("Default")))
+	if (HasAnyFlags(RF_ClassDefaultObject))
 	{
 		return;
 	}

@@ -12,6 +12,7 @@
 #include "ISettingsSection.h"
 #include "Kismet/KismetSystemLibrary.h"
 #include "Misc/App.h"
+#include "Misc/CoreDelegates.h"
 #include "Misc/Paths.h"
 #include "Misc/ScopeLock.h"
 #include "NorvoFunctionLibrary.h"
@@ -32,6 +33,43 @@
 
 DEFINE_LOG_CATEGORY(LogNorvoVirtualProduction);
 
+namespace
+{
+	/**
+	 * The engine's address parser takes any four dot-separated parts and keeps the low byte of each: a device address
+	 * typed by a person must be four decimal numbers from 0 to 255, or it would reach some other device.
+	 */
+	bool IsDottedDecimalAddress(const FString& Text)
+	{
+		TArray<FString> Parts;
+		if (Text.ParseIntoArray(Parts, TEXT("."), false) != 4)
+		{
+			return false;
+		}
+		for (const FString& Part : Parts)
+		{
+			if (Part.IsEmpty())
+			{
+				return false;
+			}
+			int32 Value = 0;
+			for (int32 Index = 0; Index < Part.Len(); ++Index)
+			{
+				if (!FChar::IsDigit(Part[Index]))
+				{
+					return false;
+				}
+				Value = Value * 10 + FChar::ConvertCharDigitToInt(Part[Index]);
+				if (Value > 255)
+				{
+					return false;
+				}
+			}
+		}
+		return true;
+	}
+}
+
 FNorvoVirtualProduction::FNorvoVirtualProduction() = default;
 
 FNorvoVirtualProduction::~FNorvoVirtualProduction()
@@ -50,6 +88,8 @@ FString FNorvoVirtualProduction::GetApiLibraryFilename()
 
 void FNorvoVirtualProduction::StartupModule()
 {
+	EndFrameHandle = FCoreDelegates::OnEndFrame.AddStatic(&FNorvoVirtualProduction::CopyTimecodeForServer);
+
 	if (!LoadApiLibrary())
 	{
 		return;
@@ -61,7 +101,7 @@ void FNorvoVirtualProduction::StartupModule()
 		return;
 	}
 
-	if (StaticGameCheck() != 1)
+	if (!IsRunningGame())
 	{
 		RegisterSettings();
 	}
@@ -71,13 +111,16 @@ void FNorvoVirtualProduction::StartupModule()
 
 void FNorvoVirtualProduction::ShutdownModule()
 {
+	FCoreDelegates::OnEndFrame.Remove(EndFrameHandle);
+	EndFrameHandle.Reset();
+
 	if (LibHandle)
 	{
 		FPlatformProcess::FreeDllHandle(LibHandle);
 		LibHandle = nullptr;
 	}
 
-	if (StaticGameCheck() != 1 && UObjectInitialized())
+	if (!IsRunningGame() && UObjectInitialized())
 	{
 		if (ISettingsModule* SettingsModule = FModuleManager::GetModulePtr<ISettingsModule>("Settings"))
 		{
@@ -86,6 +129,15 @@ void FNorvoVirtualProduction::ShutdownModule()
 	}
 
 	KynmarsChangedDelegate.Clear();
+}
+
+void FNorvoVirtualProduction::CopyTimecodeForServer()
+{
+	// Never creates the bridge: only a bridge that exists can be asked for the timecode.
+	if (FNorvoVirtualProductionServer::IsCreated())
+	{
+		FNorvoVirtualProductionServer::Get().UpdateTimecode();
+	}
 }
 
 bool FNorvoVirtualProduction::LoadApiLibrary()
@@ -317,7 +369,7 @@ bool FNorvoVirtualProduction::AddKynmar(UNorvoKynmar*& OutKynmar, FString Ip, FS
 	}
 
 	FIPv4Address Address;
-	if (!FIPv4Address::Parse(Ip, Address))
+	if (!IsDottedDecimalAddress(Ip) || !FIPv4Address::Parse(Ip, Address))
 	{
 		OutError = FString::Printf(TEXT("%s is not a valid ip address"), *Ip);
 		return false;

@@ -53,6 +53,8 @@ private:
 	bool ConnectToApi();
 	void RegisterSettings();
 	bool HandleSettingsModified();
+	/** At the end of each frame: hands the frame's timecode to the multi-engine server, which answers on its own thread. */
+	static void CopyTimecodeForServer();
 
 	/** True when a non-null device of List has that address (ignoring case). Call with the registry lock held. */
 	static bool ListHasAddress(const TArray<UNorvoKynmar*>& List, const FString& Ip);
@@ -73,4 +75,5 @@ private:
 	/** Lets a posted broadcast find out that the module object is gone. */
 	TSharedRef<bool, ESPMode::ThreadSafe> AliveToken = MakeShared<bool, ESPMode::ThreadSafe>(true);
 	bool bSettingsRegistered = false;
+	FDelegateHandle EndFrameHandle;
 };

@@ -208,8 +208,9 @@ void FNorvoVirtualProductionServer::triggerCustom(uint8_t Value) {}
 void FNorvoVirtualProductionServer::triggerCustomEight(uint64_t Value) {}
 void FNorvoVirtualProductionServer::triggerCustomInt(int Value) {}
 
-norvo::Timecode FNorvoVirtualProductionServer::getTimecode()
+void FNorvoVirtualProductionServer::UpdateTimecode()
 {
+	check(IsInGameThread());
 	FTimecode Timecode = FApp::GetTimecode();
 	FFrameRate FrameRate = FApp::GetTimecodeFrameRate();
 	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
@@ -218,6 +219,22 @@ norvo::Timecode FNorvoVirtualProductionServer::getTimecode()
 		// Interlaced video carries two fields per frame: the other engines count frames.
 		FrameRate.Numerator /= 2;
 		Timecode.Frames /= 2;
+	}
+
+	FScopeLock Lock(&TimecodeLock);
+	LastTimecode = Timecode;
+	LastTimecodeFrameRate = FrameRate;
+}
+
+norvo::Timecode FNorvoVirtualProductionServer::getTimecode()
+{
+	// The engine's timecode is game-thread data: answer with the copy the last frame made.
+	FTimecode Timecode;
+	FFrameRate FrameRate;
+	{
+		FScopeLock Lock(&TimecodeLock);
+		Timecode = LastTimecode;
+		FrameRate = LastTimecodeFrameRate;
 	}
 
 	const bool bNegative = Timecode.Hours < 0 || Timecode.Minutes < 0 || Timecode.Seconds < 0 || Timecode.Frames < 0;

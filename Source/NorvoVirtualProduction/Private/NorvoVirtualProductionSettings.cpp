@@ -80,7 +80,14 @@ void UNorvoVirtualProductionSettings::MigrateTokenFromSharedConfig()
 		GConfig->Flush(false, GetPerUserConfigFilename());
 	}
 
-	SharedFile.RemoveKey(*GetSettingsSectionName(), TokenKey);
+	// Write saves only a file marked dirty.
+	if (FConfigSection* SharedSection = SharedFile.Find(GetSettingsSectionName()))
+	{
+		if (SharedSection->Remove(TokenKey) > 0)
+		{
+			SharedFile.Dirty = true;
+		}
+	}
 	SharedFile.Write(SharedIni);
 	// The game configuration was read from that file too: forget the token there so no later save writes it back.
 	GConfig->RemoveKey(*GetSettingsSectionName(), TokenKey, GGameIni);

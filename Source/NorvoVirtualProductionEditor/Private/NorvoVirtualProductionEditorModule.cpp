@@ -25,7 +25,7 @@ void FNorvoVirtualProductionEditorModule::StartupModule()
 	// Commands and style first: a game has them too, so that code shared with the editor finds them.
 	FNorvoEditorCommands::Register();
 	FNorvoVirtualProductionEditorStyle::Initialize();
-	if (StaticGameCheck() == 1)
+	if (IsRunningGame())
 	{
 		return;
 	}
@@ -74,7 +74,7 @@ void FNorvoVirtualProductionEditorModule::ShutdownModule()
 			LevelEditor->GetMenuExtensibilityManager()->RemoveExtender(WindowMenuExtender);
 		}
 		// The tab registry waits for the level editor's tab manager only in an editor; a game never built it.
-		if (StaticGameCheck() != 1)
+		if (!IsRunningGame())
 		{
 			LevelEditor->OnTabManagerChanged().RemoveAll(&FNorvoTabRegistry::Get());
 		}

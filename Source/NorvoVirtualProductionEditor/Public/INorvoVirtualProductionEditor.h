@@ -23,9 +23,10 @@ struct FNorvoTakeSlateInfo
 };
 
 /**
- * The seam between the editor module and the modules built without the editor. Callers load the editor module by
- * name at the call (LoadModuleChecked), make one call and keep no reference. Every operation has a neutral default
- * here; the editor module overrides them all. Game thread only.
+ * The seam between the editor module and the modules built without the editor. Editor code reaches it by name at the
+ * call (Get, which loads the module), makes one call and keeps no reference. Runtime code asks GetIfLoaded instead:
+ * a game does not load the editor module, and runtime code then skips the editor-only work rather than force it in.
+ * Every operation has a neutral default here; the editor module overrides them all. Game thread only.
  */
 class INorvoVirtualProductionEditor : public IModuleInterface
 {
@@ -33,6 +34,12 @@ public:
 	static inline INorvoVirtualProductionEditor& Get()
 	{
 		return FModuleManager::LoadModuleChecked<INorvoVirtualProductionEditor>("NorvoVirtualProductionEditor");
+	}
+
+	/** The editor module when this process has loaded it; null otherwise (a game). Never loads it. */
+	static inline INorvoVirtualProductionEditor* GetIfLoaded()
+	{
+		return FModuleManager::GetModulePtr<INorvoVirtualProductionEditor>("NorvoVirtualProductionEditor");
 	}
 
 	static inline bool IsAvailable()

@@ -259,6 +259,49 @@ TEST(ConfigFile, ReadsCommandsCommentsAndQuotesAndWritesThemBack)
 	EXPECT_TRUE(Text.Contains(TEXT("!Empty=ClearArray")));
 }
 
+TEST(ConfigFile, WritesOnlyAFileMarkedDirty)
+{
+	FTestTempDirectory Temp;
+	const FString Path = FString(Temp.Path().c_str()) + TEXT("/Plain.ini");
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("[Section]\n; kept by hand\nKey=1\nOther=2\nLast=3\n"), *Path));
+	FConfigFile File;
+	File.Read(Path);
+	EXPECT_FALSE(File.Dirty);
+
+	// Unchanged, or set to what it already holds: the file on disk stays as it is, comment included.
+	File.SetString(TEXT("Section"), TEXT("Key"), TEXT("1"));
+	EXPECT_FALSE(File.Dirty);
+	EXPECT_TRUE(File.Write(Path));
+	EXPECT_TRUE(LoadText(Path).Contains(TEXT("; kept by hand")));
+
+	// A key removed from its section counts once the file is marked dirty.
+	FConfigSection* Section = File.Find(TEXT("Section"));
+	ASSERT_NE(Section, nullptr);
+	EXPECT_EQ(Section->Remove(TEXT("Key")), 1);
+	EXPECT_TRUE(File.Write(Path));
+	EXPECT_TRUE(LoadText(Path).Contains(TEXT("Key=1"))) << "not marked dirty, not written";
+	File.Dirty = true;
+	EXPECT_TRUE(File.Write(Path));
+	EXPECT_FALSE(File.Dirty);
+	EXPECT_FALSE(LoadText(Path).Contains(TEXT("Key=")));
+	EXPECT_TRUE(LoadText(Path).Contains(TEXT("Other=2")));
+
+	// A file that is never saved is left alone even when changed.
+	File.SetString(TEXT("Section"), TEXT("Other"), TEXT("20"));
+	File.NoSave = true;
+	EXPECT_TRUE(File.Write(Path));
+	EXPECT_TRUE(LoadText(Path).Contains(TEXT("Other=2\n")));
+
+	// The cache's RemoveKey marks its file, so a flush saves the removal alone.
+	FConfigCacheIni Cache;
+	Cache.LoadFile(Path);
+	EXPECT_TRUE(Cache.RemoveKey(TEXT("Section"), TEXT("Last"), Path));
+	EXPECT_FALSE(Cache.RemoveKey(TEXT("Section"), TEXT("Last"), Path));
+	Cache.Flush(false, Path);
+	EXPECT_FALSE(LoadText(Path).Contains(TEXT("Last=")));
+	EXPECT_TRUE(LoadText(Path).Contains(TEXT("Other=2")));
+}
+
 TEST_F(ConfigProjectTest, SavedLayerWinsOverDefaultAndHoldsOnlyTheDifference)
 {
 	ASSERT_TRUE(FFileHelper::SaveStringToFile(

@@ -9,8 +9,6 @@
 #include "Misc/Timecode.h"
 #include "Misc/Timespan.h"
 #include <gtest/gtest.h>
-#include <atomic>
-#include <thread>
 
 namespace
 {
@@ -310,22 +308,40 @@ TEST(TimeFrameTime, SubFramesStayPositiveThroughArithmetic)
 	EXPECT_EQ(FQualifiedFrameTime().Rate, FFrameRate());
 }
 
-TEST(TimeApp, TimecodeAndFrameTimeOfTheCurrentFrame)
+TEST(TimeApp, TimecodeAndItsRateFollowTheCurrentFrameTime)
 {
 	EXPECT_FALSE(FApp::GetCurrentFrameTime().IsSet());
 	EXPECT_EQ(FApp::GetTimecode(), FTimecode());
+	EXPECT_EQ(FApp::GetTimecodeFrameRate(), FFrameRate());
 
-	FApp::SetTimecodeAndFrameRate(FTimecode(10, 20, 30, 12, false), Rate25);
-	EXPECT_EQ(FApp::GetTimecode(), FTimecode(10, 20, 30, 12, false));
-	EXPECT_EQ(FApp::GetTimecodeFrameRate(), Rate25);
-
-	const FQualifiedFrameTime FrameTime(FFrameTime(FApp::GetTimecode().ToFrameNumber(Rate25)), Rate25);
+	// Both are read from the frame time, so each change of it shows at once.
+	const FQualifiedFrameTime FrameTime(FTimecode(10, 20, 30, 12, false), Rate25);
 	FApp::SetCurrentFrameTime(FrameTime);
 	ASSERT_TRUE(FApp::GetCurrentFrameTime().IsSet());
 	EXPECT_EQ(FApp::GetCurrentFrameTime().GetValue(), FrameTime);
-	EXPECT_EQ(FApp::GetCurrentFrameTime()->ToTimecode(), FTimecode(10, 20, 30, 12, false));
+	EXPECT_EQ(FApp::GetTimecode(), FTimecode(10, 20, 30, 12, false));
+	EXPECT_EQ(FApp::GetTimecodeFrameRate(), Rate25);
+
+	FApp::SetCurrentFrameTime(FQualifiedFrameTime(FFrameTime(FFrameNumber(25 * 3600 + 1), 0.75f), Rate25));
+	EXPECT_EQ(FApp::GetTimecode(), FTimecode(1, 0, 0, 1, false)) << "a part frame counts as the frame it is in";
+
+	// A drop-frame rate gives a drop-frame timecode.
+	FApp::SetCurrentFrameTime(FQualifiedFrameTime(FFrameTime(FFrameNumber(1800)), Rate2997));
+	EXPECT_EQ(FApp::GetTimecode(), FTimecode(0, 1, 0, 2, true));
+	EXPECT_EQ(FApp::GetTimecodeFrameRate(), Rate2997);
+
+	// The engine's older call sets the frame time too.
+	PRAGMA_DISABLE_DEPRECATION_WARNINGS
+	FApp::SetTimecodeAndFrameRate(FTimecode(0, 0, 2, 0, false), Rate24);
+	PRAGMA_ENABLE_DEPRECATION_WARNINGS
+	ASSERT_TRUE(FApp::GetCurrentFrameTime().IsSet());
+	EXPECT_EQ(FApp::GetCurrentFrameTime()->Time, FFrameTime(FFrameNumber(48)));
+	EXPECT_EQ(FApp::GetTimecodeFrameRate(), Rate24);
+
 	FApp::InvalidateCurrentFrameTime();
 	EXPECT_FALSE(FApp::GetCurrentFrameTime().IsSet());
+	EXPECT_EQ(FApp::GetTimecode(), FTimecode());
+	EXPECT_EQ(FApp::GetTimecodeFrameRate(), FFrameRate());
 
 	FApp::SetCurrentTime(12.5);
 	FApp::UpdateLastTime();
@@ -338,39 +354,6 @@ TEST(TimeApp, TimecodeAndFrameTimeOfTheCurrentFrame)
 	FApp::SetFixedDeltaTime(1.0 / 25.0);
 	EXPECT_TRUE(FApp::UseFixedTimeStep());
 	EXPECT_DOUBLE_EQ(FApp::GetFixedDeltaTime(), 0.04);
-}
-
-TEST(TimeApp, ReadersOnOtherThreadsSeeWholeTimecodeUpdates)
-{
-	// The game thread writes the frame time as a whole; a reader must never see the frame of one write with the
-	// rate of another. Each write pairs frame F with rate F/1.
-	std::atomic<bool> bStop{false};
-	std::atomic<int32> Mismatches{0};
-	std::atomic<int32> Reads{0};
-	std::thread Reader([&]()
-	{
-		while (!bStop)
-		{
-			const TOptional<FQualifiedFrameTime> FrameTime = FApp::GetCurrentFrameTime();
-			if (FrameTime.IsSet() && FrameTime->Time.GetFrame().Value != FrameTime->Rate.Numerator)
-			{
-				++Mismatches;
-			}
-			++Reads;
-		}
-	});
-	// Let the reader start before writing, so the two overlap; bounded, in case the thread never runs.
-	for (int32 Spin = 0; Spin < 100000000 && Reads.load() == 0; ++Spin)
-	{
-	}
-	for (int32 Write = 1; Write <= 20000; ++Write)
-	{
-		FApp::SetCurrentFrameTime(FQualifiedFrameTime(FFrameTime(Write), FFrameRate((uint32)Write, 1)));
-	}
-	bStop = true;
-	Reader.join();
-	EXPECT_GT(Reads.load(), 0);
-	EXPECT_EQ(Mismatches.load(), 0);
 }
 
 TEST(TimeApp, ProjectNameAndKindOfProcess)

@@ -9,7 +9,8 @@
 #include <gtest/gtest.h>
 
 // Config properties through reflection: a `config=Game, defaultconfig` class reads its section of the project's
-// Game ini when its default object is made, and writes it back into Config/DefaultGame.ini.
+// Game ini when its default object is made; UpdateDefaultConfigFile writes it back into Config/DefaultGame.ini and
+// SaveConfig into the user's saved Game ini.
 
 namespace
 {
@@ -125,14 +126,28 @@ TEST(Config, DefaultObjectsReadTheirSectionAndSaveIntoTheDefaultIni)
 	EXPECT_EQ(Reloaded->Rate, FFrameRate(60, 1));
 	EXPECT_EQ(Reloaded->NotConfig, FString());
 
-	// SaveConfig of a defaultconfig class writes into the project's defaults too, and updates the class defaults.
+	// SaveConfig writes into the user's saved Game ini even for a defaultconfig class, and updates the class
+	// defaults; the project's defaults are left to UpdateDefaultConfigFile.
 	Reloaded->Port = 60000;
 	Reloaded->SaveConfig();
-	EXPECT_TRUE(ReadFile(Project.DefaultGameIni()).Contains(TEXT("Port=60000")));
+	EXPECT_EQ(GGameIni, Project.Root / TEXT("Saved/Config/Linux/Game.ini"));
+	const FString Saved = ReadFile(GGameIni);
+	EXPECT_TRUE(Saved.Contains(SettingsSection)) << TCHAR_TO_UTF8(*Saved);
+	EXPECT_TRUE(Saved.Contains(TEXT("Port=60000"))) << TCHAR_TO_UTF8(*Saved);
+	EXPECT_FALSE(Saved.Contains(TEXT("Rate="))) << "what the project's defaults already say is not repeated";
+	EXPECT_TRUE(ReadFile(Project.DefaultGameIni()).Contains(TEXT("Port=50000")));
+	EXPECT_FALSE(ReadFile(Project.DefaultGameIni()).Contains(TEXT("Port=60000")));
 	EXPECT_EQ(GetDefault<UFixtureSettings>()->Port, 60000);
 	FString InCache;
 	EXPECT_TRUE(GConfig->GetString(TEXT("/Script/CoreUObjectTestFixture.FixtureSettings"), TEXT("Port"), InCache, GGameIni));
-	EXPECT_EQ(InCache, TEXT("60000")) << "the engine's cache reads the file again";
+	EXPECT_EQ(InCache, TEXT("60000"));
+
+	// A fresh config system reads the saved layer over the project's defaults.
+	FConfigCacheIni::InitializeConfigSystem();
+	UFixtureSettings* AfterRestart = NewObject<UFixtureSettings>();
+	AfterRestart->LoadConfig();
+	EXPECT_EQ(AfterRestart->Port, 60000);
+	EXPECT_EQ(AfterRestart->Rate, FFrameRate(60, 1));
 }
 
 TEST(Config, ValuesThatCannotBeReadKeepTheirDefaultsAndAreReported)

@@ -151,7 +151,7 @@ TEST(HeaderTool, ReadsEngineStyleHeadersAndRewritesOnlyWhatChanged)
 	const std::string Source = ReadFile(Folder / "Out/Sample.gen.cpp");
 	EXPECT_NE(Generated.find("#define CURRENT_FILE_ID FID_Sample_Sample_h"), std::string::npos);
 	EXPECT_NE(Generated.find("#define FID_Sample_Sample_h_17_GENERATED_BODY"), std::string::npos) << Generated;
-	EXPECT_NE(Generated.find("NORVO_DECLARE_CLASS(USample, UObject)"), std::string::npos);
+	EXPECT_NE(Generated.find("STANDIN_DECLARE_CLASS(USample, UObject)"), std::string::npos);
 	EXPECT_NE(Generated.find("static void execMove(UObject* Context, void* Parms);"), std::string::npos);
 	EXPECT_NE(Generated.find("virtual void Ping_Implementation();"), std::string::npos);
 	EXPECT_NE(Generated.find("enum class ESample : uint8;"), std::string::npos);

@@ -9,8 +9,8 @@ class IFixtureReceiver;
 
 TEST(LazyTypes, ReferencesToClassesSeenIncompleteAreFoundByNameLater)
 {
-	EXPECT_EQ(NorvoPropertyTraits::CppTypeName<UFixtureSettings>(), TEXT("UFixtureSettings"));
-	EXPECT_FALSE(NorvoPropertyTraits::TIsComplete<UFixtureSettings>::value);
+	EXPECT_EQ(StandInPropertyTraits::CppTypeName<UFixtureSettings>(), TEXT("UFixtureSettings"));
+	EXPECT_FALSE(StandInPropertyTraits::TIsComplete<UFixtureSettings>::value);
 
 	FObjectProperty* Object = (FObjectProperty*)CreatePropertyForType<UFixtureSettings*>(nullptr, TEXT("Settings"), 0, CPF_None);
 	FClassProperty* Class = (FClassProperty*)CreatePropertyForType<TSubclassOf<UFixtureSettings>>(nullptr, TEXT("SettingsClass"), 0, CPF_None);

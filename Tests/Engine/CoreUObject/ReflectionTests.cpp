@@ -69,6 +69,12 @@ TEST(Reflection, DefaultObjectsAndConstructors)
 	EXPECT_EQ(Defaults->GetName(), TEXT("Default__FixtureBase"));
 	EXPECT_EQ(Defaults->GetOuter(), UFixtureBase::StaticClass()->GetOuter());
 	EXPECT_TRUE(Defaults->HasAnyFlags(RF_ClassDefaultObject));
+	EXPECT_TRUE(Defaults->bConstructedAsClassDefault) << "the flag is set before the constructor runs";
+	EXPECT_TRUE(GetDefault<UFixtureDerived>()->bConstructedAsClassDefault);
+	// Only the flag tells: an object whose name looks like a class default object's is an ordinary one.
+	const UFixtureBase* NamedLikeDefaults = NewObject<UFixtureBase>(GetTransientPackage(), TEXT("DefaultStage"));
+	EXPECT_FALSE(NamedLikeDefaults->HasAnyFlags(RF_ClassDefaultObject));
+	EXPECT_FALSE(NamedLikeDefaults->bConstructedAsClassDefault);
 	EXPECT_EQ(GetMutableDefault<UFixtureBase>(), Defaults);
 	EXPECT_EQ(Defaults->Count, 3);
 	EXPECT_TRUE(Defaults->bPostInitPropertiesRan);

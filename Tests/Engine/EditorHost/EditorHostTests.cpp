@@ -164,8 +164,8 @@ TEST_P(EditorHostTest, LoadsThePluginRunsAndShutsDownInOrder)
 INSTANTIATE_TEST_SUITE_P(Runs, EditorHostTest,
 	::testing::Values(
 		FHostCase {"EditorFrames30", {"-Frames=30"}, true, "Ran 30 frames: exiting."},
-		// A game loads no editor module by its phase; the plugin's runtime then loads its editor module by name.
-		FHostCase {"GameFrames5", {"-game", "-Frames=5"}, true, "Ran 5 frames: exiting."},
+		// A game loads no editor module by its phase, and the plugin's runtime never asks for it.
+		FHostCase {"GameFrames5", {"-game", "-Frames=5"}, false, "Ran 5 frames: exiting."},
 		FHostCase {"ExitCommand", {"-ExecCmds=r.CustomDepth 3,quit"}, true, "Exit requested by console command 'quit'."}),
 	[](const ::testing::TestParamInfo<FHostCase>& Info) { return std::string(Info.param.Name); });
 

@@ -60,7 +60,8 @@ namespace
 TEST_P(TickableTest, ObjectsTickAtTheProjectsFixedRateInTheirMode)
 {
 	const bool bGame = GetParam();
-	EXPECT_EQ(StaticGameCheck(), bGame ? 1 : 0);
+	EXPECT_EQ(IsRunningGame(), bGame);
+	EXPECT_EQ(FApp::IsGame(), bGame);
 	EXPECT_EQ(GIsEditor, !bGame);
 	ASSERT_TRUE(GEngine->bUseFixedFrameRate) << "the project's DefaultEngine.ini fixes the frame rate";
 	EXPECT_FLOAT_EQ(GEngine->FixedFrameRate, 25.f);

@@ -13,25 +13,28 @@ namespace
 	};
 }
 
-TEST(IPv4Address, ParseAcceptsOnlyFourDecimalPartsUpTo255)
+TEST(IPv4Address, ParseSplitsAtDotsIntoFourPartsAndReadsEachAsTheEngineDoes)
 {
+	// Four parts are all it asks for; each part is FCString::Atoi's value cut to a byte, as in the engine, so the
+	// plugin must check text from people itself.
 	const FAddressCase Cases[] = {
 		{TEXT("10.0.0.2"), true, 0x0A000002u},
 		{TEXT("127.0.0.1"), true, 0x7F000001u},
 		{TEXT("255.255.255.255"), true, 0xFFFFFFFFu},
 		{TEXT("0.0.0.0"), true, 0u},
 		{TEXT("192.168.001.010"), true, 0xC0A8010Au},
-		{TEXT("256.0.0.1"), false, 0},
+		{TEXT("256.0.0.1"), true, 0x00000001u},
+		{TEXT("10.0.0.300"), true, 0x0A00002Cu},
+		{TEXT("1..3.4"), true, 0x01000304u},
+		{TEXT(".1.2.3"), true, 0x00010203u},
+		{TEXT("a.b.c.d"), true, 0u},
+		{TEXT("1.2.3.-4"), true, 0x010203FCu},
+		{TEXT(" 1.2.3.4"), true, 0x01020304u},
+		{TEXT("1.2.3.4x"), true, 0x01020304u},
 		{TEXT("1.2.3"), false, 0},
 		{TEXT("1.2.3.4.5"), false, 0},
-		{TEXT("1..3.4"), false, 0},
 		{TEXT("1.2.3.4."), false, 0},
-		{TEXT(".1.2.3"), false, 0},
-		{TEXT("a.b.c.d"), false, 0},
-		{TEXT("1.2.3.-4"), false, 0},
-		{TEXT(" 1.2.3.4"), false, 0},
-		{TEXT("1.2.3.4 "), false, 0},
-		{TEXT("1.2.3.99999999999"), false, 0},
+		{TEXT("kynmar.local"), false, 0},
 		{TEXT("junk"), false, 0},
 		{TEXT(""), false, 0},
 	};
@@ -81,16 +84,17 @@ TEST(IPv4Endpoint, ParseAndToString)
 		bool bValid;
 		const TCHAR* Expected;
 	};
+	// The port, like each address part, is FCString::Atoi's value cut to its type.
 	const FEndpointCase Cases[] = {
 		{TEXT("127.0.0.1:30010"), true, TEXT("127.0.0.1:30010")},
 		{TEXT("10.0.0.2:0"), true, TEXT("10.0.0.2:0")},
 		{TEXT("10.0.0.2:65535"), true, TEXT("10.0.0.2:65535")},
-		{TEXT("10.0.0.2:65536"), false, nullptr},
-		{TEXT("10.0.0.2:"), false, nullptr},
+		{TEXT("10.0.0.2:65536"), true, TEXT("10.0.0.2:0")},
+		{TEXT("10.0.0.2:8a"), true, TEXT("10.0.0.2:8")},
+		{TEXT("10.0.0.2:"), true, TEXT("10.0.0.2:0")},
 		{TEXT("10.0.0.2"), false, nullptr},
 		{TEXT("10.0.0:80"), false, nullptr},
 		{TEXT("10.0.0.2:80:90"), false, nullptr},
-		{TEXT("10.0.0.2:8a"), false, nullptr},
 	};
 	for (const FEndpointCase& Case : Cases)
 	{

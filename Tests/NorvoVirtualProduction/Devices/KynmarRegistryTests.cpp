@@ -63,6 +63,11 @@ TEST_F(KynmarRegistry, RefusesAddressesWithTheirReason)
 		{TEXT(""), TEXT("Please enter an ip address")},
 		{TEXT("kynmar.local"), TEXT("kynmar.local is not a valid ip address")},
 		{TEXT("10.0.0.300"), TEXT("10.0.0.300 is not a valid ip address")},
+		// Text the engine's parser would read as some address all the same.
+		{TEXT("a.b.c.d"), TEXT("a.b.c.d is not a valid ip address")},
+		{TEXT("10..0.2"), TEXT("10..0.2 is not a valid ip address")},
+		{TEXT("10.0.0.-2"), TEXT("10.0.0.-2 is not a valid ip address")},
+		{TEXT(" 10.0.0.2"), TEXT(" 10.0.0.2 is not a valid ip address")},
 	};
 	for (const FCase& Case : Cases)
 	{

@@ -4,13 +4,18 @@
 #include "INorvoVirtualProduction.h"
 #include "INorvoVirtualProductionEditor.h"
 #include "LogCapture.h"
+#include "Misc/App.h"
 #include "NorvoKynmar.h"
 #include "NorvoManager.h"
 #include "NorvoMultiCameraManager.h"
+#include "NorvoRecorder.h"
 #include "NorvoTestProject.h"
 #include "NorvoTestSupport.h"
 #include "NorvoVirtualProductionServer.h"
+#include "NorvoVirtualProductionSettings.h"
+#include "UObject/Package.h"
 #include "NorvoKynmarSimulator/KynmarSimulator.h"
+#include "NorvoTrackingAPI/Timecode.h"
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -106,4 +111,84 @@ TEST_F(NorvoManager, PlayAndStopFromTheMasterEngineReachTheEditorInterface)
 
 	INorvoVirtualProductionEditor::Get().StopPlayInEditor();
 	EXPECT_TRUE(Log.Contains(TEXT("There is no PIE session to stop"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Warning));
+}
+
+namespace
+{
+	/** Asks the bridge for the timecode from a thread of its own, as the maker's server does. */
+	norvo::Timecode QueryTimecodeFromServerThread()
+	{
+		norvo::Timecode Result;
+		std::thread([&Result]() { Result = FNorvoVirtualProductionServer::Get().getTimecode(); }).join();
+		return Result;
+	}
+}
+
+TEST_F(NorvoManager, TimecodeQueryAnswersWithTheCopyOfTheLastFrame)
+{
+	// The engine clock starts at 0 and steps 1/25 s a frame.
+	Engine.StepFrames(3);
+	ASSERT_TRUE(FNorvoVirtualProductionServer::IsCreated());
+	const FTimecode FrameTimecode = FApp::GetTimecode();
+	ASSERT_DOUBLE_EQ(FApp::GetTimecodeFrameRate().AsDecimal(), 25.0);
+	norvo::Timecode Answer = QueryTimecodeFromServerThread();
+	EXPECT_EQ(Answer, norvo::Timecode(FrameTimecode.Hours, FrameTimecode.Minutes, FrameTimecode.Seconds, FrameTimecode.Frames, norvo::FrameRate(25.0f)));
+
+	// A frame time set between frames is game-thread data the server's thread never reads: the copy moves on with
+	// the next frame.
+	FApp::SetCurrentFrameTime(FQualifiedFrameTime(FTimecode(1, 2, 3, 4, false), FFrameRate(25, 1)));
+	EXPECT_EQ(QueryTimecodeFromServerThread(), Answer);
+	Engine.StepFrames(1);
+	const FTimecode NextTimecode = FApp::GetTimecode();
+	EXPECT_NE(NextTimecode, FrameTimecode);
+	EXPECT_EQ(QueryTimecodeFromServerThread(), norvo::Timecode(NextTimecode.Hours, NextTimecode.Minutes, NextTimecode.Seconds, NextTimecode.Frames, norvo::FrameRate(25.0f)));
+
+	// Interlaced video: the other engines count frames, not fields.
+	GetMutableDefault<UNorvoVirtualProductionSettings>()->IoStandard = EMediaIOStandardType::Interlaced;
+	Engine.StepFrames(1);
+	const FTimecode InterlacedTimecode = FApp::GetTimecode();
+	const FFrameRate InterlacedRate = FApp::GetTimecodeFrameRate();
+	Answer = QueryTimecodeFromServerThread();
+	GetMutableDefault<UNorvoVirtualProductionSettings>()->IoStandard = EMediaIOStandardType::Progressive;
+	EXPECT_EQ(Answer.getFrames(), InterlacedTimecode.Frames / 2);
+	EXPECT_EQ(Answer.getSeconds(), InterlacedTimecode.Seconds);
+	EXPECT_FLOAT_EQ(Answer.getRate().getRate(), (float)(InterlacedRate.Numerator / 2) / (float)InterlacedRate.Denominator);
+}
+
+TEST_F(NorvoManager, ObjectsNamedLikeClassDefaultsStillDoTheirWork)
+{
+	EXPECT_TRUE(GetDefault<UNorvoManager>()->IsDefaultObject());
+	EXPECT_FALSE(UNorvoManager::Get()->IsDefaultObject());
+
+	// Only the class default object's flag counts, never the name.
+	UNorvoManager* Stage = NewObject<UNorvoManager>(GetTransientPackage(), TEXT("DefaultStage"));
+	EXPECT_FALSE(Stage->IsDefaultObject());
+	ASSERT_FALSE(GEngine->GetExecutedCommands().Contains(TEXT("r.CustomDepth 3"))) << "no frame ran yet";
+	Stage->Tick(0.0f);
+	EXPECT_TRUE(GEngine->GetExecutedCommands().Contains(TEXT("r.CustomDepth 3"))) << "its first tick applied the settings";
+
+	UNorvoVirtualProductionSettings* Settings = GetMutableDefault<UNorvoVirtualProductionSettings>();
+	Settings->bHasRecorder = true;
+	Settings->RecorderIps.Reset();
+	NewObject<UNorvoRecorder>(GetTransientPackage(), TEXT("DefaultRecorder"));
+	Settings->bHasRecorder = false;
+	EXPECT_TRUE(Log.Contains(TEXT("Please add recorder(s) IP addresse(s)"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Warning))
+		<< "it connects the listed recorders like any recorder";
+}
+
+TEST(NorvoManagerInAGame, TicksWithoutTheEditorModule)
+{
+	FNorvoTestProject Project(GNorvoQuietMultiEngine);
+	FScopedTestEngine Engine(Project.MakeOptions(true));
+	ASSERT_TRUE(Engine.IsRunning());
+	ASSERT_TRUE(IsRunningGame());
+	ASSERT_FALSE(FModuleManager::Get().IsModuleLoaded("NorvoVirtualProductionEditor")) << "a game loads no editor module";
+
+	Engine.StepFrames(3);
+	EXPECT_TRUE(GEngine->GetExecutedCommands().Contains(TEXT("r.CustomDepth 3"))) << "the first tick applied the settings";
+	EXPECT_TRUE(FNorvoVirtualProductionServer::IsCreated());
+	ASSERT_NE(Engine.GetGameWorld(), nullptr);
+	EXPECT_EQ(UNorvoManager::GetWorldContext().Get(), Engine.GetGameWorld());
+	EXPECT_TRUE(UNorvoManager::Get()->GetNorvoLiveLinkComponents().IsEmpty());
+	EXPECT_FALSE(FModuleManager::Get().IsModuleLoaded("NorvoVirtualProductionEditor")) << "ticking never loads it";
 }

@@ -2,9 +2,9 @@
 
 Contract with the object system (CoreUObject's UObject/ObjectMacros.h and UObject/GeneratedCppIncludes.h):
 - GENERATED_BODY() on line N of a header expands to <FileId>_<N>_GENERATED_BODY, which the header's generated
-  header defines: NORVO_DECLARE_CLASS (StaticClass, Super, ThisClass, construction), the thunks
+  header defines: STANDIN_DECLARE_CLASS (StaticClass, Super, ThisClass, construction), the thunks
   `static void exec<Func>(UObject*, void* Parms)`, undeclared `<Func>_Implementation`s of native events, and for
-  interfaces NORVO_DECLARE_INTERFACE and the `Execute_<Func>` functions.
+  interfaces STANDIN_DECLARE_INTERFACE and the `Execute_<Func>` functions.
 - The module's source builds each type on its first StaticClass()/StaticStruct()/StaticEnum<>() call through
   GetPrivateStaticClassBody/GetStaticStructBody/GetStaticEnumBody, makes every property with
   MakeProperty<decltype(Owner::Member)>, and lists every type with FRegisterCompiledInInfo.
@@ -120,12 +120,12 @@ class ModuleWriter:
 			if enum.underlying:
 				out.append("%s %s : %s;" % ("enum class" if enum.cpp_form == "EnumClass" else "enum", enum.name, enum.underlying))
 				out.append("template <>")
-				out.append("NORVO_GENERATED_API UEnum* StaticEnum<%s>();" % enum.name)
+				out.append("STANDIN_GENERATED_API UEnum* StaticEnum<%s>();" % enum.name)
 				out.append("")
 		for struct in info.structs:
 			lines = [
 				"friend struct Z_Construct_UScriptStruct_%s_Statics;" % struct.name,
-				"static NORVO_GENERATED_API UScriptStruct* StaticStruct();",
+				"static STANDIN_GENERATED_API UScriptStruct* StaticStruct();",
 			]
 			if struct.base:
 				lines.append("typedef %s Super;" % struct.base)
@@ -140,7 +140,7 @@ class ModuleWriter:
 		return "\n".join(out)
 
 	def class_body_macro(self, fid, uclass):
-		lines = ["NORVO_DECLARE_CLASS(%s, %s)" % (uclass.name, uclass.super)]
+		lines = ["STANDIN_DECLARE_CLASS(%s, %s)" % (uclass.name, uclass.super)]
 		if uclass.generated_legacy:
 			lines.append("%s(const FObjectInitializer& ObjectInitializer);" % uclass.name)
 		elif not uclass.has_user_constructor:
@@ -157,15 +157,15 @@ class ModuleWriter:
 		return "#define %s_%d_%s \\\n%s" % (fid, uclass.generated_line, suffix, continued(lines))
 
 	def interface_body_macro(self, fid, uclass, native):
-		lines = ["NORVO_DECLARE_INTERFACE(%s, %s)" % (native.name, uclass.name)]
+		lines = ["STANDIN_DECLARE_INTERFACE(%s, %s)" % (native.name, uclass.name)]
 		lines.append("template <class TImpl>")
 		registrations = " ".join("RegisterImplementedInterface<TImpl, %s>(Class);" % base for base in native.bases if re.fullmatch(r"I[A-Z]\w*", base))
-		lines.append("static void __NorvoRegisterInterfaceBases(UClass* Class) { %s%s}" % (registrations, " " if registrations else ""))
+		lines.append("static void __StandInRegisterInterfaceBases(UClass* Class) { %s%s}" % (registrations, " " if registrations else ""))
 		for function in native.functions:
 			if function.kind != "implementable":
 				lines.append("static void exec%s(UObject* Context, void* Parms);" % function.name)
 			if function.kind != "normal":
-				lines.append("static NORVO_GENERATED_API %s;" % execute_signature(function))
+				lines.append("static STANDIN_GENERATED_API %s;" % execute_signature(function))
 			if function.kind == "native_event" and function.name not in native.user_implementations:
 				default_body = "{}" if function.return_decayed is None else "{ return %s(); }" % function.return_decayed
 				lines.append("virtual %s %s" % (implementation_declaration(function), default_body))
@@ -228,7 +228,7 @@ class ModuleWriter:
 		], "GetStaticEnumBody"))
 		if enum.underlying:
 			out.append("template <>")
-			out.append("NORVO_GENERATED_API UEnum* StaticEnum<%s>()" % name)
+			out.append("STANDIN_GENERATED_API UEnum* StaticEnum<%s>()" % name)
 			out.append("{")
 			out.append("\treturn Z_Construct_UEnum_%s();" % name)
 			out.append("}")

@@ -343,7 +343,6 @@ void UEngine::UpdateTimecode()
 	{
 		const FQualifiedFrameTime FrameTime = Provider->GetDelayedQualifiedFrameTime();
 		FApp::SetCurrentFrameTime(FrameTime);
-		FApp::SetTimecodeAndFrameRate(FrameTime.ToTimecode(), FrameTime.Rate);
 	}
 	else
 	{

@@ -7,7 +7,10 @@ class UEngine;
 /** The running engine: the game engine, or the editor engine in the editor. Null before start and after exit. */
 extern ENGINE_API UEngine* GEngine;
 
-/** 1 when the engine runs as a game (started with -game), 0 when it runs as the editor. */
+/**
+ * 1 when the engine runs as a game (started with -game), 0 when it runs as the editor. Not the engine's: code asks
+ * IsRunningGame() instead; this stays only while a caller is left.
+ */
 ENGINE_API int32 StaticGameCheck();
 
 /**

@@ -12,7 +12,7 @@ enum class EActorIteratorFlags
 	OnlySelectedActors = 0x00000002,
 	SkipPendingKill = 0x00000004,
 };
-NORVO_ENUM_FLAG_OPERATORS(EActorIteratorFlags)
+STANDIN_ENUM_FLAG_OPERATORS(EActorIteratorFlags)
 
 /**
  * Visits the actors of a world that are a given class, in level order. The actors are taken when the iterator is

@@ -1,7 +1,5 @@
 #include "Interfaces/IPv4/IPv4Address.h"
 
-#include "IPv4Parsing.h"
-
 const FIPv4Address FIPv4Address::Any(0, 0, 0, 0);
 const FIPv4Address FIPv4Address::InternalLoopback(127, 0, 0, 1);
 const FIPv4Address FIPv4Address::LanBroadcast(255, 255, 255, 255);
@@ -18,25 +16,16 @@ FText FIPv4Address::ToText() const
 
 bool FIPv4Address::Parse(const FString& AddressString, FIPv4Address& OutAddress)
 {
-	const TCHAR* Cursor = *AddressString;
+	TArray<FString> Parts;
+	if (AddressString.ParseIntoArray(Parts, TEXT("."), false) != 4)
+	{
+		return false;
+	}
+	// Each part goes through the engine's integer conversion and keeps its low byte, as the engine's parser does.
 	uint8 Bytes[4];
 	for (int32 Index = 0; Index < 4; ++Index)
 	{
-		uint32 Part = 0;
-		if (!UE::Networking::Private::ReadDecimal(Cursor, 255, Part))
-		{
-			return false;
-		}
-		Bytes[Index] = (uint8)Part;
-		const TCHAR Expected = Index < 3 ? TCHAR('.') : TCHAR('\0');
-		if (*Cursor != Expected)
-		{
-			return false;
-		}
-		if (Index < 3)
-		{
-			++Cursor;
-		}
+		Bytes[Index] = (uint8)FCString::Atoi(*Parts[Index]);
 	}
 	OutAddress = FIPv4Address(Bytes[0], Bytes[1], Bytes[2], Bytes[3]);
 	return true;

@@ -5,6 +5,7 @@ TArray<FString> UFixtureBase::DestroyedNames;
 UFixtureBase::UFixtureBase()
 {
 	bBitFlag = 1;
+	bConstructedAsClassDefault = HasAnyFlags(RF_ClassDefaultObject);
 }
 
 void UFixtureBase::PostInitProperties()

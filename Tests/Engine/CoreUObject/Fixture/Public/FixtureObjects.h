@@ -132,6 +132,8 @@ public:
 	void BeginDestroy() override;
 
 	bool bPostInitPropertiesRan = false;
+	/** What the constructor saw: the class default object's flag is set before any constructor runs. */
+	bool bConstructedAsClassDefault = false;
 	int32 RefreshCount = 0;
 	TArray<FString> Received;
 

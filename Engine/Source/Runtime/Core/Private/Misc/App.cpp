@@ -22,13 +22,17 @@ namespace
 	std::atomic<bool> GUseVRFocus{false};
 	std::atomic<bool> GHasVRFocus{false};
 
-	/** Values that are more than one word: read and written whole under one lock. */
+	/**
+	 * The frame time of the current frame: game-thread data, as in the engine, with no lock. The timecode and its rate
+	 * are derived from it on each call, so a change of frame time shows in both at once. A reader on another thread
+	 * takes a copy made on the game thread.
+	 */
+	TOptional<FQualifiedFrameTime> GCurrentFrameTime;
+
+	/** Identity values that are more than one word: read and written whole under one lock. */
 	struct FAppState
 	{
 		std::mutex Mutex;
-		FTimecode Timecode;
-		FFrameRate TimecodeFrameRate = FFrameRate(60, 1);
-		TOptional<FQualifiedFrameTime> CurrentFrameTime;
 		FString SessionName;
 		FString SessionOwner;
 		FGuid InstanceId;
@@ -278,35 +282,32 @@ void FApp::SetIdleTimeOvershoot(double Seconds)
 
 FTimecode FApp::GetTimecode()
 {
-	return ReadState(&FAppState::Timecode);
+	return GCurrentFrameTime.IsSet() ? GCurrentFrameTime->ToTimecode() : FTimecode();
 }
 
 FFrameRate FApp::GetTimecodeFrameRate()
 {
-	return ReadState(&FAppState::TimecodeFrameRate);
+	return GCurrentFrameTime.IsSet() ? GCurrentFrameTime->Rate : FFrameRate();
 }
 
 void FApp::SetTimecodeAndFrameRate(FTimecode InTimecode, FFrameRate InTimecodeFrameRate)
 {
-	FAppState& State = GetState();
-	std::lock_guard<std::mutex> Lock(State.Mutex);
-	State.Timecode = InTimecode;
-	State.TimecodeFrameRate = InTimecodeFrameRate;
+	GCurrentFrameTime = FQualifiedFrameTime(InTimecode, InTimecodeFrameRate);
 }
 
 TOptional<FQualifiedFrameTime> FApp::GetCurrentFrameTime()
 {
-	return ReadState(&FAppState::CurrentFrameTime);
+	return GCurrentFrameTime;
 }
 
 void FApp::SetCurrentFrameTime(FQualifiedFrameTime InFrameTime)
 {
-	WriteState(&FAppState::CurrentFrameTime, InFrameTime);
+	GCurrentFrameTime = InFrameTime;
 }
 
 void FApp::InvalidateCurrentFrameTime()
 {
-	WriteState(&FAppState::CurrentFrameTime, TOptional<FQualifiedFrameTime>());
+	GCurrentFrameTime.Reset();
 }
 
 float FApp::GetVolumeMultiplier()

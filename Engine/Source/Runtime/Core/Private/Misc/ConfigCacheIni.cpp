@@ -543,7 +543,13 @@ bool FConfigCacheIni::RemoveKey(const TCHAR* Section, const TCHAR* Key, const FS
 {
 	FScopeLock ScopeLock(&Lock);
 	FConfigFile* File = FindLocked(Filename, false);
-	return File && File->RemoveKey(Section, Key);
+	FConfigSection* Sec = File ? File->Find(Section) : nullptr;
+	if (Sec == nullptr || Sec->Remove(Key) == 0)
+	{
+		return false;
+	}
+	File->Dirty = true;
+	return true;
 }
 
 bool FConfigCacheIni::EmptySection(const TCHAR* Section, const FString& Filename)

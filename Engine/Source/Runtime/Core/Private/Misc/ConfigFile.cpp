@@ -342,9 +342,10 @@ bool FConfigFile::WriteToString(FString& InOutText, const FString& SimulatedFile
 
 bool FConfigFile::Write(const FString& Filename, bool bDoRemoteWrite, const FString& PrefixText)
 {
-	if (NoSave)
+	// An unchanged file is left as it is on disk: nothing to write is not a failure.
+	if (!Dirty || NoSave)
 	{
-		return false;
+		return true;
 	}
 	FString Text;
 	WriteToString(Text, Filename, PrefixText);
@@ -512,15 +513,4 @@ void FConfigFile::SetArray(const TCHAR* Section, const TCHAR* Key, const TArray<
 		Sec->SetArray(KeyName, Value);
 		Dirty = true;
 	}
-}
-
-bool FConfigFile::RemoveKey(const TCHAR* Section, const TCHAR* Key)
-{
-	FConfigSection* Sec = Find(Section);
-	if (Sec && Sec->Remove(Key) > 0)
-	{
-		Dirty = true;
-		return true;
-	}
-	return false;
 }

@@ -10,7 +10,8 @@
 
 /**
  * The running application: its name and kind, and the engine clock of the current frame. The frame loop writes
- * the clock once per frame on the game thread; any thread may read it (each value is read whole).
+ * the clock once per frame on the game thread. Any thread may read the clock's seconds (each is read whole); the
+ * frame time and the timecode are game-thread data.
  */
 class CORE_API FApp
 {
@@ -70,12 +71,14 @@ public:
 	static double GetIdleTimeOvershoot();
 	static void SetIdleTimeOvershoot(double Seconds);
 
-	// Timecode of the current frame
+	// Timecode of the current frame (game thread)
 
-	/** The timecode of the current frame, as the timecode provider set it; 00:00:00:00 until set. */
+	/** The current frame time as a timecode; 00:00:00:00 while the frame time is not set. */
 	static FTimecode GetTimecode();
-	/** The rate the timecode counts at; 60 fps until set. */
+	/** The rate of the current frame time; the default FFrameRate while it is not set. */
 	static FFrameRate GetTimecodeFrameRate();
+	/** Sets the current frame time to the timecode at the rate. */
+	UE_DEPRECATED(4.25, "Please use SetCurrentFrameTime")
 	static void SetTimecodeAndFrameRate(FTimecode InTimecode, FFrameRate InTimecodeFrameRate);
 	/** The frame time of the current frame; unset until a timecode provider sets it, and after it is invalidated. */
 	static TOptional<FQualifiedFrameTime> GetCurrentFrameTime();

@@ -194,8 +194,9 @@ public:
 	bool AddDynamicLayerToHeirarchy(const FString& Filename);
 
 	/**
-	 * Writes the whole file, or with a SourceConfigFile only what differs from it; creates missing folders. False
-	 * when the file could not be written. Leaves Dirty cleared on success.
+	 * Writes the whole file, or with a SourceConfigFile only what differs from it; creates missing folders. Only a
+	 * Dirty file is written (a file that is not, or is NoSave, is left alone and true returned); false when the file
+	 * could not be written. Leaves Dirty cleared on success.
 	 */
 	bool Write(const FString& Filename, bool bDoRemoteWrite = true, const FString& PrefixText = FString());
 	/** The text Write would write. */
@@ -224,8 +225,6 @@ public:
 	void SetString(const TCHAR* Section, const TCHAR* Key, const TCHAR* Value);
 	void SetInt64(const TCHAR* Section, const TCHAR* Key, const int64 Value);
 	void SetArray(const TCHAR* Section, const TCHAR* Key, const TArray<FString>& Value);
-	/** Removes every value of the key; true when there was one. */
-	bool RemoveKey(const TCHAR* Section, const TCHAR* Key);
 };
 
 enum class EConfigCacheType : uint8

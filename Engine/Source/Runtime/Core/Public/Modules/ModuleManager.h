@@ -78,7 +78,7 @@ public:
 	void QueryModules(TArray<FModuleStatus>& OutModuleStatuses) const;
 	/** Names of the loaded modules in the order they were loaded. */
 	TArray<FName> GetLoadedModuleNames() const;
-	/** Names of the module libraries present in the known binaries folders that match Wildcard ("Norvo*"). */
+	/** Names of the module libraries present in the known binaries folders that match Wildcard ("Media*"). */
 	void FindModules(const TCHAR* WildcardWithoutExtension, TArray<FName>& OutModules) const;
 
 	/** Adds a folder to look for module libraries in; plugins add their Binaries/Linux folders. */

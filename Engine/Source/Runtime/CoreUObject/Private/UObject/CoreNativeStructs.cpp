@@ -104,9 +104,9 @@ namespace
 	}
 }
 
-#define NORVO_MEMBER(Type, Member) MakeProperty<decltype(Type::Member)>(Struct, TEXT(#Member), STRUCT_OFFSET(Type, Member), (EPropertyFlags)(CPF_Edit | CPF_BlueprintVisible));
+#define STANDIN_MEMBER(Type, Member) MakeProperty<decltype(Type::Member)>(Struct, TEXT(#Member), STRUCT_OFFSET(Type, Member), (EPropertyFlags)(CPF_Edit | CPF_BlueprintVisible));
 
-#define NORVO_IMPLEMENT_BASE_STRUCTURE(Type, Name, SuperFn, OpsFn, Members) \
+#define STANDIN_IMPLEMENT_BASE_STRUCTURE(Type, Name, SuperFn, OpsFn, Members) \
 	UScriptStruct* TBaseStructure<Type>::Get() \
 	{ \
 		static UScriptStruct* Struct = nullptr; \
@@ -119,40 +119,40 @@ namespace
 	} \
 	static FRegisterCompiledInInfo Z_CompiledIn_##Type(TEXT("/Script/CoreUObject"), &TBaseStructure<Type>::Get);
 
-NORVO_IMPLEMENT_BASE_STRUCTURE(FVector, "Vector", nullptr, &MakeStructOps<FVector>,
-	NORVO_MEMBER(FVector, X) NORVO_MEMBER(FVector, Y) NORVO_MEMBER(FVector, Z))
-NORVO_IMPLEMENT_BASE_STRUCTURE(FVector2D, "Vector2D", nullptr, &MakeStructOps<FVector2D>,
-	NORVO_MEMBER(FVector2D, X) NORVO_MEMBER(FVector2D, Y))
-NORVO_IMPLEMENT_BASE_STRUCTURE(FRotator, "Rotator", nullptr, &MakeStructOps<FRotator>,
-	NORVO_MEMBER(FRotator, Pitch) NORVO_MEMBER(FRotator, Yaw) NORVO_MEMBER(FRotator, Roll))
-NORVO_IMPLEMENT_BASE_STRUCTURE(FQuat, "Quat", nullptr, &MakeStructOps<FQuat>,
-	NORVO_MEMBER(FQuat, X) NORVO_MEMBER(FQuat, Y) NORVO_MEMBER(FQuat, Z) NORVO_MEMBER(FQuat, W))
-NORVO_IMPLEMENT_BASE_STRUCTURE(FTransform, "Transform", nullptr, &MakeStructOps<FTransform>,
-	NORVO_MEMBER(FTransformLayout, Rotation) NORVO_MEMBER(FTransformLayout, Translation) NORVO_MEMBER(FTransformLayout, Scale3D))
-NORVO_IMPLEMENT_BASE_STRUCTURE(FLinearColor, "LinearColor", nullptr, &MakeStructOps<FLinearColor>,
-	NORVO_MEMBER(FLinearColor, R) NORVO_MEMBER(FLinearColor, G) NORVO_MEMBER(FLinearColor, B) NORVO_MEMBER(FLinearColor, A))
-NORVO_IMPLEMENT_BASE_STRUCTURE(FColor, "Color", nullptr, &MakeStructOps<FColor>,
-	NORVO_MEMBER(FColor, B) NORVO_MEMBER(FColor, G) NORVO_MEMBER(FColor, R) NORVO_MEMBER(FColor, A))
-NORVO_IMPLEMENT_BASE_STRUCTURE(FIntPoint, "IntPoint", nullptr, &MakeStructOps<FIntPoint>,
-	NORVO_MEMBER(FIntPoint, X) NORVO_MEMBER(FIntPoint, Y))
-NORVO_IMPLEMENT_BASE_STRUCTURE(FIntVector, "IntVector", nullptr, &MakeStructOps<FIntVector>,
-	NORVO_MEMBER(FIntVector, X) NORVO_MEMBER(FIntVector, Y) NORVO_MEMBER(FIntVector, Z))
-NORVO_IMPLEMENT_BASE_STRUCTURE(FGuid, "Guid", nullptr, []() { return MakeTextStructOps<FGuid>([](const FGuid& Value) { return Value.ToString(); }, [](const FString& Text, FGuid& Out) { return FGuid::Parse(Text, Out); }); },
-	NORVO_MEMBER(FGuid, A) NORVO_MEMBER(FGuid, B) NORVO_MEMBER(FGuid, C) NORVO_MEMBER(FGuid, D))
-NORVO_IMPLEMENT_BASE_STRUCTURE(FDateTime, "DateTime", nullptr, []() { return MakeTextStructOps<FDateTime>([](const FDateTime& Value) { return Value.ToString(); }, [](const FString& Text, FDateTime& Out) { return FDateTime::Parse(Text, Out) || FDateTime::ParseIso8601(*Text, Out); }); },
-	NORVO_MEMBER(FTicksLayout, Ticks))
-NORVO_IMPLEMENT_BASE_STRUCTURE(FTimespan, "Timespan", nullptr, []() { return MakeTextStructOps<FTimespan>([](const FTimespan& Value) { return Value.ToString(); }, [](const FString& Text, FTimespan& Out) { return FTimespan::Parse(Text, Out); }); },
-	NORVO_MEMBER(FTicksLayout, Ticks))
-NORVO_IMPLEMENT_BASE_STRUCTURE(FFrameRate, "FrameRate", nullptr, &MakeStructOps<FFrameRate>,
-	NORVO_MEMBER(FFrameRate, Numerator) NORVO_MEMBER(FFrameRate, Denominator))
-NORVO_IMPLEMENT_BASE_STRUCTURE(FFrameNumber, "FrameNumber", nullptr, &MakeStructOps<FFrameNumber>,
-	NORVO_MEMBER(FFrameNumber, Value))
-NORVO_IMPLEMENT_BASE_STRUCTURE(FFrameTime, "FrameTime", nullptr, &MakeStructOps<FFrameTime>,
-	NORVO_MEMBER(FFrameTimeLayout, FrameNumber) NORVO_MEMBER(FFrameTimeLayout, SubFrame))
-NORVO_IMPLEMENT_BASE_STRUCTURE(FQualifiedFrameTime, "QualifiedFrameTime", nullptr, &MakeStructOps<FQualifiedFrameTime>,
-	NORVO_MEMBER(FQualifiedFrameTime, Time) NORVO_MEMBER(FQualifiedFrameTime, Rate))
-NORVO_IMPLEMENT_BASE_STRUCTURE(FTimecode, "Timecode", nullptr, &MakeStructOps<FTimecode>,
-	NORVO_MEMBER(FTimecode, Hours) NORVO_MEMBER(FTimecode, Minutes) NORVO_MEMBER(FTimecode, Seconds) NORVO_MEMBER(FTimecode, Frames) NORVO_MEMBER(FTimecode, bDropFrameFormat))
-NORVO_IMPLEMENT_BASE_STRUCTURE(FSoftObjectPath, "SoftObjectPath", nullptr, &MakeStructOps<FSoftObjectPath>,
-	NORVO_MEMBER(FSoftObjectPathLayout, AssetPathName) NORVO_MEMBER(FSoftObjectPathLayout, SubPathString))
-NORVO_IMPLEMENT_BASE_STRUCTURE(FSoftClassPath, "SoftClassPath", &TBaseStructure<FSoftObjectPath>::Get, &MakeStructOps<FSoftClassPath>, )
+STANDIN_IMPLEMENT_BASE_STRUCTURE(FVector, "Vector", nullptr, &MakeStructOps<FVector>,
+	STANDIN_MEMBER(FVector, X) STANDIN_MEMBER(FVector, Y) STANDIN_MEMBER(FVector, Z))
+STANDIN_IMPLEMENT_BASE_STRUCTURE(FVector2D, "Vector2D", nullptr, &MakeStructOps<FVector2D>,
+	STANDIN_MEMBER(FVector2D, X) STANDIN_MEMBER(FVector2D, Y))
+STANDIN_IMPLEMENT_BASE_STRUCTURE(FRotator, "Rotator", nullptr, &MakeStructOps<FRotator>,
+	STANDIN_MEMBER(FRotator, Pitch) STANDIN_MEMBER(FRotator, Yaw) STANDIN_MEMBER(FRotator, Roll))
+STANDIN_IMPLEMENT_BASE_STRUCTURE(FQuat, "Quat", nullptr, &MakeStructOps<FQuat>,
+	STANDIN_MEMBER(FQuat, X) STANDIN_MEMBER(FQuat, Y) STANDIN_MEMBER(FQuat, Z) STANDIN_MEMBER(FQuat, W))
+STANDIN_IMPLEMENT_BASE_STRUCTURE(FTransform, "Transform", nullptr, &MakeStructOps<FTransform>,
+	STANDIN_MEMBER(FTransformLayout, Rotation) STANDIN_MEMBER(FTransformLayout, Translation) STANDIN_MEMBER(FTransformLayout, Scale3D))
+STANDIN_IMPLEMENT_BASE_STRUCTURE(FLinearColor, "LinearColor", nullptr, &MakeStructOps<FLinearColor>,
+	STANDIN_MEMBER(FLinearColor, R) STANDIN_MEMBER(FLinearColor, G) STANDIN_MEMBER(FLinearColor, B) STANDIN_MEMBER(FLinearColor, A))
+STANDIN_IMPLEMENT_BASE_STRUCTURE(FColor, "Color", nullptr, &MakeStructOps<FColor>,
+	STANDIN_MEMBER(FColor, B) STANDIN_MEMBER(FColor, G) STANDIN_MEMBER(FColor, R) STANDIN_MEMBER(FColor, A))
+STANDIN_IMPLEMENT_BASE_STRUCTURE(FIntPoint, "IntPoint", nullptr, &MakeStructOps<FIntPoint>,
+	STANDIN_MEMBER(FIntPoint, X) STANDIN_MEMBER(FIntPoint, Y))
+STANDIN_IMPLEMENT_BASE_STRUCTURE(FIntVector, "IntVector", nullptr, &MakeStructOps<FIntVector>,
+	STANDIN_MEMBER(FIntVector, X) STANDIN_MEMBER(FIntVector, Y) STANDIN_MEMBER(FIntVector, Z))
+STANDIN_IMPLEMENT_BASE_STRUCTURE(FGuid, "Guid", nullptr, []() { return MakeTextStructOps<FGuid>([](const FGuid& Value) { return Value.ToString(); }, [](const FString& Text, FGuid& Out) { return FGuid::Parse(Text, Out); }); },
+	STANDIN_MEMBER(FGuid, A) STANDIN_MEMBER(FGuid, B) STANDIN_MEMBER(FGuid, C) STANDIN_MEMBER(FGuid, D))
+STANDIN_IMPLEMENT_BASE_STRUCTURE(FDateTime, "DateTime", nullptr, []() { return MakeTextStructOps<FDateTime>([](const FDateTime& Value) { return Value.ToString(); }, [](const FString& Text, FDateTime& Out) { return FDateTime::Parse(Text, Out) || FDateTime::ParseIso8601(*Text, Out); }); },
+	STANDIN_MEMBER(FTicksLayout, Ticks))
+STANDIN_IMPLEMENT_BASE_STRUCTURE(FTimespan, "Timespan", nullptr, []() { return MakeTextStructOps<FTimespan>([](const FTimespan& Value) { return Value.ToString(); }, [](const FString& Text, FTimespan& Out) { return FTimespan::Parse(Text, Out); }); },
+	STANDIN_MEMBER(FTicksLayout, Ticks))
+STANDIN_IMPLEMENT_BASE_STRUCTURE(FFrameRate, "FrameRate", nullptr, &MakeStructOps<FFrameRate>,
+	STANDIN_MEMBER(FFrameRate, Numerator) STANDIN_MEMBER(FFrameRate, Denominator))
+STANDIN_IMPLEMENT_BASE_STRUCTURE(FFrameNumber, "FrameNumber", nullptr, &MakeStructOps<FFrameNumber>,
+	STANDIN_MEMBER(FFrameNumber, Value))
+STANDIN_IMPLEMENT_BASE_STRUCTURE(FFrameTime, "FrameTime", nullptr, &MakeStructOps<FFrameTime>,
+	STANDIN_MEMBER(FFrameTimeLayout, FrameNumber) STANDIN_MEMBER(FFrameTimeLayout, SubFrame))
+STANDIN_IMPLEMENT_BASE_STRUCTURE(FQualifiedFrameTime, "QualifiedFrameTime", nullptr, &MakeStructOps<FQualifiedFrameTime>,
+	STANDIN_MEMBER(FQualifiedFrameTime, Time) STANDIN_MEMBER(FQualifiedFrameTime, Rate))
+STANDIN_IMPLEMENT_BASE_STRUCTURE(FTimecode, "Timecode", nullptr, &MakeStructOps<FTimecode>,
+	STANDIN_MEMBER(FTimecode, Hours) STANDIN_MEMBER(FTimecode, Minutes) STANDIN_MEMBER(FTimecode, Seconds) STANDIN_MEMBER(FTimecode, Frames) STANDIN_MEMBER(FTimecode, bDropFrameFormat))
+STANDIN_IMPLEMENT_BASE_STRUCTURE(FSoftObjectPath, "SoftObjectPath", nullptr, &MakeStructOps<FSoftObjectPath>,
+	STANDIN_MEMBER(FSoftObjectPathLayout, AssetPathName) STANDIN_MEMBER(FSoftObjectPathLayout, SubPathString))
+STANDIN_IMPLEMENT_BASE_STRUCTURE(FSoftClassPath, "SoftClassPath", &TBaseStructure<FSoftObjectPath>::Get, &MakeStructOps<FSoftClassPath>, )

@@ -120,8 +120,6 @@ void UObject::ReloadConfig(UClass* ConfigClass, const TCHAR* InFilename, uint32 
 
 namespace
 {
-	bool WriteConfigIntoFile(UObject* Object, const FString& DiskFilename, bool bAgainstLowerLayers, uint64 Flags);
-
 	void CopyConfigToClassDefaults(UObject* Object, uint64 RequiredFlags)
 	{
 		UClass* Class = Object->GetClass();
@@ -145,15 +143,6 @@ void UObject::SaveConfig(uint64 Flags, const TCHAR* InFilename, FConfigCacheIni*
 	UClass* Class = GetClass();
 	if (!Class->HasAnyClassFlags(CLASS_Config))
 	{
-		return;
-	}
-	if (InFilename == nullptr && Config != nullptr && Config == GConfig && Class->HasAnyClassFlags(CLASS_DefaultConfig))
-	{
-		// A defaultconfig class keeps its settings in the project's Config/Default<Name>.ini.
-		if (WriteConfigIntoFile(this, GetDefaultConfigFilename(), true, Flags | CPF_Config) && bAllowCopyToDefaultObject)
-		{
-			CopyConfigToClassDefaults(this, Flags | CPF_Config);
-		}
 		return;
 	}
 	if (Config == nullptr)

@@ -434,7 +434,7 @@ FString UObjectInternal::NameToDisplayString(const FString& InDisplayName, bool 
 
 // The object system's own classes
 
-#define NORVO_IMPLEMENT_INTRINSIC_CLASS(TClass, TName, TPrefix, TSuperFn, TFlags) \
+#define STANDIN_IMPLEMENT_INTRINSIC_CLASS(TClass, TName, TPrefix, TSuperFn, TFlags) \
 	UClass* TClass::GetPrivateStaticClass() \
 	{ \
 		static UClass* Class = nullptr; \
@@ -447,12 +447,12 @@ FString UObjectInternal::NameToDisplayString(const FString& InDisplayName, bool 
 	} \
 	static FRegisterCompiledInInfo Z_CompiledIn_##TClass(TEXT("/Script/CoreUObject"), &TClass::StaticClass);
 
-NORVO_IMPLEMENT_INTRINSIC_CLASS(UObject, "Object", 'U', nullptr, CLASS_Abstract)
-NORVO_IMPLEMENT_INTRINSIC_CLASS(UField, "Field", 'U', &UObject::StaticClass, CLASS_Abstract)
-NORVO_IMPLEMENT_INTRINSIC_CLASS(UStruct, "Struct", 'U', &UField::StaticClass, CLASS_None)
-NORVO_IMPLEMENT_INTRINSIC_CLASS(UClass, "Class", 'U', &UStruct::StaticClass, CLASS_None)
-NORVO_IMPLEMENT_INTRINSIC_CLASS(UScriptStruct, "ScriptStruct", 'U', &UStruct::StaticClass, CLASS_None)
-NORVO_IMPLEMENT_INTRINSIC_CLASS(UFunction, "Function", 'U', &UStruct::StaticClass, CLASS_None)
-NORVO_IMPLEMENT_INTRINSIC_CLASS(UEnum, "Enum", 'U', &UField::StaticClass, CLASS_None)
-NORVO_IMPLEMENT_INTRINSIC_CLASS(UPackage, "Package", 'U', &UObject::StaticClass, CLASS_None)
-NORVO_IMPLEMENT_INTRINSIC_CLASS(UInterface, "Interface", 'U', &UObject::StaticClass, CLASS_Interface | CLASS_Abstract)
+STANDIN_IMPLEMENT_INTRINSIC_CLASS(UObject, "Object", 'U', nullptr, CLASS_Abstract)
+STANDIN_IMPLEMENT_INTRINSIC_CLASS(UField, "Field", 'U', &UObject::StaticClass, CLASS_Abstract)
+STANDIN_IMPLEMENT_INTRINSIC_CLASS(UStruct, "Struct", 'U', &UField::StaticClass, CLASS_None)
+STANDIN_IMPLEMENT_INTRINSIC_CLASS(UClass, "Class", 'U', &UStruct::StaticClass, CLASS_None)
+STANDIN_IMPLEMENT_INTRINSIC_CLASS(UScriptStruct, "ScriptStruct", 'U', &UStruct::StaticClass, CLASS_None)
+STANDIN_IMPLEMENT_INTRINSIC_CLASS(UFunction, "Function", 'U', &UStruct::StaticClass, CLASS_None)
+STANDIN_IMPLEMENT_INTRINSIC_CLASS(UEnum, "Enum", 'U', &UField::StaticClass, CLASS_None)
+STANDIN_IMPLEMENT_INTRINSIC_CLASS(UPackage, "Package", 'U', &UObject::StaticClass, CLASS_None)
+STANDIN_IMPLEMENT_INTRINSIC_CLASS(UInterface, "Interface", 'U', &UObject::StaticClass, CLASS_Interface | CLASS_Abstract)

@@ -16,7 +16,7 @@ struct FImplementedInterface;
 /** A reflected type or function: named, inside a package (or a class), with metadata for editors and tools. */
 class COREUOBJECT_API UField : public UObject
 {
-	NORVO_DECLARE_CLASS(UField, UObject)
+	STANDIN_DECLARE_CLASS(UField, UObject)
 
 public:
 	UField() = default;
@@ -54,7 +54,7 @@ protected:
 /** A type with properties: the base of classes, script structs and functions (whose properties are parameters). */
 class COREUOBJECT_API UStruct : public UField
 {
-	NORVO_DECLARE_CLASS(UStruct, UField)
+	STANDIN_DECLARE_CLASS(UStruct, UField)
 
 public:
 	UStruct() = default;
@@ -106,7 +106,7 @@ protected:
 /** A reflected struct (USTRUCT or an engine value type such as FVector). */
 class COREUOBJECT_API UScriptStruct : public UStruct
 {
-	NORVO_DECLARE_CLASS(UScriptStruct, UStruct)
+	STANDIN_DECLARE_CLASS(UScriptStruct, UStruct)
 
 public:
 	/** How the object system constructs, copies, compares and prints the C++ struct. */
@@ -267,7 +267,7 @@ typedef void (*FNativeFuncPtr)(UObject* Context, void* Parms);
 /** A reflected function; its properties are its parameters (CPF_Parm) and return value (CPF_ReturnParm). */
 class COREUOBJECT_API UFunction : public UStruct
 {
-	NORVO_DECLARE_CLASS(UFunction, UStruct)
+	STANDIN_DECLARE_CLASS(UFunction, UStruct)
 
 public:
 	UFunction() = default;
@@ -311,7 +311,7 @@ namespace EGetByNameFlags
 /** A reflected enum: its entries' names and values, with display names and other metadata per entry. */
 class COREUOBJECT_API UEnum : public UField
 {
-	NORVO_DECLARE_CLASS(UEnum, UField)
+	STANDIN_DECLARE_CLASS(UEnum, UField)
 
 public:
 	enum class ECppForm
@@ -430,7 +430,7 @@ typedef void (*ClassAddReferencedObjectsType)(UObject*, FReferenceCollector&);
 /** A reflected class: properties, functions, implemented interfaces, flags, config name and default object. */
 class COREUOBJECT_API UClass : public UStruct
 {
-	NORVO_DECLARE_CLASS(UClass, UStruct)
+	STANDIN_DECLARE_CLASS(UClass, UStruct)
 
 public:
 	UClass() = default;
@@ -511,33 +511,33 @@ struct TBaseStructure
 };
 
 // Engine value types of Core, reflected by CoreUObject with their members so config and JSON can read and write them.
-#define NORVO_DECLARE_BASE_STRUCTURE(Type) \
+#define STANDIN_DECLARE_BASE_STRUCTURE(Type) \
 	struct Type; \
 	template <> \
 	struct TBaseStructure<Type> \
 	{ \
 		COREUOBJECT_API static UScriptStruct* Get(); \
 	};
-NORVO_DECLARE_BASE_STRUCTURE(FVector)
-NORVO_DECLARE_BASE_STRUCTURE(FVector2D)
-NORVO_DECLARE_BASE_STRUCTURE(FRotator)
-NORVO_DECLARE_BASE_STRUCTURE(FQuat)
-NORVO_DECLARE_BASE_STRUCTURE(FTransform)
-NORVO_DECLARE_BASE_STRUCTURE(FLinearColor)
-NORVO_DECLARE_BASE_STRUCTURE(FColor)
-NORVO_DECLARE_BASE_STRUCTURE(FIntPoint)
-NORVO_DECLARE_BASE_STRUCTURE(FIntVector)
-NORVO_DECLARE_BASE_STRUCTURE(FGuid)
-NORVO_DECLARE_BASE_STRUCTURE(FDateTime)
-NORVO_DECLARE_BASE_STRUCTURE(FTimespan)
-NORVO_DECLARE_BASE_STRUCTURE(FFrameRate)
-NORVO_DECLARE_BASE_STRUCTURE(FFrameNumber)
-NORVO_DECLARE_BASE_STRUCTURE(FFrameTime)
-NORVO_DECLARE_BASE_STRUCTURE(FQualifiedFrameTime)
-NORVO_DECLARE_BASE_STRUCTURE(FTimecode)
-NORVO_DECLARE_BASE_STRUCTURE(FSoftObjectPath)
-NORVO_DECLARE_BASE_STRUCTURE(FSoftClassPath)
-#undef NORVO_DECLARE_BASE_STRUCTURE
+STANDIN_DECLARE_BASE_STRUCTURE(FVector)
+STANDIN_DECLARE_BASE_STRUCTURE(FVector2D)
+STANDIN_DECLARE_BASE_STRUCTURE(FRotator)
+STANDIN_DECLARE_BASE_STRUCTURE(FQuat)
+STANDIN_DECLARE_BASE_STRUCTURE(FTransform)
+STANDIN_DECLARE_BASE_STRUCTURE(FLinearColor)
+STANDIN_DECLARE_BASE_STRUCTURE(FColor)
+STANDIN_DECLARE_BASE_STRUCTURE(FIntPoint)
+STANDIN_DECLARE_BASE_STRUCTURE(FIntVector)
+STANDIN_DECLARE_BASE_STRUCTURE(FGuid)
+STANDIN_DECLARE_BASE_STRUCTURE(FDateTime)
+STANDIN_DECLARE_BASE_STRUCTURE(FTimespan)
+STANDIN_DECLARE_BASE_STRUCTURE(FFrameRate)
+STANDIN_DECLARE_BASE_STRUCTURE(FFrameNumber)
+STANDIN_DECLARE_BASE_STRUCTURE(FFrameTime)
+STANDIN_DECLARE_BASE_STRUCTURE(FQualifiedFrameTime)
+STANDIN_DECLARE_BASE_STRUCTURE(FTimecode)
+STANDIN_DECLARE_BASE_STRUCTURE(FSoftObjectPath)
+STANDIN_DECLARE_BASE_STRUCTURE(FSoftClassPath)
+#undef STANDIN_DECLARE_BASE_STRUCTURE
 
 /** True for C++ types that have a reflected struct (a USTRUCT or an engine value type). */
 template <class T, class = void>

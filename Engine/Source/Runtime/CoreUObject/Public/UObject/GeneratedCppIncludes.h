@@ -110,7 +110,7 @@ void RegisterImplementedInterface(UClass* Class)
 		Entry.Class = TInterface::UClassType::StaticClass();
 		Entry.Caster = [](UObject* Object) -> void* { return static_cast<TInterface*>(static_cast<TImpl*>(Object)); };
 		Class->AddInterface(Entry);
-		TInterface::template __NorvoRegisterInterfaceBases<TImpl>(Class);
+		TInterface::template __StandInRegisterInterfaceBases<TImpl>(Class);
 	}
 }
 

@@ -6,7 +6,7 @@
 /** The U-class side of every interface: UINTERFACE classes derive from it, their I-classes hold the functions. */
 class COREUOBJECT_API UInterface : public UObject
 {
-	NORVO_DECLARE_CLASS(UInterface, UObject)
+	STANDIN_DECLARE_CLASS(UInterface, UObject)
 
 public:
 	using UObject::UObject;
@@ -15,11 +15,11 @@ public:
 /** The I-class of UInterface. */
 class COREUOBJECT_API IInterface
 {
-	NORVO_DECLARE_INTERFACE(IInterface, UInterface)
+	STANDIN_DECLARE_INTERFACE(IInterface, UInterface)
 
 public:
 	template <class TImpl>
-	static void __NorvoRegisterInterfaceBases(UClass*)
+	static void __StandInRegisterInterfaceBases(UClass*)
 	{
 	}
 };

@@ -26,7 +26,7 @@ struct FPropertyChangedChainEvent;
  */
 class COREUOBJECT_API UObject
 {
-	NORVO_DECLARE_CLASS(UObject, UObject)
+	STANDIN_DECLARE_CLASS(UObject, UObject)
 
 public:
 	UObject();
@@ -168,8 +168,10 @@ public:
 	// Configuration
 
 	/**
-	 * Writes the class's config properties to its config file's section "[/Script/Module.Class]" (a defaultconfig
-	 * class's go into the project's Config/Default<ConfigName>.ini) and makes them the class defaults.
+	 * Writes the class's config properties to its config file's section "[/Script/Module.Class]" in Config (by
+	 * default GConfig, which saves them to the user's Saved/Config/<Platform>/<ConfigName>.ini, defaultconfig class
+	 * or not) and makes them the class defaults. The project's Config/Default<ConfigName>.ini is written only by
+	 * UpdateDefaultConfigFile.
 	 */
 	void SaveConfig(uint64 Flags = CPF_Config, const TCHAR* Filename = nullptr, FConfigCacheIni* Config = GConfig, bool bAllowCopyToDefaultObject = true);
 	/** Reads the class's config properties from its config file (the class default object does this when made). */

@@ -15,7 +15,7 @@ class UScriptStruct;
 class FObjectInitializer;
 
 /** Bitwise operators for a flags enum, as the engine's ENUM_CLASS_FLAGS gives them. */
-#define NORVO_ENUM_FLAG_OPERATORS(Enum) \
+#define STANDIN_ENUM_FLAG_OPERATORS(Enum) \
 	inline constexpr Enum operator|(Enum A, Enum B) { return (Enum)((std::underlying_type_t<Enum>)A | (std::underlying_type_t<Enum>)B); } \
 	inline constexpr Enum operator&(Enum A, Enum B) { return (Enum)((std::underlying_type_t<Enum>)A & (std::underlying_type_t<Enum>)B); } \
 	inline constexpr Enum operator^(Enum A, Enum B) { return (Enum)((std::underlying_type_t<Enum>)A ^ (std::underlying_type_t<Enum>)B); } \
@@ -60,7 +60,7 @@ enum EObjectFlags : uint32
 	RF_HasExternalPackage = 0x10000000,
 	RF_AllFlags = 0x1fffffff,
 };
-NORVO_ENUM_FLAG_OPERATORS(EObjectFlags)
+STANDIN_ENUM_FLAG_OPERATORS(EObjectFlags)
 
 #define RF_AllocationFlags (RF_Public | RF_Standalone | RF_MarkAsNative | RF_Transactional | RF_ClassDefaultObject | RF_ArchetypeObject | RF_Transient | RF_DefaultSubObject | RF_WasLoaded)
 #define GARBAGE_COLLECTION_KEEPFLAGS (GIsEditor ? RF_Standalone : RF_NoFlags)
@@ -80,7 +80,7 @@ enum class EInternalObjectFlags : int32
 	GarbageCollectionKeepFlags = Native | Async | AsyncLoading,
 	AllFlags = ReachableInCluster | ClusterRoot | Native | Async | AsyncLoading | Unreachable | PendingKill | RootSet,
 };
-NORVO_ENUM_FLAG_OPERATORS(EInternalObjectFlags)
+STANDIN_ENUM_FLAG_OPERATORS(EInternalObjectFlags)
 
 /** Flags of a class. */
 enum EClassFlags : uint32
@@ -119,7 +119,7 @@ enum EClassFlags : uint32
 	CLASS_ConfigDoNotCheckDefaults = 0x40000000u,
 	CLASS_NewerVersionExists = 0x80000000u,
 };
-NORVO_ENUM_FLAG_OPERATORS(EClassFlags)
+STANDIN_ENUM_FLAG_OPERATORS(EClassFlags)
 
 /** Class flags a class takes over from its super class. */
 #define CLASS_Inherit ((EClassFlags)(CLASS_Transient | CLASS_DefaultConfig | CLASS_Config | CLASS_PerObjectConfig | CLASS_ConfigDoNotCheckDefaults | CLASS_NotPlaceable | CLASS_Const | CLASS_HasInstancedReference | CLASS_Deprecated | CLASS_DefaultToInstanced | CLASS_GlobalUserConfig | CLASS_ProjectUserConfig))
@@ -130,7 +130,7 @@ enum EClassCastFlags : uint64
 {
 	CASTCLASS_None = 0x0000000000000000ull,
 };
-NORVO_ENUM_FLAG_OPERATORS(EClassCastFlags)
+STANDIN_ENUM_FLAG_OPERATORS(EClassCastFlags)
 
 /** Flags of a property. */
 enum EPropertyFlags : uint64
@@ -186,7 +186,7 @@ enum EPropertyFlags : uint64
 	CPF_NativeAccessSpecifierPrivate = 0x0040000000000000ull,
 	CPF_SkipSerialization = 0x0080000000000000ull,
 };
-NORVO_ENUM_FLAG_OPERATORS(EPropertyFlags)
+STANDIN_ENUM_FLAG_OPERATORS(EPropertyFlags)
 
 #define CPF_ParmFlags (CPF_Parm | CPF_OutParm | CPF_ReturnParm | CPF_ReferenceParm | CPF_ConstParm)
 #define CPF_PropagateToArrayInner (CPF_ExportObject | CPF_PersistentInstance | CPF_InstancedReference | CPF_ContainsInstancedReference | CPF_Config | CPF_EditConst | CPF_Deprecated | CPF_EditorOnly | CPF_AutoWeak | CPF_UObjectWrapper)
@@ -231,7 +231,7 @@ enum EFunctionFlags : uint32
 	FUNC_NetValidate = 0x80000000,
 	FUNC_AllFlags = 0xFFFFFFFF,
 };
-NORVO_ENUM_FLAG_OPERATORS(EFunctionFlags)
+STANDIN_ENUM_FLAG_OPERATORS(EFunctionFlags)
 
 /** Flags of a script struct. */
 enum EStructFlags : uint32
@@ -254,7 +254,7 @@ enum EStructFlags : uint32
 	STRUCT_ExportTextItemNative = 0x00010000,
 	STRUCT_ImportTextItemNative = 0x00020000,
 };
-NORVO_ENUM_FLAG_OPERATORS(EStructFlags)
+STANDIN_ENUM_FLAG_OPERATORS(EStructFlags)
 
 /** How objects and properties are written to and read from text. */
 enum EPropertyPortFlags : uint32
@@ -358,7 +358,7 @@ namespace EIncludeSuperFlag
 #define STRUCT_OFFSET(Struct, Member) ((int32)__builtin_offsetof(Struct, Member))
 
 /** Functions of generated code that other modules call (StaticClass, StaticStruct, StaticEnum) are always exported. */
-#define NORVO_GENERATED_API __attribute__((visibility("default")))
+#define STANDIN_GENERATED_API __attribute__((visibility("default")))
 
 /** Traits a struct may declare (specialise TStructOpsTypeTraits) to change how the object system treats it. */
 template <class CPPSTRUCT>
@@ -407,34 +407,34 @@ template <class TImpl, class TInterface>
 void RegisterImplementedInterface(UClass* Class);
 
 /** The declarations GENERATED_BODY puts into every reflected class: type names, StaticClass and construction. */
-#define NORVO_DECLARE_CLASS(TClass, TSuperClass) \
+#define STANDIN_DECLARE_CLASS(TClass, TSuperClass) \
 private: \
 	friend struct Z_Construct_UClass_##TClass##_Statics; \
-	static NORVO_GENERATED_API UClass* GetPrivateStaticClass(); \
+	static STANDIN_GENERATED_API UClass* GetPrivateStaticClass(); \
 \
 public: \
 	typedef TSuperClass Super; \
 	typedef TClass ThisClass; \
 	static UClass* StaticClass() { return GetPrivateStaticClass(); } \
 	/* The class's constructor as the object system calls it: the FObjectInitializer form when there is one. */ \
-	template <class NorvoU> \
-	static auto __NorvoConstruct(const FObjectInitializer& X, int) -> decltype(new NorvoU(X)) \
+	template <class StandInU> \
+	static auto __StandInConstruct(const FObjectInitializer& X, int) -> decltype(new StandInU(X)) \
 	{ \
-		return new NorvoU(X); \
+		return new StandInU(X); \
 	} \
-	template <class NorvoU> \
-	static auto __NorvoConstruct(const FObjectInitializer&, long) -> decltype(new NorvoU()) \
+	template <class StandInU> \
+	static auto __StandInConstruct(const FObjectInitializer&, long) -> decltype(new StandInU()) \
 	{ \
-		return new NorvoU(); \
+		return new StandInU(); \
 	} \
-	template <class NorvoU> \
+	template <class StandInU> \
 	static void __DefaultConstructor(const FObjectInitializer& X) \
 	{ \
-		__NorvoConstruct<NorvoU>(X, 0); \
+		__StandInConstruct<StandInU>(X, 0); \
 	}
 
 /** The declarations GENERATED_BODY puts into an interface's native (I-prefixed) class. */
-#define NORVO_DECLARE_INTERFACE(TInterface, TUClass) \
+#define STANDIN_DECLARE_INTERFACE(TInterface, TUClass) \
 protected: \
 	virtual ~TInterface() {} \
 \

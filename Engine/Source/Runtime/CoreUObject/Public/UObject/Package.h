@@ -21,7 +21,7 @@ enum EPackageFlags : uint32
 	PKG_ContainsScript = 0x00200000,
 	PKG_DisallowExport = 0x00400000,
 };
-NORVO_ENUM_FLAG_OPERATORS(EPackageFlags)
+STANDIN_ENUM_FLAG_OPERATORS(EPackageFlags)
 
 /**
  * The outermost object: "/Script/<Module>" for a module's types, "/Engine/Transient" for unsaved objects, or an
@@ -29,7 +29,7 @@ NORVO_ENUM_FLAG_OPERATORS(EPackageFlags)
  */
 class COREUOBJECT_API UPackage : public UObject
 {
-	NORVO_DECLARE_CLASS(UPackage, UObject)
+	STANDIN_DECLARE_CLASS(UPackage, UObject)
 
 public:
 	using UObject::UObject;

@@ -30,7 +30,7 @@ COREUOBJECT_API void AttachPropertyToOwner(FFieldVariant Owner, FProperty* Prope
 /** The C++ name of a type from a compiler-written signature (works for types the generated code sees incomplete). */
 COREUOBJECT_API FString ExtractCppTypeNameFromSignature(const char* PrettyFunction);
 
-namespace NorvoPropertyTraits
+namespace StandInPropertyTraits
 {
 	template <class T, class = void>
 	struct TIsComplete : std::false_type
@@ -223,7 +223,7 @@ struct TScriptSetOpsFor
 template <class T>
 FProperty* CreatePropertyForType(FFieldVariant Owner, const FName& Name, int32 Offset, EPropertyFlags Flags)
 {
-	using namespace NorvoPropertyTraits;
+	using namespace StandInPropertyTraits;
 	const EObjectFlags ObjectFlags = (EObjectFlags)(RF_Public | RF_MarkAsNative | RF_Transient);
 
 	if constexpr (std::is_same<T, bool>::value)

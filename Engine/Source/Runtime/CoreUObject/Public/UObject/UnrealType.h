@@ -486,7 +486,7 @@ protected:
 	}
 };
 
-#define NORVO_DECLARE_NUMERIC_PROPERTY(TClass, TCppType, CppName) \
+#define STANDIN_DECLARE_NUMERIC_PROPERTY(TClass, TCppType, CppName) \
 	class COREUOBJECT_API TClass : public TProperty_Numeric<TCppType> \
 	{ \
 		DECLARE_FIELD(TClass, FNumericProperty) \
@@ -495,16 +495,16 @@ protected:
 		FString GetCPPType(FString* ExtendedTypeText = nullptr, uint32 CPPExportFlags = 0) const override { return TEXT(CppName); } \
 	};
 
-NORVO_DECLARE_NUMERIC_PROPERTY(FInt8Property, int8, "int8")
-NORVO_DECLARE_NUMERIC_PROPERTY(FInt16Property, int16, "int16")
-NORVO_DECLARE_NUMERIC_PROPERTY(FIntProperty, int32, "int32")
-NORVO_DECLARE_NUMERIC_PROPERTY(FInt64Property, int64, "int64")
-NORVO_DECLARE_NUMERIC_PROPERTY(FUInt16Property, uint16, "uint16")
-NORVO_DECLARE_NUMERIC_PROPERTY(FUInt32Property, uint32, "uint32")
-NORVO_DECLARE_NUMERIC_PROPERTY(FUInt64Property, uint64, "uint64")
-NORVO_DECLARE_NUMERIC_PROPERTY(FFloatProperty, float, "float")
-NORVO_DECLARE_NUMERIC_PROPERTY(FDoubleProperty, double, "double")
-#undef NORVO_DECLARE_NUMERIC_PROPERTY
+STANDIN_DECLARE_NUMERIC_PROPERTY(FInt8Property, int8, "int8")
+STANDIN_DECLARE_NUMERIC_PROPERTY(FInt16Property, int16, "int16")
+STANDIN_DECLARE_NUMERIC_PROPERTY(FIntProperty, int32, "int32")
+STANDIN_DECLARE_NUMERIC_PROPERTY(FInt64Property, int64, "int64")
+STANDIN_DECLARE_NUMERIC_PROPERTY(FUInt16Property, uint16, "uint16")
+STANDIN_DECLARE_NUMERIC_PROPERTY(FUInt32Property, uint32, "uint32")
+STANDIN_DECLARE_NUMERIC_PROPERTY(FUInt64Property, uint64, "uint64")
+STANDIN_DECLARE_NUMERIC_PROPERTY(FFloatProperty, float, "float")
+STANDIN_DECLARE_NUMERIC_PROPERTY(FDoubleProperty, double, "double")
+#undef STANDIN_DECLARE_NUMERIC_PROPERTY
 
 /** A uint8, or a TEnumAsByte<E> of a reflected enum (then its text is the enum value's name). */
 class COREUOBJECT_API FByteProperty : public TProperty_Numeric<uint8>

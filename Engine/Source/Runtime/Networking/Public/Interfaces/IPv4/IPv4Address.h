@@ -68,8 +68,10 @@ struct NETWORKING_API FIPv4Address
 	FText ToText() const;
 
 	/**
-	 * Reads the dotted decimal form: exactly four parts separated by dots, each of decimal digits only with a value
-	 * from 0 to 255. Anything else fails and leaves OutAddress as it was.
+	 * Reads the dotted form as the engine does: the text must split at its dots into exactly four parts (empty parts
+	 * count), otherwise it fails and leaves OutAddress as it was. Each part is read with FCString::Atoi and keeps its
+	 * low byte, so "a.b.c.d" reads as 0.0.0.0 and "10.0.0.300" as 10.0.0.44: callers that take addresses from
+	 * people check the text themselves.
 	 */
 	static bool Parse(const FString& AddressString, FIPv4Address& OutAddress);
 

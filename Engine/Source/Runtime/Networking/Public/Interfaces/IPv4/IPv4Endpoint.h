@@ -25,8 +25,8 @@ struct NETWORKING_API FIPv4Endpoint
 	FText ToText() const;
 
 	/**
-	 * Reads "a.b.c.d:port": an address as FIPv4Address::Parse reads it, one colon, and a decimal port from 0 to
-	 * 65535. Anything else fails and leaves OutEndpoint as it was.
+	 * Reads "a.b.c.d:port" as the engine does: exactly one colon, the address as FIPv4Address::Parse reads it, the port
+	 * read with FCString::Atoi keeping its low 16 bits. A failure leaves OutEndpoint as it was.
 	 */
 	static bool Parse(const FString& EndpointString, FIPv4Endpoint& OutEndpoint);
 
