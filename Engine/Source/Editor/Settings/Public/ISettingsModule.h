@@ -7,7 +7,7 @@
 class UObject;
 
 /** What the settings panel did with one edit (ISettingsModule::EditProperty). */
-enum class ESettingsEditResult : uint8
+STANDIN_TEST_HOOK enum class ESettingsEditResult : uint8
 {
 	/** The value was set, the section's OnModified handler agreed and the object was written to its config. */
 	Saved,
@@ -49,13 +49,13 @@ public:
 	// The panel as tests and the host program use it (the editor's user does the same through the settings window).
 
 	/** The registered section, or null. */
-	virtual ISettingsSectionPtr FindSection(const FName& ContainerName, const FName& CategoryName, const FName& SectionName) const = 0;
+	STANDIN_TEST_HOOK virtual ISettingsSectionPtr FindSection(const FName& ContainerName, const FName& CategoryName, const FName& SectionName) const = 0;
 
 	/** Every registered section in the order of registration. */
-	virtual TArray<ISettingsSectionPtr> GetAllSections() const = 0;
+	STANDIN_TEST_HOOK virtual TArray<ISettingsSectionPtr> GetAllSections() const = 0;
 
 	/** "Container/Category/Section" of the last ShowViewer call; empty when there was none. */
-	virtual FString GetLastShownSection() const = 0;
+	STANDIN_TEST_HOOK virtual FString GetLastShownSection() const = 0;
 
 	/**
 	 * Edits one property of a section's object as the user does in the settings panel: refuses a property that the
@@ -64,5 +64,5 @@ public:
 	 * PostEditChangeProperty), then asks the section (OnModified) and, when it agrees, saves the object the way the
 	 * panel does. Every refusal is logged and described in OutError.
 	 */
-	virtual ESettingsEditResult EditProperty(const FName& ContainerName, const FName& CategoryName, const FName& SectionName, const FName& PropertyName, const FString& ValueText, FString* OutError = nullptr) = 0;
+	STANDIN_TEST_HOOK virtual ESettingsEditResult EditProperty(const FName& ContainerName, const FName& CategoryName, const FName& SectionName, const FName& PropertyName, const FString& ValueText, FString* OutError = nullptr) = 0;
 };

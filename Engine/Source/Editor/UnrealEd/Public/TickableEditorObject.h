@@ -18,5 +18,5 @@ public:
 
 	/** Ticks every registered object that wants ticking now; the editor calls this once per frame. */
 	static void TickObjects(float DeltaSeconds);
-	static int32 GetNumTickableObjects();
+	STANDIN_TEST_HOOK static int32 GetNumTickableObjects();
 };

@@ -28,5 +28,5 @@ CORE_API void RequestEngineExit(const TCHAR* ReasonString);
 CORE_API bool IsInGameThread();
 
 /** Game-mode flag of the process, set by the host from -game; read by IsRunningGame and FApp::IsGame. */
-CORE_API void SetRunningGame(bool bInRunningGame);
+STANDIN_TEST_HOOK CORE_API void SetRunningGame(bool bInRunningGame);
 

@@ -19,7 +19,7 @@ class UClass;
  *   Exit     OnEnginePreExit, GEngine->PreExit (engine subsystems deinitialised), modules shut down in reverse
  *            order of loading, GEngine released, OnExit
  */
-class ENGINE_API FStandInEngineLoop : public IEngineLoop
+STANDIN_TEST_HOOK class ENGINE_API FStandInEngineLoop : public IEngineLoop
 {
 public:
 	FStandInEngineLoop();

@@ -15,7 +15,7 @@ class UWorld;
  * their property lines through reflection (an unknown property or an unreadable value is a warning), then calls
  * PostLoad on each, innermost first: a loaded Blueprint makes its generated class then, a loaded level lists its actors.
  */
-struct ENGINE_API FStandInPackages
+STANDIN_TEST_HOOK struct ENGINE_API FStandInPackages
 {
 	/** Registers the loader with the object system; the Engine module does this when it starts. */
 	static void RegisterPackageLoader();

@@ -50,5 +50,5 @@ public:
 	/** Ticks every registered object that wants ticking now; the engine calls this once per frame. */
 	static void TickObjects(UWorld* World, int32 InTickType, bool bIsPaused, float DeltaSeconds);
 	/** How many objects are registered (tests use it to see that one left). */
-	static int32 GetNumTickableObjects();
+	STANDIN_TEST_HOOK static int32 GetNumTickableObjects();
 };

@@ -27,7 +27,7 @@ public:
 	const TArray<FLiveLinkSubjectPreset>& GetSubjectPresets() const { return Subjects; }
 
 	/** Path names of the presets applied in this process, oldest first: the stand-in keeps them for tests to read. */
-	static TArray<FString> GetAppliedPresets();
+	STANDIN_TEST_HOOK static TArray<FString> GetAppliedPresets();
 
 private:
 	UPROPERTY(VisibleAnywhere, Category = "LiveLinkSourcePresets")

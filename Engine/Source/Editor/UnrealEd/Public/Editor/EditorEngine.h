@@ -72,7 +72,7 @@ public:
 	bool IsPlayingSessionInEditor() const { return IsPlaySessionInProgress() && PlayInEditorSessionInfo->SessionDestination == EPlaySessionDestinationType::InProcess; }
 	bool IsSimulateInEditorInProgress() const { return IsPlaySessionInProgress() && bIsSimulatingInEditor; }
 	/** How many sessions started in this process. */
-	int32 GetNumPlaySessionsStarted() const { return NumPlaySessionsStarted; }
+	STANDIN_TEST_HOOK int32 GetNumPlaySessionsStarted() const { return NumPlaySessionsStarted; }
 
 	// Worlds
 

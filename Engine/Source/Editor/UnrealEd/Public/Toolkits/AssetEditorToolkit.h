@@ -22,7 +22,7 @@ public:
 	TArray<FAssetEditorExtender>& GetExtenderDelegates() { return ExtenderDelegates; }
 
 	/** The extenders as added, in order. */
-	const TArray<TSharedPtr<FExtender>>& GetExtenders() const { return Extenders; }
+	STANDIN_TEST_HOOK const TArray<TSharedPtr<FExtender>>& GetExtenders() const { return Extenders; }
 
 private:
 	TArray<TSharedPtr<FExtender>> Extenders;

@@ -19,7 +19,7 @@
  * Top-level objects are the package's assets (the asset registry lists them, their class and their property lines
  * as tags); nested objects live inside the object that encloses them. Lines starting with ';' or "//" are comments.
  */
-struct ASSETREGISTRY_API FPackageTextObject
+STANDIN_TEST_HOOK struct ASSETREGISTRY_API FPackageTextObject
 {
 	/** The class's path, "/Script/Engine.World". */
 	FString ClassPath;
@@ -36,7 +36,7 @@ struct ASSETREGISTRY_API FPackageTextObject
 	const FString* FindProperty(const FString& PropertyName) const;
 };
 
-struct ASSETREGISTRY_API FPackageTextFormat
+STANDIN_TEST_HOOK struct ASSETREGISTRY_API FPackageTextFormat
 {
 	static constexpr int32 Version = 1;
 

@@ -181,7 +181,7 @@ public:
 	virtual ~FTaskGraphInterface() = default;
 
 	/** Queues a task on a named thread or the pool. */
-	virtual void QueueTask(TUniqueFunction<void()> Task, ENamedThreads::Type ThreadToExecuteOn, ENamedThreads::Type CurrentThreadIfKnown = ENamedThreads::AnyThread) = 0;
+	STANDIN_TEST_HOOK virtual void QueueTask(TUniqueFunction<void()> Task, ENamedThreads::Type ThreadToExecuteOn, ENamedThreads::Type CurrentThreadIfKnown = ENamedThreads::AnyThread) = 0;
 
 	/**
 	 * Runs the game thread's queued tasks until the queue is empty, including tasks queued meanwhile (by those tasks
@@ -200,7 +200,7 @@ public:
 	virtual bool IsThreadProcessingTasks(ENamedThreads::Type ThreadToCheck) = 0;
 	virtual int32 GetNumWorkerThreads() = 0;
 	/** Game-thread tasks waiting to run. */
-	virtual int32 GetNumQueuedGameThreadTasks() = 0;
+	STANDIN_TEST_HOOK virtual int32 GetNumQueuedGameThreadTasks() = 0;
 
 	virtual void WaitUntilTasksComplete(const FGraphEventArray& Tasks, ENamedThreads::Type CurrentThreadIfKnown = ENamedThreads::AnyThread) = 0;
 	void WaitUntilTaskCompletes(const FGraphEventRef& Task, ENamedThreads::Type CurrentThreadIfKnown = ENamedThreads::AnyThread)

@@ -66,6 +66,12 @@ typedef char16_t TCHAR;
 #define STDCALL
 #define RESTRICT __restrict
 #define UE_DEPRECATED(Version, Message) [[deprecated(Message)]]
+/**
+ * Marks a declaration of the stand-in that the engine does not have: a hook through which tests and the host drive or
+ * observe the stand-in, or a helper of the stand-in's own. It expands to nothing; a test collects the names it marks
+ * (Tests/Engine/StandInApiCheck) and fails when plugin code uses one.
+ */
+#define STANDIN_TEST_HOOK
 #define LIKELY(x) __builtin_expect(!!(x), 1)
 #define UNLIKELY(x) __builtin_expect(!!(x), 0)
 #define PRAGMA_DISABLE_DEPRECATION_WARNINGS _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wdeprecated-declarations\"")

@@ -49,7 +49,7 @@ struct CORE_API FLinuxPlatformProcess
 	/** Removes the folder most recently pushed with the same name. */
 	static void PopDllDirectory(const TCHAR* Directory);
 	/** The pushed folders, most recently pushed last. */
-	static TArray<FString> GetDllDirectories();
+	STANDIN_TEST_HOOK static TArray<FString> GetDllDirectories();
 	/** "lib": the prefix of shared library file names. */
 	static const TCHAR* GetModulePrefix();
 	/** "so", without a dot. */

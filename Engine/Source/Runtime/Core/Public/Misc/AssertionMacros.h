@@ -8,7 +8,7 @@ struct CORE_API FDebug
 	[[noreturn]] static void AssertFailed(const ANSICHAR* Expr, const ANSICHAR* File, int32 Line, const TCHAR* Format = TEXT(""), ...);
 	static void EnsureFailed(const ANSICHAR* Expr, const ANSICHAR* File, int32 Line, const TCHAR* Format = TEXT(""), ...);
 	/** How many ensures have failed in this process; tests read it to see that a fault was reported. */
-	static int32 GetEnsureFailureCount();
+	STANDIN_TEST_HOOK static int32 GetEnsureFailureCount();
 };
 
 #define check(expr) \

@@ -98,9 +98,9 @@ public:
 	/** Sets the key to exactly these values and remembers it as an array, so writing uses the array form. */
 	void SetArray(FName Key, const TArray<FString>& Values);
 	/** Arrays are written as "!Key=ClearArray" and "+Key=" lines even when they hold one element or none. */
-	bool IsArrayKey(FName Key) const { return ArrayKeys.Contains(Key); }
-	void MarkArrayKey(FName Key, bool bIsArray = true);
-	const TArray<FName>& GetArrayKeys() const { return ArrayKeys; }
+	STANDIN_TEST_HOOK bool IsArrayKey(FName Key) const { return ArrayKeys.Contains(Key); }
+	STANDIN_TEST_HOOK void MarkArrayKey(FName Key, bool bIsArray = true);
+	STANDIN_TEST_HOOK const TArray<FName>& GetArrayKeys() const { return ArrayKeys; }
 
 	ElementType* begin() { return Pairs.begin(); }
 	ElementType* end() { return Pairs.end(); }
@@ -147,7 +147,7 @@ public:
 	bool operator!=(const FConfigSection& Other) const { return !(*this == Other); }
 
 	/** Applies one ini line's command ('+', '-', '.', '!' or 0 for a plain "Key=") to this section. */
-	void ApplyCommand(TCHAR Command, FName Key, const FString& Value);
+	STANDIN_TEST_HOOK void ApplyCommand(TCHAR Command, FName Key, const FString& Value);
 
 private:
 	TArray<ElementType> Pairs;
@@ -171,7 +171,7 @@ public:
 	/** Layers below the saved one, combined; null for a plain file. */
 	TSharedPtr<FConfigFile> SourceConfigFile;
 	/** The saved layer a global file was read from and is written to. */
-	FString SavedLayerFilename;
+	STANDIN_TEST_HOOK FString SavedLayerFilename;
 
 	FConfigFile() = default;
 

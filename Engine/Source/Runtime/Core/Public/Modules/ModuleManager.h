@@ -83,9 +83,9 @@ public:
 
 	/** Adds a folder to look for module libraries in; plugins add their Binaries/Linux folders. */
 	void AddBinariesDirectory(const TCHAR* InDirectory, bool bIsGameDirectory);
-	TArray<FString> GetBinariesDirectories() const;
+	STANDIN_TEST_HOOK TArray<FString> GetBinariesDirectories() const;
 	/** Sets where engine modules live; by default the folder of the library holding Core. */
-	void SetEngineBinariesDirectory(const FString& InDirectory);
+	STANDIN_TEST_HOOK void SetEngineBinariesDirectory(const FString& InDirectory);
 	FString GetModuleFilename(const FName InModuleName) const;
 
 	FModulesChangedEvent& OnModulesChanged() { return ModulesChangedEvent; }

@@ -79,7 +79,7 @@ public:
 	/** Adds a property this struct owns (the generated code does this through MakeProperty). */
 	virtual void AddCppProperty(FProperty* Property);
 	/** The properties declared on this struct itself, in declaration order. */
-	const TArray<FProperty*>& GetOwnProperties() const { return OwnProperties; }
+	STANDIN_TEST_HOOK const TArray<FProperty*>& GetOwnProperties() const { return OwnProperties; }
 	/** A property of this struct or its supers. */
 	FProperty* FindPropertyByName(FName InName) const;
 
@@ -388,7 +388,7 @@ public:
 		const UEnum* Enum = FindEnumByPathOrName(EnumPath);
 		return Enum ? Enum->GetNameStringByValue((int64)EnumeratorValue) : FString();
 	}
-	static UEnum* FindEnumByPathOrName(const TCHAR* EnumPath);
+	STANDIN_TEST_HOOK static UEnum* FindEnumByPathOrName(const TCHAR* EnumPath);
 
 	template <typename TEnum>
 	static FName GetValueAsName(const TEnum EnumeratorValue)
@@ -478,7 +478,7 @@ public:
 	/** A function of this class, or of its super classes with IncludeSuper. */
 	UFunction* FindFunctionByName(FName InName, EIncludeSuperFlag::Type IncludeSuper = EIncludeSuperFlag::IncludeSuper) const;
 	void AddFunctionToFunctionMap(UFunction* Function, FName FuncName);
-	const TMap<FName, UFunction*>& GetFunctionMap() const { return FuncMap; }
+	STANDIN_TEST_HOOK const TMap<FName, UFunction*>& GetFunctionMap() const { return FuncMap; }
 
 	void CallAddReferencedObjects(UObject* Obj, FReferenceCollector& Collector) const
 	{
@@ -557,7 +557,7 @@ UScriptStruct* StaticStruct()
 }
 
 /** The class default object's name of a class: "Default__<Name>". */
-COREUOBJECT_API FString GetDefaultObjectNameForClass(const UClass* Class);
+STANDIN_TEST_HOOK COREUOBJECT_API FString GetDefaultObjectNameForClass(const UClass* Class);
 
 template <typename InterfaceType>
 bool UObject::Implements() const

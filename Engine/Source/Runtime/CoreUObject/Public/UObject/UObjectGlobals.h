@@ -313,9 +313,9 @@ COREUOBJECT_API bool TryCollectGarbage(EObjectFlags KeepFlags = RF_NoFlags, bool
 COREUOBJECT_API bool IsGarbageCollecting();
 COREUOBJECT_API bool IsGarbageCollectionLocked();
 /** How many collections have run; tests and tools read it. */
-COREUOBJECT_API int32 GetGarbageCollectionCount();
+STANDIN_TEST_HOOK COREUOBJECT_API int32 GetGarbageCollectionCount();
 /** Number of living objects. */
-COREUOBJECT_API int32 GetNumObjects();
+STANDIN_TEST_HOOK COREUOBJECT_API int32 GetNumObjects();
 
 /** Keeps one object alive while in scope (an FGCObject that reports it). */
 template <class T>
@@ -329,7 +329,7 @@ class TGCObjectScopeGuard;
  * value and OutParams the out parameters as text. Returns false with OutError filled for an unknown parameter, a
  * value that cannot be read, or a missing object.
  */
-COREUOBJECT_API bool CallFunctionWithTextParameters(UObject* Object, UFunction* Function, const TMap<FString, FString>& Parameters, FString* OutReturnValue = nullptr, TMap<FString, FString>* OutParams = nullptr, FString* OutError = nullptr);
+STANDIN_TEST_HOOK COREUOBJECT_API bool CallFunctionWithTextParameters(UObject* Object, UFunction* Function, const TMap<FString, FString>& Parameters, FString* OutReturnValue = nullptr, TMap<FString, FString>* OutParams = nullptr, FString* OutError = nullptr);
 
 /** Engine-wide hooks of the object system. */
 struct COREUOBJECT_API FCoreUObjectDelegates

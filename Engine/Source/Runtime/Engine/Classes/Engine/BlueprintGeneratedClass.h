@@ -19,7 +19,7 @@ public:
 	UBlueprintGeneratedClass();
 
 	/** Makes the class of Blueprint, deriving from Parent, in the Blueprint's package; null (logged) when Parent cannot be derived from. */
-	static UBlueprintGeneratedClass* CreateFromBlueprint(UBlueprint* Blueprint, UClass* Parent);
+	STANDIN_TEST_HOOK static UBlueprintGeneratedClass* CreateFromBlueprint(UBlueprint* Blueprint, UClass* Parent);
 
 	/** A class keeps the Blueprint that made it. */
 	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);

@@ -189,17 +189,17 @@ public:
 	virtual void WorldAdded(UWorld* World) {}
 	virtual void WorldDestroyed(UWorld* InWorld) {}
 	/** The game or play-in-editor world whose game tickables tick this frame; null when none plays. */
-	virtual UWorld* GetTickableWorld() const;
+	STANDIN_TEST_HOOK virtual UWorld* GetTickableWorld() const;
 
 	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 
 	// What the engine did, for tests and the host's log.
 
 	/** Every command given to Exec, in order. */
-	TArray<FString> GetExecutedCommands() const;
-	void ClearExecutedCommands();
+	STANDIN_TEST_HOOK TArray<FString> GetExecutedCommands() const;
+	STANDIN_TEST_HOOK void ClearExecutedCommands();
 	/** Every on-screen message added, in order, including those already gone from the screen. */
-	const TArray<FScreenMessageString>& GetOnScreenDebugMessageHistory() const { return OnScreenDebugMessageHistory; }
+	STANDIN_TEST_HOOK const TArray<FScreenMessageString>& GetOnScreenDebugMessageHistory() const { return OnScreenDebugMessageHistory; }
 
 protected:
 	UPROPERTY(transient)

@@ -33,7 +33,7 @@ struct ENGINE_API FTickFunction
 	void SetTickFunctionEnable(bool bInEnabled);
 	bool IsTickFunctionEnabled() const { return bEnabled; }
 	/** Whether it ticks this frame (counts down the interval); used by the world's tick. */
-	bool ConsumeTick(float DeltaSeconds);
+	STANDIN_TEST_HOOK bool ConsumeTick(float DeltaSeconds);
 
 private:
 	bool bEnabled = false;

@@ -37,7 +37,7 @@ public:
 	bool IsPersistentLevel() const;
 
 	/** Drops the entries of destroyed actors. */
-	void CompactActors();
+	STANDIN_TEST_HOOK void CompactActors();
 
 	/** A loaded level lists the actors saved inside it and finds its world settings. */
 	void PostLoad() override;

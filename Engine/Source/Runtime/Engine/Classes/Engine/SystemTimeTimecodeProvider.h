@@ -36,7 +36,7 @@ public:
 	void Shutdown(UEngine* InEngine) override;
 
 	/** The frame time of an engine clock value at a frame rate, free of the rounding error of summed frame steps. */
-	static FQualifiedFrameTime GenerateFrameTime(double Seconds, const FFrameRate& Rate, bool bFullFrame);
+	STANDIN_TEST_HOOK static FQualifiedFrameTime GenerateFrameTime(double Seconds, const FFrameRate& Rate, bool bFullFrame);
 
 private:
 	FQualifiedFrameTime CurrentFrameTime;

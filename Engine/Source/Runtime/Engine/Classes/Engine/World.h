@@ -176,7 +176,7 @@ public:
 	double GetAudioTimeSeconds() const { return RealTimeSeconds; }
 
 	/** Every actor of every level (tests and iterators read it). */
-	void GetAllActors(TArray<AActor*>& OutActors) const;
+	STANDIN_TEST_HOOK void GetAllActors(TArray<AActor*>& OutActors) const;
 
 	void PostLoad() override;
 	void PostDuplicate(bool bDuplicateForPIE) override;

@@ -20,5 +20,5 @@ public:
 	/** Loads the project's own modules of that phase. */
 	virtual bool LoadModulesForProject(const ELoadingPhase::Type LoadingPhase) = 0;
 	/** Forgets the project (a test that starts the engine again reads another). */
-	virtual void ClearCurrentProject() = 0;
+	STANDIN_TEST_HOOK virtual void ClearCurrentProject() = 0;
 };

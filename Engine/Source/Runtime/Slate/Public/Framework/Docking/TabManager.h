@@ -130,11 +130,11 @@ public:
 	// What the stand-in keeps for tests to see: the registered spawners and the open tabs.
 
 	/** The spawner registered under TabId, or null. */
-	TSharedPtr<FTabSpawnerEntry> FindTabSpawnerFor(FName TabId) const;
+	STANDIN_TEST_HOOK TSharedPtr<FTabSpawnerEntry> FindTabSpawnerFor(FName TabId) const;
 	/** Registered spawner ids, in registration order. */
-	TArray<FName> GetTabSpawnerIds() const;
+	STANDIN_TEST_HOOK TArray<FName> GetTabSpawnerIds() const;
 	/** Open tabs, oldest first. */
-	TArray<TSharedRef<SDockTab>> GetLiveTabs() const;
+	STANDIN_TEST_HOOK TArray<TSharedRef<SDockTab>> GetLiveTabs() const;
 
 protected:
 	explicit FTabManager(const TSharedPtr<SDockTab>& InOwnerTab);

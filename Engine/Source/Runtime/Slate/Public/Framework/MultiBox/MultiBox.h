@@ -56,7 +56,7 @@ private:
 };
 
 /** What choosing an element did. */
-struct FMultiBlockChoice
+STANDIN_TEST_HOOK struct FMultiBlockChoice
 {
 	/** The element's action ran. */
 	bool bExecuted = false;
@@ -104,9 +104,9 @@ public:
 	/** Whether the element can act now. */
 	bool IsEnabled() const;
 	/** Clicks the element: runs its action when it can, then dismisses its menu when the menu closes on selection. */
-	FMultiBlockChoice Choose() const;
+	STANDIN_TEST_HOOK FMultiBlockChoice Choose() const;
 	/** Opens a combo button's menu: the content its delegate makes; null for other elements or an unbound delegate. */
-	TSharedPtr<SWidget> OpenMenu() const;
+	STANDIN_TEST_HOOK TSharedPtr<SWidget> OpenMenu() const;
 
 private:
 	friend class FMultiBoxBuilder;
@@ -129,7 +129,7 @@ private:
 };
 
 /** A section of a built menu or toolbar: the hook it was begun with, its heading and its elements in order. */
-struct FMultiBoxSection
+STANDIN_TEST_HOOK struct FMultiBoxSection
 {
 	FName ExtensionHook;
 	FText Heading;
@@ -155,13 +155,13 @@ public:
 	const ISlateStyle* GetStyleSet() const { return StyleSet; }
 	FName GetCustomizationName() const { return CustomizationName; }
 
-	const TArray<FMultiBoxSection>& GetSections() const { return Sections; }
+	STANDIN_TEST_HOOK const TArray<FMultiBoxSection>& GetSections() const { return Sections; }
 	/** Every element of every section, in order. */
 	TArray<TSharedRef<FMultiBlock>> GetBlocks() const;
 	/** The index of the first section begun with this hook, or INDEX_NONE. */
-	int32 FindSectionByHook(FName InExtensionHook) const;
+	STANDIN_TEST_HOOK int32 FindSectionByHook(FName InExtensionHook) const;
 	/** The index of the first section with this heading, or INDEX_NONE. */
-	int32 FindSectionByHeading(const FString& InHeading) const;
+	STANDIN_TEST_HOOK int32 FindSectionByHeading(const FString& InHeading) const;
 
 private:
 	friend class FMultiBoxBuilder;

@@ -5,7 +5,7 @@
 #include "Widgets/Notifications/SNotificationList.h"
 
 /** One notification as it was raised, kept for tests and the log (see FSlateNotificationManager::GetNotificationRecords). */
-struct FSlateNotificationRecord
+STANDIN_TEST_HOOK struct FSlateNotificationRecord
 {
 	/** The message at the moment it was raised. */
 	FString Text;
@@ -45,10 +45,10 @@ public:
 	// What was raised, for tests.
 
 	/** Every notification raised since the start (or the last ClearNotificationRecords), in order. */
-	TArray<FSlateNotificationRecord> GetNotificationRecords() const;
-	void ClearNotificationRecords();
+	STANDIN_TEST_HOOK TArray<FSlateNotificationRecord> GetNotificationRecords() const;
+	STANDIN_TEST_HOOK void ClearNotificationRecords();
 	/** A raised notification's current text, completion state and whether it is still shown; false for an unknown item. */
-	bool GetRecordItemState(const TSharedPtr<SNotificationItem>& Item, FString& OutText, SNotificationItem::ECompletionState& OutState, bool& bOutActive) const;
+	STANDIN_TEST_HOOK bool GetRecordItemState(const TSharedPtr<SNotificationItem>& Item, FString& OutText, SNotificationItem::ECompletionState& OutState, bool& bOutActive) const;
 
 private:
 	FSlateNotificationManager() = default;
