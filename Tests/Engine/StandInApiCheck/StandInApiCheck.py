@@ -114,10 +114,11 @@ def find_uses(source_dir, marked):
             text = re.sub(r"^\s*#\s*include.*$", "", text, flags=re.MULTILINE)
             for match in IDENTIFIER.finditer(text):
                 name = match.group(0)
-                line = text.count("\n", 0, match.start()) + 1
                 if name in marked:
+                    line = text.count("\n", 0, match.start()) + 1
                     problems.append("%s:%d: uses %s, which only the stand-in has (%s)" % (path, line, name, marked[name]))
                 elif name.startswith(("StandIn", "FStandIn", "STANDIN_", "__StandIn")):
+                    line = text.count("\n", 0, match.start()) + 1
                     problems.append("%s:%d: uses the stand-in's own name %s" % (path, line, name))
     return problems
 
