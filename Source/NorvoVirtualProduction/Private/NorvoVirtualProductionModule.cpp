@@ -71,6 +71,8 @@ void FNorvoVirtualProduction::StartupModule()
 
 void FNorvoVirtualProduction::ShutdownModule()
 {
+	FNorvoVirtualProductionServer::Shutdown();
+
 	if (LibHandle)
 	{
 		FPlatformProcess::FreeDllHandle(LibHandle);
