@@ -116,6 +116,14 @@ namespace
 				}
 				bStopping = true;
 				WorkAvailable.notify_all();
+				const int32 NumQueued = (int32)(HighPriorityTasks.size() + NormalPriorityTasks.size());
+				if (NumBusyWorkers > 0 || NumQueued > 0)
+				{
+					const int32 NumBusy = NumBusyWorkers;
+					Lock.unlock();
+					UE_LOG(LogTaskGraph, Log, TEXT("Waiting for %d running and %d queued tasks before stopping the worker pool."), NumBusy, NumQueued);
+					Lock.lock();
+				}
 				bAllExited = WorkersExited.wait_for(Lock, ShutdownTimeLimit, [this] { return NumRunningWorkers == 0; });
 				Threads.swap(Workers);
 				// Workers left behind belong to the old generation: they leave as soon as their task returns.
@@ -149,7 +157,7 @@ namespace
 			}
 			if (!bAllExited)
 			{
-				FString Message = FString::Printf(TEXT("Task graph: a worker thread was still busy with a task %d seconds into the shut-down; it was left to finish on its own."),
+				FString Message = FString::Printf(TEXT("A worker thread was still busy with a task %d seconds into the shut-down; it was left to finish on its own."),
 					(int32)ShutdownTimeLimit.count());
 				if (!Dropped.empty())
 				{
@@ -214,8 +222,13 @@ namespace
 					std::deque<TUniqueFunction<void()>>& Queue = HighPriorityTasks.empty() ? NormalPriorityTasks : HighPriorityTasks;
 					Task = MoveTemp(Queue.front());
 					Queue.pop_front();
+					++NumBusyWorkers;
 				}
 				Task();
+				// Released before the count drops: what the task captured is part of its work.
+				Task.Reset();
+				std::lock_guard<std::mutex> Lock(Mutex);
+				--NumBusyWorkers;
 			}
 			std::lock_guard<std::mutex> Lock(Mutex);
 			--NumRunningWorkers;
@@ -231,6 +244,8 @@ namespace
 		std::deque<TUniqueFunction<void()>> NormalPriorityTasks;
 		std::vector<std::thread> Workers;
 		int32 NumRunningWorkers = 0;
+		/** Workers running a task now. */
+		int32 NumBusyWorkers = 0;
 		uint64 Generation = 0;
 		bool bStopping = false;
 		bool bClosedForExit = false;
@@ -277,7 +292,7 @@ namespace
 			{
 				const int32 Remaining = NumRunning;
 				Lock.unlock();
-				ReportLeftBehind(FString::Printf(TEXT("Task graph: %d thread(s) started by Async were still running %d seconds into the shut-down; they were left to finish on their own."),
+				ReportLeftBehind(FString::Printf(TEXT("%d thread(s) started by Async were still running %d seconds into the shut-down; they were left to finish on their own."),
 					Remaining, (int32)ShutdownTimeLimit.count()), bAtExit);
 			}
 		}
