@@ -4,6 +4,7 @@
 #include "TestTempDirectory.h"
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -15,19 +16,97 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
 // The test support fails a test that leaves something behind. Each case below runs a test that does, in a process of
-// its own, and checks that it failed naming what it left. The leaving tests are disabled: they run only that way.
+// its own, and checks that it failed naming what it left. The leaving tests exist only in such a process, so the test
+// runner never lists them as tests of their own.
 
 namespace
 {
+	const char* const LeavingTestsVariable = "NORVO_REGISTER_LEAVING_TESTS";
+
+	void LeaveAPoolTaskRunning()
+	{
+		// Stuck for longer than a shut-down waits; the process ends before it does.
+		AsyncTask(ENamedThreads::AnyBackgroundThreadNormalTask, []() { FPlatformProcess::Sleep(60.f); });
+	}
+
+	void LeaveATemporaryFolder()
+	{
+		std::filesystem::create_directory(std::filesystem::temp_directory_path() / "Forgotten");
+	}
+
+	void LeaveAListeningSocket()
+	{
+		const int Fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+		sockaddr_in Endpoint{};
+		Endpoint.sin_family = AF_INET;
+		Endpoint.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		ASSERT_EQ(bind(Fd, reinterpret_cast<sockaddr*>(&Endpoint), sizeof(Endpoint)), 0);
+		ASSERT_EQ(listen(Fd, 1), 0);
+	}
+
+	void LeaveAChildProcess()
+	{
+		// The child reads until its standard input closes, which happens when this process ends.
+		int Pipe[2];
+		ASSERT_EQ(pipe2(Pipe, O_CLOEXEC), 0);
+		posix_spawn_file_actions_t Actions;
+		posix_spawn_file_actions_init(&Actions);
+		posix_spawn_file_actions_adddup2(&Actions, Pipe[0], 0);
+		char Shell[] = "/bin/sh";
+		char Option[] = "-c";
+		char Script[] = "read Line";
+		char* Argv[] = {Shell, Option, Script, nullptr};
+		pid_t Pid = -1;
+		ASSERT_EQ(posix_spawn(&Pid, Shell, &Actions, nullptr, Argv, environ), 0);
+		posix_spawn_file_actions_destroy(&Actions);
+		close(Pipe[0]);
+	}
+
 	struct FLeavingCase
 	{
 		const char* TestName;
+		void (*Leave)();
+		/** What the failure names. */
 		const char* Named;
 	};
+
+	const FLeavingCase LeavingCases[] = {
+		{"APoolTaskRunning", &LeaveAPoolTaskRunning, "A worker thread was still busy"},
+		{"ATemporaryFolder", &LeaveATemporaryFolder, "temporary folder"},
+		{"AListeningSocket", &LeaveAListeningSocket, "a socket still listening or bound"},
+		{"AChildProcess", &LeaveAChildProcess, "a child process that is still running"},
+	};
+
+	class FLeavingTest : public ::testing::Test
+	{
+	public:
+		explicit FLeavingTest(void (*InLeave)())
+			: Leave(InLeave)
+		{
+		}
+		void TestBody() override { Leave(); }
+
+	private:
+		void (*Leave)();
+	};
+
+	const bool GLeavingTestsRegistered = []()
+	{
+		if (!std::getenv(LeavingTestsVariable))
+		{
+			return false;
+		}
+		for (const FLeavingCase& Case : LeavingCases)
+		{
+			::testing::RegisterTest("LeavingTest", Case.TestName, nullptr, nullptr, __FILE__, __LINE__, [Leave = Case.Leave]() -> ::testing::Test* { return new FLeavingTest(Leave); });
+		}
+		return true;
+	}();
 
 	void PrintTo(const FLeavingCase& Case, std::ostream* Stream)
 	{
@@ -38,19 +117,31 @@ namespace
 	{
 	};
 
-	/** Runs this executable on one test; the exit code (-1 when it did not end in time) and its output. */
-	int RunThisExecutable(const std::string& Filter, const std::string& OutputPath, double TimeoutSeconds)
+	/** Runs one leaving test in a new process of this executable; its exit code (-1 when it did not end in time). */
+	int RunLeavingTest(const std::string& TestName, const std::string& OutputPath, double TimeoutSeconds)
 	{
 		std::string Executable = std::filesystem::read_symlink("/proc/self/exe").string();
-		std::string FilterArgument = "--gtest_filter=" + Filter;
-		std::string AlsoDisabled = "--gtest_also_run_disabled_tests";
-		char* Argv[] = {Executable.data(), FilterArgument.data(), AlsoDisabled.data(), nullptr};
+		std::string FilterArgument = "--gtest_filter=" + TestName;
+		char* Argv[] = {Executable.data(), FilterArgument.data(), nullptr};
+		std::vector<std::string> Environment;
+		for (char** Entry = environ; *Entry; ++Entry)
+		{
+			Environment.push_back(*Entry);
+		}
+		Environment.push_back(std::string(LeavingTestsVariable) + "=1");
+		std::vector<char*> RawEnvironment;
+		for (std::string& Entry : Environment)
+		{
+			RawEnvironment.push_back(Entry.data());
+		}
+		RawEnvironment.push_back(nullptr);
+
 		posix_spawn_file_actions_t Actions;
 		posix_spawn_file_actions_init(&Actions);
 		posix_spawn_file_actions_addopen(&Actions, 1, OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 		posix_spawn_file_actions_adddup2(&Actions, 1, 2);
 		pid_t Pid = -1;
-		const int Error = posix_spawn(&Pid, Executable.c_str(), &Actions, nullptr, Argv, environ);
+		const int Error = posix_spawn(&Pid, Executable.c_str(), &Actions, nullptr, Argv, RawEnvironment.data());
 		posix_spawn_file_actions_destroy(&Actions);
 		if (Error != 0)
 		{
@@ -77,8 +168,8 @@ TEST_P(LeftBehindTest, FailsTheTestNamingWhatItLeft)
 	const FLeavingCase& Case = GetParam();
 	FTestTempDirectory Temp;
 	const std::string OutputPath = Temp / "output.txt";
-	const std::string TestName = std::string("LeavingTest.DISABLED_") + Case.TestName;
-	const int ExitCode = RunThisExecutable(TestName, OutputPath, 60.0);
+	const std::string TestName = std::string("LeavingTest.") + Case.TestName;
+	const int ExitCode = RunLeavingTest(TestName, OutputPath, 60.0);
 	std::stringstream Output;
 	Output << std::ifstream(OutputPath).rdbuf();
 
@@ -88,49 +179,5 @@ TEST_P(LeftBehindTest, FailsTheTestNamingWhatItLeft)
 	EXPECT_NE(Output.str().find("[  FAILED  ] " + TestName), std::string::npos) << Output.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Leaving, LeftBehindTest,
-	::testing::Values(
-		FLeavingCase {"APoolTaskRunning", "A worker thread was still busy"},
-		FLeavingCase {"ATemporaryFolder", "temporary folder"},
-		FLeavingCase {"AListeningSocket", "a socket still listening or bound"},
-		FLeavingCase {"AChildProcess", "a child process that is still running"}),
+INSTANTIATE_TEST_SUITE_P(Leaving, LeftBehindTest, ::testing::ValuesIn(LeavingCases),
 	[](const ::testing::TestParamInfo<FLeavingCase>& Info) { return std::string(Info.param.TestName); });
-
-TEST(LeavingTest, DISABLED_APoolTaskRunning)
-{
-	// Stuck for longer than a shut-down waits; the process ends before it does.
-	AsyncTask(ENamedThreads::AnyBackgroundThreadNormalTask, []() { FPlatformProcess::Sleep(60.f); });
-}
-
-TEST(LeavingTest, DISABLED_ATemporaryFolder)
-{
-	std::filesystem::create_directory(std::filesystem::temp_directory_path() / "Forgotten");
-}
-
-TEST(LeavingTest, DISABLED_AListeningSocket)
-{
-	const int Fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-	sockaddr_in Endpoint{};
-	Endpoint.sin_family = AF_INET;
-	Endpoint.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	ASSERT_EQ(bind(Fd, reinterpret_cast<sockaddr*>(&Endpoint), sizeof(Endpoint)), 0);
-	ASSERT_EQ(listen(Fd, 1), 0);
-}
-
-TEST(LeavingTest, DISABLED_AChildProcess)
-{
-	// The child reads until its standard input closes, which happens when this process ends.
-	int Pipe[2];
-	ASSERT_EQ(pipe2(Pipe, O_CLOEXEC), 0);
-	posix_spawn_file_actions_t Actions;
-	posix_spawn_file_actions_init(&Actions);
-	posix_spawn_file_actions_adddup2(&Actions, Pipe[0], 0);
-	char Shell[] = "/bin/sh";
-	char Option[] = "-c";
-	char Script[] = "read Line";
-	char* Argv[] = {Shell, Option, Script, nullptr};
-	pid_t Pid = -1;
-	ASSERT_EQ(posix_spawn(&Pid, Shell, &Actions, nullptr, Argv, environ), 0);
-	posix_spawn_file_actions_destroy(&Actions);
-	close(Pipe[0]);
-}
