@@ -7,16 +7,29 @@
 #include "NorvoVirtualProductionServer.h"
 #include "NorvoVirtualProductionAPI/NorvoVirtualProductionServer.h"
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace
 {
 	const TCHAR* const StartedLine = TEXT("Started Norvo Virtual Production server");
 
+	/** Who asks for the bridge first: the manager's first tick on the game thread, or another thread before it. */
+	enum class EFirstAsker
+	{
+		GameThread,
+		OtherThread,
+	};
+
+	void PrintTo(EFirstAsker Asker, std::ostream* Stream)
+	{
+		*Stream << (Asker == EFirstAsker::GameThread ? "GameThread" : "OtherThread");
+	}
+
 	/**
 	 * An editor on a project that leaves the multi-engine server on, as projects do by default; the server binds a
 	 * loopback address of the test's own.
 	 */
-	class MultiEngineServer : public ::testing::Test
+	class MultiEngineServer : public ::testing::TestWithParam<EFirstAsker>
 	{
 	protected:
 		FLogCapture Log;
@@ -33,9 +46,10 @@ namespace
 			ASSERT_TRUE(Server()->setBindAddress(NorvoTest::MakeRandomLoopbackAddress().c_str()));
 			Engine = MakeUnique<FScopedTestEngine>(Project.MakeOptions());
 			ASSERT_TRUE(Engine->IsRunning());
-			// The manager's first tick creates the bridge, which schedules the start from that frame on.
-			Engine->StepFrames(1, 0.5f);
-			ASSERT_TRUE(FNorvoVirtualProductionServer::IsCreated());
+			if (GetParam() == EFirstAsker::OtherThread)
+			{
+				std::thread([]() { FNorvoVirtualProductionServer::Get(); }).join();
+			}
 		}
 
 		void TearDown() override
@@ -46,9 +60,10 @@ namespace
 	};
 }
 
-TEST_F(MultiEngineServer, StartsOnceFramesRanForFiveSecondsOfEngineTimeAndStopsWithTheRuntimeModule)
+TEST_P(MultiEngineServer, StartsOnceFramesRanForFiveSecondsOfEngineTimeAndStopsWithTheRuntimeModule)
 {
-	Engine->StepFrames(7, 0.5f);
+	Engine->StepFrames(8, 0.5f);
+	ASSERT_TRUE(FNorvoVirtualProductionServer::IsCreated());
 	EXPECT_FALSE(Server()->isRunning()) << "four seconds of engine time";
 	EXPECT_FALSE(Log.Contains(StartedLine));
 
@@ -60,13 +75,23 @@ TEST_F(MultiEngineServer, StartsOnceFramesRanForFiveSecondsOfEngineTimeAndStopsW
 	EXPECT_FALSE(Server()->isRunning());
 }
 
-TEST_F(MultiEngineServer, NeverStartsOnceTheRuntimeModuleShutDown)
+TEST_P(MultiEngineServer, NeverStartsOnceTheRuntimeModuleShutDown)
 {
+	if (GetParam() == EFirstAsker::GameThread)
+	{
+		Engine->StepFrames(1, 0.5f);
+		ASSERT_TRUE(FNorvoVirtualProductionServer::IsCreated());
+	}
 	Engine->Shutdown();
-	// The core ticker is all that could start it; asking for the bridge again schedules nothing either.
+	// A request from another thread may still wait in the game thread's queue; the core ticker is all that could
+	// start the server then. Asking for the bridge again schedules nothing either.
+	FStandInEngineLoop::PumpGameThread();
 	FTicker::GetCoreTicker().Tick(10.f);
 	FNorvoVirtualProductionServer::Get();
 	FTicker::GetCoreTicker().Tick(10.f);
 	EXPECT_FALSE(Server()->isRunning());
 	EXPECT_FALSE(Log.Contains(StartedLine)) << TCHAR_TO_UTF8(*Log.Dump());
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstAsked, MultiEngineServer, ::testing::Values(EFirstAsker::GameThread, EFirstAsker::OtherThread),
+	[](const ::testing::TestParamInfo<EFirstAsker>& Info) { return std::string(Info.param == EFirstAsker::GameThread ? "OnTheGameThread" : "OnAnotherThread"); });
