@@ -22,8 +22,8 @@ public:
 	/** Whether Get has created the bridge already; never creates it. */
 	static bool IsCreated();
 	/**
-	 * Called as the runtime module shuts down: cancels a pending start and stops the server. The server does not
-	 * start again unless the module starts again.
+	 * Called as the runtime module shuts down: cancels a pending start and stops the server it started. The server
+	 * does not start again unless the module starts again.
 	 */
 	static void Shutdown();
 
@@ -67,8 +67,8 @@ private:
 	FNorvoVirtualProductionServer();
 	/** Adds the core ticker that starts the server after the delay; the creation lock is held. */
 	static void ScheduleStartLocked();
-	/** Starts the maker's server with this bridge as its delegate; runs on the game thread. */
-	void StartServer();
+	/** Starts the maker's server with this bridge as its delegate, on the game thread; false when it could not. */
+	bool StartServer();
 
 	TArray<FIPv4Address> BroadcastIps;
 	mutable FCriticalSection IpsLock;

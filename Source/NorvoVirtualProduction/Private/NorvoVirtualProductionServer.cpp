@@ -40,6 +40,8 @@ namespace
 		FDelegateHandle TickerHandle;
 		/** Moves on at every shut-down, so a scheduling request queued before it comes to nothing. */
 		uint32 Lifetime = 0;
+		/** Whether this bridge started the maker's server, which then stops with the module. */
+		bool bServerStarted = false;
 	};
 
 	FServerStartState& StartState()
@@ -106,7 +108,7 @@ void FNorvoVirtualProductionServer::ScheduleStartLocked()
 		TSharedPtr<FNorvoVirtualProductionServer, ESPMode::ThreadSafe> Bridge = BridgeStorage();
 		if (Bridge.IsValid() && INorvoVirtualProduction::IsAvailable())
 		{
-			Bridge->StartServer();
+			StartState().bServerStarted = Bridge->StartServer();
 		}
 		return false;
 	}), ServerStartDelaySeconds);
@@ -122,7 +124,11 @@ void FNorvoVirtualProductionServer::Shutdown()
 		State.TickerHandle.Reset();
 		State.bDecided = false;
 		++State.Lifetime;
-		Bridge = BridgeStorage();
+		if (State.bServerStarted)
+		{
+			Bridge = BridgeStorage();
+			State.bServerStarted = false;
+		}
 	}
 	// The server calls into this module's objects from its thread: it stops with the module. Stopping waits for
 	// that thread, so it happens outside the lock its callbacks might need.
@@ -138,7 +144,7 @@ bool FNorvoVirtualProductionServer::IsCreated()
 	return BridgeStorage().IsValid();
 }
 
-void FNorvoVirtualProductionServer::StartServer()
+bool FNorvoVirtualProductionServer::StartServer()
 {
 	if (norvo::NorvoVirtualProductionServer::instance()->start(this, ServerPort, ServerPort))
 	{
@@ -150,11 +156,10 @@ void FNorvoVirtualProductionServer::StartServer()
 			FScopeLock Lock(&IpsLock);
 			BroadcastIps.AddUnique(PreviewAddress);
 		}
+		return true;
 	}
-	else
-	{
-		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not start Norvo Virtual Production server. Another instance of Unreal Engine is running, check task manager"));
-	}
+	UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not start Norvo Virtual Production server. Another instance of Unreal Engine is running, check task manager"));
+	return false;
 }
 
 void FNorvoVirtualProductionServer::SetIps(const TArray<FIPv4Address>& Ips)
