@@ -129,6 +129,7 @@ namespace
 				// Workers left behind belong to the old generation: they leave as soon as their task returns.
 				++Generation;
 				bStopping = false;
+				WorkAvailable.notify_all();
 				if (bForExit)
 				{
 					Dropped.swap(HighPriorityTasks);
