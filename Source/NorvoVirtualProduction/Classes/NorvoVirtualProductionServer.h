@@ -14,10 +14,18 @@
 class NORVOVIRTUALPRODUCTION_API FNorvoVirtualProductionServer : public norvo::NorvoVirtualProductionServerDelegate
 {
 public:
-	/** The one bridge of the process; the first call creates it and schedules the server start. */
+	/**
+	 * The one bridge of the process. The first call while the runtime module runs schedules the server's start,
+	 * unless multi-engine is disabled: it starts on the game thread once frames have run for a few seconds.
+	 */
 	static FNorvoVirtualProductionServer& Get();
 	/** Whether Get has created the bridge already; never creates it. */
 	static bool IsCreated();
+	/**
+	 * Called as the runtime module shuts down: cancels a pending start and stops the server it started. The server
+	 * does not start again unless the module starts again.
+	 */
+	static void Shutdown();
 
 	virtual ~FNorvoVirtualProductionServer();
 
@@ -63,8 +71,10 @@ public:
 
 private:
 	FNorvoVirtualProductionServer();
-	/** Starts the maker's server with this bridge as its delegate; runs once, on a background thread. */
-	void StartServer();
+	/** Adds the core ticker that starts the server after the delay; the creation lock is held. */
+	static void ScheduleStartLocked();
+	/** Starts the maker's server with this bridge as its delegate, on the game thread; false when it could not. */
+	bool StartServer();
 
 	TArray<FIPv4Address> BroadcastIps;
 	mutable FCriticalSection IpsLock;

@@ -113,6 +113,7 @@ void FNorvoVirtualProduction::ShutdownModule()
 {
 	FCoreDelegates::OnEndFrame.Remove(EndFrameHandle);
 	EndFrameHandle.Reset();
+	FNorvoVirtualProductionServer::Shutdown();
 
 	if (LibHandle)
 	{

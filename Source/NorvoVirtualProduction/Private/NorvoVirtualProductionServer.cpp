@@ -1,8 +1,8 @@
 #include "NorvoVirtualProductionServer.h"
 
 #include "Async/Async.h"
-#include "EngineGlobals.h"
-#include "HAL/PlatformProcess.h"
+#include "Containers/Ticker.h"
+#include "CoreGlobals.h"
 #include "INorvoVirtualProductionEditor.h"
 #include "INorvoVirtualProduction.h"
 #include "Misc/App.h"
@@ -24,10 +24,30 @@ namespace
 		return Bridge;
 	}
 
+	/** Guards the bridge's creation and its start: a start and the module's shut-down never overlap. */
 	FCriticalSection& CreationLock()
 	{
 		static FCriticalSection Lock;
 		return Lock;
+	}
+
+	/** What became of the start for the runtime module's current lifetime. */
+	struct FServerStartState
+	{
+		/** Whether the start was scheduled or ruled out (multi-engine disabled) since the module started. */
+		bool bDecided = false;
+		/** The core ticker that starts the server once the delay is over; invalid when none is pending. */
+		FDelegateHandle TickerHandle;
+		/** Moves on at every shut-down, so a scheduling request queued before it comes to nothing. */
+		uint32 Lifetime = 0;
+		/** Whether this bridge started the maker's server, which then stops with the module. */
+		bool bServerStarted = false;
+	};
+
+	FServerStartState& StartState()
+	{
+		static FServerStartState State;
+		return State;
 	}
 
 	const float ServerStartDelaySeconds = 5.0f;
@@ -48,22 +68,74 @@ FNorvoVirtualProductionServer& FNorvoVirtualProductionServer::Get()
 	if (!Bridge.IsValid())
 	{
 		Bridge = TSharedPtr<FNorvoVirtualProductionServer, ESPMode::ThreadSafe>(new FNorvoVirtualProductionServer());
+	}
+	FServerStartState& State = StartState();
+	// Once the runtime module has shut down nothing schedules a start, until it starts again.
+	if (!State.bDecided && INorvoVirtualProduction::IsAvailable())
+	{
+		State.bDecided = true;
 		const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
 		if (!(Settings && Settings->bDisableMultiEngine))
 		{
-			// The task may outlive the bridge when the process ends within the delay.
-			TWeakPtr<FNorvoVirtualProductionServer, ESPMode::ThreadSafe> WeakBridge = Bridge;
-			AsyncTask(ENamedThreads::AnyBackgroundThreadNormalTask, [WeakBridge]()
-			{
-				FPlatformProcess::Sleep(ServerStartDelaySeconds);
-				if (TSharedPtr<FNorvoVirtualProductionServer, ESPMode::ThreadSafe> Instance = WeakBridge.Pin())
-				{
-					Instance->StartServer();
-				}
-			});
+			ScheduleStartLocked();
 		}
 	}
 	return *Bridge;
+}
+
+void FNorvoVirtualProductionServer::ScheduleStartLocked()
+{
+	// The core ticker belongs to the game thread; a first call from elsewhere schedules through it.
+	if (!IsInGameThread())
+	{
+		const uint32 Lifetime = StartState().Lifetime;
+		AsyncTask(ENamedThreads::GameThread, [Lifetime]()
+		{
+			FScopeLock Lock(&CreationLock());
+			if (StartState().Lifetime == Lifetime)
+			{
+				ScheduleStartLocked();
+			}
+		});
+		return;
+	}
+	// On the game thread in engine time: the delay passes only while frames run, and a process that stops within
+	// it leaves nothing behind.
+	StartState().TickerHandle = FTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateLambda([](float)
+	{
+		FScopeLock Lock(&CreationLock());
+		StartState().TickerHandle.Reset();
+		TSharedPtr<FNorvoVirtualProductionServer, ESPMode::ThreadSafe> Bridge = BridgeStorage();
+		if (Bridge.IsValid() && INorvoVirtualProduction::IsAvailable())
+		{
+			StartState().bServerStarted = Bridge->StartServer();
+		}
+		return false;
+	}), ServerStartDelaySeconds);
+}
+
+void FNorvoVirtualProductionServer::Shutdown()
+{
+	TSharedPtr<FNorvoVirtualProductionServer, ESPMode::ThreadSafe> Bridge;
+	{
+		FScopeLock Lock(&CreationLock());
+		FServerStartState& State = StartState();
+		FTicker::GetCoreTicker().RemoveTicker(State.TickerHandle);
+		State.TickerHandle.Reset();
+		State.bDecided = false;
+		++State.Lifetime;
+		if (State.bServerStarted)
+		{
+			Bridge = BridgeStorage();
+			State.bServerStarted = false;
+		}
+	}
+	// The server calls into this module's objects from its thread: it stops with the module. Stopping waits for
+	// that thread, so it happens outside the lock its callbacks might need.
+	if (Bridge.IsValid())
+	{
+		Bridge->StopServer();
+	}
 }
 
 bool FNorvoVirtualProductionServer::IsCreated()
@@ -72,7 +144,7 @@ bool FNorvoVirtualProductionServer::IsCreated()
 	return BridgeStorage().IsValid();
 }
 
-void FNorvoVirtualProductionServer::StartServer()
+bool FNorvoVirtualProductionServer::StartServer()
 {
 	if (norvo::NorvoVirtualProductionServer::instance()->start(this, ServerPort, ServerPort))
 	{
@@ -84,11 +156,10 @@ void FNorvoVirtualProductionServer::StartServer()
 			FScopeLock Lock(&IpsLock);
 			BroadcastIps.AddUnique(PreviewAddress);
 		}
+		return true;
 	}
-	else
-	{
-		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not start Norvo Virtual Production server. Another instance of Unreal Engine is running, check task manager"));
-	}
+	UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not start Norvo Virtual Production server. Another instance of Unreal Engine is running, check task manager"));
+	return false;
 }
 
 void FNorvoVirtualProductionServer::SetIps(const TArray<FIPv4Address>& Ips)
@@ -182,7 +253,7 @@ bool FNorvoVirtualProductionServer::BroadcastTriggerCustomInt(int32 Value)
 void FNorvoVirtualProductionServer::play()
 {
 	// A game has no editor to play in.
-	if (StaticGameCheck() == 1)
+	if (IsRunningGame())
 	{
 		return;
 	}
@@ -191,7 +262,7 @@ void FNorvoVirtualProductionServer::play()
 
 void FNorvoVirtualProductionServer::stop()
 {
-	if (StaticGameCheck() == 1)
+	if (IsRunningGame())
 	{
 		return;
 	}

@@ -608,3 +608,68 @@ TEST(TaskGraph, AsyncWorkRunsInTheBackgroundAndCompletes)
 	NeverStarted.EnsureCompletion();
 	EXPECT_EQ(NeverStarted.GetTask().Sum, 55);
 }
+
+namespace
+{
+	/** Triggers an event when the task graph says its shut-down waits for work, so that work can then finish. */
+	class FReleaseWhenShutdownWaits : public FOutputDevice
+	{
+	public:
+		explicit FReleaseWhenShutdownWaits(FEvent* InRelease)
+			: Release(InRelease)
+		{
+			GLog->AddOutputDevice(this);
+		}
+		~FReleaseWhenShutdownWaits() override
+		{
+			GLog->RemoveOutputDevice(this);
+		}
+		void Serialize(const TCHAR* V, ELogVerbosity::Type Verbosity, const FName& Category) override
+		{
+			if (Category == FName(TEXT("LogTaskGraph")) && FString(V).Contains(TEXT("before stopping the worker pool")))
+			{
+				Release->Trigger();
+			}
+		}
+
+	private:
+		FEvent* Release;
+	};
+}
+
+TEST(TaskGraph, ShutdownRunsQueuedTasksAndWaitsForRunningOnesThenThePoolStartsAgain)
+{
+	FLogCapture Log;
+	FEventRef Release(EEventMode::ManualReset);
+	FReleaseWhenShutdownWaits ReleaseWhenWaiting(Release.Get());
+	const int32 NumWorkers = FTaskGraphInterface::Get().GetNumWorkerThreads();
+	std::atomic<int32> Ran{0};
+
+	// Every worker held until the shut-down has begun, so the tasks behind them are still queued when it does; a
+	// running task queues one more as the pool stops.
+	for (int32 Index = 0; Index < NumWorkers; ++Index)
+	{
+		AsyncTask(ENamedThreads::AnyBackgroundThreadNormalTask, [&]()
+		{
+			ASSERT_TRUE(Release->Wait(30000));
+			++Ran;
+			AsyncTask(ENamedThreads::AnyBackgroundThreadNormalTask, [&Ran]() { ++Ran; });
+		});
+	}
+	constexpr int32 NumQueued = 20;
+	for (int32 Index = 0; Index < NumQueued; ++Index)
+	{
+		AsyncTask(Index % 2 ? ENamedThreads::AnyBackgroundHiPriTask : ENamedThreads::AnyBackgroundThreadNormalTask, [&Ran]() { ++Ran; });
+	}
+	TFuture<int32> Future = Async(EAsyncExecution::ThreadPool, []() { return 7; });
+	FGraphEventRef Event = FFunctionGraphTask::CreateAndDispatchWhenReady([]() {}, TStatId(), nullptr, ENamedThreads::AnyThread);
+
+	FTaskGraphInterface::Shutdown();
+	EXPECT_EQ(Ran.load(), 2 * NumWorkers + NumQueued);
+	EXPECT_TRUE(Future.IsReady());
+	EXPECT_TRUE(Event->IsComplete());
+	EXPECT_TRUE(Log.Contains(TEXT("waiting for"), TEXT("LogTaskGraph"), ELogVerbosity::Log));
+	EXPECT_EQ(Log.CountAtVerbosity(ELogVerbosity::Error, TEXT("LogTaskGraph")), 0) << TCHAR_TO_UTF8(*Log.Dump());
+
+	EXPECT_EQ(Async(EAsyncExecution::TaskGraph, []() { return 6 * 7; }).Get(), 42) << "the pool starts again on use";
+}

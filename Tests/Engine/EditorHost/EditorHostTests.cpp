@@ -5,8 +5,11 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <fstream>
+#include <random>
+#include <regex>
 #include <sstream>
 #include <spawn.h>
 #include <string>
@@ -33,6 +36,40 @@ namespace
 		return Text.find(Part) != std::string::npos;
 	}
 
+	/**
+	 * The environment of a host: this process's, with the multi-engine server on a loopback address of its own
+	 * (127.x.y.z), so hosts running side by side never meet on its port nor serve it beyond this machine.
+	 */
+	std::vector<std::string> MakeHostEnvironment()
+	{
+		static std::mt19937 Generator(std::random_device{}());
+		std::uniform_int_distribution<int> Octet(1, 254);
+		const std::string Variable = "NORVO_VP_SERVER_ADDRESS=";
+		std::vector<std::string> Environment;
+		for (char** Entry = environ; *Entry; ++Entry)
+		{
+			if (std::string(*Entry).rfind(Variable, 0) != 0)
+			{
+				Environment.push_back(*Entry);
+			}
+		}
+		Environment.push_back(Variable + "127." + std::to_string(Octet(Generator)) + "." + std::to_string(Octet(Generator)) + "." + std::to_string(Octet(Generator)));
+		return Environment;
+	}
+
+	std::vector<char*> ToPointers(std::vector<std::string>& Strings)
+	{
+		std::vector<char*> Pointers;
+		for (std::string& Text : Strings)
+		{
+			Pointers.push_back(Text.data());
+		}
+		Pointers.push_back(nullptr);
+		return Pointers;
+	}
+
+	const char* const ServerStartedLine = "Started Norvo Virtual Production server";
+
 	/** The host started as a child process on a copy of the Stage project, its output in a file. */
 	class FHostProcess
 	{
@@ -48,18 +85,15 @@ namespace
 			std::vector<std::string> Argv = {EDITOR_HOST_PATH};
 			Argv.push_back(bWithProject ? (Project / "Stage.uproject").string() : (Project / "Missing.uproject").string());
 			Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
-			std::vector<char*> RawArgv;
-			for (std::string& Argument : Argv)
-			{
-				RawArgv.push_back(Argument.data());
-			}
-			RawArgv.push_back(nullptr);
+			std::vector<char*> RawArgv = ToPointers(Argv);
+			std::vector<std::string> Environment = MakeHostEnvironment();
+			std::vector<char*> RawEnvironment = ToPointers(Environment);
 
 			posix_spawn_file_actions_t Actions;
 			posix_spawn_file_actions_init(&Actions);
 			posix_spawn_file_actions_addopen(&Actions, 1, OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 			posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-			const int Error = posix_spawn(&Pid, EDITOR_HOST_PATH, &Actions, nullptr, RawArgv.data(), environ);
+			const int Error = posix_spawn(&Pid, EDITOR_HOST_PATH, &Actions, nullptr, RawArgv.data(), RawEnvironment.data());
 			posix_spawn_file_actions_destroy(&Actions);
 			EXPECT_EQ(Error, 0) << "could not start " << EDITOR_HOST_PATH;
 			if (Error != 0)
@@ -169,16 +203,90 @@ INSTANTIATE_TEST_SUITE_P(Runs, EditorHostTest,
 		FHostCase {"ExitCommand", {"-ExecCmds=r.CustomDepth 3,quit"}, true, "Exit requested by console command 'quit'."}),
 	[](const ::testing::TestParamInfo<FHostCase>& Info) { return std::string(Info.param.Name); });
 
-TEST(EditorHost, RunsPacedUntilTerminatedAndThenExitsCleanly)
+TEST(EditorHost, OneFrameExitsAtOnceWithNoWorkLeftBehind)
 {
-	FHostProcess Host({});
-	ASSERT_TRUE(FHostProcess::WaitFor([&]() { return Contains(Host.Log(), "Engine is initialized"); }, 60.0)) << Host.Output();
-	Host.Signal(SIGTERM);
+	FHostProcess Host({"-Frames=1"});
+	// A bound that catches a hang or a wait for left-behind work, not a measure of speed.
+	ASSERT_EQ(Host.WaitForExit(30.0), 0) << Host.Output();
+	const std::string Output = Host.Output();
+	EXPECT_TRUE(Contains(Output, "Ran 1 frames: exiting.")) << Output;
+	EXPECT_FALSE(Contains(Output, "still busy")) << Output;
+	EXPECT_FALSE(Contains(Output, "LogTaskGraph: Error")) << Output;
+}
+
+TEST(EditorHost, TheLogFileHasTheEnginesLineFormatWithTheFrame)
+{
+	FHostProcess Host({"-Frames=3"});
 	ASSERT_EQ(Host.WaitForExit(), 0) << Host.Output();
+	std::istringstream Log(Host.Log());
+	std::vector<std::string> Lines;
+	for (std::string Line; std::getline(Log, Line);)
+	{
+		Lines.push_back(Line);
+	}
+	ASSERT_GT(Lines.size(), 2u);
+
+	const std::string Timestamp = R"(\d{2}/\d{2}/\d{2} \d{2}:\d{2}:\d{2})";
+	EXPECT_TRUE(std::regex_match(Lines.front(), std::regex("Log file open, " + Timestamp))) << Lines.front();
+	EXPECT_TRUE(std::regex_match(Lines.back(), std::regex("Log file closed, " + Timestamp))) << Lines.back();
+	const std::string Stamp = R"(\[\d{4}\.\d{2}\.\d{2}-\d{2}\.\d{2}\.\d{2}:\d{3}\])";
+	const std::regex Stamped(Stamp + R"(\[[ \d]{2}\d\].*)");
+	for (size_t Index = 1; Index + 1 < Lines.size(); ++Index)
+	{
+		EXPECT_TRUE(std::regex_match(Lines[Index], Stamped)) << Lines[Index];
+	}
+	// Log verbosity goes without its word, the others with it; the frame is the one the line was written in.
+	const auto HasLine = [&Lines](const std::string& Pattern)
+	{
+		const std::regex Expression(Pattern);
+		return std::any_of(Lines.begin(), Lines.end(), [&Expression](const std::string& Line) { return std::regex_match(Line, Expression); });
+	};
+	EXPECT_TRUE(HasLine(Stamp + R"(\[  0\]LogInit: Command line: .*)"));
+	EXPECT_TRUE(HasLine(Stamp + R"(\[  0\]LogInit: Display: Engine is initialized .*)"));
+	EXPECT_TRUE(HasLine(Stamp + R"(\[  3\]LogEditorHost: Display: Ran 3 frames: exiting\.)"));
+}
+
+namespace
+{
+	struct FStopCase
+	{
+		const char* Name;
+		/** The log line after which the host is told to stop. */
+		const char* SignalAfter;
+	};
+
+	void PrintTo(const FStopCase& Case, std::ostream* Stream)
+	{
+		*Stream << Case.Name;
+	}
+
+	class EditorHostStopTest : public ::testing::TestWithParam<FStopCase>
+	{
+	};
+}
+
+TEST_P(EditorHostStopTest, RunsPacedUntilTerminatedThenEndsPromptlyAndTheServerNeverStartsInTheShutdown)
+{
+	const FStopCase& Case = GetParam();
+	FHostProcess Host({});
+	ASSERT_TRUE(FHostProcess::WaitFor([&]() { return Contains(Host.Log(), Case.SignalAfter); }, 60.0)) << Host.Output();
+	Host.Signal(SIGTERM);
+	ASSERT_EQ(Host.WaitForExit(30.0), 0) << Host.Output();
 	const std::string Log = Host.Log();
 	EXPECT_TRUE(Contains(Log, "Signal 15 received: exiting.")) << Log;
 	EXPECT_TRUE(Contains(Log, "Module 'NorvoVirtualProduction' shut down")) << Log;
+	const size_t Exit = Log.find("Engine exit");
+	ASSERT_NE(Exit, std::string::npos) << Log;
+	EXPECT_EQ(Log.find(ServerStartedLine, Exit), std::string::npos) << Log;
+	EXPECT_FALSE(Contains(Host.Output(), "LogTaskGraph: Error")) << Host.Output();
 }
+
+// The multi-engine server starts five seconds of frames after the editor's first frame.
+INSTANTIATE_TEST_SUITE_P(Moments, EditorHostStopTest,
+	::testing::Values(
+		FStopCase {"BeforeTheServerStarted", "Engine is initialized"},
+		FStopCase {"OnceTheServerRuns", ServerStartedLine}),
+	[](const ::testing::TestParamInfo<FStopCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(EditorHost, AMissingProjectIsAClearFailure)
 {

@@ -3,7 +3,11 @@
 #include "CoreMinimal.h"
 #include <cstdio>
 
-/** Writes every log line to a file, flushed line by line so the file is complete whenever the process ends. */
+/**
+ * Writes every log line to a file in the engine's format ("[date-time UTC][frame]Category: Verbosity: text"), between
+ * the engine's "Log file open" and "Log file closed" lines, flushed line by line so the file is complete whenever
+ * the process ends.
+ */
 class FHostLogFile : public FOutputDevice
 {
 public:
@@ -18,6 +22,9 @@ public:
 	void Flush() override;
 
 private:
+	/** Writes Line as it is. */
+	void WriteRaw(const FString& Line);
+
 	FString Filename;
 	FILE* File = nullptr;
 };

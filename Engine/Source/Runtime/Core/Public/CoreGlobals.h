@@ -15,6 +15,8 @@ extern CORE_API bool GIsRunning;
 extern CORE_API bool GIsGameThreadIdInitialized;
 extern CORE_API uint32 GGameThreadId;
 extern CORE_API uint64 GFrameCounter;
+/** FPlatformTime::Seconds() when the process started. */
+extern CORE_API double GStartTime;
 extern CORE_API bool GIsCriticalError;
 /** Set while the process is asked to leave its frame loop. */
 extern CORE_API bool GIsRequestingExit;

@@ -9,11 +9,6 @@ DEFINE_LOG_CATEGORY(LogEngine);
 UEngine* GEngine = nullptr;
 bool GIsPlayInEditorWorld = false;
 
-int32 StaticGameCheck()
-{
-	return IsRunningGame() ? 1 : 0;
-}
-
 /** The engine module: while it runs, packages load from their files (maps, Blueprints, assets). */
 class FEngineModule : public IModuleInterface
 {

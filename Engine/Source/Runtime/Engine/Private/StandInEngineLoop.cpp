@@ -1,5 +1,6 @@
 #include "StandInEngineLoop.h"
 #include "Async/TaskGraphInterfaces.h"
+#include "Containers/Ticker.h"
 #include "Engine/Engine.h"
 #include "Engine/EngineCustomTimeStep.h"
 #include "Engine/GameEngine.h"
@@ -304,6 +305,7 @@ void FStandInEngineLoop::Tick(float DeltaSeconds)
 		OnEditorTick().Broadcast((float)FApp::GetDeltaTime());
 	}
 	ConditionalCollectGarbage();
+	FTicker::GetCoreTicker().Tick((float)FApp::GetDeltaTime());
 	FCoreDelegates::OnEndFrame.Broadcast();
 	++GFrameCounter;
 	++FramesTicked;
@@ -331,6 +333,8 @@ void FStandInEngineLoop::Exit()
 	}
 	CollectGarbage(RF_NoFlags);
 	FCoreDelegates::OnExit.Broadcast();
+	// Background work ends here, while the log still reaches its devices: work that does not is reported.
+	FTaskGraphInterface::Shutdown();
 	if (GConfig)
 	{
 		GConfig->Flush(false);

@@ -15,9 +15,9 @@ class UClass;
  *            modules, GEngine->Start() (configured timecode provider and custom time step)
  *   Tick     OnBeginFrame, queued -ExecCmds, the game-thread queue drained, the engine clock advanced (custom time
  *            step or fixed step), timecode updated, engine and tickable objects ticked, garbage collected on its
- *            timer, OnEndFrame, GFrameCounter advanced
+ *            timer, the core ticker ticked, OnEndFrame, GFrameCounter advanced
  *   Exit     OnEnginePreExit, GEngine->PreExit (engine subsystems deinitialised), modules shut down in reverse
- *            order of loading, GEngine released, OnExit
+ *            order of loading, GEngine released, OnExit, the task graph shut down
  */
 STANDIN_TEST_HOOK class ENGINE_API FStandInEngineLoop : public IEngineLoop
 {

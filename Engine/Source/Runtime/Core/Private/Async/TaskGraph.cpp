@@ -1,6 +1,7 @@
 #include "Async/TaskGraphInterfaces.h"
 #include "Async/Async.h"
 #include "Async/AsyncWork.h"
+#include "Containers/StringConv.h"
 #include "CoreGlobals.h"
 #include "HAL/Event.h"
 #include "HAL/PlatformMisc.h"
@@ -21,10 +22,15 @@
 
 FQueuedThreadPool* GThreadPool = nullptr;
 
+DEFINE_LOG_CATEGORY_STATIC(LogTaskGraph, Log, All);
+
 namespace
 {
-	/** How long the process waits, as it exits, for threads still busy with a task before leaving them behind. */
-	constexpr auto ExitGracePeriod = std::chrono::seconds(2);
+	/**
+	 * How long a shut-down waits for the work still going before it leaves it behind: long enough for any task to
+	 * wind down, short enough that a stuck one cannot hang the process's exit.
+	 */
+	constexpr auto ShutdownTimeLimit = std::chrono::seconds(5);
 
 	void NameCurrentThread(const char* Name)
 	{
@@ -34,6 +40,20 @@ namespace
 	bool IsForGameThread(ENamedThreads::Type Thread)
 	{
 		return ENamedThreads::GetThreadIndex(Thread) >= 0;
+	}
+
+	/**
+	 * Work left behind by a shut-down is an error: whatever it touches may be going away. As the process exits the
+	 * log may have no output device left, so the line also goes to standard error then.
+	 */
+	void ReportLeftBehind(const FString& Message, bool bAtExit)
+	{
+		UE_LOG(LogTaskGraph, Error, TEXT("%s"), *Message);
+		if (bAtExit)
+		{
+			std::fprintf(stderr, "LogTaskGraph: Error: %s\n", TCHAR_TO_UTF8(*Message));
+			std::fflush(stderr);
+		}
 	}
 
 	/**
@@ -48,8 +68,10 @@ namespace
 			std::unique_lock<std::mutex> Lock(Mutex);
 			if (bClosedForExit)
 			{
-				// The process is exiting: nobody would run the task. It is destroyed outside the lock.
+				// The process is exiting and its workers are gone: nobody would run the task. It is destroyed
+				// outside the lock, as destroying it may run code that queues again.
 				Lock.unlock();
+				UE_LOG(LogTaskGraph, Warning, TEXT("A task was queued for the worker pool after it stopped for the process's exit; it will not run."));
 				Task.Reset();
 				return;
 			}
@@ -69,11 +91,19 @@ namespace
 		}
 
 		/**
-		 * Stops the workers: queued tasks are dropped, running ones finish. Workers still busy after the grace
-		 * period are left to finish on their own. With bForExit the pool never starts again.
+		 * Stops the workers once every queued task ran and every running one finished, tasks queued meanwhile
+		 * included: whoever queued a task may be waiting for it (a future, a graph event, an FAsyncTask's owner),
+		 * and no task here can be abandoned. Work still going after the time limit is reported and left to its
+		 * threads; with bForExit the tasks still queued then are dropped and the pool never starts again.
 		 */
-		void Stop(bool bForExit)
+		void Stop(bool bForExit, bool bAtExit)
 		{
+			if (bIsPoolWorker)
+			{
+				// It would wait for itself.
+				UE_LOG(LogTaskGraph, Error, TEXT("The worker pool cannot be shut down from one of its own tasks."));
+				return;
+			}
 			std::deque<TUniqueFunction<void()>> Dropped;
 			std::vector<std::thread> Threads;
 			bool bAllExited;
@@ -85,16 +115,35 @@ namespace
 					return;
 				}
 				bStopping = true;
-				Dropped.swap(HighPriorityTasks);
-				for (TUniqueFunction<void()>& Task : NormalPriorityTasks)
-				{
-					Dropped.push_back(MoveTemp(Task));
-				}
-				NormalPriorityTasks.clear();
 				WorkAvailable.notify_all();
-				bAllExited = WorkersExited.wait_for(Lock, ExitGracePeriod, [this] { return NumRunningWorkers == 0; });
+				const int32 NumQueued = (int32)(HighPriorityTasks.size() + NormalPriorityTasks.size());
+				if (NumBusyWorkers > 0 || NumQueued > 0)
+				{
+					const int32 NumBusy = NumBusyWorkers;
+					Lock.unlock();
+					UE_LOG(LogTaskGraph, Log, TEXT("Waiting for %d running and %d queued tasks before stopping the worker pool."), NumBusy, NumQueued);
+					Lock.lock();
+				}
+				bAllExited = WorkersExited.wait_for(Lock, ShutdownTimeLimit, [this] { return NumRunningWorkers == 0; });
 				Threads.swap(Workers);
+				// Workers left behind belong to the old generation: they leave as soon as their task returns.
+				++Generation;
 				bStopping = false;
+				WorkAvailable.notify_all();
+				if (bForExit)
+				{
+					Dropped.swap(HighPriorityTasks);
+					for (TUniqueFunction<void()>& Task : NormalPriorityTasks)
+					{
+						Dropped.push_back(MoveTemp(Task));
+					}
+					NormalPriorityTasks.clear();
+				}
+				else if (!HighPriorityTasks.empty() || !NormalPriorityTasks.empty())
+				{
+					// Left by workers that are still busy: a fresh set of workers takes them.
+					StartWorkersLocked();
+				}
 			}
 			for (std::thread& Thread : Threads)
 			{
@@ -109,7 +158,18 @@ namespace
 			}
 			if (!bAllExited)
 			{
-				std::fprintf(stderr, "Task graph: a worker thread was still busy with a task when the pool stopped; it was left to finish.\n");
+				FString Message = FString::Printf(TEXT("A worker thread was still busy with a task %d seconds into the shut-down; it was left to finish on its own."),
+					(int32)ShutdownTimeLimit.count());
+				if (!Dropped.empty())
+				{
+					Message += FString::Printf(TEXT(" %d queued tasks will not run."), (int32)Dropped.size());
+				}
+				ReportLeftBehind(Message, bAtExit);
+			}
+			else if (!Dropped.empty())
+			{
+				// Queued by another thread in the moment between the last worker leaving and the pool closing.
+				UE_LOG(LogTaskGraph, Warning, TEXT("%d tasks queued while the worker pool stopped for the process's exit will not run."), (int32)Dropped.size());
 			}
 		}
 
@@ -134,35 +194,49 @@ namespace
 			for (int32 Index = 0; Index < Count; ++Index)
 			{
 				++NumRunningWorkers;
-				Workers.emplace_back([this, Index] { WorkerMain(Index); });
+				Workers.emplace_back([this, Index, MyGeneration = Generation] { WorkerMain(Index, MyGeneration); });
 			}
 		}
 
-		void WorkerMain(int32 Index)
+		bool HasQueuedTasksLocked() const
+		{
+			return !HighPriorityTasks.empty() || !NormalPriorityTasks.empty();
+		}
+
+		void WorkerMain(int32 Index, uint64 MyGeneration)
 		{
 			char Name[16];
 			std::snprintf(Name, sizeof(Name), "TaskGraphNP %d", Index);
 			NameCurrentThread(Name);
+			bIsPoolWorker = true;
 			for (;;)
 			{
 				TUniqueFunction<void()> Task;
 				{
 					std::unique_lock<std::mutex> Lock(Mutex);
-					WorkAvailable.wait(Lock, [this] { return bStopping || !HighPriorityTasks.empty() || !NormalPriorityTasks.empty(); });
-					if (bStopping)
+					WorkAvailable.wait(Lock, [this, MyGeneration] { return bStopping || Generation != MyGeneration || HasQueuedTasksLocked(); });
+					// A stopping pool still runs what is queued; a worker of an earlier generation takes nothing more.
+					if (Generation != MyGeneration || !HasQueuedTasksLocked())
 					{
 						break;
 					}
 					std::deque<TUniqueFunction<void()>>& Queue = HighPriorityTasks.empty() ? NormalPriorityTasks : HighPriorityTasks;
 					Task = MoveTemp(Queue.front());
 					Queue.pop_front();
+					++NumBusyWorkers;
 				}
 				Task();
+				// Released before the count drops: what the task captured is part of its work.
+				Task.Reset();
+				std::lock_guard<std::mutex> Lock(Mutex);
+				--NumBusyWorkers;
 			}
 			std::lock_guard<std::mutex> Lock(Mutex);
 			--NumRunningWorkers;
 			WorkersExited.notify_all();
 		}
+
+		static thread_local bool bIsPoolWorker;
 
 		std::mutex Mutex;
 		std::condition_variable WorkAvailable;
@@ -171,11 +245,16 @@ namespace
 		std::deque<TUniqueFunction<void()>> NormalPriorityTasks;
 		std::vector<std::thread> Workers;
 		int32 NumRunningWorkers = 0;
+		/** Workers running a task now. */
+		int32 NumBusyWorkers = 0;
+		uint64 Generation = 0;
 		bool bStopping = false;
 		bool bClosedForExit = false;
 	};
 
-	/** Threads made for single Async calls; counted so that the process can wait a little for them as it exits. */
+	thread_local bool FWorkerPool::bIsPoolWorker = false;
+
+	/** Threads made for single Async calls; counted so that a shut-down can wait for them. */
 	class FDedicatedThreads
 	{
 	public:
@@ -206,10 +285,17 @@ namespace
 			}
 		}
 
-		void WaitAtExit()
+		/** Waits, up to the time limit, for every thread to finish; reports one that did not. */
+		void Wait(bool bAtExit)
 		{
 			std::unique_lock<std::mutex> Lock(Mutex);
-			AllFinished.wait_for(Lock, ExitGracePeriod, [this] { return NumRunning == 0; });
+			if (!AllFinished.wait_for(Lock, ShutdownTimeLimit, [this] { return NumRunning == 0; }))
+			{
+				const int32 Remaining = NumRunning;
+				Lock.unlock();
+				ReportLeftBehind(FString::Printf(TEXT("%d thread(s) started by Async were still running %d seconds into the shut-down; they were left to finish on their own."),
+					Remaining, (int32)ShutdownTimeLimit.count()), bAtExit);
+			}
 		}
 
 	private:
@@ -410,20 +496,16 @@ namespace
 			Pool.Start();
 		}
 
-		void StopWorkers(bool bForExit)
+		/** Lets the pool's tasks and the Async threads finish, reporting what did not within the time limit. */
+		void Shutdown(bool bForExit)
 		{
-			Pool.Stop(bForExit);
+			Pool.Stop(bForExit, bForExit);
+			DedicatedThreads.Wait(bForExit);
 		}
 
 		void RunOnDedicatedThread(TUniqueFunction<void()>&& Function, uint32 StackSize)
 		{
 			DedicatedThreads.Run(MoveTemp(Function), StackSize);
-		}
-
-		void ShutdownAtExit()
-		{
-			Pool.Stop(true);
-			DedicatedThreads.WaitAtExit();
 		}
 
 	private:
@@ -486,7 +568,7 @@ namespace
 		}
 		~FTaskGraphExitGuard()
 		{
-			GetImplementation().ShutdownAtExit();
+			GetImplementation().Shutdown(true);
 		}
 	} GTaskGraphExitGuard;
 }
@@ -567,7 +649,7 @@ void FTaskGraphInterface::Startup(int32 NumThreads)
 
 void FTaskGraphInterface::Shutdown()
 {
-	GetImplementation().StopWorkers(false);
+	GetImplementation().Shutdown(false);
 }
 
 bool FTaskGraphInterface::IsRunning()

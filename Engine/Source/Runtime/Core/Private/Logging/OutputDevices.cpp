@@ -1,4 +1,6 @@
 #include "CoreGlobals.h"
+#include "HAL/PlatformTime.h"
+#include "Misc/DateTime.h"
 #include "Logging/LogMacros.h"
 #include "Misc/OutputDeviceRedirector.h"
 #include "Misc/UnicodeText.h"
@@ -23,9 +25,24 @@ void FOutputDevice::Log(ELogVerbosity::Type Verbosity, const TCHAR* Str)
 	Serialize(Str, Verbosity, NAME_None);
 }
 
-FString FOutputDeviceHelper::FormatLogLine(ELogVerbosity::Type Verbosity, const FName& Category, const TCHAR* Message)
+FString FOutputDeviceHelper::FormatLogLine(ELogVerbosity::Type Verbosity, const FName& Category, const TCHAR* Message, ELogTimes::Type LogTime, const double Time)
 {
 	FString Line;
+	const unsigned long long Frame = (unsigned long long)(GFrameCounter % 1000);
+	switch (LogTime)
+	{
+		case ELogTimes::UTC:
+			Line = FString::Printf(TEXT("[%s][%3llu]"), *FDateTime::UtcNow().ToString(TEXT("%Y.%m.%d-%H.%M.%S:%s")), Frame);
+			break;
+		case ELogTimes::Local:
+			Line = FString::Printf(TEXT("[%s][%3llu]"), *FDateTime::Now().ToString(TEXT("%Y.%m.%d-%H.%M.%S:%s")), Frame);
+			break;
+		case ELogTimes::SinceGStartTime:
+			Line = FString::Printf(TEXT("[%07.2f][%3llu]"), Time < 0.0 ? FPlatformTime::Seconds() - GStartTime : Time, Frame);
+			break;
+		default:
+			break;
+	}
 	if (!Category.IsNone())
 	{
 		Line += Category.ToString();

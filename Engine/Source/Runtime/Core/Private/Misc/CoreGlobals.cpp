@@ -1,4 +1,5 @@
 #include "CoreGlobals.h"
+#include "HAL/PlatformTime.h"
 #include "Misc/OutputDeviceRedirector.h"
 #include <atomic>
 #include <pthread.h>
@@ -12,6 +13,7 @@ bool GIsRunning = false;
 bool GIsGameThreadIdInitialized = false;
 uint32 GGameThreadId = 0;
 uint64 GFrameCounter = 0;
+double GStartTime = FPlatformTime::InitTiming();
 bool GIsCriticalError = false;
 bool GIsRequestingExit = false;
 

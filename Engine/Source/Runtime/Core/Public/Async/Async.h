@@ -30,7 +30,7 @@ CORE_API void AsyncTask(ENamedThreads::Type Thread, TUniqueFunction<void()> Func
 
 namespace AsyncPrivate
 {
-	/** Runs Function on a new thread; the process waits a little for such threads when it exits. */
+	/** Runs Function on a new thread; a shut-down of the task graph waits for such threads, up to a time limit. */
 	CORE_API void RunOnDedicatedThread(TUniqueFunction<void()> Function, uint32 StackSize, EThreadPriority Priority);
 
 	template <typename CallableType>

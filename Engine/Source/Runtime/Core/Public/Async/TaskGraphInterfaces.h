@@ -165,8 +165,9 @@ private:
 
 /**
  * The task graph: a game-thread queue that the game thread drains, and a small pool of worker threads for
- * everything else. The pool starts on first use and stops when the process exits (tasks still queued then are
- * dropped without running).
+ * everything else. The pool starts on first use and stops at Shutdown and when the process exits, after running
+ * what is queued and letting what runs finish. Work still going some seconds into a shut-down is left behind and
+ * reported as an error in the log (LogTaskGraph).
  */
 class CORE_API FTaskGraphInterface
 {
@@ -174,7 +175,10 @@ public:
 	static FTaskGraphInterface& Get();
 	/** Starts the worker pool now rather than on first use; NumThreads is ignored (the pool has 2 to 4 workers). */
 	static void Startup(int32 NumThreads);
-	/** Stops the worker pool, dropping queued pool tasks; a later pool task starts it again. */
+	/**
+	 * Stops the worker pool once its queued tasks ran and its running ones finished, and waits for the threads
+	 * started by Async; a later pool task starts the pool again.
+	 */
 	static void Shutdown();
 	static bool IsRunning();
 

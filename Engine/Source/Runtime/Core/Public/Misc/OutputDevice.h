@@ -4,6 +4,22 @@
 #include "Logging/LogVerbosity.h"
 #include "UObject/NameTypes.h"
 
+/** The time a formatted log line starts with. */
+namespace ELogTimes
+{
+	enum Type
+	{
+		/** No time and no frame. */
+		None,
+		/** The date and time in UTC, then the frame. */
+		UTC,
+		/** Seconds since the process started (GStartTime), then the frame. */
+		SinceGStartTime,
+		/** The local date and time, then the frame. */
+		Local,
+	};
+}
+
 /** Where log lines go. Devices attached to GLog see every line with its category and verbosity. */
 class CORE_API FOutputDevice
 {
@@ -52,10 +68,17 @@ protected:
 	bool bAutoEmitLineTerminator = true;
 };
 
-/** Formats a log line the way the engine prints it: "Category: Verbosity: Text" (no verbosity word for Log). */
+/** Formats log lines the way the engine writes them. */
 struct CORE_API FOutputDeviceHelper
 {
-	static FString FormatLogLine(ELogVerbosity::Type Verbosity, const FName& Category, const TCHAR* Message = nullptr);
+	/**
+	 * "Category: Verbosity: Text", without the verbosity word for Log and without the category for NAME_None. With a
+	 * LogTime the line starts with the time and the frame (GFrameCounter modulo 1000, right-aligned in three), as
+	 * "[2021.06.01-12.30.05:042][  7]LogTemp: Warning: Text". Time, in seconds since GStartTime, is used by
+	 * SinceGStartTime only; below zero it is taken now.
+	 */
+	static FString FormatLogLine(ELogVerbosity::Type Verbosity, const FName& Category, const TCHAR* Message = nullptr, ELogTimes::Type LogTime = ELogTimes::None,
+		const double Time = -1.0);
 };
 
 /** An output device that writes nothing; used where a device is required but nothing should be shown. */

@@ -28,7 +28,10 @@ private:
 	TArray<FOutputDevice*> OutputDevices;
 };
 
-/** Writes log lines to standard output; the editor host and the tests attach one. */
+/**
+ * Writes log lines to standard output; the editor host and the tests attach one. Lines go without the time and
+ * frame the log file starts each line with: standard output is read live, and the file keeps the full record.
+ */
 class CORE_API FOutputDeviceStdOutput : public FOutputDevice
 {
 public:
