@@ -36,14 +36,20 @@ namespace
 		return Text.find(Part) != std::string::npos;
 	}
 
-	/**
-	 * The environment of a host: this process's, with the multi-engine server on a loopback address of its own
-	 * (127.x.y.z), so hosts running side by side never meet on its port nor serve it beyond this machine.
-	 */
-	std::vector<std::string> MakeHostEnvironment()
+	/** A loopback address of its own (127.x.y.z) for a host, so hosts running side by side never meet on a port. */
+	std::string MakeHostAddress()
 	{
 		static std::mt19937 Generator(std::random_device{}());
 		std::uniform_int_distribution<int> Octet(1, 254);
+		return "127." + std::to_string(Octet(Generator)) + "." + std::to_string(Octet(Generator)) + "." + std::to_string(Octet(Generator));
+	}
+
+	/**
+	 * The environment of a host: this process's, with the multi-engine server on the host's own loopback address, so
+	 * it never serves beyond this machine.
+	 */
+	std::vector<std::string> MakeHostEnvironment(const std::string& Address)
+	{
 		const std::string Variable = "NORVO_VP_SERVER_ADDRESS=";
 		std::vector<std::string> Environment;
 		for (char** Entry = environ; *Entry; ++Entry)
@@ -53,7 +59,7 @@ namespace
 				Environment.push_back(*Entry);
 			}
 		}
-		Environment.push_back(Variable + "127." + std::to_string(Octet(Generator)) + "." + std::to_string(Octet(Generator)) + "." + std::to_string(Octet(Generator)));
+		Environment.push_back(Variable + Address);
 		return Environment;
 	}
 
@@ -85,8 +91,10 @@ namespace
 			std::vector<std::string> Argv = {EDITOR_HOST_PATH};
 			Argv.push_back(bWithProject ? (Project / "Stage.uproject").string() : (Project / "Missing.uproject").string());
 			Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
+			// The engine's own servers (Remote Control) listen on the host's address too.
+			Argv.push_back("-multihome=" + Address);
 			std::vector<char*> RawArgv = ToPointers(Argv);
-			std::vector<std::string> Environment = MakeHostEnvironment();
+			std::vector<std::string> Environment = MakeHostEnvironment(Address);
 			std::vector<char*> RawEnvironment = ToPointers(Environment);
 
 			posix_spawn_file_actions_t Actions;
@@ -142,8 +150,11 @@ namespace
 		void Signal(int Number) const { kill(Pid, Number); }
 		std::string Log() const { return ReadFile(LogPath); }
 		std::string Output() const { return ReadFile(OutputPath); }
+		/** The host's own loopback address (its -multihome). */
+		const std::string& GetAddress() const { return Address; }
 
 	private:
+		std::string Address = MakeHostAddress();
 		FTestTempDirectory Temp;
 		std::string LogPath;
 		std::string OutputPath;

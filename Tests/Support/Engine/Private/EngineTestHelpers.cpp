@@ -45,6 +45,12 @@ FScopedTestEngine::FScopedTestEngine(const FEngineTestOptions& Options)
 	{
 		CommandLine = TEXT("-game ") + CommandLine;
 	}
+	// Engines of tests running side by side would all reach for the one Remote Control port: a test that wants the
+	// web server says so (-RCWebControlEnable) and gives it a port of its own.
+	if (!CommandLine.Contains(TEXT("-RCWebControl")))
+	{
+		CommandLine += TEXT(" -RCWebControlDisable");
+	}
 	if (!Loop.PreInit(ProjectFile, CommandLine))
 	{
 		ADD_FAILURE() << "The engine's PreInit failed; see the log above.";

@@ -6,6 +6,16 @@
 
 namespace
 {
+	std::u16string Lowered(const TCHAR* Text)
+	{
+		std::u16string Result;
+		for (; *Text; ++Text)
+		{
+			Result.push_back(FChar::ToLower(*Text));
+		}
+		return Result;
+	}
+
 	/** The process-wide name table: one entry per exact spelling and one comparison entry per lower-cased text. */
 	struct FNameTable
 	{
@@ -16,9 +26,14 @@ namespace
 
 		FNameTable()
 		{
-			Spellings.push_back(FString(TEXT("None")));
-			SpellingIndices[u"None"] = 0;
-			ComparisonIndices[u"none"] = 0;
+			// The built-in names take the indices their EName values give them.
+			for (const char16_t* BuiltIn : {u"None", u"Stream", u"DGram"})
+			{
+				const uint32 Index = (uint32)Spellings.size();
+				Spellings.push_back(FString(BuiltIn));
+				SpellingIndices[BuiltIn] = Index;
+				ComparisonIndices[Lowered(BuiltIn)] = Index;
+			}
 		}
 
 		static FNameTable& Get()
@@ -28,15 +43,6 @@ namespace
 		}
 	};
 
-	std::u16string Lowered(const TCHAR* Text)
-	{
-		std::u16string Result;
-		for (; *Text; ++Text)
-		{
-			Result.push_back(FChar::ToLower(*Text));
-		}
-		return Result;
-	}
 }
 
 FName::FName(const TCHAR* Name, EFindName FindType)

@@ -4,11 +4,23 @@
 #include "Templates/UnrealTemplate.h"
 #include <memory>
 
-/** Single-owner pointer; the object is deleted with the pointer. */
+/** What a TUniquePtr does with its object by default: deletes it. */
 template <typename T>
+struct TDefaultDelete
+{
+	TDefaultDelete() = default;
+	template <typename U, typename = std::enable_if_t<std::is_convertible<U*, T*>::value>>
+	TDefaultDelete(const TDefaultDelete<U>&)
+	{
+	}
+	void operator()(T* Ptr) const { delete Ptr; }
+};
+
+/** Single-owner pointer; the object is given to Deleter (deleted by default) with the pointer. */
+template <typename T, typename Deleter = TDefaultDelete<T>>
 class TUniquePtr
 {
-	template <typename U>
+	template <typename U, typename OtherDeleter>
 	friend class TUniquePtr;
 
 public:
@@ -18,15 +30,23 @@ public:
 		: Pointer(InPtr)
 	{
 	}
-	template <typename U, typename = std::enable_if_t<std::is_convertible<U*, T*>::value>>
-	TUniquePtr(TUniquePtr<U>&& Other)
+	TUniquePtr(T* InPtr, Deleter&& InDeleter)
+		: Pointer(InPtr, MoveTemp(InDeleter))
+	{
+	}
+	TUniquePtr(T* InPtr, const Deleter& InDeleter)
+		: Pointer(InPtr, InDeleter)
+	{
+	}
+	template <typename U, typename OtherDeleter, typename = std::enable_if_t<std::is_convertible<U*, T*>::value>>
+	TUniquePtr(TUniquePtr<U, OtherDeleter>&& Other)
 		: Pointer(MoveTemp(Other.Pointer))
 	{
 	}
 	TUniquePtr(TUniquePtr&&) noexcept = default;
 	TUniquePtr& operator=(TUniquePtr&&) noexcept = default;
-	template <typename U, typename = std::enable_if_t<std::is_convertible<U*, T*>::value>>
-	TUniquePtr& operator=(TUniquePtr<U>&& Other)
+	template <typename U, typename OtherDeleter, typename = std::enable_if_t<std::is_convertible<U*, T*>::value>>
+	TUniquePtr& operator=(TUniquePtr<U, OtherDeleter>&& Other)
 	{
 		Pointer = MoveTemp(Other.Pointer);
 		return *this;
@@ -46,9 +66,11 @@ public:
 	void Reset(T* InPtr = nullptr) { Pointer.reset(InPtr); }
 	bool operator==(std::nullptr_t) const { return !Pointer; }
 	bool operator!=(std::nullptr_t) const { return !!Pointer; }
+	Deleter& GetDeleter() { return Pointer.get_deleter(); }
+	const Deleter& GetDeleter() const { return Pointer.get_deleter(); }
 
 private:
-	std::unique_ptr<T> Pointer;
+	std::unique_ptr<T, Deleter> Pointer;
 };
 
 template <typename T, typename... ArgTypes>

@@ -4,9 +4,12 @@
 #include "Containers/UnrealString.h"
 #include "Templates/TypeHash.h"
 
+/** Names the engine has built in; each value is its name's index in the name table (see NameTypes.cpp). */
 enum EName
 {
 	NAME_None = 0,
+	NAME_Stream = 1,
+	NAME_DGram = 2,
 };
 
 enum EFindName
@@ -27,8 +30,9 @@ public:
 		, DisplayIndex(0)
 	{
 	}
-	FName(EName)
-		: FName()
+	FName(EName InName)
+		: ComparisonIndex((uint32)InName)
+		, DisplayIndex((uint32)InName)
 	{
 	}
 	FName(const TCHAR* Name, EFindName FindType = FNAME_Add);
@@ -53,8 +57,8 @@ public:
 
 	bool operator==(const FName& Other) const { return ComparisonIndex == Other.ComparisonIndex; }
 	bool operator!=(const FName& Other) const { return ComparisonIndex != Other.ComparisonIndex; }
-	bool operator==(EName) const { return ComparisonIndex == 0; }
-	bool operator!=(EName) const { return ComparisonIndex != 0; }
+	bool operator==(EName InName) const { return ComparisonIndex == (uint32)InName; }
+	bool operator!=(EName InName) const { return ComparisonIndex != (uint32)InName; }
 	bool operator==(const TCHAR* Other) const;
 	bool operator!=(const TCHAR* Other) const { return !(*this == Other); }
 	/** Fast ordering by index; use LexicalLess for alphabetical order. */

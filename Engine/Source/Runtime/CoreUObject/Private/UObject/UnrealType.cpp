@@ -1864,6 +1864,31 @@ FStructOnScope::~FStructOnScope()
 	Reset();
 }
 
+FStructOnScope::FStructOnScope(FStructOnScope&& InOther)
+	: ScriptStruct(InOther.ScriptStruct)
+	, SampleStructMemory(InOther.SampleStructMemory)
+	, OwnsMemory(InOther.OwnsMemory)
+{
+	InOther.ScriptStruct = nullptr;
+	InOther.SampleStructMemory = nullptr;
+	InOther.OwnsMemory = false;
+}
+
+FStructOnScope& FStructOnScope::operator=(FStructOnScope&& InOther)
+{
+	if (this != &InOther)
+	{
+		Reset();
+		ScriptStruct = InOther.ScriptStruct;
+		SampleStructMemory = InOther.SampleStructMemory;
+		OwnsMemory = InOther.OwnsMemory;
+		InOther.ScriptStruct = nullptr;
+		InOther.SampleStructMemory = nullptr;
+		InOther.OwnsMemory = false;
+	}
+	return *this;
+}
+
 void FStructOnScope::Reset()
 {
 	if (OwnsMemory && SampleStructMemory && ScriptStruct)

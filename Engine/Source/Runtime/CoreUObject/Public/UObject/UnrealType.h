@@ -1436,6 +1436,9 @@ public:
 	virtual ~FStructOnScope();
 	FStructOnScope(const FStructOnScope&) = delete;
 	FStructOnScope& operator=(const FStructOnScope&) = delete;
+	/** Takes the other's struct and memory; the other is left empty. */
+	FStructOnScope(FStructOnScope&& InOther);
+	FStructOnScope& operator=(FStructOnScope&& InOther);
 
 	uint8* GetStructMemory() { return SampleStructMemory; }
 	const uint8* GetStructMemory() const { return SampleStructMemory; }

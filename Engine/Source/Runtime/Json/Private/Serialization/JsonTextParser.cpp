@@ -7,6 +7,12 @@
 
 namespace
 {
+	/**
+	 * How deep objects and arrays may nest. Far beyond what any document of the engine uses, and shallow enough that
+	 * the values made and later freed (recursively) never exhaust a thread's stack, whatever a peer sends.
+	 */
+	constexpr std::size_t MaxNestingDepth = 512;
+
 	/** Builds engine JSON values straight from the parser's events, keeping fields in the order of the text. */
 	class FJsonValueBuilder : public nlohmann::json_sax<nlohmann::json>
 	{
@@ -24,6 +30,10 @@ namespace
 
 		bool start_object(std::size_t) override
 		{
+			if (!CanNestDeeper())
+			{
+				return false;
+			}
 			FContainer Container;
 			Container.Object = MakeShared<FJsonObject>();
 			Container.Key = PendingKey;
@@ -47,6 +57,10 @@ namespace
 
 		bool start_array(std::size_t) override
 		{
+			if (!CanNestDeeper())
+			{
+				return false;
+			}
 			FContainer Container;
 			Container.Key = PendingKey;
 			Stack.push_back(MoveTemp(Container));
@@ -71,6 +85,16 @@ namespace
 		std::size_t ErrorPosition = 0;
 
 	private:
+		bool CanNestDeeper()
+		{
+			if (Stack.size() < MaxNestingDepth)
+			{
+				return true;
+			}
+			Error = "objects and arrays nest deeper than " + std::to_string(MaxNestingDepth) + " levels";
+			return false;
+		}
+
 		struct FContainer
 		{
 			TSharedPtr<FJsonObject> Object;

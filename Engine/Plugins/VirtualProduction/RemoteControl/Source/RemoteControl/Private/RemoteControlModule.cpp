@@ -1,0 +1,74 @@
+#include "IRemoteControlModule.h"
+#include "UObject/Class.h"
+#include "UObject/Object.h"
+#include "UObject/UObjectGlobals.h"
+
+DEFINE_LOG_CATEGORY_STATIC(LogRemoteControl, Log, All);
+
+namespace
+{
+	/** Script objects (classes, their defaults) are only ever found; a path under a content root may name an asset to load. */
+	UObject* FindOrLoadObject(const FString& ObjectPath)
+	{
+		UObject* Object = StaticFindObject(UObject::StaticClass(), nullptr, *ObjectPath);
+		if (Object == nullptr && ObjectPath.StartsWith(TEXT("/")) && !ObjectPath.StartsWith(TEXT("/Script/")))
+		{
+			Object = StaticLoadObject(UObject::StaticClass(), nullptr, *ObjectPath, nullptr, LOAD_NoWarn | LOAD_Quiet);
+		}
+		return Object;
+	}
+}
+
+class FRemoteControlModule : public IRemoteControlModule
+{
+public:
+	bool ResolveCall(const FString& ObjectPath, const FString& FunctionName, FRCCallReference& OutCallRef, FString* OutErrorText) override
+	{
+		FString ErrorText;
+		UObject* Object = ObjectPath.IsEmpty() ? nullptr : FindOrLoadObject(ObjectPath);
+		UFunction* Function = nullptr;
+		if (Object == nullptr)
+		{
+			ErrorText = FString::Printf(TEXT("Object: %s does not exist."), *ObjectPath);
+		}
+		else if ((Function = Object->FindFunction(FName(*FunctionName, FNAME_Find))) == nullptr || FunctionName.IsEmpty())
+		{
+			ErrorText = FString::Printf(TEXT("Function: %s does not exist on object: %s"), *FunctionName, *ObjectPath);
+			Function = nullptr;
+		}
+		else if (!Function->HasAnyFunctionFlags(FUNC_BlueprintCallable) || !Function->HasAnyFunctionFlags(FUNC_Public))
+		{
+			// Only what Blueprints may call is open to remote callers; the rest of an object's functions stay private.
+			ErrorText = FString::Printf(TEXT("Function: %s is not callable remotely on object: %s"), *FunctionName, *ObjectPath);
+			Function = nullptr;
+		}
+		if (Function == nullptr)
+		{
+			if (OutErrorText)
+			{
+				*OutErrorText = ErrorText;
+			}
+			return false;
+		}
+		OutCallRef.Object = Object;
+		OutCallRef.Function = Function;
+		return true;
+	}
+
+	bool InvokeCall(FRCCall& InCall, ERCPayloadType InPayloadType, const TArray<uint8>& InInterceptPayload) override
+	{
+		if (!IsInGameThread())
+		{
+			UE_LOG(LogRemoteControl, Error, TEXT("Remote calls run on the game thread only."));
+			return false;
+		}
+		if (!InCall.IsValid() || InCall.ParamStruct.GetStruct() != InCall.CallRef.Function.Get())
+		{
+			return false;
+		}
+		InCall.CallRef.Object->ProcessEvent(InCall.CallRef.Function.Get(), InCall.ParamStruct.GetStructMemory());
+		return true;
+	}
+};
+
+IMPLEMENT_MODULE(FRemoteControlModule, RemoteControl);

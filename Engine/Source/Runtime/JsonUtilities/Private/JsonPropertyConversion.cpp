@@ -1,0 +1,539 @@
+#include "StandInJsonPropertyConversion.h"
+#include "Internationalization/Text.h"
+#include "Misc/OutputDevice.h"
+#include <cmath>
+#include <new>
+
+namespace
+{
+	using namespace StandInJsonConversion;
+
+	/** A value of a property's type in memory of its own, for map keys and set elements being read. */
+	class FScopedValue
+	{
+	public:
+		explicit FScopedValue(const FProperty* InProperty)
+			: Property(InProperty)
+			, Alignment((size_t)FMath::Max<int32>(InProperty->GetMinAlignment(), (int32)alignof(std::max_align_t)))
+		{
+			Data = ::operator new((size_t)FMath::Max(InProperty->GetSize(), 1), std::align_val_t(Alignment));
+			Property->InitializeValue(Data);
+		}
+		~FScopedValue()
+		{
+			Property->DestroyValue(Data);
+			::operator delete(Data, std::align_val_t(Alignment));
+		}
+		FScopedValue(const FScopedValue&) = delete;
+		FScopedValue& operator=(const FScopedValue&) = delete;
+
+		void* Get() const { return Data; }
+
+	private:
+		const FProperty* Property;
+		size_t Alignment;
+		void* Data = nullptr;
+	};
+
+	/** Collects what ImportText says is wrong with a text. */
+	class FImportErrorText : public FOutputDevice
+	{
+	public:
+		void Serialize(const TCHAR* V, ELogVerbosity::Type Verbosity, const FName& Category) override { Text += V; }
+		FString Text;
+	};
+
+	FString MemberName(const FProperty* Property, ENameStyle NameStyle)
+	{
+		return NameStyle == ENameStyle::Standardized ? FJsonObjectConverter::StandardizeCase(Property->GetAuthoredName()) : Property->GetAuthoredName();
+	}
+
+	const TCHAR* JsonKindName(const TSharedPtr<FJsonValue>& Value)
+	{
+		switch (Value.IsValid() ? Value->Type : EJson::None)
+		{
+			case EJson::Null: return TEXT("null");
+			case EJson::String: return TEXT("a string");
+			case EJson::Number: return TEXT("a number");
+			case EJson::Boolean: return TEXT("a boolean");
+			case EJson::Array: return TEXT("an array");
+			case EJson::Object: return TEXT("an object");
+			default: return TEXT("nothing");
+		}
+	}
+
+	bool IsUnsigned(const FNumericProperty* Property)
+	{
+		return Property->IsA<FByteProperty>() || Property->GetCPPType().StartsWith(TEXT("uint"), ESearchCase::CaseSensitive);
+	}
+
+	bool Fail(FString& OutError, const FProperty* Property, const FString& Why)
+	{
+		OutError = FString::Printf(TEXT("%s: %s"), *Property->GetName(), *Why);
+		return false;
+	}
+
+	bool ImportFromText(const FString& Text, FProperty* Property, void* OutValue, FString& OutError)
+	{
+		FImportErrorText Errors;
+		if (Property->ImportText(*Text, OutValue, PPF_None, nullptr, &Errors) == nullptr)
+		{
+			return Fail(OutError, Property, FString::Printf(TEXT("'%s' cannot be read (%s)"), *Text, *Errors.Text));
+		}
+		return true;
+	}
+
+	TSharedPtr<FJsonValue> EnumValueToJson(const UEnum* Enum, int64 Value)
+	{
+		const FString Name = Enum ? Enum->GetNameStringByValue(Value) : FString();
+		if (Name.IsEmpty())
+		{
+			return MakeShared<FJsonValueNumber>((double)Value);
+		}
+		return MakeShared<FJsonValueString>(Name);
+	}
+
+	TSharedPtr<FJsonValue> ScalarToJsonValue(FProperty* Property, const void* Value, const FExportOptions& Options)
+	{
+		if (FEnumProperty* EnumProperty = CastField<FEnumProperty>(Property))
+		{
+			return EnumValueToJson(EnumProperty->GetEnum(), EnumProperty->GetUnderlyingProperty()->GetSignedIntPropertyValue(Value));
+		}
+		if (FBoolProperty* BoolProperty = CastField<FBoolProperty>(Property))
+		{
+			return MakeShared<FJsonValueBoolean>(BoolProperty->GetPropertyValue(Value));
+		}
+		if (FNumericProperty* NumericProperty = CastField<FNumericProperty>(Property))
+		{
+			if (UEnum* Enum = NumericProperty->GetIntPropertyEnum())
+			{
+				return EnumValueToJson(Enum, NumericProperty->GetSignedIntPropertyValue(Value));
+			}
+			if (NumericProperty->IsFloatingPoint())
+			{
+				return MakeShared<FJsonValueNumber>(NumericProperty->GetFloatingPointPropertyValue(Value));
+			}
+			if (IsUnsigned(NumericProperty))
+			{
+				return MakeShared<FJsonValueNumber>((double)NumericProperty->GetUnsignedIntPropertyValue(Value));
+			}
+			return MakeShared<FJsonValueNumber>((double)NumericProperty->GetSignedIntPropertyValue(Value));
+		}
+		if (FStrProperty* StrProperty = CastField<FStrProperty>(Property))
+		{
+			return MakeShared<FJsonValueString>(StrProperty->GetPropertyValue(Value));
+		}
+		if (FNameProperty* NameProperty = CastField<FNameProperty>(Property))
+		{
+			return MakeShared<FJsonValueString>(NameProperty->GetPropertyValue(Value).ToString());
+		}
+		if (FTextProperty* TextProperty = CastField<FTextProperty>(Property))
+		{
+			return MakeShared<FJsonValueString>(TextProperty->GetPropertyValue(Value).ToString());
+		}
+		if (FArrayProperty* ArrayProperty = CastField<FArrayProperty>(Property))
+		{
+			TArray<TSharedPtr<FJsonValue>> Elements;
+			FScriptArrayHelper Helper(ArrayProperty, Value);
+			FExportOptions InnerOptions = Options;
+			InnerOptions.CheckFlags &= ~CPF_ParmFlags;
+			for (int32 Index = 0; Index < Helper.Num(); ++Index)
+			{
+				TSharedPtr<FJsonValue> Element = PropertyToJsonValue(ArrayProperty->Inner, Helper.GetRawPtr(Index), InnerOptions, ArrayProperty);
+				if (Element.IsValid())
+				{
+					Elements.Add(Element);
+				}
+			}
+			return MakeShared<FJsonValueArray>(Elements);
+		}
+		if (FSetProperty* SetProperty = CastField<FSetProperty>(Property))
+		{
+			TArray<TSharedPtr<FJsonValue>> Elements;
+			FScriptSetHelper Helper(SetProperty, Value);
+			FExportOptions InnerOptions = Options;
+			InnerOptions.CheckFlags &= ~CPF_ParmFlags;
+			for (int32 Index = 0; Index < Helper.Num(); ++Index)
+			{
+				TSharedPtr<FJsonValue> Element = PropertyToJsonValue(SetProperty->ElementProp, Helper.GetElementPtr(Index), InnerOptions, SetProperty);
+				if (Element.IsValid())
+				{
+					Elements.Add(Element);
+				}
+			}
+			return MakeShared<FJsonValueArray>(Elements);
+		}
+		if (FMapProperty* MapProperty = CastField<FMapProperty>(Property))
+		{
+			TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
+			FScriptMapHelper Helper(MapProperty, Value);
+			FExportOptions InnerOptions = Options;
+			InnerOptions.CheckFlags &= ~CPF_ParmFlags;
+			for (int32 Index = 0; Index < Helper.Num(); ++Index)
+			{
+				FString KeyText;
+				const TSharedPtr<FJsonValue> KeyValue = PropertyToJsonValue(MapProperty->KeyProp, Helper.GetKeyPtr(Index), InnerOptions, MapProperty);
+				if (!KeyValue.IsValid() || !KeyValue->TryGetString(KeyText))
+				{
+					KeyText.Reset();
+					MapProperty->KeyProp->ExportTextItem(KeyText, Helper.GetKeyPtr(Index), nullptr, nullptr, PPF_None);
+				}
+				const TSharedPtr<FJsonValue> Element = PropertyToJsonValue(MapProperty->ValueProp, Helper.GetValuePtr(Index), InnerOptions, MapProperty);
+				if (Element.IsValid())
+				{
+					Object->SetField(KeyText, Element);
+				}
+			}
+			return MakeShared<FJsonValueObject>(Object);
+		}
+		if (FStructProperty* StructProperty = CastField<FStructProperty>(Property))
+		{
+			TMap<FString, TSharedPtr<FJsonValue>> Attributes;
+			FExportOptions InnerOptions = Options;
+			InnerOptions.CheckFlags &= ~CPF_ParmFlags;
+			if (!StructToJsonAttributes(StructProperty->Struct, Value, Attributes, InnerOptions))
+			{
+				return TSharedPtr<FJsonValue>();
+			}
+			TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
+			Object->Values = MoveTemp(Attributes);
+			return MakeShared<FJsonValueObject>(Object);
+		}
+		// Objects, classes, soft references, delegates and the rest go as their text form (an object's path, "None").
+		FString Text;
+		Property->ExportTextItem(Text, Value, nullptr, nullptr, PPF_None);
+		return MakeShared<FJsonValueString>(Text);
+	}
+
+	bool JsonToInteger(const TSharedPtr<FJsonValue>& JsonValue, FNumericProperty* Property, void* OutValue, const FImportOptions& Options, FString& OutError)
+	{
+		if (JsonValue->Type == EJson::String && !Options.bStrict)
+		{
+			Property->SetIntPropertyValue(OutValue, (int64)FCString::Atoi64(*JsonValue->AsString()));
+			return true;
+		}
+		double Number = 0.0;
+		if (JsonValue->Type != EJson::Number && (Options.bStrict || !JsonValue->TryGetNumber(Number)))
+		{
+			return Fail(OutError, Property, FString::Printf(TEXT("expected a number, got %s"), JsonKindName(JsonValue)));
+		}
+		JsonValue->TryGetNumber(Number);
+		if (Options.bStrict)
+		{
+			const bool bWhole = std::isfinite(Number) && std::floor(Number) == Number;
+			const bool bInRange = bWhole && Number >= -9223372036854775808.0 && Number < 18446744073709551616.0
+				&& (IsUnsigned(Property) ? Number >= 0.0 && (Number >= 9223372036854775808.0 || Property->CanHoldValue((int64)Number)) : Number < 9223372036854775808.0 && Property->CanHoldValue((int64)Number));
+			if (!bInRange)
+			{
+				return Fail(OutError, Property, FString::Printf(TEXT("%s does not fit a %s"), *FString::SanitizeFloat(Number), *Property->GetCPPType()));
+			}
+		}
+		if (IsUnsigned(Property) && Number >= 9223372036854775808.0)
+		{
+			Property->SetIntPropertyValue(OutValue, (uint64)Number);
+		}
+		else
+		{
+			Property->SetIntPropertyValue(OutValue, (int64)Number);
+		}
+		return true;
+	}
+
+	bool JsonToEnumValue(const TSharedPtr<FJsonValue>& JsonValue, const UEnum* Enum, FNumericProperty* Underlying, FProperty* Property, void* OutValue, const FImportOptions& Options, FString& OutError)
+	{
+		if (JsonValue->Type == EJson::String)
+		{
+			const FString Name = JsonValue->AsString();
+			const int64 Value = Enum->GetValueByNameString(Name);
+			if (Value == INDEX_NONE)
+			{
+				return Fail(OutError, Property, FString::Printf(TEXT("'%s' is no value of %s"), *Name, *Enum->GetName()));
+			}
+			Underlying->SetIntPropertyValue(OutValue, Value);
+			return true;
+		}
+		return JsonToInteger(JsonValue, Underlying, OutValue, Options, OutError);
+	}
+
+	bool JsonToScalar(const TSharedPtr<FJsonValue>& JsonValue, FProperty* Property, void* OutValue, const FImportOptions& Options, FString& OutError)
+	{
+		const bool bStrict = Options.bStrict;
+		if (FEnumProperty* EnumProperty = CastField<FEnumProperty>(Property))
+		{
+			return JsonToEnumValue(JsonValue, EnumProperty->GetEnum(), EnumProperty->GetUnderlyingProperty(), Property, OutValue, Options, OutError);
+		}
+		if (FBoolProperty* BoolProperty = CastField<FBoolProperty>(Property))
+		{
+			bool bValue = false;
+			if (JsonValue->Type != EJson::Boolean && (bStrict || !JsonValue->TryGetBool(bValue)))
+			{
+				return Fail(OutError, Property, FString::Printf(TEXT("expected a boolean, got %s"), JsonKindName(JsonValue)));
+			}
+			JsonValue->TryGetBool(bValue);
+			BoolProperty->SetPropertyValue(OutValue, bValue);
+			return true;
+		}
+		if (FNumericProperty* NumericProperty = CastField<FNumericProperty>(Property))
+		{
+			if (UEnum* Enum = NumericProperty->GetIntPropertyEnum())
+			{
+				return JsonToEnumValue(JsonValue, Enum, NumericProperty, Property, OutValue, Options, OutError);
+			}
+			if (NumericProperty->IsFloatingPoint())
+			{
+				double Number = 0.0;
+				if (JsonValue->Type != EJson::Number && (bStrict || !JsonValue->TryGetNumber(Number)))
+				{
+					return Fail(OutError, Property, FString::Printf(TEXT("expected a number, got %s"), JsonKindName(JsonValue)));
+				}
+				JsonValue->TryGetNumber(Number);
+				NumericProperty->SetFloatingPointPropertyValue(OutValue, Number);
+				return true;
+			}
+			return JsonToInteger(JsonValue, NumericProperty, OutValue, Options, OutError);
+		}
+		const bool bStringLike = Property->IsA<FStrProperty>() || Property->IsA<FNameProperty>() || Property->IsA<FTextProperty>();
+		if (bStringLike)
+		{
+			FString Text;
+			if (JsonValue->Type != EJson::String && (bStrict || !JsonValue->TryGetString(Text)))
+			{
+				const TSharedPtr<FJsonObject>* Object = nullptr;
+				FText CultureText;
+				if (!bStrict && Property->IsA<FTextProperty>() && JsonValue->TryGetObject(Object) && FJsonObjectConverter::GetTextFromObject(Object->ToSharedRef(), CultureText))
+				{
+					CastField<FTextProperty>(Property)->SetPropertyValue(OutValue, CultureText);
+					return true;
+				}
+				return Fail(OutError, Property, FString::Printf(TEXT("expected a string, got %s"), JsonKindName(JsonValue)));
+			}
+			JsonValue->TryGetString(Text);
+			if (FStrProperty* StrProperty = CastField<FStrProperty>(Property))
+			{
+				StrProperty->SetPropertyValue(OutValue, Text);
+			}
+			else if (FNameProperty* NameProperty = CastField<FNameProperty>(Property))
+			{
+				NameProperty->SetPropertyValue(OutValue, FName(*Text));
+			}
+			else
+			{
+				CastField<FTextProperty>(Property)->SetPropertyValue(OutValue, FText::FromString(Text));
+			}
+			return true;
+		}
+		if (FArrayProperty* ArrayProperty = CastField<FArrayProperty>(Property))
+		{
+			const TArray<TSharedPtr<FJsonValue>>* Elements = nullptr;
+			if (!JsonValue->TryGetArray(Elements))
+			{
+				return Fail(OutError, Property, FString::Printf(TEXT("expected an array, got %s"), JsonKindName(JsonValue)));
+			}
+			FScriptArrayHelper Helper(ArrayProperty, OutValue);
+			Helper.Resize(Elements->Num());
+			for (int32 Index = 0; Index < Elements->Num(); ++Index)
+			{
+				FString ElementError;
+				if (!JsonValueToProperty((*Elements)[Index], ArrayProperty->Inner, Helper.GetRawPtr(Index), Options, ElementError))
+				{
+					return Fail(OutError, Property, FString::Printf(TEXT("element %d: %s"), Index, *ElementError));
+				}
+			}
+			return true;
+		}
+		if (FSetProperty* SetProperty = CastField<FSetProperty>(Property))
+		{
+			const TArray<TSharedPtr<FJsonValue>>* Elements = nullptr;
+			if (!JsonValue->TryGetArray(Elements))
+			{
+				return Fail(OutError, Property, FString::Printf(TEXT("expected an array, got %s"), JsonKindName(JsonValue)));
+			}
+			FScriptSetHelper Helper(SetProperty, OutValue);
+			Helper.EmptyElements();
+			for (int32 Index = 0; Index < Elements->Num(); ++Index)
+			{
+				FScopedValue Element(SetProperty->ElementProp);
+				FString ElementError;
+				if (!JsonValueToProperty((*Elements)[Index], SetProperty->ElementProp, Element.Get(), Options, ElementError))
+				{
+					return Fail(OutError, Property, FString::Printf(TEXT("element %d: %s"), Index, *ElementError));
+				}
+				Helper.AddElement(Element.Get());
+			}
+			return true;
+		}
+		if (FMapProperty* MapProperty = CastField<FMapProperty>(Property))
+		{
+			const TSharedPtr<FJsonObject>* Object = nullptr;
+			if (!JsonValue->TryGetObject(Object) || !Object->IsValid())
+			{
+				return Fail(OutError, Property, FString::Printf(TEXT("expected an object, got %s"), JsonKindName(JsonValue)));
+			}
+			FScriptMapHelper Helper(MapProperty, OutValue);
+			Helper.EmptyValues();
+			for (const TPair<FString, TSharedPtr<FJsonValue>>& Member : (*Object)->Values)
+			{
+				FScopedValue Key(MapProperty->KeyProp);
+				FString KeyError;
+				// A key is always JSON text: it is read in its type's text form, whatever the strictness.
+				if (!ImportFromText(Member.Key, MapProperty->KeyProp, Key.Get(), KeyError))
+				{
+					return Fail(OutError, Property, FString::Printf(TEXT("key '%s': %s"), *Member.Key, *KeyError));
+				}
+				FScopedValue Element(MapProperty->ValueProp);
+				FString ElementError;
+				if (!JsonValueToProperty(Member.Value, MapProperty->ValueProp, Element.Get(), Options, ElementError))
+				{
+					return Fail(OutError, Property, FString::Printf(TEXT("value of '%s': %s"), *Member.Key, *ElementError));
+				}
+				Helper.AddPair(Key.Get(), Element.Get());
+			}
+			return true;
+		}
+		if (FStructProperty* StructProperty = CastField<FStructProperty>(Property))
+		{
+			const TSharedPtr<FJsonObject>* Object = nullptr;
+			if (JsonValue->TryGetObject(Object) && Object->IsValid())
+			{
+				FImportOptions InnerOptions = Options;
+				InnerOptions.CheckFlags &= ~CPF_ParmFlags;
+				FString MemberError;
+				if (!JsonAttributesToStruct((*Object)->Values, StructProperty->Struct, OutValue, InnerOptions, MemberError))
+				{
+					return Fail(OutError, Property, MemberError);
+				}
+				return true;
+			}
+			if (!bStrict && JsonValue->Type == EJson::String)
+			{
+				return ImportFromText(JsonValue->AsString(), Property, OutValue, OutError);
+			}
+			return Fail(OutError, Property, FString::Printf(TEXT("expected an object, got %s"), JsonKindName(JsonValue)));
+		}
+		if (FObjectPropertyBase* ObjectProperty = CastField<FObjectPropertyBase>(Property))
+		{
+			if (JsonValue->Type == EJson::Null)
+			{
+				ObjectProperty->SetObjectPropertyValue(OutValue, nullptr);
+				return true;
+			}
+		}
+		// The rest is read from its text form: an object's path, a class, a soft reference.
+		if (JsonValue->Type != EJson::String)
+		{
+			return Fail(OutError, Property, FString::Printf(TEXT("expected a string, got %s"), JsonKindName(JsonValue)));
+		}
+		return ImportFromText(JsonValue->AsString(), Property, OutValue, OutError);
+	}
+}
+
+namespace StandInJsonConversion
+{
+	TSharedPtr<FJsonValue> PropertyToJsonValue(FProperty* Property, const void* Value, const FExportOptions& Options, FProperty* OuterProperty)
+	{
+		if (Options.ExportCb && Options.ExportCb->IsBound())
+		{
+			TSharedPtr<FJsonValue> Custom = Options.ExportCb->Execute(Property, Value);
+			if (Custom.IsValid())
+			{
+				return Custom;
+			}
+		}
+		if (Property->ArrayDim == 1)
+		{
+			return ScalarToJsonValue(Property, Value, Options);
+		}
+		TArray<TSharedPtr<FJsonValue>> Elements;
+		for (int32 Index = 0; Index < Property->ArrayDim; ++Index)
+		{
+			TSharedPtr<FJsonValue> Element = ScalarToJsonValue(Property, (const uint8*)Value + Index * Property->ElementSize, Options);
+			if (Element.IsValid())
+			{
+				Elements.Add(Element);
+			}
+		}
+		return MakeShared<FJsonValueArray>(Elements);
+	}
+
+	bool StructToJsonAttributes(const UStruct* StructDefinition, const void* Struct, TMap<FString, TSharedPtr<FJsonValue>>& OutJsonAttributes, const FExportOptions& Options)
+	{
+		if (StructDefinition == nullptr || Struct == nullptr)
+		{
+			return false;
+		}
+		for (TFieldIterator<FProperty> It(StructDefinition); It; ++It)
+		{
+			FProperty* Property = *It;
+			if ((Options.CheckFlags != 0 && !Property->HasAnyPropertyFlags(Options.CheckFlags)) || Property->HasAnyPropertyFlags(Options.SkipFlags))
+			{
+				continue;
+			}
+			const void* Value = Property->ContainerPtrToValuePtr<void>(Struct);
+			TSharedPtr<FJsonValue> JsonValue = PropertyToJsonValue(Property, Value, Options);
+			if (!JsonValue.IsValid())
+			{
+				UE_LOG(LogJson, Error, TEXT("UStructToJsonObject - Unhandled property type '%s': %s"), *Property->GetClass()->GetName(), *Property->GetPathName());
+				return false;
+			}
+			OutJsonAttributes.Add(MemberName(Property, Options.NameStyle), JsonValue);
+		}
+		return true;
+	}
+
+	bool JsonValueToProperty(const TSharedPtr<FJsonValue>& JsonValue, FProperty* Property, void* OutValue, const FImportOptions& Options, FString& OutError)
+	{
+		if (!JsonValue.IsValid())
+		{
+			return Fail(OutError, Property, TEXT("no value"));
+		}
+		if (Property->ArrayDim == 1)
+		{
+			return JsonToScalar(JsonValue, Property, OutValue, Options, OutError);
+		}
+		const TArray<TSharedPtr<FJsonValue>>* Elements = nullptr;
+		if (!JsonValue->TryGetArray(Elements))
+		{
+			return Fail(OutError, Property, FString::Printf(TEXT("expected an array of %d, got %s"), Property->ArrayDim, JsonKindName(JsonValue)));
+		}
+		if (Elements->Num() > Property->ArrayDim)
+		{
+			return Fail(OutError, Property, FString::Printf(TEXT("%d elements do not fit %d"), Elements->Num(), Property->ArrayDim));
+		}
+		for (int32 Index = 0; Index < Elements->Num(); ++Index)
+		{
+			if (!JsonToScalar((*Elements)[Index], Property, (uint8*)OutValue + Index * Property->ElementSize, Options, OutError))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+
+	bool JsonAttributesToStruct(const TMap<FString, TSharedPtr<FJsonValue>>& JsonAttributes, const UStruct* StructDefinition, void* OutStruct, const FImportOptions& Options, FString& OutError)
+	{
+		if (StructDefinition == nullptr || OutStruct == nullptr)
+		{
+			OutError = TEXT("no struct");
+			return false;
+		}
+		for (TFieldIterator<FProperty> It(StructDefinition); It; ++It)
+		{
+			FProperty* Property = *It;
+			if ((Options.CheckFlags != 0 && !Property->HasAnyPropertyFlags(Options.CheckFlags)) || Property->HasAnyPropertyFlags(Options.SkipFlags))
+			{
+				continue;
+			}
+			// Members are optional: a missing one leaves its property as it was.
+			const TSharedPtr<FJsonValue>* JsonValue = JsonAttributes.Find(Property->GetName());
+			if (JsonValue == nullptr)
+			{
+				continue;
+			}
+			if (!JsonValueToProperty(*JsonValue, Property, Property->ContainerPtrToValuePtr<void>(OutStruct), Options, OutError))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+}

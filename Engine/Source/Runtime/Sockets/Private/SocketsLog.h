@@ -1,0 +1,5 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+SOCKETS_API DECLARE_LOG_CATEGORY_EXTERN(LogSockets, Log, All);
