@@ -121,3 +121,27 @@ TEST(Json, NumberAndTypeConversionsFollowTheEngine)
 	EXPECT_EQ(Object->GetObjectField(TEXT("half"))->Values.Num(), 0);
 	EXPECT_GT(Log.Count(TEXT("missing")), 0) << "a missing field is reported, never a crash";
 }
+
+TEST(JsonReader, NestingDeeperThanTheLimitIsRefusedWithoutHarm)
+{
+	// A peer's body may nest without end; the reader stops at its limit instead of building (and later freeing,
+	// recursively) a value too deep for a thread's stack.
+	auto Nested = [](int32 Depth) {
+		FString Text;
+		for (int32 Index = 0; Index < Depth; ++Index)
+		{
+			Text += TEXT("[");
+		}
+		for (int32 Index = 0; Index < Depth; ++Index)
+		{
+			Text += TEXT("]");
+		}
+		return Text;
+	};
+	TSharedPtr<FJsonValue> Value;
+	EXPECT_TRUE(FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Nested(512)), Value));
+
+	const TSharedRef<TJsonReader<>> Deep = TJsonReaderFactory<>::Create(TEXT("{\"a\":") + Nested(200000) + TEXT("}"));
+	EXPECT_FALSE(FJsonSerializer::Deserialize(Deep, Value));
+	EXPECT_TRUE(Deep->GetErrorMessage().Contains(TEXT("nest deeper than 512"))) << TCHAR_TO_UTF8(*Deep->GetErrorMessage());
+}
