@@ -1,6 +1,7 @@
 #include "CoreMinimal.h"
 #include "TestTempDirectory.h"
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -223,6 +224,28 @@ TEST(EditorHost, OneFrameExitsAtOnceWithNoWorkLeftBehind)
 	EXPECT_TRUE(Contains(Output, "Ran 1 frames: exiting.")) << Output;
 	EXPECT_FALSE(Contains(Output, "still busy")) << Output;
 	EXPECT_FALSE(Contains(Output, "LogTaskGraph: Error")) << Output;
+}
+
+TEST(EditorHost, ServesRemoteControlOnItsOwnAddressUntilItStops)
+{
+	FHostProcess Host({});
+	const std::string Listening = "Web Remote Control server listening on " + Host.GetAddress() + ":30010.";
+	ASSERT_TRUE(FHostProcess::WaitFor([&Host, &Listening]() { return Contains(Host.Output(), Listening); }, 60.0)) << Host.Output();
+
+	// A call with an object as its parameter: the editor's world, by its path.
+	httplib::Client Client(Host.GetAddress(), 30010);
+	Client.set_read_timeout(30, 0);
+	const httplib::Result Result = Client.Put("/remote/object/call",
+		R"({"objectPath":"/Script/Engine.Default__GameplayStatics","functionName":"GetCurrentLevelName",)"
+		R"("parameters":{"WorldContextObject":"/Game/Maps/Stage.Stage","bRemovePrefixString":true}})",
+		"application/json");
+	ASSERT_TRUE(Result) << Host.Output();
+	EXPECT_EQ(Result->status, 200) << Result->body;
+	EXPECT_TRUE(Contains(Result->body, R"("ReturnValue": "Stage")")) << Result->body;
+
+	Host.Signal(SIGINT);
+	ASSERT_EQ(Host.WaitForExit(), 0) << Host.Output();
+	EXPECT_TRUE(Contains(Host.Log(), "Web Remote Control server on port 30010 stopped.")) << Host.Log();
 }
 
 TEST(EditorHost, TheLogFileHasTheEnginesLineFormatWithTheFrame)
