@@ -12,8 +12,8 @@ class FHttpManager;
  *
  *   HttpTimeout                  seconds a request may take in all (180; 0 or less: no limit)
  *   HttpConnectionTimeout        seconds to connect (-1: the platform's)
- *   HttpReceiveTimeout           seconds without receiving anything before a request fails (-1: no limit)
- *   HttpSendTimeout              seconds without sending anything before a request fails (-1: no limit)
+ *   HttpReceiveTimeout           seconds a transfer may stall (nothing received) before its request fails (-1: no limit)
+ *   HttpSendTimeout              seconds a transfer may stall (nothing sent) before its request fails (-1: no limit)
  *   HttpMaxConnectionsPerServer  connections open at once to one server (16)
  *   bEnableHttp                  false: requests do not start (true)
  *   MaxReadBufferSize            bytes read from the network at a time (256 KiB)

@@ -10,34 +10,6 @@
 
 namespace
 {
-	/** The value of a query parameter of URL; empty when absent. */
-	FString FindURLParameter(const FString& URL, const FString& ParameterName)
-	{
-		FString Path;
-		FString Query;
-		if (!URL.Split(TEXT("?"), &Path, &Query))
-		{
-			return FString();
-		}
-		Query.Split(TEXT("#"), &Query, nullptr);
-		TArray<FString> Pairs;
-		Query.ParseIntoArray(Pairs, TEXT("&"), true);
-		for (const FString& Pair : Pairs)
-		{
-			FString Key;
-			FString Value;
-			if (!Pair.Split(TEXT("="), &Key, &Value))
-			{
-				Key = Pair;
-			}
-			if (Key == ParameterName)
-			{
-				return Value;
-			}
-		}
-		return FString();
-	}
-
 	/** Header names and values go on the wire as they are: a line break in one would start another header. */
 	bool HasLineBreak(const FString& Text)
 	{
@@ -83,39 +55,6 @@ namespace
 	}
 }
 
-FString FCurlHttpResponse::GetURLParameter(const FString& ParameterName) const
-{
-	return FindURLParameter(URL, ParameterName);
-}
-
-FString FCurlHttpResponse::GetHeader(const FString& HeaderName) const
-{
-	for (const TPair<FString, FString>& Header : Headers)
-	{
-		if (Header.Key.Equals(HeaderName, ESearchCase::IgnoreCase))
-		{
-			return Header.Value;
-		}
-	}
-	return FString();
-}
-
-TArray<FString> FCurlHttpResponse::GetAllHeaders() const
-{
-	TArray<FString> Result;
-	for (const TPair<FString, FString>& Header : Headers)
-	{
-		Result.Add(Header.Key + TEXT(": ") + Header.Value);
-	}
-	return Result;
-}
-
-FString FCurlHttpResponse::GetContentAsString() const
-{
-	FUTF8ToTCHAR Converted((const ANSICHAR*)Content.GetData(), Content.Num());
-	return FString(Converted.Length(), Converted.Get());
-}
-
 FCurlHttpRequest::FCurlHttpRequest()
 {
 	ErrorBuffer[0] = 0;
@@ -136,7 +75,7 @@ FCurlHttpRequest::~FCurlHttpRequest()
 
 FString FCurlHttpRequest::GetURLParameter(const FString& ParameterName) const
 {
-	return FindURLParameter(URL, ParameterName);
+	return CurlHttp::FindURLParameter(URL, ParameterName);
 }
 
 FString FCurlHttpRequest::GetHeader(const FString& HeaderName) const
@@ -241,6 +180,7 @@ bool FCurlHttpRequest::ProcessRequest()
 	TimeoutSeconds = Timeout.IsSet() ? Timeout.GetValue() : Module.GetHttpTimeout();
 	ConnectionTimeoutSeconds = Module.GetHttpConnectionTimeout();
 	ReceiveTimeoutSeconds = Module.GetHttpReceiveTimeout();
+	SendTimeoutSeconds = Module.GetHttpSendTimeout();
 	ReadBufferSize = Module.GetMaxReadBufferSize();
 	MaxContentSize = Module.GetMaxResponseContentSize();
 	DefaultHeaders = Module.GetDefaultHeaders();
@@ -384,10 +324,12 @@ bool FCurlHttpRequest::SetupEasyHandle(FString& OutError)
 	{
 		curl_easy_setopt(EasyHandle, CURLOPT_CONNECTTIMEOUT_MS, (long)std::ceil(ConnectionTimeoutSeconds * 1000.0f));
 	}
-	if (ReceiveTimeoutSeconds > 0.0f)
+	// curl watches a stalled transfer in both directions at once: the shorter of the two limits applies.
+	const float StallSeconds = ReceiveTimeoutSeconds > 0.0f && SendTimeoutSeconds > 0.0f ? FMath::Min(ReceiveTimeoutSeconds, SendTimeoutSeconds) : FMath::Max(ReceiveTimeoutSeconds, SendTimeoutSeconds);
+	if (StallSeconds > 0.0f)
 	{
 		curl_easy_setopt(EasyHandle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-		curl_easy_setopt(EasyHandle, CURLOPT_LOW_SPEED_TIME, (long)std::ceil(ReceiveTimeoutSeconds));
+		curl_easy_setopt(EasyHandle, CURLOPT_LOW_SPEED_TIME, (long)std::ceil(StallSeconds));
 	}
 	return true;
 }

@@ -6,6 +6,12 @@
 #include <atomic>
 #include <curl/curl.h>
 
+namespace CurlHttp
+{
+	/** The value of a query parameter of URL ("b" of "http://host/path?a=1&b=2" is "2"); empty when absent. */
+	FString FindURLParameter(const FString& URL, const FString& ParameterName);
+}
+
 /** A reply as the HTTP thread received it; read-only once handed to the game thread. */
 class FCurlHttpResponse : public IHttpResponse
 {
@@ -109,6 +115,7 @@ private:
 	float TimeoutSeconds = 0.0f;
 	float ConnectionTimeoutSeconds = -1.0f;
 	float ReceiveTimeoutSeconds = -1.0f;
+	float SendTimeoutSeconds = -1.0f;
 	int32 ReadBufferSize = 0;
 	int64 MaxContentSize = 0;
 	TMap<FString, FString> DefaultHeaders;

@@ -1,8 +1,11 @@
-#include "StandInJsonPropertyConversion.h"
+#include "JsonPropertyConversionPrivate.h"
 #include "Internationalization/Text.h"
 #include "Misc/OutputDevice.h"
 #include <cmath>
 #include <new>
+
+// JSON to property values: the reading half of the conversions under FJsonObjectConverter, lenient as the engine's
+// converter or strict (each value of the kind its type calls for) as the Remote Control server reads parameters.
 
 namespace
 {
@@ -43,11 +46,6 @@ namespace
 		FString Text;
 	};
 
-	FString MemberName(const FProperty* Property, ENameStyle NameStyle)
-	{
-		return NameStyle == ENameStyle::Standardized ? FJsonObjectConverter::StandardizeCase(Property->GetAuthoredName()) : Property->GetAuthoredName();
-	}
-
 	const TCHAR* JsonKindName(const TSharedPtr<FJsonValue>& Value)
 	{
 		switch (Value.IsValid() ? Value->Type : EJson::None)
@@ -60,11 +58,6 @@ namespace
 			case EJson::Object: return TEXT("an object");
 			default: return TEXT("nothing");
 		}
-	}
-
-	bool IsUnsigned(const FNumericProperty* Property)
-	{
-		return Property->IsA<FByteProperty>() || Property->GetCPPType().StartsWith(TEXT("uint"), ESearchCase::CaseSensitive);
 	}
 
 	bool Fail(FString& OutError, const FProperty* Property, const FString& Why)
@@ -81,128 +74,6 @@ namespace
 			return Fail(OutError, Property, FString::Printf(TEXT("'%s' cannot be read (%s)"), *Text, *Errors.Text));
 		}
 		return true;
-	}
-
-	TSharedPtr<FJsonValue> EnumValueToJson(const UEnum* Enum, int64 Value)
-	{
-		const FString Name = Enum ? Enum->GetNameStringByValue(Value) : FString();
-		if (Name.IsEmpty())
-		{
-			return MakeShared<FJsonValueNumber>((double)Value);
-		}
-		return MakeShared<FJsonValueString>(Name);
-	}
-
-	TSharedPtr<FJsonValue> ScalarToJsonValue(FProperty* Property, const void* Value, const FExportOptions& Options)
-	{
-		if (FEnumProperty* EnumProperty = CastField<FEnumProperty>(Property))
-		{
-			return EnumValueToJson(EnumProperty->GetEnum(), EnumProperty->GetUnderlyingProperty()->GetSignedIntPropertyValue(Value));
-		}
-		if (FBoolProperty* BoolProperty = CastField<FBoolProperty>(Property))
-		{
-			return MakeShared<FJsonValueBoolean>(BoolProperty->GetPropertyValue(Value));
-		}
-		if (FNumericProperty* NumericProperty = CastField<FNumericProperty>(Property))
-		{
-			if (UEnum* Enum = NumericProperty->GetIntPropertyEnum())
-			{
-				return EnumValueToJson(Enum, NumericProperty->GetSignedIntPropertyValue(Value));
-			}
-			if (NumericProperty->IsFloatingPoint())
-			{
-				return MakeShared<FJsonValueNumber>(NumericProperty->GetFloatingPointPropertyValue(Value));
-			}
-			if (IsUnsigned(NumericProperty))
-			{
-				return MakeShared<FJsonValueNumber>((double)NumericProperty->GetUnsignedIntPropertyValue(Value));
-			}
-			return MakeShared<FJsonValueNumber>((double)NumericProperty->GetSignedIntPropertyValue(Value));
-		}
-		if (FStrProperty* StrProperty = CastField<FStrProperty>(Property))
-		{
-			return MakeShared<FJsonValueString>(StrProperty->GetPropertyValue(Value));
-		}
-		if (FNameProperty* NameProperty = CastField<FNameProperty>(Property))
-		{
-			return MakeShared<FJsonValueString>(NameProperty->GetPropertyValue(Value).ToString());
-		}
-		if (FTextProperty* TextProperty = CastField<FTextProperty>(Property))
-		{
-			return MakeShared<FJsonValueString>(TextProperty->GetPropertyValue(Value).ToString());
-		}
-		if (FArrayProperty* ArrayProperty = CastField<FArrayProperty>(Property))
-		{
-			TArray<TSharedPtr<FJsonValue>> Elements;
-			FScriptArrayHelper Helper(ArrayProperty, Value);
-			FExportOptions InnerOptions = Options;
-			InnerOptions.CheckFlags &= ~CPF_ParmFlags;
-			for (int32 Index = 0; Index < Helper.Num(); ++Index)
-			{
-				TSharedPtr<FJsonValue> Element = PropertyToJsonValue(ArrayProperty->Inner, Helper.GetRawPtr(Index), InnerOptions, ArrayProperty);
-				if (Element.IsValid())
-				{
-					Elements.Add(Element);
-				}
-			}
-			return MakeShared<FJsonValueArray>(Elements);
-		}
-		if (FSetProperty* SetProperty = CastField<FSetProperty>(Property))
-		{
-			TArray<TSharedPtr<FJsonValue>> Elements;
-			FScriptSetHelper Helper(SetProperty, Value);
-			FExportOptions InnerOptions = Options;
-			InnerOptions.CheckFlags &= ~CPF_ParmFlags;
-			for (int32 Index = 0; Index < Helper.Num(); ++Index)
-			{
-				TSharedPtr<FJsonValue> Element = PropertyToJsonValue(SetProperty->ElementProp, Helper.GetElementPtr(Index), InnerOptions, SetProperty);
-				if (Element.IsValid())
-				{
-					Elements.Add(Element);
-				}
-			}
-			return MakeShared<FJsonValueArray>(Elements);
-		}
-		if (FMapProperty* MapProperty = CastField<FMapProperty>(Property))
-		{
-			TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
-			FScriptMapHelper Helper(MapProperty, Value);
-			FExportOptions InnerOptions = Options;
-			InnerOptions.CheckFlags &= ~CPF_ParmFlags;
-			for (int32 Index = 0; Index < Helper.Num(); ++Index)
-			{
-				FString KeyText;
-				const TSharedPtr<FJsonValue> KeyValue = PropertyToJsonValue(MapProperty->KeyProp, Helper.GetKeyPtr(Index), InnerOptions, MapProperty);
-				if (!KeyValue.IsValid() || !KeyValue->TryGetString(KeyText))
-				{
-					KeyText.Reset();
-					MapProperty->KeyProp->ExportTextItem(KeyText, Helper.GetKeyPtr(Index), nullptr, nullptr, PPF_None);
-				}
-				const TSharedPtr<FJsonValue> Element = PropertyToJsonValue(MapProperty->ValueProp, Helper.GetValuePtr(Index), InnerOptions, MapProperty);
-				if (Element.IsValid())
-				{
-					Object->SetField(KeyText, Element);
-				}
-			}
-			return MakeShared<FJsonValueObject>(Object);
-		}
-		if (FStructProperty* StructProperty = CastField<FStructProperty>(Property))
-		{
-			TMap<FString, TSharedPtr<FJsonValue>> Attributes;
-			FExportOptions InnerOptions = Options;
-			InnerOptions.CheckFlags &= ~CPF_ParmFlags;
-			if (!StructToJsonAttributes(StructProperty->Struct, Value, Attributes, InnerOptions))
-			{
-				return TSharedPtr<FJsonValue>();
-			}
-			TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
-			Object->Values = MoveTemp(Attributes);
-			return MakeShared<FJsonValueObject>(Object);
-		}
-		// Objects, classes, soft references, delegates and the rest go as their text form (an object's path, "None").
-		FString Text;
-		Property->ExportTextItem(Text, Value, nullptr, nullptr, PPF_None);
-		return MakeShared<FJsonValueString>(Text);
 	}
 
 	bool JsonToInteger(const TSharedPtr<FJsonValue>& JsonValue, FNumericProperty* Property, void* OutValue, const FImportOptions& Options, FString& OutError)
@@ -222,13 +93,13 @@ namespace
 		{
 			const bool bWhole = std::isfinite(Number) && std::floor(Number) == Number;
 			const bool bInRange = bWhole && Number >= -9223372036854775808.0 && Number < 18446744073709551616.0
-				&& (IsUnsigned(Property) ? Number >= 0.0 && (Number >= 9223372036854775808.0 || Property->CanHoldValue((int64)Number)) : Number < 9223372036854775808.0 && Property->CanHoldValue((int64)Number));
+				&& (IsUnsignedNumeric(Property) ? Number >= 0.0 && (Number >= 9223372036854775808.0 || Property->CanHoldValue((int64)Number)) : Number < 9223372036854775808.0 && Property->CanHoldValue((int64)Number));
 			if (!bInRange)
 			{
 				return Fail(OutError, Property, FString::Printf(TEXT("%s does not fit a %s"), *FString::SanitizeFloat(Number), *Property->GetCPPType()));
 			}
 		}
-		if (IsUnsigned(Property) && Number >= 9223372036854775808.0)
+		if (IsUnsignedNumeric(Property) && Number >= 9223372036854775808.0)
 		{
 			Property->SetIntPropertyValue(OutValue, (uint64)Number);
 		}
@@ -429,57 +300,6 @@ namespace
 
 namespace StandInJsonConversion
 {
-	TSharedPtr<FJsonValue> PropertyToJsonValue(FProperty* Property, const void* Value, const FExportOptions& Options, FProperty* OuterProperty)
-	{
-		if (Options.ExportCb && Options.ExportCb->IsBound())
-		{
-			TSharedPtr<FJsonValue> Custom = Options.ExportCb->Execute(Property, Value);
-			if (Custom.IsValid())
-			{
-				return Custom;
-			}
-		}
-		if (Property->ArrayDim == 1)
-		{
-			return ScalarToJsonValue(Property, Value, Options);
-		}
-		TArray<TSharedPtr<FJsonValue>> Elements;
-		for (int32 Index = 0; Index < Property->ArrayDim; ++Index)
-		{
-			TSharedPtr<FJsonValue> Element = ScalarToJsonValue(Property, (const uint8*)Value + Index * Property->ElementSize, Options);
-			if (Element.IsValid())
-			{
-				Elements.Add(Element);
-			}
-		}
-		return MakeShared<FJsonValueArray>(Elements);
-	}
-
-	bool StructToJsonAttributes(const UStruct* StructDefinition, const void* Struct, TMap<FString, TSharedPtr<FJsonValue>>& OutJsonAttributes, const FExportOptions& Options)
-	{
-		if (StructDefinition == nullptr || Struct == nullptr)
-		{
-			return false;
-		}
-		for (TFieldIterator<FProperty> It(StructDefinition); It; ++It)
-		{
-			FProperty* Property = *It;
-			if ((Options.CheckFlags != 0 && !Property->HasAnyPropertyFlags(Options.CheckFlags)) || Property->HasAnyPropertyFlags(Options.SkipFlags))
-			{
-				continue;
-			}
-			const void* Value = Property->ContainerPtrToValuePtr<void>(Struct);
-			TSharedPtr<FJsonValue> JsonValue = PropertyToJsonValue(Property, Value, Options);
-			if (!JsonValue.IsValid())
-			{
-				UE_LOG(LogJson, Error, TEXT("UStructToJsonObject - Unhandled property type '%s': %s"), *Property->GetClass()->GetName(), *Property->GetPathName());
-				return false;
-			}
-			OutJsonAttributes.Add(MemberName(Property, Options.NameStyle), JsonValue);
-		}
-		return true;
-	}
-
 	bool JsonValueToProperty(const TSharedPtr<FJsonValue>& JsonValue, FProperty* Property, void* OutValue, const FImportOptions& Options, FString& OutError)
 	{
 		if (!JsonValue.IsValid())
