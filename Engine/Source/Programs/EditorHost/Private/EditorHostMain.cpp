@@ -39,7 +39,7 @@ namespace
 
 	int PrintUsage()
 	{
-		std::fprintf(stderr, "Usage: EditorHost <path/to/Project.uproject> [-game] [-Frames=N] [-ExecCmds=\"cmd1,cmd2\"] [-log] [-Bind=127.0.0.1]\n");
+		std::fprintf(stderr, "Usage: EditorHost <path/to/Project.uproject> [-game] [-Frames=N] [-ExecCmds=\"cmd1,cmd2\"] [-log] [-multihome=127.0.0.2] [-RCWebControlEnable | -RCWebControlDisable]\n");
 		return 2;
 	}
 }
