@@ -43,15 +43,17 @@ std::string checkUrl(const std::string& url)
 	std::string problem;
 	char* scheme = nullptr;
 	char* host = nullptr;
-	if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK
-		|| curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK
-		|| curl_url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK)
+	if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK || curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK)
 	{
 		problem = "the address is not a valid URL";
 	}
 	else if (std::string(scheme) != "http" && std::string(scheme) != "https")
 	{
 		problem = "the address is not an http or https URL";
+	}
+	else if (curl_url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK)
+	{
+		problem = "the address is not a valid URL";
 	}
 	curl_free(scheme);
 	curl_free(host);

@@ -5,9 +5,11 @@
 #include "ServiceContext.h"
 
 #include <arpa/inet.h>
+#include <sys/socket.h>
 
 #include <stdio.h>
 
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -53,6 +55,11 @@ struct RenderManagerService::Impl
 		server = std::make_unique<httplib::Server>();
 		server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
 		server->set_payload_max_length(kMaxRequestBytes);
+		// Another process must not share the port (the library's default would let it): the bind fails instead.
+		server->set_socket_options([](socket_t sock) {
+			int yes = 1;
+			setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+		});
 		server->set_read_timeout(5, 0);
 		server->set_write_timeout(5, 0);
 		if (context.options.logRequests)
@@ -126,6 +133,12 @@ bool RenderManagerService::start(std::string* error)
 	m_impl->port = port;
 	httplib::Server* server = m_impl->server.get();
 	m_impl->listener = std::thread([server] { server->listen_after_bind(); });
+	// Until its loop runs the server ignores stop(): a stop right after start would wait for ever.
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while (!server->is_running() && std::chrono::steady_clock::now() < deadline)
+	{
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
 	return true;
 }
 

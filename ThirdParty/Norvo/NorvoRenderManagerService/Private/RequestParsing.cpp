@@ -164,16 +164,24 @@ bool parseFaultSpec(std::string_view text, std::string& endpoint, EndpointFault&
 	else
 	{
 		bool bAnyEffect = false;
-		while (!options.empty())
+		for (;;)
 		{
 			const size_t comma = options.find(',');
 			const std::string_view option = options.substr(0, comma);
-			if (!applyFaultOption(option, parsed, error))
+			if (option.empty() || !applyFaultOption(option, parsed, error))
 			{
+				if (option.empty())
+				{
+					error = "a fault option is empty";
+				}
 				return false;
 			}
 			bAnyEffect = bAnyEffect || option.rfind("count", 0) != 0;
-			options = comma == std::string_view::npos ? std::string_view() : options.substr(comma + 1);
+			if (comma == std::string_view::npos)
+			{
+				break;
+			}
+			options = options.substr(comma + 1);
 		}
 		if (!bAnyEffect)
 		{
