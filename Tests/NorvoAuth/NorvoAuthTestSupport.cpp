@@ -1,0 +1,140 @@
+#include "NorvoAuthTestSupport.h"
+
+#include "UObject/Package.h"
+#include <filesystem>
+#include <fstream>
+#include <stdlib.h>
+
+const char* const GNorvoTestUser = "alice";
+const char* const GNorvoTestPassword = "correct horse battery staple";
+const char* const GNorvoTestServiceToken = "studio-service-token-0123456789";
+
+namespace
+{
+	namespace fs = std::filesystem;
+
+	const char* const QuietMultiEngine = "[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nbDisableMultiEngine=True\n";
+	const char* const TokenClientFile = "libNorvoAuthAPI.so";
+
+	/** The project's own NorvoTessaly: the staged plugin's files linked, its ThirdParty/Norvo folder copied. */
+	void MakeOwnPlugin(const fs::path& Project, FNorvoAuthTestProject::ELibrary Library)
+	{
+		const fs::path Staged = fs::path(NORVO_STAGED_PLUGIN_DIR);
+		const fs::path Plugin = Project / "Plugins" / "NorvoTessaly";
+		fs::create_directories(Plugin / "Binaries" / "Linux");
+		fs::copy_file(Staged / "NorvoTessaly.uplugin", Plugin / "NorvoTessaly.uplugin");
+		for (const fs::directory_entry& Entry : fs::directory_iterator(Staged / "Binaries" / "Linux"))
+		{
+			fs::create_symlink(Entry.path(), Plugin / "Binaries" / "Linux" / Entry.path().filename());
+		}
+		for (const char* Folder : {"Content", "Config", "Resources"})
+		{
+			if (fs::exists(Staged / Folder))
+			{
+				fs::create_directory_symlink(Staged / Folder, Plugin / Folder);
+			}
+		}
+		const fs::path Libraries = Plugin / "ThirdParty" / "Norvo";
+		fs::create_directories(Libraries);
+		for (const fs::directory_entry& Entry : fs::directory_iterator(Staged / "ThirdParty" / "Norvo"))
+		{
+			if (Entry.path().filename() != TokenClientFile)
+			{
+				fs::copy_file(Entry.path(), Libraries / Entry.path().filename());
+			}
+		}
+		if (Library == FNorvoAuthTestProject::ELibrary::NotALibrary)
+		{
+			std::ofstream(Libraries / TokenClientFile) << "this is not a shared library\n";
+		}
+		else if (Library == FNorvoAuthTestProject::ELibrary::Incomplete)
+		{
+			fs::copy_file(NORVO_INCOMPLETE_AUTH_LIBRARY, Libraries / TokenClientFile);
+		}
+	}
+}
+
+FNorvoAuthTestProject::FNorvoAuthTestProject(ELibrary Library)
+{
+	const fs::path Project = Root / "Stage";
+	fs::copy(NORVO_STAGE_PROJECT_DIR, Project, fs::copy_options::recursive);
+	fs::remove_all(Project / "Saved");
+	std::ofstream(Project / "Config" / "DefaultGame.ini", std::ios::app) << "\n" << QuietMultiEngine << "\n";
+	if (Library != ELibrary::Staged)
+	{
+		MakeOwnPlugin(Project, Library);
+	}
+}
+
+void PrintTo(FNorvoAuthTestProject::ELibrary Library, std::ostream* Out)
+{
+	switch (Library)
+	{
+		case FNorvoAuthTestProject::ELibrary::Staged:
+			*Out << "Staged";
+			break;
+		case FNorvoAuthTestProject::ELibrary::Missing:
+			*Out << "Missing";
+			break;
+		case FNorvoAuthTestProject::ELibrary::NotALibrary:
+			*Out << "NotALibrary";
+			break;
+		case FNorvoAuthTestProject::ELibrary::Incomplete:
+			*Out << "Incomplete";
+			break;
+	}
+}
+
+FEngineTestOptions FNorvoAuthTestProject::MakeOptions() const
+{
+	FEngineTestOptions Options;
+	Options.SourceProjectDir = UTF8_TO_TCHAR((Root / "Stage").c_str());
+	return Options;
+}
+
+FNorvoAuthTest::FNorvoAuthTest(FNorvoAuthTestProject::ELibrary Library)
+	: Project(Library)
+	, Engine(Project.MakeOptions())
+{
+}
+
+FNorvoAuthTest::~FNorvoAuthTest()
+{
+	if (Listener)
+	{
+		Listener->RemoveFromRoot();
+	}
+}
+
+void FNorvoAuthTest::SetUp()
+{
+	ASSERT_TRUE(Engine.IsRunning());
+	Service.addUser(GNorvoTestUser, GNorvoTestPassword);
+	Service.addServiceToken(GNorvoTestServiceToken);
+	std::string Error;
+	ASSERT_TRUE(Service.start(&Error)) << Error;
+	setenv("NORVO_AUTH_URL", Service.url().c_str(), 1);
+
+	Auth = UNorvoAuthSubsystem::Get();
+	ASSERT_NE(Auth, nullptr);
+	Listener = NewObject<UNorvoAuthTestListener>(GetTransientPackage());
+	Listener->AddToRoot();
+	Listener->Listen(Auth);
+}
+
+bool FNorvoAuthTest::WaitForEvents(int32 Count, double TimeoutSeconds)
+{
+	return Engine.WaitUntil([this, Count]() { return Listener->Heard.Num() >= Count; }, TimeoutSeconds);
+}
+
+bool FNorvoAuthTest::WaitForLog(const FString& Text, double TimeoutSeconds)
+{
+	return Engine.WaitUntil([this, &Text]() { return Log.Contains(Text, TEXT("LogNorvoAuth")); }, TimeoutSeconds);
+}
+
+bool FNorvoAuthTest::LogIn()
+{
+	const int32 Before = Listener->Heard.Num();
+	Auth->CreateAccessToken(UTF8_TO_TCHAR(GNorvoTestUser), UTF8_TO_TCHAR(GNorvoTestPassword));
+	return WaitForEvents(Before + 1) && Listener->Heard.Last().Name == TEXT("TokenSuccess");
+}

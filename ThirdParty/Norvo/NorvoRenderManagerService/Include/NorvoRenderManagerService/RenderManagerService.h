@@ -1,0 +1,81 @@
+#pragma once
+
+#include "NorvoRenderManagerService/ServiceTypes.h"
+
+#include <memory>
+#include <string>
+
+namespace norvo
+{
+namespace sim
+{
+
+/**
+ * The render manager of our own, for tests and for running a stage without the studio's service: an HTTP service on
+ * a loopback address that issues and checks tokens and can be told to fail, stall or answer garbage per endpoint.
+ *
+ * Endpoints (names in brackets are what faults and request counts are keyed by):
+ *   [login]        POST /auth/v1/token           {"username", "password"}   -> 200 token pair, 400, 401
+ *   [refresh]      POST /auth/v1/token/refresh   {"refresh_token"}          -> 200 new pair (the old refresh token
+ *                                                                              is used up), 400, 401
+ *   [verify]       GET  /auth/v1/verify          bearer access token        -> 200 {"active": true}, 401
+ *   [convert]      POST /auth/v1/convert         bearer service token or login access token -> 200 render-manager
+ *                                                                              pair, 401
+ *   [convert_lens] POST /auth/v1/convert/lens    bearer service token, login or render-manager access token
+ *                                                                           -> 200 lens pair, 401
+ * A token pair is {"access_token", "refresh_token", "token_type": "Bearer", "expires_in"}; a refusal
+ * {"detail": "<why>"}.
+ * Control (unless switched off; never subject to faults):
+ *   POST   /control/faults              body: a fault spec (see parseFaultSpec) -> 204, 400
+ *   DELETE /control/faults              clears every fault                      -> 204
+ *   POST   /control/release             answers every stalled request           -> 204
+ *   GET    /control/requests/<name>     {"count": <requests the endpoint received>}
+ *
+ * All members are thread-safe.
+ */
+class RenderManagerService
+{
+public:
+	explicit RenderManagerService(ServiceOptions options = ServiceOptions());
+	~RenderManagerService();
+	RenderManagerService(const RenderManagerService&) = delete;
+	RenderManagerService& operator=(const RenderManagerService&) = delete;
+
+	/** Listens on the options' address and port; false with the reason in `error` when that fails. */
+	bool start(std::string* error = nullptr);
+	/** Releases stalled requests, closes the listener and waits until every request has been answered. */
+	void stop();
+	bool isRunning() const;
+	/** The port listened on (the chosen one when the options said 0); 0 before start. */
+	int port() const;
+	/** "http://<address>:<port>", the base of every endpoint. */
+	std::string url() const;
+
+	void addUser(const std::string& name, const std::string& password);
+	void addServiceToken(const std::string& token);
+
+	void setFault(const std::string& endpoint, const EndpointFault& fault);
+	void clearFaults();
+	/** Answers every request stalled so far; requests arriving later stall again while their fault says so. */
+	void releaseStalled();
+	/** Requests held by a stall right now. */
+	int stalledCount() const;
+	bool waitForStalled(int count, int timeoutMs) const;
+
+	/** Requests an endpoint received so far (also those still stalled or answered with a fault). */
+	int requestCount(const std::string& endpoint) const;
+	bool waitForRequests(const std::string& endpoint, int count, int timeoutMs) const;
+
+	/**
+	 * "login", "render_manager" or "lens" for an access token this service issued and that is still good; empty
+	 * otherwise. The render manager's own endpoints accept "render_manager" tokens.
+	 */
+	std::string accessTokenFamily(const std::string& token) const;
+
+private:
+	struct Impl;
+	std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace sim
+} // namespace norvo

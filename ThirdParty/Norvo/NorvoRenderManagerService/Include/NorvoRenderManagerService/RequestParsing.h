@@ -1,0 +1,58 @@
+#pragma once
+
+#include "NorvoRenderManagerService/ServiceTypes.h"
+
+#include <string>
+#include <string_view>
+
+namespace norvo
+{
+namespace sim
+{
+
+// Everything the service reads from outside, each a function of the bytes alone (fuzz targets call them as they are).
+
+struct LoginRequest
+{
+	std::string username;
+	std::string password;
+};
+
+/** A login body: a JSON object with the strings "username" and "password". */
+bool parseLoginBody(std::string_view body, LoginRequest& out);
+
+/** A refresh body: a JSON object with the string "refresh_token". */
+bool parseRefreshBody(std::string_view body, std::string& refreshToken);
+
+/** An "Authorization" value "Bearer <token>" (the scheme in any case); the token is not empty. */
+bool parseBearer(std::string_view header, std::string& token);
+
+/**
+ * A fault: "<endpoint>:<option>[,<option>...]" with the options status=<100..599>, body=<garbage kind> (see
+ * makeGarbageBody), stall, count=<n>, or "<endpoint>:none" for no fault. False with `error` set otherwise.
+ */
+bool parseFaultSpec(std::string_view text, std::string& endpoint, EndpointFault& fault, std::string& error);
+
+/**
+ * An accounts file: one entry a line, "user <name> <password>" (the password is the rest of the line) or
+ * "service-token <token>"; blank lines and lines starting with "#" are skipped.
+ */
+bool parseAccounts(std::string_view text, ServiceAccounts& accounts, std::string& error);
+
+/**
+ * The command line of the service program: <address> <port> [--user NAME:PASSWORD]... [--service-token TOKEN]...
+ * [--accounts FILE] [--fault SPEC]... [--token-lifetime SECONDS] [--no-control] [--quiet]. Accounts files are
+ * read through `readFile` (false when the file cannot be read).
+ */
+bool parseCommandLine(int argc, const char* const* argv, ServiceOptions& options, std::string& error,
+	bool (*readFile)(const std::string& path, std::string& text));
+
+/**
+ * A body that garbles a token reply, by kind: non_json, empty, array, wrong_types, missing_fields, empty_strings,
+ * huge (a valid object of several megabytes), deep (a valid object nested a hundred thousand levels), invalid_utf8.
+ * False for an unknown kind.
+ */
+bool makeGarbageBody(std::string_view kind, std::string& body);
+
+} // namespace sim
+} // namespace norvo

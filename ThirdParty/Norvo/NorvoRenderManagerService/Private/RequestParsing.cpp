@@ -1,0 +1,374 @@
+#include "NorvoRenderManagerService/RequestParsing.h"
+
+#include <nlohmann/json.hpp>
+
+#include <errno.h>
+#include <stdlib.h>
+
+#include <cctype>
+
+namespace norvo
+{
+namespace sim
+{
+
+namespace
+{
+/** The JSON object of the body, or a discarded value when the body is anything else. */
+nlohmann::json parseObject(std::string_view body)
+{
+	nlohmann::json parsed = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+	if (!parsed.is_object())
+	{
+		return nlohmann::json(nlohmann::json::value_t::discarded);
+	}
+	return parsed;
+}
+
+bool readString(const nlohmann::json& object, const char* key, std::string& out)
+{
+	const auto found = object.find(key);
+	if (found == object.end() || !found->is_string())
+	{
+		return false;
+	}
+	out = found->get<std::string>();
+	return true;
+}
+
+bool parseInt(std::string_view text, long low, long high, int& value)
+{
+	const std::string copy(text);
+	if (copy.empty() || copy.size() > 12)
+	{
+		return false;
+	}
+	char* end = nullptr;
+	errno = 0;
+	const long parsed = strtol(copy.c_str(), &end, 10);
+	if (errno != 0 || *end != 0 || parsed < low || parsed > high)
+	{
+		return false;
+	}
+	value = static_cast<int>(parsed);
+	return true;
+}
+
+std::string_view trim(std::string_view text)
+{
+	while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r'))
+	{
+		text.remove_prefix(1);
+	}
+	while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+	{
+		text.remove_suffix(1);
+	}
+	return text;
+}
+
+bool isEndpointName(std::string_view name)
+{
+	if (name.empty() || name.size() > 64)
+	{
+		return false;
+	}
+	for (char character : name)
+	{
+		if (!std::isalnum(static_cast<unsigned char>(character)) && character != '_')
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+bool applyFaultOption(std::string_view option, EndpointFault& fault, std::string& error)
+{
+	const size_t equals = option.find('=');
+	const std::string_view key = option.substr(0, equals);
+	const std::string_view value = equals == std::string_view::npos ? std::string_view() : option.substr(equals + 1);
+	if (key == "stall" && equals == std::string_view::npos)
+	{
+		fault.stall = true;
+		return true;
+	}
+	if (key == "status" && parseInt(value, 100, 599, fault.status))
+	{
+		return true;
+	}
+	if (key == "count" && parseInt(value, 1, 1000000, fault.count))
+	{
+		return true;
+	}
+	if (key == "body" && makeGarbageBody(value, fault.body))
+	{
+		fault.replaceBody = true;
+		return true;
+	}
+	error = "unknown or malformed fault option '" + std::string(option) + "'";
+	return false;
+}
+}
+
+bool parseLoginBody(std::string_view body, LoginRequest& out)
+{
+	const nlohmann::json object = parseObject(body);
+	return !object.is_discarded() && readString(object, "username", out.username) && readString(object, "password", out.password);
+}
+
+bool parseRefreshBody(std::string_view body, std::string& refreshToken)
+{
+	const nlohmann::json object = parseObject(body);
+	return !object.is_discarded() && readString(object, "refresh_token", refreshToken);
+}
+
+bool parseBearer(std::string_view header, std::string& token)
+{
+	static const std::string_view scheme = "bearer ";
+	if (header.size() <= scheme.size())
+	{
+		return false;
+	}
+	for (size_t index = 0; index < scheme.size(); ++index)
+	{
+		if (std::tolower(static_cast<unsigned char>(header[index])) != scheme[index])
+		{
+			return false;
+		}
+	}
+	const std::string_view value = trim(header.substr(scheme.size()));
+	if (value.empty())
+	{
+		return false;
+	}
+	token = std::string(value);
+	return true;
+}
+
+bool parseFaultSpec(std::string_view text, std::string& endpoint, EndpointFault& fault, std::string& error)
+{
+	text = trim(text);
+	const size_t colon = text.find(':');
+	if (colon == std::string_view::npos || !isEndpointName(text.substr(0, colon)))
+	{
+		error = "a fault is <endpoint>:<option>[,<option>...]";
+		return false;
+	}
+	EndpointFault parsed;
+	std::string_view options = text.substr(colon + 1);
+	if (options == "none")
+	{
+		parsed.count = 0;
+	}
+	else
+	{
+		bool bAnyEffect = false;
+		for (;;)
+		{
+			const size_t comma = options.find(',');
+			const std::string_view option = options.substr(0, comma);
+			if (option.empty() || !applyFaultOption(option, parsed, error))
+			{
+				if (option.empty())
+				{
+					error = "a fault option is empty";
+				}
+				return false;
+			}
+			bAnyEffect = bAnyEffect || option.rfind("count", 0) != 0;
+			if (comma == std::string_view::npos)
+			{
+				break;
+			}
+			options = options.substr(comma + 1);
+		}
+		if (!bAnyEffect)
+		{
+			error = "a fault needs status=, body= or stall";
+			return false;
+		}
+	}
+	endpoint = std::string(text.substr(0, colon));
+	fault = parsed;
+	return true;
+}
+
+bool parseAccounts(std::string_view text, ServiceAccounts& accounts, std::string& error)
+{
+	ServiceAccounts parsed = accounts;
+	int lineNumber = 0;
+	while (!text.empty())
+	{
+		++lineNumber;
+		const size_t end = text.find('\n');
+		const std::string_view line = trim(text.substr(0, end));
+		text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+		if (line.empty() || line.front() == '#')
+		{
+			continue;
+		}
+		const size_t space = line.find(' ');
+		const std::string_view kind = line.substr(0, space);
+		const std::string_view rest = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+		if (kind == "user")
+		{
+			const size_t nameEnd = rest.find(' ');
+			if (nameEnd != std::string_view::npos && nameEnd > 0 && nameEnd + 1 < rest.size())
+			{
+				parsed.users[std::string(rest.substr(0, nameEnd))] = std::string(rest.substr(nameEnd + 1));
+				continue;
+			}
+		}
+		else if (kind == "service-token" && !rest.empty() && rest.find(' ') == std::string_view::npos)
+		{
+			parsed.serviceTokens.insert(std::string(rest));
+			continue;
+		}
+		error = "line " + std::to_string(lineNumber) + ": expected \"user <name> <password>\" or \"service-token <token>\"";
+		return false;
+	}
+	accounts = parsed;
+	return true;
+}
+
+bool parseCommandLine(int argc, const char* const* argv, ServiceOptions& options, std::string& error,
+	bool (*readFile)(const std::string& path, std::string& text))
+{
+	if (argc < 3)
+	{
+		error = "expected <address> <port>";
+		return false;
+	}
+	ServiceOptions parsed = options;
+	parsed.address = argv[1];
+	if (!parseInt(argv[2], 0, 65535, parsed.port))
+	{
+		error = "the port must be a number from 0 to 65535";
+		return false;
+	}
+	for (int index = 3; index < argc; ++index)
+	{
+		const std::string argument = argv[index];
+		const bool bHasValue = index + 1 < argc;
+		if (argument == "--no-control")
+		{
+			parsed.control = false;
+		}
+		else if (argument == "--quiet")
+		{
+			parsed.logRequests = false;
+		}
+		else if (argument == "--user" && bHasValue)
+		{
+			const std::string value = argv[++index];
+			const size_t colon = value.find(':');
+			if (colon == std::string::npos || colon == 0)
+			{
+				error = "--user takes NAME:PASSWORD";
+				return false;
+			}
+			parsed.accounts.users[value.substr(0, colon)] = value.substr(colon + 1);
+		}
+		else if (argument == "--service-token" && bHasValue)
+		{
+			const std::string value = argv[++index];
+			if (value.empty())
+			{
+				error = "--service-token takes a token";
+				return false;
+			}
+			parsed.accounts.serviceTokens.insert(value);
+		}
+		else if (argument == "--accounts" && bHasValue)
+		{
+			const std::string path = argv[++index];
+			std::string text;
+			if (readFile == nullptr || !readFile(path, text))
+			{
+				error = "cannot read the accounts file " + path;
+				return false;
+			}
+			std::string problem;
+			if (!parseAccounts(text, parsed.accounts, problem))
+			{
+				error = path + ": " + problem;
+				return false;
+			}
+		}
+		else if (argument == "--fault" && bHasValue)
+		{
+			std::string endpoint;
+			EndpointFault fault;
+			if (!parseFaultSpec(argv[++index], endpoint, fault, error))
+			{
+				return false;
+			}
+			parsed.faults.emplace_back(endpoint, fault);
+		}
+		else if (argument == "--token-lifetime" && bHasValue)
+		{
+			if (!parseInt(argv[++index], 1, 365 * 24 * 3600, parsed.tokenLifetimeSeconds))
+			{
+				error = "--token-lifetime takes a number of seconds";
+				return false;
+			}
+		}
+		else
+		{
+			error = "unknown option or missing value: " + argument;
+			return false;
+		}
+	}
+	options = parsed;
+	return true;
+}
+
+bool makeGarbageBody(std::string_view kind, std::string& body)
+{
+	if (kind == "non_json")
+	{
+		body = "<html><body>502 Bad Gateway</body></html>";
+	}
+	else if (kind == "empty")
+	{
+		body.clear();
+	}
+	else if (kind == "array")
+	{
+		body = R"([{"access_token":"a","refresh_token":"r"}])";
+	}
+	else if (kind == "wrong_types")
+	{
+		body = R"({"access_token":12345,"refresh_token":67890})";
+	}
+	else if (kind == "missing_fields")
+	{
+		body = R"({"detail":"no tokens here"})";
+	}
+	else if (kind == "empty_strings")
+	{
+		body = R"({"access_token":"","refresh_token":""})";
+	}
+	else if (kind == "huge")
+	{
+		body = R"({"access_token":"a","refresh_token":"r","padding":")" + std::string(4 * 1024 * 1024, 'x') + "\"}";
+	}
+	else if (kind == "deep")
+	{
+		const size_t depth = 100000;
+		body = R"({"access_token":"a","refresh_token":"r","nested":)" + std::string(depth, '[') + std::string(depth, ']') + "}";
+	}
+	else if (kind == "invalid_utf8")
+	{
+		body = "{\"access_token\":\"\xff\xfe\",\"refresh_token\":\"r\"}";
+	}
+	else
+	{
+		return false;
+	}
+	return true;
+}
+
+} // namespace sim
+} // namespace norvo
