@@ -34,11 +34,15 @@ function(norvo_add_subdirectories PARENT)
 	endforeach()
 endfunction()
 
-# norvo_add_module(<Name> [PLUGIN] [DEPS <modules>...] [PRIVATE_DEPS <modules>...] [LIBS <libs>...] [NO_WERROR])
-# Called from the module's own folder (the one holding Public/, Classes/, Private/).
+# norvo_add_module(<Name> [PLUGIN] [DIR <folder>] [DEPS <modules>...] [PRIVATE_DEPS <modules>...] [LIBS <libs>...]
+#                  [NO_WERROR])
+# The module's folder (the one holding Public/, Classes/, Private/) is DIR, or the calling folder.
 function(norvo_add_module NAME)
-	cmake_parse_arguments(M "PLUGIN;NO_WERROR" "" "DEPS;PRIVATE_DEPS;LIBS;PRIVATE_LIBS" ${ARGN})
+	cmake_parse_arguments(M "PLUGIN;NO_WERROR" "DIR" "DEPS;PRIVATE_DEPS;LIBS;PRIVATE_LIBS" ${ARGN})
 	set(DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+	if(M_DIR)
+		set(DIR "${M_DIR}")
+	endif()
 	file(GLOB_RECURSE SOURCES CONFIGURE_DEPENDS "${DIR}/*.cpp" "${DIR}/*.c")
 	file(GLOB_RECURSE HEADERS CONFIGURE_DEPENDS "${DIR}/*.h")
 	set(GEN_DIR "${CMAKE_BINARY_DIR}/Intermediate/${NAME}")
