@@ -21,14 +21,14 @@ file(GLOB NORVO_HEADER_TOOL_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/Engin
 # a fresh build parses the headers, instantiates the templates and emits their code once per batch instead of once per
 # source. The plugin's modules compile file by file, so their sources stay checked one by one for what they include.
 option(NORVO_UNITY_BUILD "Compile the stand-in engine's modules and the tests in unity batches" ON)
-set(NORVO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+set(NORVO_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
 
 function(norvo_unity_build TARGET)
 	if(NORVO_UNITY_BUILD)
 		set_target_properties(${TARGET} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${NORVO_UNITY_BATCH_SIZE})
 		# Inside a batch every source reads as an included file, so a type in a source's anonymous namespace
 		# looks leaked; it is not.
-		target_compile_options(${TARGET} PRIVATE -Wno-subobject-linkage)
+		target_compile_options(${TARGET} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 	endif()
 endfunction()
 

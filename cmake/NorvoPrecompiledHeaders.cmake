@@ -1,7 +1,7 @@
 # Shared precompiled headers, as the engine's build tool shares its PCHs among modules: each tier is compiled once
 # and every module or test that sees the same engine (the same API macros) reuses it.
 #
-#   NorvoCorePCH        CoreMinimal.h and Core's everyday headers            targets that see Core
+#   NorvoCorePCH        CoreMinimal.h and Core's everyday headers            targets that see Core (not Core itself)
 #   NorvoEnginePCH      + the object system and the Engine's headers          targets that see Engine
 #   NorvoTestPCH        GoogleTest + NorvoCorePCH's headers                    tests that see the test support
 #   NorvoEditorTestPCH  GoogleTest + the editor and the engine test helpers   tests that start the engine
@@ -34,10 +34,10 @@ set(NORVO_ENGINE_PCH_HEADERS ${NORVO_CORE_PCH_HEADERS}
 	[["Engine/World.h"]]
 	[["GameFramework/Actor.h"]]
 	[["GameFramework/GameModeBase.h"]])
-set(NORVO_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> ${NORVO_CORE_PCH_HEADERS}
+set(NORVO_TEST_PCH_HEADERS <gtest/gtest.h> ${NORVO_CORE_PCH_HEADERS}
 	[["LogCapture.h"]]
 	[["TestTempDirectory.h"]])
-set(NORVO_EDITOR_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> ${NORVO_ENGINE_PCH_HEADERS}
+set(NORVO_EDITOR_TEST_PCH_HEADERS <gtest/gtest.h> ${NORVO_ENGINE_PCH_HEADERS}
 	[["Editor.h"]]
 	[["LevelEditor.h"]]
 	[["EngineTestHelpers.h"]]
@@ -92,9 +92,6 @@ function(norvo_apply_precompiled_headers)
 	if(NOT NORVO_PRECOMPILED_HEADERS)
 		return()
 	endif()
-	# Core links no module, so no tier can serve it: it precompiles its own everyday headers.
-	target_precompile_headers(Core PRIVATE ${NORVO_CORE_PCH_HEADERS})
-
 	get_property(USERS GLOBAL PROPERTY NORVO_PCH_USERS)
 	set(HOLDERS "")
 	foreach(USER ${USERS})
