@@ -17,6 +17,21 @@ set(NORVO_HEADER_TOOL "${CMAKE_SOURCE_DIR}/Engine/Source/Programs/HeaderTool/Hea
 set(NORVO_HEADER_TOOL_SOURCES "")
 file(GLOB NORVO_HEADER_TOOL_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/Engine/Source/Programs/HeaderTool/*.py")
 
+# The stand-in engine's modules and the tests compile in unity batches, as the engine's build tool compiles modules:
+# a fresh build parses the headers, instantiates the templates and emits their code once per batch instead of once per
+# source. The plugin's modules compile file by file, so their sources stay checked one by one for what they include.
+option(NORVO_UNITY_BUILD "Compile the stand-in engine's modules and the tests in unity batches" ON)
+set(NORVO_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
+
+function(norvo_unity_build TARGET)
+	if(NORVO_UNITY_BUILD)
+		set_target_properties(${TARGET} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${NORVO_UNITY_BATCH_SIZE})
+		# Inside a batch every source reads as an included file, so a type in a source's anonymous namespace
+		# looks leaked; it is not.
+		target_compile_options(${TARGET} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+	endif()
+endfunction()
+
 set(NORVO_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers -Wno-invalid-offsetof)
 
 function(norvo_add_subdirectories PARENT)
@@ -34,11 +49,15 @@ function(norvo_add_subdirectories PARENT)
 	endforeach()
 endfunction()
 
-# norvo_add_module(<Name> [PLUGIN] [DEPS <modules>...] [PRIVATE_DEPS <modules>...] [LIBS <libs>...] [NO_WERROR])
-# Called from the module's own folder (the one holding Public/, Classes/, Private/).
+# norvo_add_module(<Name> [PLUGIN] [DIR <folder>] [DEPS <modules>...] [PRIVATE_DEPS <modules>...] [LIBS <libs>...]
+#                  [NO_WERROR])
+# The module's folder (the one holding Public/, Classes/, Private/) is DIR, or the calling folder.
 function(norvo_add_module NAME)
-	cmake_parse_arguments(M "PLUGIN;NO_WERROR" "" "DEPS;PRIVATE_DEPS;LIBS;PRIVATE_LIBS" ${ARGN})
+	cmake_parse_arguments(M "PLUGIN;NO_WERROR" "DIR" "DEPS;PRIVATE_DEPS;LIBS;PRIVATE_LIBS" ${ARGN})
 	set(DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+	if(M_DIR)
+		set(DIR "${M_DIR}")
+	endif()
 	file(GLOB_RECURSE SOURCES CONFIGURE_DEPENDS "${DIR}/*.cpp" "${DIR}/*.c")
 	file(GLOB_RECURSE HEADERS CONFIGURE_DEPENDS "${DIR}/*.h")
 	set(GEN_DIR "${CMAKE_BINARY_DIR}/Intermediate/${NAME}")
@@ -67,6 +86,9 @@ function(norvo_add_module NAME)
 
 	add_library(${NAME} SHARED ${SOURCES} ${HEADERS} "${GEN_SOURCE}")
 	add_dependencies(${NAME} ${NAME}_Reflection)
+	if(NOT M_PLUGIN)
+		norvo_unity_build(${NAME})
+	endif()
 	string(TOUPPER "${NAME}" UPPER)
 	target_compile_definitions(${NAME}
 		PUBLIC "${UPPER}_API=__attribute__((visibility(\"default\")))"
@@ -96,6 +118,7 @@ function(norvo_add_module NAME)
 		LIBRARY_OUTPUT_DIRECTORY "${OUT_DIR}"
 		BUILD_RPATH "${NORVO_ENGINE_BIN};${NORVO_PLUGIN_BIN};${NORVO_THIRDPARTY_BIN}")
 	set_property(GLOBAL APPEND PROPERTY NORVO_MODULES ${NAME})
+	norvo_use_precompiled_headers(${NAME})
 endfunction()
 
 # norvo_add_test(<Name> LINK <targets>...): one GoogleTest executable; every test case runs in its own process,
@@ -106,6 +129,7 @@ function(norvo_add_test NAME)
 		file(GLOB_RECURSE T_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
 	endif()
 	add_executable(${NAME} ${T_SOURCES})
+	norvo_unity_build(${NAME})
 	target_link_libraries(${NAME} PRIVATE EngineTestSupport ${T_LINK})
 	target_compile_options(${NAME} PRIVATE ${NORVO_WARNINGS})
 	# The plugin binds the maker's libraries lazily, as a delay-loaded import would on Windows.
@@ -115,6 +139,7 @@ function(norvo_add_test NAME)
 		BUILD_RPATH "${NORVO_ENGINE_BIN};${NORVO_PLUGIN_BIN}")
 	gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
 		PROPERTIES TIMEOUT 120 LABELS ${NAME})
+	norvo_use_precompiled_headers(${NAME})
 endfunction()
 
 # The staged plugin folder: descriptor, content, config and resources beside the binaries.

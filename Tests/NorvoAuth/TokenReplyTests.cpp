@@ -5,7 +5,7 @@
 
 namespace
 {
-	struct FReplyCase
+	struct FTokenReplyCase
 	{
 		const char* Name;
 		std::string Body;
@@ -15,12 +15,12 @@ namespace
 		std::string RefreshToken;
 	};
 
-	void PrintTo(const FReplyCase& Case, std::ostream* Out)
+	void PrintTo(const FTokenReplyCase& Case, std::ostream* Out)
 	{
 		*Out << Case.Name;
 	}
 
-	class TokenReply : public ::testing::TestWithParam<FReplyCase>
+	class TokenReply : public ::testing::TestWithParam<FTokenReplyCase>
 	{
 	};
 
@@ -32,7 +32,7 @@ namespace
 
 TEST_P(TokenReply, ReadsOnlyAPairOfNonEmptyStrings)
 {
-	const FReplyCase& Case = GetParam();
+	const FTokenReplyCase& Case = GetParam();
 	const FNorvoTokenReply Reply = ParseNorvoTokenReply(Case.Body.data(), (int32)Case.Body.size());
 	EXPECT_EQ(Reply.Kind, Case.Kind);
 	EXPECT_EQ(Reply.AccessToken, FString(UTF8_TO_TCHAR(Case.AccessToken.c_str())));
@@ -41,27 +41,27 @@ TEST_P(TokenReply, ReadsOnlyAPairOfNonEmptyStrings)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TokenReply,
 	::testing::Values(
-		FReplyCase{"Usable", R"({"access_token":"abc","refresh_token":"def","expires_in":3600})", ENorvoTokenReplyKind::Usable, "abc", "def"},
-		FReplyCase{"NamesInAnyCase", R"({"ACCESS_TOKEN":"abc","Refresh_Token":"def"})", ENorvoTokenReplyKind::Usable, "abc", "def"},
-		FReplyCase{"Utf8Tokens", "{\"access_token\":\"\xc3\xa4\xe2\x82\xac\",\"refresh_token\":\"\xf0\x9f\x94\x91\"}", ENorvoTokenReplyKind::Usable,
+		FTokenReplyCase{"Usable", R"({"access_token":"abc","refresh_token":"def","expires_in":3600})", ENorvoTokenReplyKind::Usable, "abc", "def"},
+		FTokenReplyCase{"NamesInAnyCase", R"({"ACCESS_TOKEN":"abc","Refresh_Token":"def"})", ENorvoTokenReplyKind::Usable, "abc", "def"},
+		FTokenReplyCase{"Utf8Tokens", "{\"access_token\":\"\xc3\xa4\xe2\x82\xac\",\"refresh_token\":\"\xf0\x9f\x94\x91\"}", ENorvoTokenReplyKind::Usable,
 			"\xc3\xa4\xe2\x82\xac", "\xf0\x9f\x94\x91"},
-		FReplyCase{"NumbersAreNoStrings", R"({"access_token":1,"refresh_token":2})", ENorvoTokenReplyKind::MissingFields, "", ""},
-		FReplyCase{"NullIsNoString", R"({"access_token":null,"refresh_token":"def"})", ENorvoTokenReplyKind::MissingFields, "", ""},
-		FReplyCase{"ObjectIsNoString", R"({"access_token":{"v":"abc"},"refresh_token":"def"})", ENorvoTokenReplyKind::MissingFields, "", ""},
-		FReplyCase{"OneFieldMissing", R"({"access_token":"abc"})", ENorvoTokenReplyKind::MissingFields, "", ""},
-		FReplyCase{"EmptyStrings", R"({"access_token":"","refresh_token":""})", ENorvoTokenReplyKind::EmptyTokens, "", ""},
-		FReplyCase{"EmptyRefreshToken", R"({"access_token":"abc","refresh_token":""})", ENorvoTokenReplyKind::EmptyTokens, "abc", ""},
-		FReplyCase{"Array", R"([{"access_token":"abc","refresh_token":"def"}])", ENorvoTokenReplyKind::NotAnObject, "", ""},
-		FReplyCase{"String", R"("abc")", ENorvoTokenReplyKind::NotAnObject, "", ""},
-		FReplyCase{"Html", "<html>502</html>", ENorvoTokenReplyKind::NotAnObject, "", ""},
-		FReplyCase{"Empty", "", ENorvoTokenReplyKind::NotAnObject, "", ""},
-		FReplyCase{"Truncated", R"({"access_token":"abc","refresh_)", ENorvoTokenReplyKind::NotAnObject, "", ""},
-		FReplyCase{"NestedAsDeepAsAllowed", R"({"access_token":"abc","refresh_token":"def","x":)" + Nested(NorvoTokenReplyMaxDepth - 1, "") + "}",
+		FTokenReplyCase{"NumbersAreNoStrings", R"({"access_token":1,"refresh_token":2})", ENorvoTokenReplyKind::MissingFields, "", ""},
+		FTokenReplyCase{"NullIsNoString", R"({"access_token":null,"refresh_token":"def"})", ENorvoTokenReplyKind::MissingFields, "", ""},
+		FTokenReplyCase{"ObjectIsNoString", R"({"access_token":{"v":"abc"},"refresh_token":"def"})", ENorvoTokenReplyKind::MissingFields, "", ""},
+		FTokenReplyCase{"OneFieldMissing", R"({"access_token":"abc"})", ENorvoTokenReplyKind::MissingFields, "", ""},
+		FTokenReplyCase{"EmptyStrings", R"({"access_token":"","refresh_token":""})", ENorvoTokenReplyKind::EmptyTokens, "", ""},
+		FTokenReplyCase{"EmptyRefreshToken", R"({"access_token":"abc","refresh_token":""})", ENorvoTokenReplyKind::EmptyTokens, "abc", ""},
+		FTokenReplyCase{"Array", R"([{"access_token":"abc","refresh_token":"def"}])", ENorvoTokenReplyKind::NotAnObject, "", ""},
+		FTokenReplyCase{"String", R"("abc")", ENorvoTokenReplyKind::NotAnObject, "", ""},
+		FTokenReplyCase{"Html", "<html>502</html>", ENorvoTokenReplyKind::NotAnObject, "", ""},
+		FTokenReplyCase{"Empty", "", ENorvoTokenReplyKind::NotAnObject, "", ""},
+		FTokenReplyCase{"Truncated", R"({"access_token":"abc","refresh_)", ENorvoTokenReplyKind::NotAnObject, "", ""},
+		FTokenReplyCase{"NestedAsDeepAsAllowed", R"({"access_token":"abc","refresh_token":"def","x":)" + Nested(NorvoTokenReplyMaxDepth - 1, "") + "}",
 			ENorvoTokenReplyKind::Usable, "abc", "def"},
-		FReplyCase{"NestedTooDeep", R"({"access_token":"abc","refresh_token":"def","x":)" + Nested(NorvoTokenReplyMaxDepth, "") + "}",
+		FTokenReplyCase{"NestedTooDeep", R"({"access_token":"abc","refresh_token":"def","x":)" + Nested(NorvoTokenReplyMaxDepth, "") + "}",
 			ENorvoTokenReplyKind::NotAnObject, "", ""},
-		FReplyCase{"BracketsInStringsDoNotNest", R"({"access_token":")" + std::string(1000, '[') + R"(\"","refresh_token":"def"})",
+		FTokenReplyCase{"BracketsInStringsDoNotNest", R"({"access_token":")" + std::string(1000, '[') + R"(\"","refresh_token":"def"})",
 			ENorvoTokenReplyKind::Usable, std::string(1000, '[') + "\"", "def"},
-		FReplyCase{"HundredThousandLevels", Nested(100000, ""), ENorvoTokenReplyKind::NotAnObject, "", ""},
-		FReplyCase{"InvalidUtf8", "{\"access_token\":\"\xff\xfe\",\"refresh_token\":\"def\"}", ENorvoTokenReplyKind::Usable, "??", "def"}),
-	[](const ::testing::TestParamInfo<FReplyCase>& Info) { return std::string(Info.param.Name); });
+		FTokenReplyCase{"HundredThousandLevels", Nested(100000, ""), ENorvoTokenReplyKind::NotAnObject, "", ""},
+		FTokenReplyCase{"InvalidUtf8", "{\"access_token\":\"\xff\xfe\",\"refresh_token\":\"def\"}", ENorvoTokenReplyKind::Usable, "??", "def"}),
+	[](const ::testing::TestParamInfo<FTokenReplyCase>& Info) { return std::string(Info.param.Name); });

@@ -1,0 +1,43 @@
+using System.IO;
+using UnrealBuildTool;
+
+// Authentication against the maker's render-manager service.
+public class NorvoAuth : ModuleRules
+{
+	public NorvoAuth(ReadOnlyTargetRules Target) : base(Target)
+	{
+		PCHUsage = PCHUsageMode.UseExplicitOrSharedPCHs;
+		CppStandard = CppStandardVersion.Cpp17;
+
+		PublicDependencyModuleNames.AddRange(new string[]
+		{
+			"Core",
+			"CoreUObject",
+			"Engine",
+		});
+
+		PrivateDependencyModuleNames.AddRange(new string[]
+		{
+			"Json",
+			"Projects",
+		});
+
+		// The maker's token client, loaded by the module at start-up from the plugin's own folder.
+		string NorvoDirectory = Path.Combine(PluginDirectory, "ThirdParty", "Norvo");
+		PublicIncludePaths.Add(Path.Combine(NorvoDirectory, "Include"));
+		if (Target.Platform == UnrealTargetPlatform.Win64)
+		{
+			PublicAdditionalLibraries.Add(Path.Combine(NorvoDirectory, "NorvoAuthAPI.lib"));
+			PublicAdditionalLibraries.Add(Path.Combine(NorvoDirectory, "NorvoTrackingAPI.lib"));
+			PublicDelayLoadDLLs.Add("NorvoAuthAPI.dll");
+			PublicDelayLoadDLLs.Add("NorvoTrackingAPI.dll");
+			RuntimeDependencies.Add(Path.Combine(NorvoDirectory, "NorvoAuthAPI.dll"));
+			RuntimeDependencies.Add(Path.Combine(NorvoDirectory, "NorvoTrackingAPI.dll"));
+		}
+		else if (Target.Platform == UnrealTargetPlatform.Linux)
+		{
+			RuntimeDependencies.Add(Path.Combine(NorvoDirectory, "libNorvoAuthAPI.so"));
+			RuntimeDependencies.Add(Path.Combine(NorvoDirectory, "libNorvoTrackingAPI.so"));
+		}
+	}
+}

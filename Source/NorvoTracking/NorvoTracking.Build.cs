@@ -1,0 +1,36 @@
+using System.IO;
+using UnrealBuildTool;
+
+// Tracking: the Norvo LiveLink source, role and controller, and the tracked cine cameras.
+public class NorvoTracking : ModuleRules
+{
+	public NorvoTracking(ReadOnlyTargetRules Target) : base(Target)
+	{
+		PCHUsage = PCHUsageMode.UseExplicitOrSharedPCHs;
+		CppStandard = CppStandardVersion.Cpp17;
+
+		PublicDependencyModuleNames.AddRange(new string[]
+		{
+			"CinematicCamera",
+			"Core",
+			"CoreUObject",
+			"Engine",
+			"LiveLinkComponents",
+			"LiveLinkInterface",
+		});
+
+		// The maker's value types (text, lists, frame rates, timecode), bound lazily like the runtime module's libraries.
+		string NorvoDirectory = Path.Combine(PluginDirectory, "ThirdParty", "Norvo");
+		PublicIncludePaths.Add(Path.Combine(NorvoDirectory, "Include"));
+		if (Target.Platform == UnrealTargetPlatform.Win64)
+		{
+			PublicAdditionalLibraries.Add(Path.Combine(NorvoDirectory, "NorvoTrackingAPI.lib"));
+			PublicDelayLoadDLLs.Add("NorvoTrackingAPI.dll");
+			RuntimeDependencies.Add(Path.Combine(NorvoDirectory, "NorvoTrackingAPI.dll"));
+		}
+		else if (Target.Platform == UnrealTargetPlatform.Linux)
+		{
+			RuntimeDependencies.Add(Path.Combine(NorvoDirectory, "libNorvoTrackingAPI.so"));
+		}
+	}
+}

@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""The plugin's Build.cs files are read as the engine's build tool reads them, and the build applies what they say."""
+
+import argparse
+import json
+import os
+import sys
+import unittest
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "cmake"))
+
+import ModuleRules  # noqa: E402
+
+SOURCE_DIRECTORY = os.path.abspath(os.path.join(HERE, "..", ".."))
+APPLIED_DIRECTORY = None
+FIXTURE = os.path.join(HERE, "Fixtures", "NorvoFixture", "NorvoFixture.Build.cs")
+PLUGIN = "/Plugins/NorvoTessaly"
+
+WIN64_GAME = dict(ModuleRules.EDITOR_ON_LINUX, bBuildEditor=False, bBuildWithEditorOnlyData=False,
+	Platform=("UnrealTargetPlatform", "Win64"), Type=("TargetType", "Game"),
+	Configuration=("UnrealTargetConfiguration", "Shipping"))
+
+
+def module_text(body, name="NorvoProbe"):
+	return ("using UnrealBuildTool;\npublic class %s : ModuleRules\n{\n\tpublic %s(ReadOnlyTargetRules Target) : base(Target)\n"
+		"\t{\n%s\n\t}\n}\n") % (name, name, body)
+
+
+def read_text(text, path="/Plugins/NorvoTessaly/Source/NorvoProbe/NorvoProbe.Build.cs"):
+	return ModuleRules.RulesParser(path, text, PLUGIN, ModuleRules.EDITOR_ON_LINUX).parse()
+
+
+class ReadingTests(unittest.TestCase):
+	def test_fixture_for_the_editor_on_linux(self):
+		rules = ModuleRules.read_rules(FIXTURE, PLUGIN)
+		module = os.path.dirname(FIXTURE)
+		self.assertEqual(rules.name, "NorvoFixture")
+		self.assertEqual(rules.lists["PublicDependencyModuleNames"], ["Core", "CoreUObject"])
+		self.assertEqual(rules.lists["PrivateDependencyModuleNames"], ["Json", "UnrealEd"])
+		self.assertEqual(rules.lists["PrivateIncludePathModuleNames"], ["Settings"])
+		self.assertEqual(rules.lists["DynamicallyLoadedModuleNames"], ["LevelEditor"])
+		self.assertEqual(rules.lists["PublicIncludePaths"], [PLUGIN + "/ThirdParty/Norvo/Include"])
+		self.assertEqual(rules.lists["PrivateIncludePaths"], [module + "/Private/Detail"])
+		self.assertEqual(rules.lists["RuntimeDependencies"], [PLUGIN + "/ThirdParty/Norvo/libNorvoFixtureAPI.so"])
+		self.assertEqual(rules.lists["PublicDelayLoadDLLs"], [])
+		self.assertEqual(rules.lists["PublicDefinitions"], ["NORVO_FIXTURE_DIAGNOSTICS=\"on\""])
+		self.assertEqual(rules.properties["PrivatePCHHeaderFile"], module + "/Private/NorvoFixturePCH.h")
+		self.assertEqual(rules.properties["PCHUsage"], ("PCHUsageMode", "UseExplicitOrSharedPCHs"))
+
+	def test_fixture_for_a_windows_game_takes_the_other_branches(self):
+		rules = ModuleRules.read_rules(FIXTURE, PLUGIN, WIN64_GAME)
+		self.assertEqual(rules.lists["PrivateDependencyModuleNames"], ["Json", "GameOnly"])
+		self.assertEqual(rules.lists["DynamicallyLoadedModuleNames"], [])
+		self.assertEqual(rules.lists["PublicDelayLoadDLLs"], ["NorvoFixtureAPI.dll"])
+		self.assertEqual(rules.lists["RuntimeDependencies"], [PLUGIN + "/ThirdParty/Norvo/NorvoFixtureAPI.dll"])
+		self.assertEqual(rules.lists["PublicDefinitions"], [])
+
+	def test_what_the_reader_does_not_understand_stops_with_the_line(self):
+		cases = [
+			("PublicDependencyModuleName.Add(\"Core\");", 6, "is not a list of the module rules"),
+			("PublicDependencyModuleNames.Remove(\"Core\");", 6, "only Add and AddRange"),
+			("PublicDependencyModuleNames.Add(\"Core\")\n", 6, "expected ;, found }"),
+			("PublicDependencyModuleNames.Add(\"Core Engine\");", 6, "is not a module name"),
+			("if (Target.bBuildSomething) { }", 6, "is not a target property"),
+			("if (Target.Platform == UnrealTargetPlatform.Amiga) { }", 6, "is not a value this build knows"),
+			("if (Target.Platform == TargetType.Editor) { }", 6, "compares values of different kinds"),
+			("PublicIncludePaths.Add(Path.Combine(EngineDirectory, \"X\"));", 6, "is not a string this build knows"),
+			("PCHUsage = PCHUsageMode.Sometimes;", 6, "expected a PCHUsageMode value"),
+			("bUseRTTI = true;", 6, "is not a property of the module rules"),
+			("string A = \"x\";\n\t\tstring A = \"y\";", 7, "A is declared twice"),
+		]
+		for body, line, message in cases:
+			with self.subTest(body=body):
+				with self.assertRaises(ModuleRules.RulesError) as raised:
+					read_text(module_text("\t\t" + body))
+				self.assertIn("NorvoProbe.Build.cs:%d: error: " % line, str(raised.exception))
+				self.assertIn(message, str(raised.exception))
+
+	def test_the_class_must_be_the_module_the_file_names(self):
+		with self.assertRaises(ModuleRules.RulesError) as raised:
+			read_text(module_text("", name="NorvoOther"))
+		self.assertIn("the class is NorvoOther but the file names module NorvoProbe", str(raised.exception))
+
+	def test_a_module_loaded_by_one_that_links_it_is_not_built_first(self):
+		def rules(name, links, loads):
+			module = ModuleRules.ModuleRules(name, "/Source/%s/%s.Build.cs" % (name, name))
+			module.lists["PrivateDependencyModuleNames"] = links
+			module.lists["DynamicallyLoadedModuleNames"] = loads
+			return module
+
+		modules = {
+			"Runtime": rules("Runtime", ["Core"], ["Editor", "Settings"]),
+			"Headless": rules("Headless", ["Runtime"], []),
+			"Editor": rules("Editor", ["Headless"], ["Runtime"]),
+		}
+		ordered = ModuleRules.order_dynamic_modules(modules)
+		self.assertEqual(ordered["Runtime"], ["Settings"])
+		self.assertEqual(ordered["Editor"], ["Runtime"])
+
+
+class PluginModuleTests(unittest.TestCase):
+	def test_every_module_of_the_plugin_has_its_rules(self):
+		with open(os.path.join(SOURCE_DIRECTORY, "NorvoTessaly.uplugin"), "r", encoding="utf-8") as descriptor:
+			described = sorted(module["Name"] for module in json.load(descriptor)["Modules"])
+		source = os.path.join(SOURCE_DIRECTORY, "Source")
+		folders = sorted(name for name in os.listdir(source) if os.path.isdir(os.path.join(source, name)))
+		self.assertEqual(folders, described)
+		for name in folders:
+			with self.subTest(module=name):
+				rules = ModuleRules.read_rules(os.path.join(source, name, name + ".Build.cs"), SOURCE_DIRECTORY)
+				self.assertEqual(rules.name, name)
+				self.assertEqual(rules.properties.get("PCHUsage"), ("PCHUsageMode", "UseExplicitOrSharedPCHs"))
+
+	def test_the_build_applies_each_modules_rules(self):
+		source = os.path.join(SOURCE_DIRECTORY, "Source")
+		names = sorted(os.listdir(source))
+		modules = {name: ModuleRules.read_rules(os.path.join(source, name, name + ".Build.cs"), SOURCE_DIRECTORY)
+			for name in names}
+		ordered = ModuleRules.order_dynamic_modules(modules)
+		for name in names:
+			with self.subTest(module=name):
+				lists = modules[name].lists
+				applied = read_applied(name)
+				linked = applied["LINK_LIBRARIES"]
+				passed_on = applied["INTERFACE_LINK_LIBRARIES"]
+				built_first = applied["MANUALLY_ADDED_DEPENDENCIES"]
+				for module in lists["PublicDependencyModuleNames"]:
+					self.assertIn(module, linked)
+					self.assertIn(module, passed_on)
+				for module in lists["PrivateDependencyModuleNames"]:
+					self.assertIn(module, linked)
+					self.assertNotIn(module, passed_on)
+				for module in lists["PublicIncludePathModuleNames"] + lists["PrivateIncludePathModuleNames"]:
+					self.assertNotIn(module, linked)
+					self.assertIn(module + "_Reflection", built_first)
+					self.assertTrue(any(folder.endswith("/Intermediate/" + module) for folder in applied["INCLUDE_DIRECTORIES"]))
+				for module in lists["DynamicallyLoadedModuleNames"]:
+					self.assertNotIn(module, linked)
+					self.assertEqual(module in built_first, module in ordered[name])
+				for path in lists["PublicIncludePaths"]:
+					self.assertIn(path, applied["INTERFACE_INCLUDE_DIRECTORIES"])
+				for path in lists["RuntimeDependencies"]:
+					library = os.path.basename(path)[len("lib"):-len(".so")]
+					self.assertIn(library + "Headers", linked)
+					self.assertIn(library, built_first)
+					self.assertNotIn(library, linked)
+				pch = modules[name].properties.get("PrivatePCHHeaderFile")
+				if pch:
+					self.assertIn(pch, applied["PRECOMPILE_HEADERS"])
+
+
+def read_applied(name):
+	if APPLIED_DIRECTORY is None:
+		raise unittest.SkipTest("no build folder given")
+	applied = {}
+	with open(os.path.join(APPLIED_DIRECTORY, name + ".txt"), "r", encoding="utf-8") as source:
+		for line in source:
+			key, _, value = line.rstrip("\n").partition("=")
+			applied[key] = [entry for entry in value.split("|") if entry]
+	return applied
+
+
+if __name__ == "__main__":
+	arguments = argparse.ArgumentParser()
+	arguments.add_argument("--source-directory", default=SOURCE_DIRECTORY)
+	arguments.add_argument("--applied-directory")
+	known, rest = arguments.parse_known_args()
+	SOURCE_DIRECTORY = os.path.abspath(known.source_directory)
+	APPLIED_DIRECTORY = known.applied_directory
+	unittest.main(argv=[sys.argv[0]] + rest)

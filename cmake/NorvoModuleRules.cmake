@@ -1,0 +1,130 @@
+# The plugin's modules, built from their <Module>.Build.cs files as the engine's build tool reads them.
+#
+# cmake/ModuleRules.py reads every Source/<Module>/<Module>.Build.cs at configure time; editing one re-configures.
+# What the rules say becomes, for the module's target of the same name:
+#   PublicDependencyModuleNames / PrivateDependencyModuleNames   linked, PUBLIC / PRIVATE
+#   PublicIncludePathModuleNames / PrivateIncludePathModuleNames the module's headers only (and its API macro)
+#   DynamicallyLoadedModuleNames                                  built first, never linked
+#   PublicIncludePaths / PrivateIncludePaths                      include folders
+#   RuntimeDependencies (ThirdParty/Norvo/lib<Lib>.so)            <Lib>Headers, and <Lib> staged first
+#   PublicAdditionalLibraries, PublicSystemLibraries              linked
+#   PublicDefinitions / PrivateDefinitions                        compile definitions
+#   PrivatePCHHeaderFile                                          the module's precompiled header
+# Branches are decided for the editor on Linux; Windows-only entries (delay-loaded DLLs) have no part here.
+
+set(NORVO_MODULE_RULES_READER "${CMAKE_SOURCE_DIR}/cmake/ModuleRules.py")
+
+function(norvo_add_plugin_modules)
+	set(SOURCE_DIR "${CMAKE_SOURCE_DIR}/Source")
+	file(GLOB BUILD_FILES CONFIGURE_DEPENDS "${SOURCE_DIR}/*/*.Build.cs")
+	file(GLOB MODULE_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS "${SOURCE_DIR}/*")
+	foreach(MODULE_DIR ${MODULE_DIRS})
+		get_filename_component(MODULE "${MODULE_DIR}" NAME)
+		if(IS_DIRECTORY "${MODULE_DIR}" AND NOT EXISTS "${MODULE_DIR}/${MODULE}.Build.cs")
+			message(FATAL_ERROR "Source/${MODULE} has no ${MODULE}.Build.cs: every plugin module states its rules there.")
+		endif()
+	endforeach()
+
+	set(RULES "${CMAKE_BINARY_DIR}/ModuleRules.cmake")
+	set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${BUILD_FILES} "${NORVO_MODULE_RULES_READER}")
+	execute_process(
+		COMMAND "${Python3_EXECUTABLE}" "${NORVO_MODULE_RULES_READER}" --plugin-directory "${CMAKE_SOURCE_DIR}" --output "${RULES}" ${BUILD_FILES}
+		RESULT_VARIABLE RESULT
+		ERROR_VARIABLE ERRORS)
+	if(NOT RESULT EQUAL 0)
+		message(FATAL_ERROR "The plugin's module rules could not be read:\n${ERRORS}")
+	endif()
+	include("${RULES}")
+
+	foreach(NAME ${NORVO_RULES_MODULES})
+		norvo_add_module_from_rules(${NAME})
+	endforeach()
+endfunction()
+
+# The rules' variables are set in the caller's scope by the include above; this function reads them from there.
+function(norvo_add_module_from_rules NAME)
+	set(P "NORVO_RULES_${NAME}_")
+	norvo_add_module(${NAME} PLUGIN DIR "${${P}DIR}"
+		DEPS ${${P}PublicDependencyModuleNames}
+		PRIVATE_DEPS ${${P}PrivateDependencyModuleNames})
+
+	foreach(SCOPE Public Private)
+		string(TOUPPER ${SCOPE} KEYWORD)
+		foreach(MODULE ${${P}${SCOPE}IncludePathModuleNames})
+			# Headers only (with those of the module's public dependencies, and their API macros, as the engine's
+			# build tool gives them): the library is never linked, so the module is reached through its interface by name.
+			target_include_directories(${NAME} ${KEYWORD} $<TARGET_PROPERTY:${MODULE},INTERFACE_INCLUDE_DIRECTORIES>)
+			target_compile_definitions(${NAME} ${KEYWORD} $<TARGET_PROPERTY:${MODULE},INTERFACE_COMPILE_DEFINITIONS>)
+			add_dependencies(${NAME} ${MODULE}_Reflection)
+		endforeach()
+		foreach(FOLDER ${${P}${SCOPE}IncludePaths})
+			target_include_directories(${NAME} ${KEYWORD} "${FOLDER}")
+		endforeach()
+		target_compile_definitions(${NAME} ${KEYWORD} ${${P}${SCOPE}Definitions})
+	endforeach()
+
+	foreach(MODULE ${${P}DynamicallyLoadedModuleNames})
+		add_dependencies(${NAME} ${MODULE})
+	endforeach()
+
+	foreach(FILE ${${P}RuntimeDependencies} ${${P}PublicAdditionalLibraries})
+		norvo_staged_library_target(TARGET_NAME "${FILE}")
+		if(TARGET_NAME)
+			# Bound lazily, never linked: the module needs the maker's headers, and the library staged beside it.
+			target_link_libraries(${NAME} PUBLIC ${TARGET_NAME}Headers)
+			add_dependencies(${NAME} ${TARGET_NAME})
+		elseif(FILE IN_LIST ${P}PublicAdditionalLibraries)
+			target_link_libraries(${NAME} PUBLIC "${FILE}")
+		else()
+			message(FATAL_ERROR "${${P}BUILD_FILE}: the runtime dependency ${FILE} is no library this build stages.")
+		endif()
+	endforeach()
+	target_link_libraries(${NAME} PUBLIC ${${P}PublicSystemLibraries})
+
+	if(${P}PrivatePCHHeaderFile)
+		target_precompile_headers(${NAME} PRIVATE "${${P}PrivatePCHHeaderFile}")
+	endif()
+endfunction()
+
+# The target that stages <file> in the plugin's ThirdParty/Norvo folder (lib<Lib>.so from target <Lib>), if any.
+function(norvo_staged_library_target RESULT FILE)
+	set(${RESULT} "" PARENT_SCOPE)
+	get_filename_component(FOLDER "${FILE}" DIRECTORY)
+	get_filename_component(FILE_NAME "${FILE}" NAME)
+	if(NOT FOLDER STREQUAL "${CMAKE_SOURCE_DIR}/ThirdParty/Norvo" OR NOT FILE_NAME MATCHES "^lib(.+)\\.so$")
+		return()
+	endif()
+	set(LIBRARY "${CMAKE_MATCH_1}")
+	if(NOT TARGET ${LIBRARY} OR NOT TARGET ${LIBRARY}Headers)
+		return()
+	endif()
+	get_target_property(OUTPUT_FOLDER ${LIBRARY} LIBRARY_OUTPUT_DIRECTORY)
+	get_target_property(OUTPUT_NAME ${LIBRARY} OUTPUT_NAME)
+	if(OUTPUT_FOLDER STREQUAL "${NORVO_THIRDPARTY_BIN}" AND OUTPUT_NAME STREQUAL "${LIBRARY}")
+		set(${RESULT} ${LIBRARY} PARENT_SCOPE)
+	endif()
+endfunction()
+
+# Once every target exists: each module a Build.cs names is a module of this build, so a misspelt or missing module
+# stops the configure instead of turning into a linker flag.
+function(norvo_check_plugin_modules)
+	include("${CMAKE_BINARY_DIR}/ModuleRules.cmake")
+	foreach(NAME ${NORVO_RULES_MODULES})
+		set(P "NORVO_RULES_${NAME}_")
+		foreach(LIST PublicDependencyModuleNames PrivateDependencyModuleNames PublicIncludePathModuleNames
+				PrivateIncludePathModuleNames DynamicallyLoadedModuleNames)
+			foreach(MODULE ${${P}${LIST}})
+				if(NOT TARGET ${MODULE} OR NOT TARGET ${MODULE}_Reflection)
+					message(FATAL_ERROR "${${P}BUILD_FILE}: ${LIST} names ${MODULE}, which is no module of this build.")
+				endif()
+			endforeach()
+		endforeach()
+		# What the build made of the rules, for the test that holds the two together.
+		set(APPLIED "")
+		foreach(PROPERTY LINK_LIBRARIES INTERFACE_LINK_LIBRARIES INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES
+				MANUALLY_ADDED_DEPENDENCIES PRECOMPILE_HEADERS)
+			string(APPEND APPLIED "${PROPERTY}=$<JOIN:$<TARGET_PROPERTY:${NAME},${PROPERTY}>,|>\n")
+		endforeach()
+		file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/ModuleRulesApplied/${NAME}.txt" CONTENT "${APPLIED}")
+	endforeach()
+endfunction()
