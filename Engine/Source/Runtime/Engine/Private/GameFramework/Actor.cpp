@@ -2,6 +2,7 @@
 #include "Engine/Level.h"
 #include "Engine/World.h"
 #include "EngineLogs.h"
+#include "UObject/UnrealType.h"
 
 AActor::AActor()
 {
@@ -447,6 +448,34 @@ float AActor::GetGameTimeSinceCreation() const
 {
 	UWorld* World = GetWorld();
 	return World ? World->GetTimeSeconds() - CreationTime : 0.f;
+}
+
+void AActor::RerunConstructionScripts()
+{
+	UWorld* World = GetWorld();
+	if (IsTemplate() || IsPendingKillPending() || !World || World->IsGameWorld() || World->IsTearingDown())
+	{
+		return;
+	}
+	OnConstruction(GetActorTransform());
+}
+
+void AActor::PostEditMove(bool bFinished)
+{
+	if (bFinished)
+	{
+		RerunConstructionScripts();
+	}
+}
+
+void AActor::PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent)
+{
+	Super::PostEditChangeProperty(PropertyChangedEvent);
+	// Dragging a value rebuilds nothing until the drag ends.
+	if (PropertyChangedEvent.ChangeType != EPropertyChangeType::Interactive)
+	{
+		RerunConstructionScripts();
+	}
 }
 
 void AActor::PostDuplicate(bool bDuplicateForPIE)
