@@ -284,7 +284,9 @@ AActor* UWorld::SpawnActorInternal(UClass* Class, const FTransform& Transform, c
 	}
 	if (USceneComponent* Root = Actor->GetRootComponent())
 	{
-		Root->SetWorldTransform(Transform);
+		// The root keeps the place its class gives it (a scaled mesh, say), within the spawn transform.
+		Root->SetWorldTransform(Root->GetRelativeTransform() * Transform);
+		Actor->StandInSpawnTransform = Transform;
 	}
 	Actor->PostActorCreated();
 	if (!SpawnParameters.bDeferConstruction)

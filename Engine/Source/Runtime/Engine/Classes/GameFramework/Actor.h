@@ -190,6 +190,8 @@ private:
 	UPROPERTY()
 	TSet<UActorComponent*> OwnedComponents;
 
+	/** The transform the actor was spawned with, for a deferred spawn finished with another. */
+	FTransform StandInSpawnTransform;
 	bool bActorHasBegunPlay = false;
 	bool bActorIsBeingDestroyed = false;
 	bool bActorInitialized = false;

@@ -77,9 +77,11 @@ void AActor::FinishSpawning(const FTransform& Transform, bool bIsDefaultTransfor
 	{
 		return;
 	}
-	if (!bIsDefaultTransform && RootComponent)
+	if (!bIsDefaultTransform && RootComponent && !Transform.Equals(StandInSpawnTransform))
 	{
-		RootComponent->SetWorldTransform(Transform);
+		// Another transform than the deferred spawn's: the class's own root transform applies within the new one.
+		const FTransform TemplateTransform = RootComponent->GetComponentTransform() * StandInSpawnTransform.Inverse();
+		RootComponent->SetWorldTransform(TemplateTransform * Transform);
 	}
 	OnConstruction(GetActorTransform());
 	PreInitializeComponents();
