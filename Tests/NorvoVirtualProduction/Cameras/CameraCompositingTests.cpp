@@ -143,6 +143,9 @@ TEST_F(FNorvoSceneTest, TheVFXCameraPushesEveryKeyerParameterEveryFrame)
 	}
 }
 
+// Blueprints and saved levels hold the keyer's parameter set with this layout.
+static_assert(sizeof(FNorvoKeyParameters) == 172, "FNorvoKeyParameters keeps the layout of the keyer's parameter set");
+
 TEST(NorvoKeyParameters, NewParametersKeepTheKeyerDefaults)
 {
 	const FNorvoKeyParameters Parameters;

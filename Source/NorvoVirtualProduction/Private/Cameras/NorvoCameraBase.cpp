@@ -69,6 +69,7 @@ ANorvoCameraBase::ANorvoCameraBase(const FObjectInitializer& ObjectInitializer)
 		}
 	}
 
+	// Cameras register with the manager as they are placed and start playing: it exists from the first camera on.
 	UNorvoMultiCameraManager::Get();
 }
 

@@ -1,10 +1,8 @@
 #include "Cameras/NorvoKeyParameters.h"
 
-// The keyer materials read the parameters by these names; the layout is what Blueprints and saved levels hold.
-static_assert(sizeof(FNorvoKeyParameters) == 172, "FNorvoKeyParameters keeps the layout of the keyer's parameter set");
-
 namespace
 {
+	/** The keyer materials know the parameters by these names. */
 	struct FKeyParameterNames
 	{
 		FName AlphaPreview = TEXT("Alpha Preview");
