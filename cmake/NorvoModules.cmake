@@ -160,3 +160,22 @@ function(norvo_stage_plugin)
 	endforeach()
 	add_custom_target(StagePlugin ALL DEPENDS ${OUTPUTS})
 endfunction()
+
+# norvo_stage_content(<Target> <SourceFolder> <StagedFolder>): copies every file under SourceFolder into StagedFolder
+# (engine content, a companion plugin), keeping the folder structure.
+function(norvo_stage_content TARGET FROM TO)
+	file(GLOB_RECURSE FILES CONFIGURE_DEPENDS "${FROM}/*")
+	set(OUTPUTS "")
+	foreach(FILE ${FILES})
+		file(RELATIVE_PATH REL "${FROM}" "${FILE}")
+		if(REL STREQUAL "CMakeLists.txt")
+			continue()
+		endif()
+		set(DEST "${TO}/${REL}")
+		add_custom_command(OUTPUT "${DEST}"
+			COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${FILE}" "${DEST}"
+			DEPENDS "${FILE}" VERBATIM)
+		list(APPEND OUTPUTS "${DEST}")
+	endforeach()
+	add_custom_target(${TARGET} ALL DEPENDS ${OUTPUTS})
+endfunction()

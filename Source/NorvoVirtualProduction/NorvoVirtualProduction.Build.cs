@@ -25,6 +25,8 @@ public class NorvoVirtualProduction : ModuleRules
 			"CinematicCamera",
 			"Json",
 			"LiveLinkComponents",
+			"MediaAssets",
+			"NorvoLensDistortion",
 			"Projects",
 		});
 

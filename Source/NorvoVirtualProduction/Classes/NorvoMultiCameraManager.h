@@ -5,6 +5,8 @@
 #include "UObject/Object.h"
 #include "NorvoMultiCameraManager.generated.h"
 
+class AActor;
+
 /**
  * Keeps the camera actors of the current world and decides which one is active; also holds the addresses of the
  * studio's video switcher and keyer for the component that talks to them. A rooted singleton.
@@ -44,6 +46,13 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	void SetPreviewModeHasOutput(bool HasOutput) { bPreviewModeHasOutput = HasOutput; }
 
+	/**
+	 * Asks for Camera to become the active camera. Cameras call it when they start playing; Switch is kept for
+	 * Blueprints and not used.
+	 */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	bool SetActiveCamera(AActor* Camera, bool Switch = false, bool OutputEnabled = true);
+
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	int32 GetActiveCameraIndex() const { return ActiveCameraIndex; }
 
@@ -60,6 +69,8 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	void LeftPIE();
 
+	/** Finds the camera actors of the current world again; placing a camera asks for it. */
+	void ReloadCameras();
 	void OnLevelLoad();
 	void OnLevelTearDown();
 	void SetKeyerFirstTick(bool bInKeyerFirstTick) { bKeyerFirstTick = bInKeyerFirstTick; }

@@ -1,5 +1,7 @@
 #include "NorvoManager.h"
 
+#include "Cameras/NorvoCameraBase.h"
+#include "Cameras/NorvoCameraPreview.h"
 #include "Engine/World.h"
 #include "EngineUtils.h"
 #include "GameFramework/Actor.h"
@@ -40,11 +42,23 @@ void UNorvoManager::UpdateAllNorvoCamerasSubjectNames(const TArray<UNorvoLiveLin
 			continue;
 		}
 		const FName SubjectName = Controller->SubjectRepresentation.Subject.Name;
-		// Tracked cameras of the tracking module always follow a subject of the maker's sources. The plugin's own
-		// camera kinds, which may opt out, answer through their classes once they exist.
-		if (Owner->IsA<ANorvoCameraCGBase>())
+		if (const ANorvoCameraBase* Camera = Cast<ANorvoCameraBase>(Owner))
 		{
+			// The operator may choose this camera's subject by hand.
+			if (Camera->bAutoSetLiveLinkSubject)
+			{
+				UpdateCameraSubjectName(SubjectName, Controller, Owner->GetName());
+			}
+		}
+		else if (Owner->IsA<ANorvoCameraCGBase>())
+		{
+			// Tracked cameras of the tracking module always follow a subject of the maker's sources.
 			UpdateCameraSubjectName(SubjectName, Controller, Owner->GetName());
+		}
+		else if (ANorvoCameraPreview* Preview = Cast<ANorvoCameraPreview>(Owner))
+		{
+			// A preview camera follows the subject of its studio camera number.
+			Preview->UpdateLiveLinkSubject();
 		}
 		CameraSubjectName = SubjectName.ToString();
 	}

@@ -82,6 +82,24 @@ void UNorvoMultiCameraManager::UpdateKeyerAddress(const FString& Text)
 	}
 }
 
+bool UNorvoMultiCameraManager::SetActiveCamera(AActor* Camera, bool Switch, bool OutputEnabled)
+{
+	if (!Camera)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("No camera provided"));
+		return false;
+	}
+	bOutputEnabled = OutputEnabled;
+	// The camera list that a request is looked up in arrives with camera switching; until then nothing can be
+	// switched to.
+	return false;
+}
+
+void UNorvoMultiCameraManager::ReloadCameras()
+{
+	// The camera list arrives with camera switching; until then there is no list to refresh.
+}
+
 void UNorvoMultiCameraManager::ClearCameras()
 {
 	PendingCameraIndex = -1;

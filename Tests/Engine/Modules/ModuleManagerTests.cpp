@@ -98,3 +98,32 @@ TEST_F(ModuleManagerTest, LoadModuleCheckedOfAMissingModuleIsFatal)
 {
 	EXPECT_DEATH(FModuleManager::Get().LoadModuleChecked(TEXT("NoSuchModule")), "NoSuchModule");
 }
+
+namespace
+{
+	/** A module linked into the process, as a monolithic build links every module. */
+	class FStaticTestModule : public IModuleInterface
+	{
+	public:
+		void StartupModule() override { UE_LOG(LogTemp, Log, TEXT("StaticTestModule StartupModule")); }
+		void ShutdownModule() override { UE_LOG(LogTemp, Log, TEXT("StaticTestModule ShutdownModule")); }
+	};
+}
+
+TEST(StaticallyLinkedModule, LoadsByItsNameWithoutALibraryAndShutsDownOnUnload)
+{
+	FLogCapture Log;
+	FModuleManager& Manager = FModuleManager::Get();
+	const FName Name(TEXT("StaticTestModule"));
+	EXPECT_EQ(Manager.LoadModule(Name), nullptr) << "unknown until it is registered";
+	Manager.RegisterStaticallyLinkedModule(Name, FModuleManager::FInitializeStaticallyLinkedModule::CreateLambda([]() -> IModuleInterface* { return new FStaticTestModule(); }));
+	IModuleInterface* Module = Manager.LoadModule(Name);
+	ASSERT_NE(Module, nullptr);
+	EXPECT_EQ(Manager.LoadModule(Name), Module);
+	EXPECT_TRUE(Manager.IsModuleLoaded(Name));
+	EXPECT_EQ(Log.Count(TEXT("StaticTestModule StartupModule")), 1);
+	EXPECT_TRUE(Log.Contains(TEXT("Module 'StaticTestModule' loaded from this process.")));
+	EXPECT_TRUE(Manager.UnloadModule(Name));
+	EXPECT_EQ(Log.Count(TEXT("StaticTestModule ShutdownModule")), 1);
+	EXPECT_FALSE(Manager.IsModuleLoaded(Name));
+}

@@ -149,9 +149,13 @@ TEST(PluginManager, FindsTheStagedPluginAndEnablesItForAProjectThatAsks)
 	EXPECT_TRUE(Plugin->IsEnabled());
 	EXPECT_TRUE(Plugins.AreRequiredPluginsAvailable());
 	EXPECT_TRUE(FModuleManager::Get().GetBinariesDirectories().Contains(StagedPluginDir() / TEXT("Binaries/Linux/")));
-	ASSERT_EQ(Mounted.Num(), 1);
-	EXPECT_EQ(Mounted[0].Key, TEXT("/NorvoTessaly/"));
-	EXPECT_EQ(Mounted[0].Value, Plugin->GetContentDir());
+	// The plugin brings the content of the tracking companion it depends on.
+	ASSERT_EQ(Mounted.Num(), 2);
+	EXPECT_TRUE(Mounted.Contains(TPair<FString, FString>(TEXT("/NorvoTessaly/"), Plugin->GetContentDir())));
+	const TSharedPtr<IPlugin> Companion = Plugins.FindPlugin(TEXT("NorvoHalvio"));
+	ASSERT_TRUE(Companion.IsValid());
+	EXPECT_TRUE(Companion->IsEnabled());
+	EXPECT_TRUE(Mounted.Contains(TPair<FString, FString>(TEXT("/NorvoHalvio/"), Companion->GetContentDir())));
 	Plugins.SetRegisterMountPointDelegate(IPluginManager::FRegisterMountPointDelegate());
 }
 

@@ -1,4 +1,7 @@
 #include "CoreMinimal.h"
+#include "Cameras/NorvoCameraPreview.h"
+#include "Cameras/NorvoCameraRecord.h"
+#include "Cameras/NorvoCameraVFX.h"
 #include "Engine/World.h"
 #include "EngineTestHelpers.h"
 #include "Features/IModularFeatures.h"
@@ -189,4 +192,23 @@ TEST_F(TrackingStatus, TrackedCamerasAreHandedTheFirstSubjectOfTheMakersSources)
 	ASSERT_EQ(Manager->GetSnapshots().Num(), 2);
 	EXPECT_EQ(Manager->GetSnapshots()[1].Component, Following->GetNorvoLiveLink());
 	EXPECT_EQ(LightOf(Manager->TrackingStatus), ELight::Green);
+}
+
+TEST_F(TrackingStatus, ThePluginsCamerasAreHandedSubjectsAsEachKindWants)
+{
+	TSharedPtr<FNorvoLiveLinkSource> Source = AddSourceWithSubjects({TEXT("Cam1"), TEXT("cam2")});
+	ASSERT_TRUE(Source->PushFrame(TEXT("Cam1"), MakeFrame(ENorvoTrackingStatus::OpticalGood)));
+	ASSERT_TRUE(Source->PushFrame(TEXT("cam2"), MakeFrame(ENorvoTrackingStatus::OpticalGood)));
+	ANorvoCameraVFX* Automatic = SpawnCamera<ANorvoCameraVFX>(TEXT("Elsewhere"));
+	// The record camera leaves its subject to the operator.
+	ANorvoCameraRecord* ByHand = SpawnCamera<ANorvoCameraRecord>(TEXT("Elsewhere"));
+	ANorvoCameraPreview* Preview = SpawnCamera<ANorvoCameraPreview>(TEXT("Elsewhere"));
+	Preview->SetCameraIdent(2);
+	Preview->GetNorvoLiveLink()->SubjectRepresentation.Subject = FLiveLinkSubjectName(FName(TEXT("Elsewhere")));
+
+	Manager->UpdateStatus();
+	EXPECT_EQ(Automatic->GetNorvoLiveLink()->SubjectRepresentation.Subject.Name, FName(TEXT("Cam1")));
+	EXPECT_EQ(ByHand->GetNorvoLiveLink()->SubjectRepresentation.Subject.Name, FName(TEXT("Elsewhere")));
+	EXPECT_EQ(Preview->GetNorvoLiveLink()->SubjectRepresentation.Subject.Name, FName(TEXT("cam2"))) << "the subject of its camera number";
+	EXPECT_EQ(Manager->CameraSubjectName, TEXT("Elsewhere"));
 }

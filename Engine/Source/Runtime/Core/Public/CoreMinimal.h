@@ -14,6 +14,7 @@
 #include "Containers/Array.h"
 #include "Containers/Set.h"
 #include "Containers/Map.h"
+#include "Containers/EnumAsByte.h"
 #include "Containers/Queue.h"
 #include "Containers/UnrealString.h"
 #include "Containers/StringConv.h"

@@ -17,6 +17,7 @@
 #include "Misc/Parse.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
+#include "StandInPackages.h"
 #include "UObject/Package.h"
 #include "UObject/SoftObjectPath.h"
 #include "UObject/UObjectGlobals.h"
@@ -106,13 +107,6 @@ bool FStandInEngineLoop::PreInit(const FString& ProjectFile, const FString& Comm
 		return false;
 	}
 
-	// Reflection finishes the classes of every library loaded from here on before its module starts.
-	if (!FModuleManager::Get().OnProcessLoadedObjectsCallback().IsBound())
-	{
-		FModuleManager::Get().OnProcessLoadedObjectsCallback().AddStatic(&ProcessNewlyLoadedUObjects);
-	}
-	ProcessNewlyLoadedUObjects();
-
 	// Plugins with content mount it ("/<Plugin>/") as they are found, as the engine's start-up arranges.
 	IPluginManager::Get().SetRegisterMountPointDelegate(IPluginManager::FRegisterMountPointDelegate::CreateStatic(&FPackageName::RegisterMountPoint));
 	IPluginManager::Get().SetUnRegisterMountPointDelegate(IPluginManager::FRegisterMountPointDelegate::CreateStatic(&FPackageName::UnRegisterMountPoint));
@@ -122,6 +116,16 @@ bool FStandInEngineLoop::PreInit(const FString& ProjectFile, const FString& Comm
 		UE_LOG(LogInit, Error, TEXT("A plugin the project needs is missing."));
 		return false;
 	}
+
+	// Reflection finishes the classes of every library loaded from here on before its module starts. Class
+	// default objects may load content in their constructors, as the engine's do: content is mounted and packages
+	// load before the first of them is made.
+	FStandInPackages::RegisterPackageLoader();
+	if (!FModuleManager::Get().OnProcessLoadedObjectsCallback().IsBound())
+	{
+		FModuleManager::Get().OnProcessLoadedObjectsCallback().AddStatic(&ProcessNewlyLoadedUObjects);
+	}
+	ProcessNewlyLoadedUObjects();
 
 	for (const TCHAR* ModuleName : StartupModules)
 	{

@@ -127,6 +127,14 @@ void UWorld::InitWorld()
 		Actor->RegisterAllComponents();
 	}
 	bIsWorldInitialized = true;
+	// The editor runs the construction of the actors of a map it opens, as it does on every edit.
+	if (WorldType == EWorldType::Editor && GIsEditor)
+	{
+		for (AActor* Actor : Actors)
+		{
+			Actor->RerunConstructionScripts();
+		}
+	}
 	FWorldDelegates::OnPostWorldInitialization.Broadcast(this);
 }
 
@@ -276,12 +284,18 @@ AActor* UWorld::SpawnActorInternal(UClass* Class, const FTransform& Transform, c
 	}
 	if (USceneComponent* Root = Actor->GetRootComponent())
 	{
-		Root->SetWorldTransform(Transform);
+		// The root keeps the place its class gives it (a scaled mesh, say), within the spawn transform.
+		Root->SetWorldTransform(Root->GetRelativeTransform() * Transform);
+		Actor->StandInSpawnTransform = Transform;
 	}
 	Actor->PostActorCreated();
 	if (!SpawnParameters.bDeferConstruction)
 	{
 		Actor->FinishSpawning(Transform, true);
+	}
+	if (GIsEditor && GEngine && !Actor->IsPendingKillPending())
+	{
+		GEngine->BroadcastLevelActorAdded(Actor);
 	}
 	UE_LOG(LogEngine, Verbose, TEXT("Spawned %s in %s."), *Actor->GetName(), *GetPathName());
 	return Actor;
@@ -308,6 +322,10 @@ bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool bShouldModifyLevel
 		return false;
 	}
 	Actor->bActorIsBeingDestroyed = true;
+	if (GIsEditor && GEngine)
+	{
+		GEngine->BroadcastLevelActorDeleted(Actor);
+	}
 	Actor->Destroyed();
 	Actor->RouteEndPlay(EEndPlayReason::Destroyed);
 	if (AController* Controller = Cast<AController>(Actor))
@@ -461,6 +479,11 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 	RealTimeSeconds += DeltaSeconds;
 	UnpausedTimeSeconds += DeltaSeconds;
 	TimeSeconds += DeltaSeconds;
+	if (TickType == LEVELTICK_ViewportsOnly && !bBegunPlay)
+	{
+		TickActorsInViewports(DeltaSeconds);
+		return;
+	}
 	if (TickType != LEVELTICK_All || !bBegunPlay)
 	{
 		return;
@@ -472,6 +495,21 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 		if (IsValid(Actor) && !Actor->IsPendingKillPending() && Actor->HasActorBegunPlay() && Actor->PrimaryActorTick.ConsumeTick(DeltaSeconds))
 		{
 			Actor->TickActor(DeltaSeconds, TickType, Actor->PrimaryActorTick);
+		}
+	}
+}
+
+void UWorld::TickActorsInViewports(float DeltaSeconds)
+{
+	// Outside play only the actors that ask for it tick, every frame, and their components do not.
+	TArray<AActor*> Actors;
+	GetAllActors(Actors);
+	for (AActor* Actor : Actors)
+	{
+		if (IsValid(Actor) && !Actor->IsPendingKillPending() && Actor->ShouldTickIfViewportsOnly() && Actor->PrimaryActorTick.bCanEverTick
+			&& Actor->PrimaryActorTick.bStartWithTickEnabled)
+		{
+			Actor->Tick(DeltaSeconds);
 		}
 	}
 }

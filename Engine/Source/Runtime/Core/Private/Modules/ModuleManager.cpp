@@ -216,7 +216,20 @@ IModuleInterface* FModuleManager::LoadModuleWithFailureReason(const FName InModu
 		Info->Name = InModuleName;
 	}
 
-	if (!Info->Handle)
+	FInitializeStaticallyLinkedModule StaticInitializer;
+	{
+		std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
+		if (const FInitializeStaticallyLinkedModule* Found = StaticallyLinkedModuleInitializers.Find(InModuleName))
+		{
+			StaticInitializer = *Found;
+		}
+	}
+	if (StaticInitializer.IsBound())
+	{
+		std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
+		Modules.Add(InModuleName, Info);
+	}
+	else if (!Info->Handle)
 	{
 		const FString Filename = FindModuleFile(InModuleName);
 		if (Filename.IsEmpty())
@@ -244,14 +257,22 @@ IModuleInterface* FModuleManager::LoadModuleWithFailureReason(const FName InModu
 		ProcessLoadedObjectsCallback.Broadcast(InModuleName, true);
 	}
 
-	void* InitializeSymbol = FPlatformProcess::GetDllExport(Info->Handle, TEXT("InitializeModule"));
-	if (!IsExportOfLibrary(InitializeSymbol, Info->Filename))
+	IModuleInterface* NewModule = nullptr;
+	if (StaticInitializer.IsBound())
 	{
-		UE_LOG(LogModuleManager, Warning, TEXT("Library '%s' does not export InitializeModule(); module '%s' needs IMPLEMENT_MODULE."), *Info->Filename, *InModuleName.ToString());
-		OutFailureReason = EModuleLoadResult::FileIncompatible;
-		return nullptr;
+		NewModule = StaticInitializer.Execute();
 	}
-	IModuleInterface* NewModule = ((FInitializeModuleFunctionPtr)InitializeSymbol)();
+	else
+	{
+		void* InitializeSymbol = FPlatformProcess::GetDllExport(Info->Handle, TEXT("InitializeModule"));
+		if (!IsExportOfLibrary(InitializeSymbol, Info->Filename))
+		{
+			UE_LOG(LogModuleManager, Warning, TEXT("Library '%s' does not export InitializeModule(); module '%s' needs IMPLEMENT_MODULE."), *Info->Filename, *InModuleName.ToString());
+			OutFailureReason = EModuleLoadResult::FileIncompatible;
+			return nullptr;
+		}
+		NewModule = ((FInitializeModuleFunctionPtr)InitializeSymbol)();
+	}
 	if (!NewModule)
 	{
 		UE_LOG(LogModuleManager, Warning, TEXT("InitializeModule() of module '%s' returned no module object."), *InModuleName.ToString());
@@ -268,9 +289,15 @@ IModuleInterface* FModuleManager::LoadModuleWithFailureReason(const FName InModu
 		Info->LoadOrder = NextLoadOrder++;
 		Info->bIsReady = true;
 	}
-	UE_LOG(LogModuleManager, Log, TEXT("Module '%s' loaded from %s."), *InModuleName.ToString(), *Info->Filename);
+	UE_LOG(LogModuleManager, Log, TEXT("Module '%s' loaded from %s."), *InModuleName.ToString(), Info->Filename.IsEmpty() ? TEXT("this process") : *Info->Filename);
 	ModulesChangedEvent.Broadcast(InModuleName, EModuleChangeReason::ModuleLoaded);
 	return NewModule;
+}
+
+void FModuleManager::RegisterStaticallyLinkedModule(const FName InModuleName, const FInitializeStaticallyLinkedModule& InInitializerDelegate)
+{
+	std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
+	StaticallyLinkedModuleInitializers.Add(InModuleName, InInitializerDelegate);
 }
 
 bool FModuleManager::UnloadModule(const FName InModuleName, bool bIsShutdown)

@@ -55,6 +55,7 @@ class CORE_API FModuleManager
 public:
 	DECLARE_EVENT_TwoParams(FModuleManager, FModulesChangedEvent, FName, EModuleChangeReason);
 	DECLARE_EVENT_TwoParams(FModuleManager, ProcessLoadedObjectsEvent, FName, bool);
+	DECLARE_DELEGATE_RetVal(IModuleInterface*, FInitializeStaticallyLinkedModule);
 
 	static FModuleManager& Get();
 
@@ -80,6 +81,12 @@ public:
 	TArray<FName> GetLoadedModuleNames() const;
 	/** Names of the module libraries present in the known binaries folders that match Wildcard ("Media*"). */
 	void FindModules(const TCHAR* WildcardWithoutExtension, TArray<FName>& OutModules) const;
+
+	/**
+	 * Makes a module of this process known under a name, as a monolithic build links its modules in: a later load of
+	 * that name creates the module from the delegate instead of opening a library.
+	 */
+	void RegisterStaticallyLinkedModule(const FName InModuleName, const FInitializeStaticallyLinkedModule& InInitializerDelegate);
 
 	/** Adds a folder to look for module libraries in; plugins add their Binaries/Linux folders. */
 	void AddBinariesDirectory(const TCHAR* InDirectory, bool bIsGameDirectory);
@@ -144,6 +151,7 @@ private:
 
 	/** Every module asked for so far, loaded or not; the map keeps the order of first request. */
 	TMap<FName, ModuleInfoPtr> Modules;
+	TMap<FName, FInitializeStaticallyLinkedModule> StaticallyLinkedModuleInitializers;
 	FString EngineBinariesDirectory;
 	TArray<FString> EngineBinariesDirectories;
 	TArray<FString> GameBinariesDirectories;

@@ -2,7 +2,10 @@
 
 #include "CoreMinimal.h"
 #include "Components/SceneComponent.h"
+#include "Engine/Scene.h"
 #include "CameraComponent.generated.h"
+
+class UStaticMesh;
 
 /** A point of view: a place and a lens, through which a view target is seen. */
 UCLASS(Blueprintable, ClassGroup = Camera, meta = (BlueprintSpawnableComponent))
@@ -23,6 +26,20 @@ public:
 
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = CameraSettings)
 	bool bConstrainAspectRatio = false;
+
+	/** How strongly PostProcessSettings apply: 0 not at all, 1 fully. */
+	UPROPERTY(Interp, EditAnywhere, BlueprintReadWrite, Category = PostProcess, meta = (UIMin = "0.0", UIMax = "1.0"))
+	float PostProcessBlendWeight = 1.f;
+
+	/** The post-process settings of the view through this camera. */
+	UPROPERTY(Interp, EditAnywhere, BlueprintReadWrite, Category = PostProcess)
+	FPostProcessSettings PostProcessSettings;
+
+#if WITH_EDITORONLY_DATA
+	/** The mesh the editor shows where the camera is. */
+	UPROPERTY(Transient)
+	UStaticMesh* CameraMesh = nullptr;
+#endif
 
 	UFUNCTION(BlueprintCallable, Category = Camera)
 	virtual void SetFieldOfView(float InFieldOfView);

@@ -13,6 +13,7 @@
 #include "UObject/SoftObjectPath.h"
 #include "Engine.generated.h"
 
+class AActor;
 class IEngineLoop;
 class UEngineCustomTimeStep;
 class UTimecodeProvider;
@@ -143,6 +144,16 @@ public:
 	UEngineCustomTimeStep* GetCustomTimeStep() const { return CustomTimeStep; }
 	bool SetCustomTimeStep(UEngineCustomTimeStep* InCustomTimeStep);
 
+	/** In the editor: an actor was added to a level (spawned or placed). */
+	DECLARE_EVENT_OneParam(UEngine, FLevelActorAddedEvent, AActor*);
+	FLevelActorAddedEvent& OnLevelActorAdded() { return LevelActorAddedEvent; }
+	void BroadcastLevelActorAdded(AActor* InActor) { LevelActorAddedEvent.Broadcast(InActor); }
+
+	/** In the editor: an actor is about to leave its level. */
+	DECLARE_EVENT_OneParam(UEngine, FLevelActorDeletedEvent, AActor*);
+	FLevelActorDeletedEvent& OnLevelActorDeleted() { return LevelActorDeletedEvent; }
+	void BroadcastLevelActorDeleted(AActor* InActor) { LevelActorDeletedEvent.Broadcast(InActor); }
+
 	FSimpleMulticastDelegate& OnTimecodeProviderChanged() { return TimecodeProviderChangedEvent; }
 	FSimpleMulticastDelegate& OnCustomTimeStepChanged() { return CustomTimeStepChangedEvent; }
 
@@ -218,6 +229,8 @@ private:
 	TIndirectArray<FWorldContext> WorldList;
 	int32 NextWorldContextHandle = 0;
 	FSubsystemCollection<UEngineSubsystem> EngineSubsystemCollection;
+	FLevelActorAddedEvent LevelActorAddedEvent;
+	FLevelActorDeletedEvent LevelActorDeletedEvent;
 	FSimpleMulticastDelegate TimecodeProviderChangedEvent;
 	FSimpleMulticastDelegate CustomTimeStepChangedEvent;
 	TArray<FString> ExecutedCommands;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "EngineTypes.generated.h"
 
 /** The kind of a world. */
 namespace EWorldType
@@ -137,4 +138,28 @@ struct ENGINE_API FDetachmentTransformRules
 
 	static FDetachmentTransformRules KeepRelativeTransform;
 	static FDetachmentTransformRules KeepWorldTransform;
+};
+
+/** The lighting channels a primitive is lit by: a light affects it only when they share a channel. */
+USTRUCT(BlueprintType)
+struct ENGINE_API FLightingChannels
+{
+	GENERATED_BODY()
+
+	FLightingChannels()
+		: bChannel0(true)
+		, bChannel1(false)
+		, bChannel2(false)
+	{
+	}
+
+	/** The default channel of every light and primitive. */
+	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = Channels)
+	uint8 bChannel0 : 1;
+
+	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = Channels)
+	uint8 bChannel1 : 1;
+
+	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = Channels)
+	uint8 bChannel2 : 1;
 };

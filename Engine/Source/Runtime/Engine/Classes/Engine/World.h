@@ -167,7 +167,10 @@ public:
 	void AddController(class AController* Controller);
 	void RemoveController(class AController* Controller);
 
-	/** One frame: the clock, then, for a playing world with LEVELTICK_All, every actor whose tick is due. */
+	/**
+	 * One frame: the clock, then, for a playing world with LEVELTICK_All, every actor whose tick is due; outside play
+	 * with LEVELTICK_ViewportsOnly, the actors whose ShouldTickIfViewportsOnly is true.
+	 */
 	void Tick(ELevelTick TickType, float DeltaSeconds);
 	float GetTimeSeconds() const { return TimeSeconds; }
 	float GetRealTimeSeconds() const { return RealTimeSeconds; }
@@ -190,6 +193,7 @@ private:
 	static bool CheckSpawnClass(UClass* Class, UClass* Expected);
 	void ConfigureLevels();
 	AActor* SpawnActorInternal(UClass* Class, const FTransform& Transform, const FActorSpawnParameters& SpawnParameters);
+	void TickActorsInViewports(float DeltaSeconds);
 
 	TArray<ULevel*> Levels;
 	TArray<TWeakObjectPtr<AController>> ControllerList;

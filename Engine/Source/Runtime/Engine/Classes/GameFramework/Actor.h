@@ -147,6 +147,14 @@ public:
 	/** After the actor was spawned (not loaded), before its components initialise. */
 	virtual void PostActorCreated() {}
 	virtual void OnConstruction(const FTransform& Transform) {}
+	/** Runs the actor's construction again (an edit in the editor does); only for actors of editor worlds. */
+	virtual void RerunConstructionScripts();
+	/** Whether the actor also ticks in editor viewports, outside play. */
+	virtual bool ShouldTickIfViewportsOnly() const { return false; }
+	/** The editor moved the actor; bFinished at the end of a drag. The finished move runs construction again. */
+	virtual void PostEditMove(bool bFinished);
+	/** A property edit runs construction again, as the editor does. */
+	void PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent) override;
 	virtual void PreInitializeComponents() {}
 	virtual void PostInitializeComponents();
 	virtual void Tick(float DeltaSeconds);
@@ -182,6 +190,8 @@ private:
 	UPROPERTY()
 	TSet<UActorComponent*> OwnedComponents;
 
+	/** The transform the actor was spawned with, for a deferred spawn finished with another. */
+	FTransform StandInSpawnTransform;
 	bool bActorHasBegunPlay = false;
 	bool bActorIsBeingDestroyed = false;
 	bool bActorInitialized = false;

@@ -2,6 +2,7 @@
 #include "Engine/Level.h"
 #include "Engine/World.h"
 #include "EngineLogs.h"
+#include "UObject/UnrealType.h"
 
 AActor::AActor()
 {
@@ -76,9 +77,11 @@ void AActor::FinishSpawning(const FTransform& Transform, bool bIsDefaultTransfor
 	{
 		return;
 	}
-	if (!bIsDefaultTransform && RootComponent)
+	if (!bIsDefaultTransform && RootComponent && !Transform.Equals(StandInSpawnTransform))
 	{
-		RootComponent->SetWorldTransform(Transform);
+		// Another transform than the deferred spawn's: the class's own root transform applies within the new one.
+		const FTransform TemplateTransform = RootComponent->GetComponentTransform() * StandInSpawnTransform.Inverse();
+		RootComponent->SetWorldTransform(TemplateTransform * Transform);
 	}
 	OnConstruction(GetActorTransform());
 	PreInitializeComponents();
@@ -447,6 +450,34 @@ float AActor::GetGameTimeSinceCreation() const
 {
 	UWorld* World = GetWorld();
 	return World ? World->GetTimeSeconds() - CreationTime : 0.f;
+}
+
+void AActor::RerunConstructionScripts()
+{
+	UWorld* World = GetWorld();
+	if (IsTemplate() || IsPendingKillPending() || !World || World->IsGameWorld() || World->IsTearingDown())
+	{
+		return;
+	}
+	OnConstruction(GetActorTransform());
+}
+
+void AActor::PostEditMove(bool bFinished)
+{
+	if (bFinished)
+	{
+		RerunConstructionScripts();
+	}
+}
+
+void AActor::PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent)
+{
+	Super::PostEditChangeProperty(PropertyChangedEvent);
+	// Dragging a value rebuilds nothing until the drag ends.
+	if (PropertyChangedEvent.ChangeType != EPropertyChangeType::Interactive)
+	{
+		RerunConstructionScripts();
+	}
 }
 
 void AActor::PostDuplicate(bool bDuplicateForPIE)

@@ -154,3 +154,8 @@ FString APlayerController::ConsoleCommand(const FString& Command, bool bWriteToL
 	}
 	return Output.Text;
 }
+
+void APlayerController::SetInputMode(const FInputModeDataBase& InData)
+{
+	StandInInputMode = InData.GetStandInName();
+}

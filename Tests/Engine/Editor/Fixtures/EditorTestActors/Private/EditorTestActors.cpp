@@ -30,6 +30,18 @@ void AEditorTestActor::Tick(float DeltaSeconds)
 	TicksInPlayInEditorWorld += GIsPlayInEditorWorld ? 1 : 0;
 }
 
+void AEditorTestActor::OnConstruction(const FTransform& Transform)
+{
+	Super::OnConstruction(Transform);
+	++ConstructionCount;
+}
+
+AEditorTestViewportActor::AEditorTestViewportActor()
+{
+	RootComponent->SetRelativeScale3D(FVector(2.f, 2.f, 2.f));
+	RootComponent->SetRelativeRotation(FRotator(0.f, 90.f, 0.f));
+}
+
 UEditorTestClassFinder::UEditorTestClassFinder()
 {
 	static ConstructorHelpers::FClassFinder<AGameModeBase> MissingMode(TEXT("/Game/Blueprints/BP_Missing"));

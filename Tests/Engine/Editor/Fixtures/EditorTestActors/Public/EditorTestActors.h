@@ -36,11 +36,30 @@ public:
 	int32 TicksInPlayInEditorWorld = 0;
 	EEndPlayReason::Type LastEndPlayReason = EEndPlayReason::Quit;
 
+	/** Times the actor's construction ran. */
+	int32 ConstructionCount = 0;
+
 	void Tick(float DeltaSeconds) override;
+	void OnConstruction(const FTransform& Transform) override;
 
 protected:
 	void BeginPlay() override;
 	void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+};
+
+/** An actor whose root has a transform of its own (a scaled mesh), ticking in editor viewports when asked to. */
+UCLASS()
+class EDITORTESTACTORS_API AEditorTestViewportActor : public AEditorTestActor
+{
+	GENERATED_BODY()
+
+public:
+	AEditorTestViewportActor();
+
+	UPROPERTY(EditAnywhere, Category = Test)
+	bool bTickInViewports = true;
+
+	bool ShouldTickIfViewportsOnly() const override { return bTickInViewports; }
 };
 
 /** Its constructor looks for a class that does not exist, as engine classes look for Blueprint classes. */

@@ -1,0 +1,7 @@
+#include "Components/SceneCaptureComponent.h"
+
+USceneCaptureComponent::USceneCaptureComponent()
+{
+	PrimaryComponentTick.bCanEverTick = true;
+	PrimaryComponentTick.bStartWithTickEnabled = true;
+}

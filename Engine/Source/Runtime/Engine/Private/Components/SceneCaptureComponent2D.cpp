@@ -1,0 +1,5 @@
+#include "Components/SceneCaptureComponent2D.h"
+
+USceneCaptureComponent2D::USceneCaptureComponent2D()
+{
+}

@@ -1,0 +1,11 @@
+#include "GameFramework/Pawn.h"
+
+APawn::APawn()
+{
+	PrimaryActorTick.bCanEverTick = true;
+}
+
+APawn::APawn(const FObjectInitializer& ObjectInitializer)
+	: APawn()
+{
+}

@@ -1,0 +1,6 @@
+#include "Engine/Texture.h"
+
+UTexture::UTexture()
+{
+	SRGB = 1;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "UnrealClient.h"
+
+/** The resource of a render target. */
+class ENGINE_API FTextureRenderTargetResource : public FRenderTarget
+{
+public:
+	/** Sets every pixel to Color. */
+	virtual void ClearPixels(const FLinearColor& Color) = 0;
+};
+
+/** The resource of a 2D render target: a pixel buffer of its size. */
+class ENGINE_API FTextureRenderTarget2DResource : public FTextureRenderTargetResource
+{
+public:
+	FTextureRenderTarget2DResource(int32 InSizeX, int32 InSizeY, const FLinearColor& InClearColor);
+
+	FIntPoint GetSizeXY() const override { return FIntPoint(SizeX, SizeY); }
+	void ClearPixels(const FLinearColor& Color) override;
+	/** Sets one pixel; false outside the image. */
+	bool WritePixel(int32 X, int32 Y, const FLinearColor& Color);
+
+protected:
+	const TArray<FLinearColor>& GetPixels() const override { return Pixels; }
+
+private:
+	int32 SizeX;
+	int32 SizeY;
+	TArray<FLinearColor> Pixels;
+};

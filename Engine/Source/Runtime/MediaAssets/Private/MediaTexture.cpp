@@ -1,0 +1,7 @@
+#include "MediaTexture.h"
+
+UMediaTexture::UMediaTexture()
+	: ClearColor(0.f, 0.f, 0.f, 1.f)
+{
+	SRGB = 1;
+}

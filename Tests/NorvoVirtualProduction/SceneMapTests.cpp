@@ -1,0 +1,78 @@
+#include "CoreMinimal.h"
+#include "EngineUtils.h"
+#include "LogCapture.h"
+#include "NorvoTestProject.h"
+#include "UObject/Class.h"
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace
+{
+	const TCHAR* const SceneActorClasses[] = {
+		TEXT("NorvoCameraBase"), TEXT("NorvoCameraKeyBase"), TEXT("NorvoCameraVFX"), TEXT("NorvoCameraAR"), TEXT("NorvoCameraPostKeyer"),
+		TEXT("NorvoCameraRecord"), TEXT("NorvoCameraProgram"), TEXT("NorvoCameraPreview"), TEXT("NorvoCameraPreKeyerFill"), TEXT("NorvoCameraPreKeyerKey"),
+		TEXT("NorvoMediaReceiver"), TEXT("NorvoMediaPlane"), TEXT("NorvoMediaBox"),
+		TEXT("NorvoGarbageMatte"), TEXT("NorvoGarbageMatteSS"), TEXT("NorvoARReflectionPlane"), TEXT("NorvoSphere"),
+	};
+
+	/** Writes the stage's map with one actor of each scene class. */
+	void WriteMapWithEverySceneActor(const std::string& ProjectDir)
+	{
+		std::ofstream Map(ProjectDir + "/Content/Maps/Stage.umap", std::ios::trunc);
+		Map << "Begin Package Version=1\n\tBegin Object Class=/Script/Engine.World Name=Stage\n\t\tBegin Object Class=/Script/Engine.Level Name=PersistentLevel\n";
+		Map << "\t\t\tBegin Object Class=/Script/Engine.WorldSettings Name=WorldSettings\n\t\t\tEnd Object\n";
+		for (const TCHAR* Class : SceneActorClasses)
+		{
+			const std::string Name = TCHAR_TO_UTF8(Class);
+			Map << "\t\t\tBegin Object Class=/Script/NorvoVirtualProduction." << Name << " Name=" << Name << "_1\n\t\t\tEnd Object\n";
+		}
+		Map << "\t\tEnd Object\n\tEnd Object\nEnd Package\n";
+	}
+
+	/** Error and warning lines, less those of the operator panels whose content is not built yet. */
+	TArray<FString> Complaints(const FLogCapture& Log)
+	{
+		TArray<FString> Result;
+		for (const FCapturedLogLine& Line : Log.GetLines())
+		{
+			const bool bComplaint = Line.Verbosity == ELogVerbosity::Error || Line.Verbosity == ELogVerbosity::Warning;
+			const bool bPanel = Line.Text.Contains(TEXT("from blueprint")) || Line.Text.Contains(TEXT("EditorUtilityWidgetBlueprint"));
+			if (bComplaint && !bPanel)
+			{
+				Result.Add(Line.Category.ToString() + TEXT(": ") + Line.Text);
+			}
+		}
+		return Result;
+	}
+}
+
+TEST(SceneMap, AStageHoldingEverySceneActorOpensRunsAndPlaysWithoutComplaint)
+{
+	FNorvoTestProject Project{GNorvoQuietMultiEngine};
+	WriteMapWithEverySceneActor(Project.SourceDir());
+	FLogCapture Log;
+	FScopedTestEngine Engine{Project.MakeOptions()};
+	ASSERT_TRUE(Engine.IsRunning());
+	Engine.StepFrames(10);
+	for (const TCHAR* ClassName : SceneActorClasses)
+	{
+		UClass* Class = FindObject<UClass>(nullptr, *(FString(TEXT("/Script/NorvoVirtualProduction.")) + ClassName));
+		ASSERT_NE(Class, nullptr) << TCHAR_TO_UTF8(ClassName);
+		int32 Count = 0;
+		for (TActorIterator<AActor> It(Engine.GetEditorWorld(), Class); It; ++It)
+		{
+			Count += It->GetClass() == Class ? 1 : 0;
+		}
+		EXPECT_EQ(Count, 1) << TCHAR_TO_UTF8(ClassName);
+	}
+	EXPECT_EQ(Complaints(Log), TArray<FString>()) << "opening and running the stage";
+
+	// Playing it, the cameras that are not of the project's mode say so, and nothing else complains.
+	ASSERT_TRUE(Engine.StartPlayInEditor());
+	Engine.StepFrames(10);
+	ASSERT_TRUE(Engine.StopPlayInEditor());
+	for (const FString& Complaint : Complaints(Log))
+	{
+		EXPECT_TRUE(Complaint.Contains(TEXT("mode is not supported by this camera"))) << TCHAR_TO_UTF8(*Complaint);
+	}
+}
