@@ -4,7 +4,9 @@
 #include "Engine/World.h"
 #include "GameFramework/GameModeBase.h"
 #include "INorvoVirtualProduction.h"
+#if WITH_EDITOR
 #include "INorvoVirtualProductionEditor.h"
+#endif
 #include "NorvoKynmar.h"
 #include "NorvoModeText.h"
 #include "NorvoMultiCameraManager.h"
@@ -53,11 +55,43 @@ UNorvoManager* UNorvoManager::Get()
 	return GNorvoManager;
 }
 
+
+namespace
+{
+	/** The editor module's interface while it is loaded; a game, and a build without the editor, have none. */
+	INorvoVirtualProductionEditor* FindEditor()
+	{
+#if WITH_EDITOR
+		return INorvoVirtualProductionEditor::GetIfLoaded();
+#else
+		return nullptr;
+#endif
+	}
+
+	bool IsMovieCaptureActive(INorvoVirtualProductionEditor* Editor)
+	{
+#if WITH_EDITOR
+		return Editor && Editor->IsMovieCaptureActive();
+#else
+		return false;
+#endif
+	}
+
+	bool IsPlayInEditor(INorvoVirtualProductionEditor* Editor)
+	{
+#if WITH_EDITOR
+		return Editor && Editor->IsPlayInEditor();
+#else
+		return false;
+#endif
+	}
+}
+
 void UNorvoManager::Tick(float DeltaTime)
 {
 	// Runs every frame in a game too, where the editor module is not loaded: editor-only work is skipped then.
-	INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded();
-	if (bIsRendering && !(Editor && Editor->IsMovieCaptureActive()))
+	INorvoVirtualProductionEditor* Editor = FindEditor();
+	if (bIsRendering && !IsMovieCaptureActive(Editor))
 	{
 		bIsRendering = false;
 	}
@@ -70,7 +104,7 @@ void UNorvoManager::Tick(float DeltaTime)
 		OnFirstTick(Editor);
 	}
 
-	const bool bIsInPIE = Editor && Editor->IsPlayInEditor();
+	const bool bIsInPIE = IsPlayInEditor(Editor);
 	if (bIsInPIE != bWasInPIE)
 	{
 		BroadcastIfMultiEngineMaster();
@@ -102,6 +136,7 @@ void UNorvoManager::OnFirstTick(INorvoVirtualProductionEditor* Editor)
 {
 	bFirstTickPending = false;
 	INorvoVirtualProduction::Get().ApplySettings();
+#if WITH_EDITOR
 	if (Editor)
 	{
 		Editor->InitLevelSequenceFrameRate();
@@ -110,6 +145,7 @@ void UNorvoManager::OnFirstTick(INorvoVirtualProductionEditor* Editor)
 			Editor->SetGameModeOverride(GameModeClass);
 		}
 	}
+#endif
 	UNorvoMultiCameraManager::Get();
 	FNorvoVirtualProductionServer::Get();
 	UNorvoRecorder::Get();
@@ -122,10 +158,12 @@ TWeakObjectPtr<UWorld> UNorvoManager::GetWorldContext()
 
 UWorld* UNorvoManager::FindWorld()
 {
-	if (INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded())
+#if WITH_EDITOR
+	if (INorvoVirtualProductionEditor* Editor = FindEditor())
 	{
 		return Editor->GetWorld();
 	}
+#endif
 	// A game without the editor module: its game world.
 	if (GEngine)
 	{

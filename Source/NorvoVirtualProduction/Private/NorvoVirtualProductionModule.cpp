@@ -8,8 +8,6 @@
 #include "HAL/PlatformProcess.h"
 #include "Interfaces/IPluginManager.h"
 #include "Interfaces/IPv4/IPv4Address.h"
-#include "ISettingsModule.h"
-#include "ISettingsSection.h"
 #include "Kismet/KismetSystemLibrary.h"
 #include "Misc/App.h"
 #include "Misc/CoreDelegates.h"
@@ -23,6 +21,11 @@
 #include "NorvoVirtualProductionSettings.h"
 #include "UObject/GarbageCollection.h"
 #include "UObject/Package.h"
+
+#if WITH_EDITOR
+#include "ISettingsModule.h"
+#include "ISettingsSection.h"
+#endif
 
 #include "NorvoTrackingAPI/NorvoString.h"
 #include "NorvoVirtualProductionAPI/NorvoKynmarManager.h"
@@ -121,6 +124,7 @@ void FNorvoVirtualProduction::ShutdownModule()
 		LibHandle = nullptr;
 	}
 
+#if WITH_EDITOR
 	if (!IsRunningGame() && UObjectInitialized())
 	{
 		if (ISettingsModule* SettingsModule = FModuleManager::GetModulePtr<ISettingsModule>("Settings"))
@@ -128,6 +132,7 @@ void FNorvoVirtualProduction::ShutdownModule()
 			SettingsModule->UnregisterSettings("Project", "Plugins", "Norvo Tessaly");
 		}
 	}
+#endif
 
 	KynmarsChangedDelegate.Clear();
 }
@@ -183,6 +188,7 @@ bool FNorvoVirtualProduction::ConnectToApi()
 
 void FNorvoVirtualProduction::RegisterSettings()
 {
+#if WITH_EDITOR
 	ISettingsModule* SettingsModule = FModuleManager::GetModulePtr<ISettingsModule>("Settings");
 	if (!SettingsModule)
 	{
@@ -199,6 +205,7 @@ void FNorvoVirtualProduction::RegisterSettings()
 		Section->OnModified().BindRaw(this, &FNorvoVirtualProduction::HandleSettingsModified);
 		bSettingsRegistered = true;
 	}
+#endif
 }
 
 bool FNorvoVirtualProduction::HandleSettingsModified()

@@ -3,8 +3,10 @@
 #include "Async/Async.h"
 #include "Containers/Ticker.h"
 #include "CoreGlobals.h"
-#include "INorvoVirtualProductionEditor.h"
 #include "INorvoVirtualProduction.h"
+#if WITH_EDITOR
+#include "INorvoVirtualProductionEditor.h"
+#endif
 #include "Misc/App.h"
 #include "Misc/ScopeLock.h"
 #include "NorvoFunctionLibrary.h"
@@ -253,20 +255,36 @@ bool FNorvoVirtualProductionServer::BroadcastTriggerCustomInt(int32 Value)
 void FNorvoVirtualProductionServer::play()
 {
 	// A game has no editor to play in.
+#if WITH_EDITOR
 	if (IsRunningGame())
 	{
 		return;
 	}
-	AsyncTask(ENamedThreads::GameThread, []() { INorvoVirtualProductionEditor::Get().PlayInEditor(); });
+	AsyncTask(ENamedThreads::GameThread, []()
+	{
+		if (INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded())
+		{
+			Editor->PlayInEditor();
+		}
+	});
+#endif
 }
 
 void FNorvoVirtualProductionServer::stop()
 {
+#if WITH_EDITOR
 	if (IsRunningGame())
 	{
 		return;
 	}
-	AsyncTask(ENamedThreads::GameThread, []() { INorvoVirtualProductionEditor::Get().StopPlayInEditor(); });
+	AsyncTask(ENamedThreads::GameThread, []()
+	{
+		if (INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded())
+		{
+			Editor->StopPlayInEditor();
+		}
+	});
+#endif
 }
 
 // The recorder, the camera, level and animation managers behind the other commands are connected with them.

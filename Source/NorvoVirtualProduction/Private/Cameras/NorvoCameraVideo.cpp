@@ -1,9 +1,12 @@
 #include "NorvoCameraVideo.h"
 
 #include "Engine/Texture.h"
-#include "INorvoVirtualProductionEditor.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "MediaTexture.h"
+
+#if WITH_EDITOR
+#include "INorvoVirtualProductionEditor.h"
+#endif
 
 void NorvoCameraVideo::ClearVideoFlags(UMaterialInstanceDynamic& Material)
 {
@@ -15,8 +18,13 @@ bool NorvoCameraVideo::BindSignal(UMaterialInstanceDynamic& Material, ENorvoMedi
 {
 	// A game runs without the editor module, and so without the editor's video inputs: the camera then shows
 	// graphics alone rather than stop the game.
-	INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded();
-	UTexture* Texture = Editor ? Cast<UTexture>(Editor->GetMediaTexture(Signal)) : nullptr;
+	UTexture* Texture = nullptr;
+#if WITH_EDITOR
+	if (INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded())
+	{
+		Texture = Cast<UTexture>(Editor->GetMediaTexture(Signal));
+	}
+#endif
 	if (!Texture)
 	{
 		return false;
