@@ -103,6 +103,12 @@ APlayerController* UGameplayStatics::GetPlayerController(const UObject* WorldCon
 	return nullptr;
 }
 
+APlayerCameraManager* UGameplayStatics::GetPlayerCameraManager(const UObject* WorldContextObject, int32 PlayerIndex)
+{
+	APlayerController* Controller = GetPlayerController(WorldContextObject, PlayerIndex);
+	return Controller ? Controller->PlayerCameraManager : nullptr;
+}
+
 AGameModeBase* UGameplayStatics::GetGameMode(const UObject* WorldContextObject)
 {
 	UWorld* World = GetWorldOf(WorldContextObject);

@@ -56,6 +56,10 @@ public:
 	UPROPERTY(Transient)
 	AGameModeBase* AuthorityGameMode = nullptr;
 
+	/** The canvas UKismetRenderingLibrary draws into render targets with; made on first use. */
+	UPROPERTY(Transient)
+	class UCanvas* CanvasForDrawMaterialToRenderTarget = nullptr;
+
 	EWorldType::Type WorldType = EWorldType::None;
 
 	/**
