@@ -24,6 +24,7 @@ public class NorvoVirtualProductionEditor : ModuleRules
 		PrivateDependencyModuleNames.AddRange(new string[]
 		{
 			"AssetRegistry",
+			"EditorScriptingUtilities",
 			"EditorStyle",
 			"LevelEditor",
 			"LiveLink",

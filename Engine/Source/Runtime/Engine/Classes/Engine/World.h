@@ -168,6 +168,8 @@ public:
 		return Cast<T>(GetFirstPlayerController());
 	}
 	int32 GetNumPlayerControllers() const;
+	/** The world's player controllers in the order they joined, less those that are gone. */
+	TArray<APlayerController*> GetPlayerControllers() const;
 	void AddController(class AController* Controller);
 	void RemoveController(class AController* Controller);
 
