@@ -377,8 +377,9 @@ void UNorvoMultiCameraManager::CompletePendingSwitch()
 	AActor* Camera = Cameras.IsValidIndex(PendingCameraIndex) ? Cameras[PendingCameraIndex].Get() : nullptr;
 	if (!Camera)
 	{
-		// The camera went away while the switch waited: nothing becomes active, and a camera is chosen again.
-		ClearCameras();
+		// The camera went away while the switch waited: the request lapses and the active camera stays.
+		PendingCameraIndex = ActiveCameraIndex;
+		PendingCameraName = ActiveCameraName;
 		return;
 	}
 	ActiveCameraIndex = PendingCameraIndex;

@@ -26,26 +26,6 @@ namespace
 		}
 		return FString(TEXT("1")) + Digits;
 	}
-
-	/** Digits (no leading zeros, at least 1) of the magnitude minus one, without leading zeros. */
-	FString SubtractOne(FString Digits)
-	{
-		for (int32 Index = Digits.Len() - 1; Index >= 0; --Index)
-		{
-			if (Digits[Index] != TEXT('0'))
-			{
-				Digits[Index] = Digits[Index] - 1;
-				break;
-			}
-			Digits[Index] = TEXT('9');
-		}
-		int32 First = 0;
-		while (First < Digits.Len() - 1 && Digits[First] == TEXT('0'))
-		{
-			++First;
-		}
-		return Digits.Mid(First);
-	}
 }
 
 const TCHAR* const NorvoStageNames::DefaultName = TEXT("Stage");
@@ -57,10 +37,9 @@ FString NorvoStageNames::IncrementLeadingInteger(const FString& Text)
 	{
 		++Index;
 	}
-	bool bNegative = false;
-	if (Index < Text.Len() && (Text[Index] == TEXT('+') || Text[Index] == TEXT('-')))
+	// Taken from after the last "-", the text has no minus sign of its own; a plus sign is read past, as atoi does.
+	if (Index < Text.Len() && Text[Index] == TEXT('+'))
 	{
-		bNegative = Text[Index] == TEXT('-');
 		++Index;
 	}
 	const int32 DigitsStart = Index;
@@ -76,16 +55,11 @@ FString NorvoStageNames::IncrementLeadingInteger(const FString& Text)
 		++First;
 	}
 	Digits = Digits.Mid(First);
-	if (Digits.IsEmpty() || Digits == TEXT("0"))
+	if (Digits.IsEmpty())
 	{
 		return TEXT("1");
 	}
-	if (!bNegative)
-	{
-		return AddOne(Digits);
-	}
-	const FString Magnitude = SubtractOne(Digits);
-	return Magnitude == TEXT("0") ? Magnitude : FString(TEXT("-")) + Magnitude;
+	return AddOne(Digits);
 }
 
 FString NorvoStageNames::NextDefaultName(const FString* LastName)

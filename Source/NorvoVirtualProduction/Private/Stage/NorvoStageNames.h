@@ -15,6 +15,6 @@ namespace NorvoStageNames
 	 */
 	FString NextDefaultName(const FString* LastName);
 
-	/** The decimal text of the integer Text starts with (atoi's reading, 0 without digits) plus one. */
+	/** The decimal text of the number Text starts with (atoi's reading, 0 without digits) plus one. */
 	FString IncrementLeadingInteger(const FString& Text);
 }
