@@ -5,6 +5,13 @@
 
 namespace
 {
+	/**
+	 * How deep object blocks may nest. Real packages go a handful of levels (world, level, actor, component); the
+	 * limit keeps the reader, the loaders that walk the objects and the freeing of them off the end of the stack
+	 * whatever a file holds.
+	 */
+	constexpr int32 MaxObjectDepth = 128;
+
 	/** Reads "Key=Value" pairs separated by blanks; values may be in double quotes. */
 	bool ParseAttributes(const FString& Text, TMap<FString, FString>& OutAttributes)
 	{
@@ -176,7 +183,7 @@ namespace
 				{
 					return Fail(OutError, FString::Printf(TEXT("unexpected text '%s' outside an object"), *Line));
 				}
-				if (!ParseObject(Line, OutObjects.AddDefaulted_GetRef(), OutError))
+				if (!ParseObject(Line, OutObjects.AddDefaulted_GetRef(), 1, OutError))
 				{
 					return false;
 				}
@@ -206,8 +213,12 @@ namespace
 			return false;
 		}
 
-		bool ParseObject(const FString& BeginLine, FPackageTextObject& Object, FString& OutError)
+		bool ParseObject(const FString& BeginLine, FPackageTextObject& Object, int32 Depth, FString& OutError)
 		{
+			if (Depth > MaxObjectDepth)
+			{
+				return Fail(OutError, FString::Printf(TEXT("objects nest deeper than %d levels"), MaxObjectDepth));
+			}
 			TMap<FString, FString> Attributes;
 			if (!ParseAttributes(BeginLine.Mid(12), Attributes))
 			{
@@ -235,7 +246,7 @@ namespace
 				}
 				if (StartsWithWord(Line, TEXT("Begin Object")))
 				{
-					if (!ParseObject(Line, Object.Children.AddDefaulted_GetRef(), OutError))
+					if (!ParseObject(Line, Object.Children.AddDefaulted_GetRef(), Depth + 1, OutError))
 					{
 						return false;
 					}

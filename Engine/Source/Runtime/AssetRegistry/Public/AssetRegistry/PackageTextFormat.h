@@ -17,7 +17,8 @@
  *   End Package
  *
  * Top-level objects are the package's assets (the asset registry lists them, their class and their property lines
- * as tags); nested objects live inside the object that encloses them. Lines starting with ';' or "//" are comments.
+ * as tags); nested objects live inside the object that encloses them, at most 128 levels deep. Lines starting with ';'
+ * or "//" are comments.
  */
 STANDIN_TEST_HOOK struct ASSETREGISTRY_API FPackageTextObject
 {
