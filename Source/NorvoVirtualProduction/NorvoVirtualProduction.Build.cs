@@ -49,6 +49,8 @@ public class NorvoVirtualProduction : ModuleRules
 			PublicDelayLoadDLLs.Add("NorvoTrackingAPI.dll");
 			RuntimeDependencies.Add(Path.Combine(NorvoDirectory, "NorvoVirtualProductionAPI.dll"));
 			RuntimeDependencies.Add(Path.Combine(NorvoDirectory, "NorvoTrackingAPI.dll"));
+			// The access list that keeps the user's token file to that user.
+			PublicSystemLibraries.Add("Advapi32.lib");
 		}
 		else if (Target.Platform == UnrealTargetPlatform.Linux)
 		{
