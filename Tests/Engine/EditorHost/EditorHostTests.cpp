@@ -81,11 +81,17 @@ namespace
 	class FHostProcess
 	{
 	public:
-		explicit FHostProcess(const std::vector<std::string>& Arguments, bool bWithProject = true)
+		/** ConfigLines: text added to the end of the project's config files, by their name in Config/. */
+		explicit FHostProcess(const std::vector<std::string>& Arguments, bool bWithProject = true,
+			const std::vector<std::pair<std::string, std::string>>& ConfigLines = {})
 		{
 			const std::filesystem::path Project = std::filesystem::path(Temp.Path()) / "Stage";
 			std::filesystem::copy(NORVO_STAGE_PROJECT_DIR, Project, std::filesystem::copy_options::recursive);
 			std::filesystem::remove_all(Project / "Saved");
+			for (const std::pair<std::string, std::string>& Lines : ConfigLines)
+			{
+				std::ofstream(Project / "Config" / Lines.first, std::ios::app) << "\n" << Lines.second;
+			}
 			LogPath = (Project / "Saved/Logs/Stage.log").string();
 			OutputPath = Temp / "output.txt";
 
@@ -321,6 +327,26 @@ INSTANTIATE_TEST_SUITE_P(Moments, EditorHostStopTest,
 		FStopCase {"BeforeTheServerStarted", "Engine is initialized"},
 		FStopCase {"OnceTheServerRuns", ServerStartedLine}),
 	[](const ::testing::TestParamInfo<FStopCase>& Info) { return std::string(Info.param.Name); });
+
+TEST(EditorHost, RatesItCannotRunAreRefusedAndAStopIsHeardAtOnce)
+{
+	// A tiny fixed rate once made the host sleep through SIGTERM, and the plugin's rate with no denominator made it
+	// spin; both are refused with an error, and the host runs on at a rate it can keep.
+	FHostProcess Host({}, true,
+		{{"DefaultEngine.ini", "[/Script/Engine.Engine]\nFixedFrameRate=0.000001\n"},
+			{"DefaultGame.ini", "[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nFrameRate=(Numerator=25,Denominator=0)\n"}});
+	const std::string PluginRefusal = "Frame rate 25/0 is not one the engine can run (1 to 1000 frames a second): keeping 25 fps";
+	ASSERT_TRUE(FHostProcess::WaitFor([&]() { return Contains(Host.Log(), PluginRefusal); }, 60.0)) << Host.Output();
+	Host.Signal(SIGTERM);
+	// A bound that catches a host that does not hear the stop, not a measure of speed.
+	ASSERT_EQ(Host.WaitForExit(30.0), 0) << Host.Output();
+
+	const std::string Log = Host.Log();
+	EXPECT_TRUE(Contains(Log, "LogEngine: Error: FixedFrameRate=1e-06 in [/Script/Engine.Engine] is not a frame rate the engine can run (1 to 1000 frames a second): keeping 30.")) << Log;
+	EXPECT_TRUE(Contains(Log, "at 30.000 frames per second.")) << Log;
+	EXPECT_TRUE(Contains(Log, "LogNorvoVirtualProduction: Error: " + PluginRefusal)) << Log;
+	EXPECT_TRUE(Contains(Log, "Signal 15 received: exiting.")) << Log;
+}
 
 TEST(EditorHost, AMissingProjectIsAClearFailure)
 {

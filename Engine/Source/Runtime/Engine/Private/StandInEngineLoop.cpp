@@ -17,6 +17,7 @@
 #include "Misc/Parse.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
+#include "StandInFrameRateLimits.h"
 #include "StandInPackages.h"
 #include "UObject/Package.h"
 #include "UObject/SoftObjectPath.h"
@@ -250,7 +251,24 @@ double FStandInEngineLoop::GetFixedStep() const
 {
 	// Kept in double: a float step summed over hours of frames drifts off the timecode's frame boundaries.
 	const float FrameRate = GEngine ? GEngine->GetMaxTickRate(0.f, false) : 0.f;
-	return FrameRate > 0.f ? 1.0 / (double)FrameRate : 1.0 / 30.0;
+	if (FrameRate == 0.f)
+	{
+		return 1.0 / (double)StandInFrameRateLimits::DefaultFixedFrameRate;
+	}
+	if (!StandInFrameRateLimits::IsRunnable(FrameRate))
+	{
+		// Set while running, past the check of the project's configuration: the frames keep the last rate that ran.
+		if (!bFixedFrameRateRefused)
+		{
+			bFixedFrameRateRefused = true;
+			UE_LOG(LogEngine, Error, TEXT("Fixed frame rate %g is not one the engine can run (%g to %g frames a second): keeping %g."), FrameRate,
+				StandInFrameRateLimits::MinFixedFrameRate, StandInFrameRateLimits::MaxFixedFrameRate, 1.0 / LastRunnableStep);
+		}
+		return LastRunnableStep;
+	}
+	bFixedFrameRateRefused = false;
+	LastRunnableStep = 1.0 / (double)FrameRate;
+	return LastRunnableStep;
 }
 
 void FStandInEngineLoop::RunDeferredCommands()

@@ -40,7 +40,10 @@ public:
 	void Exit();
 	void ClearPendingCleanupObjects() override {}
 
-	/** The step of one frame at the engine's frame rate (the fixed one when used, otherwise 30 frames a second). */
+	/**
+	 * The step of one frame at the engine's frame rate (the fixed one when used, otherwise 30 frames a second). A fixed
+	 * rate the loop cannot run (see the project's FixedFrameRate) is refused with an error and the last one kept.
+	 */
 	float GetFixedDeltaSeconds() const;
 	bool IsInitialized() const { return bInitialized; }
 	/** How many frames Tick ran. */
@@ -73,6 +76,9 @@ private:
 	double LastGarbageCollectionTime = 0.0;
 	TArray<FString> DeferredCommands;
 	uint64 FramesTicked = 0;
+	/** The step of the last fixed rate the loop could run; whether the rate now set is refused (reported once). */
+	mutable double LastRunnableStep = 1.0 / 30.0;
+	mutable bool bFixedFrameRateRefused = false;
 	bool bPreInitialized = false;
 	bool bInitialized = false;
 	bool bExited = false;
