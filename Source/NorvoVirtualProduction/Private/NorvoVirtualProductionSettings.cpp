@@ -29,7 +29,7 @@ namespace
 		const FString UserIni = UNorvoVirtualProductionSettings::GetPerUserConfigFilename();
 		if (!NorvoUserOnlyFile::Restrict(UserIni))
 		{
-			UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not make %s readable by this user alone: the authentication token is not saved"), *UserIni);
+			UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not make %s readable by this user alone"), *UserIni);
 			return false;
 		}
 		GConfig->SetString(*GetSettingsSectionName(), TokenKey, *Token, UserIni);

@@ -70,7 +70,7 @@ TEST(FrameRate, ARateSetWhileRunningThatCannotRunKeepsTheLastStepWithOneError)
 	ASSERT_FLOAT_EQ(Engine.GetLoop().GetFixedDeltaSeconds(), 0.04f);
 
 	FLogCapture Log;
-	for (const float Rate : {INFINITY, 0.000001f, NAN})
+	for (const float Rate : {INFINITY, 0.f, 0.000001f, NAN})
 	{
 		GEngine->FixedFrameRate = Rate;
 		EXPECT_FLOAT_EQ(Engine.GetLoop().GetFixedDeltaSeconds(), 0.04f) << Rate;

@@ -250,11 +250,11 @@ float FStandInEngineLoop::GetFixedDeltaSeconds() const
 double FStandInEngineLoop::GetFixedStep() const
 {
 	// Kept in double: a float step summed over hours of frames drifts off the timecode's frame boundaries.
-	const float FrameRate = GEngine ? GEngine->GetMaxTickRate(0.f, false) : 0.f;
-	if (FrameRate == 0.f)
+	if (!GEngine || !GEngine->bUseFixedFrameRate)
 	{
 		return 1.0 / (double)StandInFrameRateLimits::DefaultFixedFrameRate;
 	}
+	const float FrameRate = GEngine->GetMaxTickRate(0.f, false);
 	if (!StandInFrameRateLimits::IsRunnable(FrameRate))
 	{
 		// Set while running, past the check of the project's configuration: the frames keep the last rate that ran.
