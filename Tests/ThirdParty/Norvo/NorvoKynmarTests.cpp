@@ -503,6 +503,35 @@ TEST(KynmarMisbehavingDeviceTest, NumbersOutsideTheirTypeAreRefusedNotConverted)
 	EXPECT_EQ(ReadText(Device, &NorvoKynmar::getHardwareId, 16), "KYN-SCRIPT") << "the other fields stay as they were";
 }
 
+// The simulator is a peer of whatever connects to it: a client that never ends its line is cut off, and the others
+// are served on.
+TEST(KynmarSimulatorTest, CutsOffAClientThatNeverEndsItsLine)
+{
+	norvo::sim::KynmarSimulator Simulator;
+	const std::string Address = NorvoTest::BindOnRandomLoopbackAddress([&Simulator](const std::string& Candidate) { return Simulator.start(Candidate); });
+	ASSERT_FALSE(Address.empty());
+
+	const int Fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	sockaddr_in Endpoint{};
+	Endpoint.sin_family = AF_INET;
+	Endpoint.sin_port = htons(norvo::sim::KynmarSimulator::DefaultPort);
+	inet_pton(AF_INET, Address.c_str(), &Endpoint.sin_addr);
+	ASSERT_EQ(connect(Fd, reinterpret_cast<sockaddr*>(&Endpoint), sizeof(Endpoint)), 0);
+	const std::string Endless(4096, 'x');
+	bool bCutOff = false;
+	for (int Sent = 0; Sent < 1024 && !bCutOff; ++Sent)
+	{
+		bCutOff = send(Fd, Endless.data(), Endless.size(), MSG_NOSIGNAL) < 0;
+	}
+	pollfd Polled{Fd, POLLIN, 0};
+	char Byte = 0;
+	EXPECT_TRUE(bCutOff || (poll(&Polled, 1, 5000) == 1 && recv(Fd, &Byte, 1, 0) <= 0)) << "the connection is closed";
+	close(Fd);
+
+	NorvoKynmar* Device = nullptr;
+	EXPECT_TRUE(NorvoKynmarManager::instance()->createAndInitKynmar(Device, Address.c_str())) << LastError();
+}
+
 TEST(KynmarManagerTest, NothingAnsweringFailsWithinASecond)
 {
 	const std::string Address = MakeRandomLoopbackAddress();
