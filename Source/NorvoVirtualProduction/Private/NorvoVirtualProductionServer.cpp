@@ -96,6 +96,7 @@ namespace
 		}
 	}
 
+#if WITH_EDITOR
 	/** The play or stop command last handed to the game thread and not run yet; repeats of it add nothing to the queue. */
 	struct FPendingPlayInEditor
 	{
@@ -110,6 +111,7 @@ namespace
 		static FPendingPlayInEditor Pending;
 		return Pending;
 	}
+#endif
 
 	void AddEngineAddress(TArray<FIPv4Address>& Addresses, const FString& Text)
 	{
