@@ -23,6 +23,7 @@ struct FieldInfo
 {
 	const char* Name;
 	bool bNumber;
+	/** How a number field's value must look; text fields take any text. */
 	detail::DeviceNumberKind Kind;
 };
 
