@@ -28,6 +28,7 @@ public class NorvoVirtualProduction : ModuleRules
 			"MediaAssets",
 			"NorvoLensDistortion",
 			"Projects",
+			"Sockets",
 		});
 
 		if (Target.bBuildEditor)

@@ -45,25 +45,6 @@ namespace
 		return "127." + std::to_string(Octet(Generator)) + "." + std::to_string(Octet(Generator)) + "." + std::to_string(Octet(Generator));
 	}
 
-	/**
-	 * The environment of a host: this process's, with the multi-engine server on the host's own loopback address, so
-	 * it never serves beyond this machine.
-	 */
-	std::vector<std::string> MakeHostEnvironment(const std::string& Address)
-	{
-		const std::string Variable = "NORVO_VP_SERVER_ADDRESS=";
-		std::vector<std::string> Environment;
-		for (char** Entry = environ; *Entry; ++Entry)
-		{
-			if (std::string(*Entry).rfind(Variable, 0) != 0)
-			{
-				Environment.push_back(*Entry);
-			}
-		}
-		Environment.push_back(Variable + Address);
-		return Environment;
-	}
-
 	std::vector<char*> ToPointers(std::vector<std::string>& Strings)
 	{
 		std::vector<char*> Pointers;
@@ -98,17 +79,15 @@ namespace
 			std::vector<std::string> Argv = {EDITOR_HOST_PATH};
 			Argv.push_back(bWithProject ? (Project / "Stage.uproject").string() : (Project / "Missing.uproject").string());
 			Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
-			// The engine's own servers (Remote Control) listen on the host's address too.
+			// The engine's servers (Remote Control, the multi-engine server) listen on the host's own address.
 			Argv.push_back("-multihome=" + Address);
 			std::vector<char*> RawArgv = ToPointers(Argv);
-			std::vector<std::string> Environment = MakeHostEnvironment(Address);
-			std::vector<char*> RawEnvironment = ToPointers(Environment);
 
 			posix_spawn_file_actions_t Actions;
 			posix_spawn_file_actions_init(&Actions);
 			posix_spawn_file_actions_addopen(&Actions, 1, OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 			posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-			const int Error = posix_spawn(&Pid, EDITOR_HOST_PATH, &Actions, nullptr, RawArgv.data(), RawEnvironment.data());
+			const int Error = posix_spawn(&Pid, EDITOR_HOST_PATH, &Actions, nullptr, RawArgv.data(), environ);
 			posix_spawn_file_actions_destroy(&Actions);
 			EXPECT_EQ(Error, 0) << "could not start " << EDITOR_HOST_PATH;
 			if (Error != 0)
