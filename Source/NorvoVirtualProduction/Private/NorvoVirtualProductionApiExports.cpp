@@ -37,6 +37,7 @@ const TArray<FString>& NorvoVirtualProductionApiExports::GetRequiredExports()
 		TEXT("_ZN5norvo13NorvoHardware18NorvoKynmarManager8instanceEv"),
 		TEXT("_ZN5norvo28NorvoVirtualProductionServer13broadcastPlayEv"),
 		TEXT("_ZN5norvo28NorvoVirtualProductionServer13broadcastStopEv"),
+		TEXT("_ZN5norvo28NorvoVirtualProductionServer14setBindAddressEPKc"),
 		TEXT("_ZN5norvo28NorvoVirtualProductionServer19broadcastStopRecordEv"),
 		TEXT("_ZN5norvo28NorvoVirtualProductionServer20broadcastSelectLevelEi"),
 		TEXT("_ZN5norvo28NorvoVirtualProductionServer20broadcastStartRecordEv"),
