@@ -82,7 +82,7 @@ class RenderManagerStartUp : public ::testing::TestWithParam<FStartCase>
 
 namespace
 {
-	FRenderManagerStageOptions StartOptions(bool bRemote, bool bProject, bool bAddress, bool bToken, std::vector<std::string> Faults = {})
+	FRenderManagerStageOptions StartOptions(bool bRemote, bool bProject, bool bAddress, bool bToken, std::vector<std::string> Faults = {}, std::string EngineIni = std::string())
 	{
 		FRenderManagerStageOptions Options;
 		Options.bUseRemoteRenderer = bRemote;
@@ -90,6 +90,7 @@ namespace
 		Options.bAddress = bAddress;
 		Options.bToken = bToken;
 		Options.Faults = Faults;
+		Options.EngineIni = EngineIni;
 		return Options;
 	}
 
@@ -146,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenderManagerStartUp, ::testing::Values(
 	FStartCase{"UnknownProject", StartOptions(true, false, true, true), nullptr, TEXT("Failed to get project id. Response code: 404"), NoProjectText, 1},
 	FStartCase{"ProjectReplyNotJson", StartOptions(true, true, true, true, {"project:body=non_json"}), BadProjectBody, nullptr, NoProjectText, 1},
 	FStartCase{"ProjectIdNegative", StartOptions(true, true, true, true, {"project:body=id_negative"}), BadProjectBody, nullptr, NoProjectText, 1},
+	FStartCase{"ProjectStalled", StartOptions(true, true, true, true, {"project:stall"}, "[HTTP]\nHttpTimeout=1\n"),
+		TEXT("Could not connect to render manager while getting project id. Ensure the correct address has been set in Tessaly plugin settings and restart"), nullptr, NoProjectText, 1},
 	FStartCase{"ProjectServerError", StartOptions(true, true, true, true, {"project:status=500"}), nullptr, TEXT("Failed to get project id. Response code: 500"), NoProjectText, 1},
 	FStartCase{"ConversionRefused", StartOptions(true, true, true, true, {"convert:status=401"}), TEXT("Failed to convert QLR authentication token."), nullptr, InvalidTokenText, 1},
 	FStartCase{"EmptyAddress", StartOptions(true, true, false, true), TEXT("Failed to convert QLR authentication token."), nullptr, InvalidTokenText, 0},
@@ -167,18 +170,47 @@ TEST(RenderManagerSwitchedOff, ConvertsNothingSendsNothingAndEndsAJobListAtOnce)
 	EXPECT_EQ(Stage.Service.requestCount("jobs"), 0);
 }
 
-TEST(RenderManagerEmptyAddress, EveryRequestEndsInItsHandlerWithAMessage)
+struct FUnsentCase
 {
-	FRenderManagerStage Stage(StartOptions(true, true, false, true));
+	const char* Name;
+	FRenderManagerStageOptions Options;
+	/** What the client logs as it ends the request itself; null when the HTTP module says why. */
+	const TCHAR* Reason;
+};
+
+void PrintTo(const FUnsentCase& Case, std::ostream* Out)
+{
+	*Out << Case.Name;
+}
+
+class RenderManagerUnsent : public ::testing::TestWithParam<FUnsentCase>
+{
+};
+
+// A request that cannot leave still ends in its handler, as a failure, after the call that made it.
+TEST_P(RenderManagerUnsent, EndsInItsHandlerWithAMessage)
+{
+	const FUnsentCase& Case = GetParam();
+	FRenderManagerStage Stage(Case.Options);
 	ASSERT_TRUE(Stage.Engine.IsRunning());
 	UNorvoRenderJobsTestListener* Listener = Stage.FetchJobs(false);
-	// Not inside the call that asked: the handler runs on a later pass of the game thread.
 	EXPECT_EQ(Listener->Heard.Num(), 0);
 	ASSERT_TRUE(Stage.RunUntil([Listener]() { return Listener->Heard.Num() > 0; }));
+	Stage.Engine.StepFrames(3);
+	ASSERT_EQ(Listener->Heard.Num(), 1);
 	EXPECT_EQ(Listener->Heard[0].ErrorMessage, TEXT("Could not contact render manager"));
-	EXPECT_TRUE(Stage.Log.Contains(TEXT("Cannot reach the render manager: its address is empty in the Tessaly plugin settings"), NORVO_RM_LOG_CATEGORY, ELogVerbosity::Error));
+	EXPECT_EQ(Stage.Notifications(), TArray<FString>{TEXT("Could not connect to render manager while fetching render jobs. Ensure the correct address has been set in Tessaly plugin settings and restart")});
+	if (Case.Reason)
+	{
+		EXPECT_TRUE(Stage.Log.Contains(Case.Reason, NORVO_RM_LOG_CATEGORY, ELogVerbosity::Error));
+	}
 	EXPECT_FALSE(Stage.Manager()->IsConnected());
+	EXPECT_EQ(Stage.Service.requestCount("jobs"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenderManagerUnsent, ::testing::Values(
+	FUnsentCase{"EmptyAddress", StartOptions(true, true, false, false), TEXT("Cannot reach the render manager: its address is empty in the Tessaly plugin settings")},
+	FUnsentCase{"HttpSwitchedOff", StartOptions(true, true, true, false, {}, "[HTTP]\nbEnableHttp=False\n"), nullptr}));
 
 TEST_F(RenderManagerClient, NoTokenReachesALogLineANotificationOrAFileButTheUsersOwnSettings)
 {

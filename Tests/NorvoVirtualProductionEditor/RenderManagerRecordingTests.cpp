@@ -216,3 +216,19 @@ TEST_F(RenderManagerRecordings, FailingTheRemoteRenderClosesTheRunningTakesRecor
 	EXPECT_EQ(Stage.Service.requestCount("stop_recording"), 1);
 	EXPECT_EQ(Stage.Service.requestCount("create_recording"), 1);
 }
+
+TEST_F(RenderManagerRecordings, AStopTheRenderManagerRefusesOrHoldsChangesNothingHere)
+{
+	for (const char* Fault : {"stop_recording:status=500,count=1", "stop_recording:stall,count=1"})
+	{
+		Stage.Fault(Fault);
+		Manager()->OnStartRecord();
+		ASSERT_TRUE(Stage.WaitForRecording()) << Fault;
+		EXPECT_TRUE(Manager()->OnStopRecord(Stage.MakeTakeSequence(TEXT("Scene_1_0001")))) << Fault;
+		ASSERT_TRUE(Stage.RunUntil([this]() { return !Manager()->IsSubmitting(); })) << Fault;
+	}
+	ASSERT_TRUE(Stage.Service.waitForStalled(1, 10000));
+	EXPECT_TRUE(Stage.Notifications().IsEmpty());
+	EXPECT_TRUE(Manager()->IsConnected());
+	EXPECT_EQ(Stage.Service.requestCount("stop_recording"), 2);
+}

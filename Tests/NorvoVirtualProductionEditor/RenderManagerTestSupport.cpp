@@ -6,6 +6,7 @@
 #include "NorvoCameraCGBase.h"
 #include "NorvoRenderManagerService/RequestParsing.h"
 #include "UObject/Package.h"
+#include <fstream>
 
 const char* const GNorvoTestServiceToken = "studio-service-token-0123456789";
 
@@ -45,9 +46,21 @@ namespace
 	}
 }
 
+namespace
+{
+	FEngineTestOptions PrepareEngine(const FNorvoTestProject& Project, const FRenderManagerStageOptions& Options)
+	{
+		if (!Options.EngineIni.empty())
+		{
+			std::ofstream(Project.SourceDir() + "/Config/DefaultEngine.ini", std::ios::app) << "\n" << Options.EngineIni << "\n";
+		}
+		return Project.MakeOptions();
+	}
+}
+
 FRenderManagerStage::FRenderManagerStage(const FRenderManagerStageOptions& Options)
 	: Project(StartServiceFor(Service, Options))
-	, Engine(Project.MakeOptions())
+	, Engine(PrepareEngine(Project, Options))
 {
 }
 

@@ -37,6 +37,8 @@ struct FRenderManagerStageOptions
 	bool bToken = true;
 	/** Faults of service endpoints from the start ("project:status=500"). */
 	std::vector<std::string> Faults;
+	/** Lines for the project's DefaultEngine.ini ("[HTTP]" settings). */
+	std::string EngineIni;
 };
 
 /**

@@ -131,7 +131,7 @@ void FNorvoRenderManagerRequest::Send(const FString& Verb, const FString& Path)
 		return;
 	}
 	// A request that did not start has not ended either (unless the HTTP module ended it already): end it here.
-	if (!HttpRequest->ProcessRequest() && !EHttpRequestStatus::IsFinished(HttpRequest->GetStatus()))
+	if (!HttpRequest->ProcessRequest() && HttpRequest->GetStatus() == EHttpRequestStatus::NotStarted)
 	{
 		FailWithoutSending();
 	}
