@@ -1,6 +1,7 @@
 #include "Kismet/KismetSystemLibrary.h"
 #include "Engine/Engine.h"
 #include "EngineLogs.h"
+#include "GameFramework/Actor.h"
 
 void UKismetSystemLibrary::ExecuteConsoleCommand(const UObject* WorldContextObject, const FString& Command, APlayerController* SpecificPlayer)
 {
@@ -17,4 +18,15 @@ void UKismetSystemLibrary::ExecuteConsoleCommand(const UObject* WorldContextObje
 	}
 	UWorld* World = GEngine->GetWorldFromContextObject(WorldContextObject, EGetWorldErrorMode::ReturnNull);
 	GEngine->Exec(World, *Command);
+}
+
+FString UKismetSystemLibrary::GetDisplayName(const UObject* Object)
+{
+#if WITH_EDITOR
+	if (const AActor* Actor = Cast<const AActor>(Object))
+	{
+		return Actor->GetActorLabel();
+	}
+#endif
+	return Object ? Object->GetName() : FString();
 }
