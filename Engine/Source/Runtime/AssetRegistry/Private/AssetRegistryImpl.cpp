@@ -115,6 +115,11 @@ void FAssetRegistryImpl::ScanPackageFile(const FString& Filename)
 		{
 			Tags.Add(FName(*Property.Key), Property.Value);
 		}
+		// The tags the asset gave when it was saved say more than its property lines and win over them.
+		for (const TPair<FString, FString>& Tag : Object.AssetRegistryTags)
+		{
+			Tags.Add(FName(*Tag.Key), Tag.Value);
+		}
 		AddAsset(FAssetData(FName(*PackageName), PackagePath, FName(*Object.Name), FName(*Object.GetClassName()), MoveTemp(Tags)));
 	}
 }
