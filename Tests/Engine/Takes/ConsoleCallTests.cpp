@@ -13,7 +13,8 @@ namespace
 		void SetUp() override
 		{
 			UTakesTestCommands::StaticCalls = 0;
-			FTakesTestFixture::SetUp();
+			// No frame yet: the test steps the frame that runs the command line's commands.
+			FEngineTestFixture::SetUp();
 		}
 
 		FEngineTestOptions GetEngineOptions() const override

@@ -5,6 +5,7 @@
 #include "EditorAssetLibrary.h"
 #include "FileHelpers.h"
 #include "IAssetTools.h"
+#include "Kismet/KismetSystemLibrary.h"
 #include "LevelSequence.h"
 #include "LogCapture.h"
 #include "MovieScene.h"
@@ -107,6 +108,8 @@ TEST_F(EditorServicesTest, SavingWritesRealFilesThroughTheEditorsSaveFunctions)
 	ASSERT_TRUE(FPaths::FileExists(File));
 	EXPECT_FALSE(Package->IsDirty());
 	EXPECT_EQ(FEditorFileUtils::GetFilename(Package->GetFName()), File);
+	EXPECT_EQ(FPaths::Combine(UKismetSystemLibrary::GetProjectDirectory(), TEXT("Content/Takes/Day/Scene_01 10-00-00-00.uasset")), File);
+	EXPECT_TRUE(UKismetSystemLibrary::GetProjectDirectory().EndsWith(TEXT("/")));
 
 	// Dirty packages are found and written; transient and play-in-editor ones are refused, with the others saved.
 	Take->GetMovieScene()->SetDisplayRate(FFrameRate(50, 1));

@@ -18,6 +18,7 @@
 #include "TakeMetaData.h"
 #include "TakePreset.h"
 #include "TakeRecorderActorSource.h"
+#include "TakeRecorderSettings.h"
 #include "TakeRecorderSources.h"
 #include "TakesCoreBlueprintLibrary.h"
 #include "TakesTestFixtures.h"
@@ -352,4 +353,34 @@ TEST_F(TakeRecorderTest, TakeNamesReplaceWhatAPackageCannotHoldAndNeverOverwrite
 	}
 	EXPECT_EQ(Names[0], FString::Printf(TEXT("/Game/Cinematics/Takes/%s/Int_ _Kitchen_ 1_2_03"), *TodayFolder()));
 	EXPECT_EQ(Names[1], Names[0] + TEXT("_2"));
+}
+
+TEST_F(TakeRecorderTest, ThePanelOpensOnTheLastOpenedPresetReadBackFromItsFile)
+{
+	// A preset recording the studio camera with its own slate, written to disk and dropped from memory.
+	UPackage* Package = CreatePackage(TEXT("/Game/Presets/StudioTake"));
+	UTakePreset* Preset = NewObject<UTakePreset>(Package, TEXT("StudioTake"), RF_Public | RF_Standalone);
+	ULevelSequence* PresetSequence = Preset->GetOrCreateLevelSequence();
+	UTakeRecorderActorSource::AddSourceForActor(Camera, PresetSequence->FindOrAddMetaData<UTakeRecorderSources>());
+	PresetSequence->FindOrAddMetaData<UTakeMetaData>()->SetSlate(TEXT("Wide"));
+	ASSERT_TRUE(UEditorLoadingAndSavingUtils::SavePackages({Package}, false));
+	ForEachObjectWithOuter(Package, [](UObject* Object) { Object->ClearFlags((EObjectFlags)(RF_Standalone | RF_Public)); Object->MarkPendingKill(); }, true);
+	Package->Rename(TEXT("/Temp/ForgottenPreset"), nullptr, REN_DontCreateRedirectors);
+	Package->MarkPendingKill();
+	CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
+
+	GetMutableDefault<UTakeRecorderUserSettings>()->LastOpenedPreset = FSoftObjectPath(TEXT("/Game/Presets/StudioTake.StudioTake"));
+	UTakeRecorderPanel* Panel = UTakeRecorderBlueprintLibrary::OpenTakeRecorderPanel();
+	ASSERT_NE(Panel, nullptr);
+	ASSERT_NE(Panel->GetSources(), nullptr);
+	ASSERT_EQ(Panel->GetSources()->GetSources().Num(), 1);
+	EXPECT_EQ(UTakeRecorderActorSource::GetSourceActor(Panel->GetSources()->GetSources()[0]), Camera);
+	EXPECT_EQ(Panel->GetTakeMetaData()->GetSlate(), TEXT("Wide"));
+	EXPECT_NE(Panel->GetTakePreset()->GetOuter(), FindPackage(nullptr, TEXT("/Game/Presets/StudioTake"))) << "the panel records from a copy";
+
+	Panel->StartRecording();
+	ASSERT_TRUE(StepUntilRecording());
+	Panel->StopRecording();
+	ASSERT_NE(Panel->GetLastRecordedLevelSequence(), nullptr);
+	EXPECT_EQ(Panel->GetLastRecordedLevelSequence()->GetName(), TEXT("Wide_01"));
 }

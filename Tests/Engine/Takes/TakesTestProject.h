@@ -23,6 +23,13 @@ class FTakesTestFixture : public FEngineTestFixture
 protected:
 	FEngineTestOptions GetEngineOptions() const override { return TakesTestProjectOptions(); }
 
+	/** The editor has run a frame, as it has whenever an operator acts: the timecode is known. */
+	void SetUp() override
+	{
+		FEngineTestFixture::SetUp();
+		Engine().StepFrames(1);
+	}
+
 	template <typename ActorType>
 	ActorType* FindActor(UWorld* World, const TCHAR* Name) const
 	{

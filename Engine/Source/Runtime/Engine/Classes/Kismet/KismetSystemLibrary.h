@@ -18,4 +18,12 @@ public:
 	 */
 	UFUNCTION(BlueprintCallable, Category = "Development", meta = (WorldContext = "WorldContextObject", CallableWithoutWorldContext, DevelopmentOnly))
 	static void ExecuteConsoleCommand(const UObject* WorldContextObject, const FString& Command, APlayerController* SpecificPlayer = nullptr);
+
+	/** The project's folder, absolute, ending in "/". */
+	UFUNCTION(BlueprintPure, Category = "Utilities|Paths")
+	static FString GetProjectDirectory();
+
+	/** The project's Content folder, absolute, ending in "/". */
+	UFUNCTION(BlueprintPure, Category = "Utilities|Paths")
+	static FString GetProjectContentDirectory();
 };

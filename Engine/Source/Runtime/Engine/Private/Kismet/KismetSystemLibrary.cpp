@@ -1,6 +1,7 @@
 #include "Kismet/KismetSystemLibrary.h"
 #include "Engine/Engine.h"
 #include "EngineLogs.h"
+#include "Misc/Paths.h"
 
 void UKismetSystemLibrary::ExecuteConsoleCommand(const UObject* WorldContextObject, const FString& Command, APlayerController* SpecificPlayer)
 {
@@ -17,4 +18,27 @@ void UKismetSystemLibrary::ExecuteConsoleCommand(const UObject* WorldContextObje
 	}
 	UWorld* World = GEngine->GetWorldFromContextObject(WorldContextObject, EGetWorldErrorMode::ReturnNull);
 	GEngine->Exec(World, *Command);
+}
+
+namespace
+{
+	FString AsFullFolder(const FString& Folder)
+	{
+		FString Full = FPaths::ConvertRelativePathToFull(Folder);
+		if (!Full.EndsWith(TEXT("/")))
+		{
+			Full += TEXT("/");
+		}
+		return Full;
+	}
+}
+
+FString UKismetSystemLibrary::GetProjectDirectory()
+{
+	return AsFullFolder(FPaths::ProjectDir());
+}
+
+FString UKismetSystemLibrary::GetProjectContentDirectory()
+{
+	return AsFullFolder(FPaths::ProjectContentDir());
 }

@@ -157,8 +157,10 @@ bool UTakeRecorder::Initialize(ULevelSequence* LevelSequenceBase, UTakeRecorderS
 		return Fail(Error);
 	}
 	UMovieScene* MovieScene = SequenceAsset->GetMovieScene();
+	// A rate taken from the timecode counts only while there is a timecode; otherwise the sequence keeps its own.
+	const bool bRateKnown = !StampedMetaData->GetFrameRateFromTimecode() || FApp::GetCurrentFrameTime().IsSet();
 	const FFrameRate TakeFrameRate = StampedMetaData->GetFrameRate();
-	if (TakeFrameRate.IsValid() && TakeFrameRate.Numerator > 0)
+	if (bRateKnown && TakeFrameRate.IsValid() && TakeFrameRate.Numerator > 0)
 	{
 		MovieScene->SetDisplayRate(TakeFrameRate);
 	}
