@@ -42,6 +42,8 @@ namespace
 TEST_F(EditorServicesTest, AssetToolsDuplicateIntoNewPackagesAndRefuseTakenOrInvalidNames)
 {
 	ULevelSequence* Source = MakeSequence(TEXT("/Game/Cinematics/Takes/Day/Scene_01"));
+	EXPECT_TRUE(IAssetRegistry::Get()->GetAssetByObjectPath(TEXT("/Game/Cinematics/Takes/Day/Scene_01.Scene_01")).IsValid()) << "an asset in memory, announced or not";
+	EXPECT_FALSE(IAssetRegistry::Get()->GetAssetByObjectPath(TEXT("/Game/Cinematics/Takes/Day/Scene_01.Scene_01"), true).IsValid()) << "not on disk";
 	IAssetTools& AssetTools = FAssetToolsModule::GetModule().Get();
 	EXPECT_EQ(&AssetTools, &IAssetTools::Get());
 

@@ -175,6 +175,10 @@ TEST_F(TakeRecorderTest, RecordsTheCameraFrameByFrameIntoANewTakeAndRaisesItsEve
 	ASSERT_TRUE(Found.IsValid());
 	EXPECT_EQ(Found.GetTagValueRef(UTakeMetaData::AssetRegistryTag_Slate), TEXT("Shot A"));
 	EXPECT_EQ(Found.GetTagValueRef(UTakeMetaData::AssetRegistryTag_TakeNumber), TEXT("1"));
+	EXPECT_EQ(IAssetRegistry::Get()->GetAssetByObjectPath(FName(*FString::Printf(TEXT("LevelSequence'%s'"), *Take->GetPathName()))), Found) << "a path may name its class";
+	TArray<FAssetData> InFolder;
+	IAssetRegistry::Get()->GetAssetsByPath(FName(*(TEXT("/Game/Cinematics/Takes/") + TodayFolder())), InFolder);
+	EXPECT_EQ(InFolder, TArray<FAssetData>({Found})) << "the day's take folder";
 	EXPECT_EQ(Panel->GetTakeMetaData()->GetTakeNumber(), 2);
 	EXPECT_FALSE(Panel->GetTakeMetaData()->IsLocked());
 	EXPECT_EQ(UTakesCoreBlueprintLibrary::ComputeNextTakeNumber(TEXT("Shot A")), 2);
