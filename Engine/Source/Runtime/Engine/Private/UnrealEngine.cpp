@@ -300,6 +300,14 @@ bool UEngine::Exec(UWorld* InWorld, const TCHAR* Cmd, FOutputDevice& Ar)
 		RequestEngineExit(TEXT("Exit command"));
 		return true;
 	}
+	if (FParse::Command(&Stream, TEXT("ke")) || FParse::Command(&Stream, TEXT("KismetEvent")))
+	{
+		return HandleKismetEventCommand(InWorld, Stream, Ar);
+	}
+	if (FParse::Command(&Stream, TEXT("ce")))
+	{
+		return HandleCeCommand(InWorld, Stream, Ar);
+	}
 	if (IConsoleManager::Get().ProcessUserConsoleInput(*Command, Ar, InWorld))
 	{
 		return true;

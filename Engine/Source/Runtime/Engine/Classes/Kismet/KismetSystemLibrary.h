@@ -22,4 +22,12 @@ public:
 	/** The name an object is shown by: an actor's label in the editor, otherwise the object's name; empty for null. */
 	UFUNCTION(BlueprintPure, Category = "Utilities")
 	static FString GetDisplayName(const UObject* Object);
+
+	/** The project's folder, absolute, ending in "/". */
+	UFUNCTION(BlueprintPure, Category = "Utilities|Paths")
+	static FString GetProjectDirectory();
+
+	/** The project's Content folder, absolute, ending in "/". */
+	UFUNCTION(BlueprintPure, Category = "Utilities|Paths")
+	static FString GetProjectContentDirectory();
 };

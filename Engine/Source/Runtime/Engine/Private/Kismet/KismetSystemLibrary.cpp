@@ -2,6 +2,7 @@
 #include "Engine/Engine.h"
 #include "EngineLogs.h"
 #include "GameFramework/Actor.h"
+#include "Misc/Paths.h"
 
 void UKismetSystemLibrary::ExecuteConsoleCommand(const UObject* WorldContextObject, const FString& Command, APlayerController* SpecificPlayer)
 {
@@ -29,4 +30,27 @@ FString UKismetSystemLibrary::GetDisplayName(const UObject* Object)
 	}
 #endif
 	return Object ? Object->GetName() : FString();
+}
+
+namespace
+{
+	FString AsFullFolder(const FString& Folder)
+	{
+		FString Full = FPaths::ConvertRelativePathToFull(Folder);
+		if (!Full.EndsWith(TEXT("/")))
+		{
+			Full += TEXT("/");
+		}
+		return Full;
+	}
+}
+
+FString UKismetSystemLibrary::GetProjectDirectory()
+{
+	return AsFullFolder(FPaths::ProjectDir());
+}
+
+FString UKismetSystemLibrary::GetProjectContentDirectory()
+{
+	return AsFullFolder(FPaths::ProjectContentDir());
 }
