@@ -33,6 +33,7 @@ public class NorvoVirtualProduction : ModuleRules
 			"RenderCore",
 			"Slate",
 			"SlateCore",
+			"Sockets",
 		});
 
 		if (Target.bBuildEditor)
@@ -54,6 +55,8 @@ public class NorvoVirtualProduction : ModuleRules
 			PublicDelayLoadDLLs.Add("NorvoTrackingAPI.dll");
 			RuntimeDependencies.Add(Path.Combine(NorvoDirectory, "NorvoVirtualProductionAPI.dll"));
 			RuntimeDependencies.Add(Path.Combine(NorvoDirectory, "NorvoTrackingAPI.dll"));
+			// The access list that keeps the user's token file to that user.
+			PublicSystemLibraries.Add("Advapi32.lib");
 		}
 		else if (Target.Platform == UnrealTargetPlatform.Linux)
 		{

@@ -14,6 +14,7 @@ public class NorvoVirtualProductionEditor : ModuleRules
 			"Core",
 			"CoreUObject",
 			"Engine",
+			"HTTP",
 			"MediaIOCore",
 			"NorvoVirtualProduction",
 			"Slate",
@@ -26,10 +27,12 @@ public class NorvoVirtualProductionEditor : ModuleRules
 			"AssetRegistry",
 			"EditorScriptingUtilities",
 			"EditorStyle",
+			"Json",
 			"LevelEditor",
 			"LiveLink",
 			"NorvoAuth",
 			"NorvoHeadless",
+			"NorvoTracking",
 			"PlacementMode",
 		});
 	}
