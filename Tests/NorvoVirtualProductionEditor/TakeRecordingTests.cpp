@@ -165,7 +165,7 @@ TEST_F(TakeRecording, OneCallStartsAndOneStopsATakeThatIsSavedUnderItsStartTimec
 	ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
 	EXPECT_TRUE(Recorder->IsTakeRecording());
 	EXPECT_EQ(Recorder->GetNextFilename(), TEXT("Scene_01"));
-	UNorvoFunctionLibrary::AddTakeMetaData(TEXT("Cam-A"), TEXT("focus=3m"));
+	UNorvoFunctionLibrary::AddTakeMetaData(TEXT("Cam A"), TEXT("focus=3m"));
 	UNorvoFunctionLibrary::AddTakeMetaData(TEXT(""), TEXT("all cameras"));
 	const int32 Frames = 5;
 	for (int32 Frame = 1; Frame <= Frames; ++Frame)
@@ -208,7 +208,7 @@ TEST_F(TakeRecording, OneCallStartsAndOneStopsATakeThatIsSavedUnderItsStartTimec
 	EXPECT_EQ(Cast<UMovieSceneCameraCutSection>(Cuts->GetAllSections()[0])->GetCameraBindingID().GetGuid(), CameraGuid);
 
 	// The metadata text file beside it, named after the recorded camera.
-	const FString MetadataFile = FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), TEXT("Cam-A_") + SavedName + TEXT(".txt"));
+	const FString MetadataFile = FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), TEXT("Cam A_") + SavedName + TEXT(".txt"));
 	const FString Text = ReadText(MetadataFile);
 	const FString RecorderEntry = FString::Printf(TEXT("%s_1_000x (%s)"), *ClipName, UTF8_TO_TCHAR(DiskRecorder.Address.c_str()));
 	EXPECT_TRUE(Text.StartsWith(TEXT("Metadata Filename: ") + MetadataFile + TEXT("\r\n"))) << TCHAR_TO_UTF8(*Text);
@@ -230,7 +230,7 @@ TEST_F(TakeRecording, OneCallStartsAndOneStopsATakeThatIsSavedUnderItsStartTimec
 	ASSERT_TRUE(Found.IsValid()) << TCHAR_TO_UTF8(*ObjectPath);
 	EXPECT_FALSE(Found.IsAssetLoaded());
 	EXPECT_EQ(Found.GetTagValueRef(UNorvoTakeMetaData::AssetRegistryTag_NorvoRecorderFilenames), RecorderEntry);
-	EXPECT_EQ(Found.GetTagValueRef(UNorvoTakeMetaData::AssetRegistryTag_NorvoExtraData), TEXT("Cam-A|focus=3m,|all cameras"));
+	EXPECT_EQ(Found.GetTagValueRef(UNorvoTakeMetaData::AssetRegistryTag_NorvoExtraData), TEXT("Cam A|focus=3m,|all cameras"));
 	EXPECT_EQ(Found.GetTagValueRef(UNorvoTakeMetaData::AssetRegistryTag_NorvoUnrealProject), ProjectFile);
 	EXPECT_EQ(Found.GetTagValueRef(UNorvoTakeMetaData::AssetRegistryTag_NorvoTranslationOffset), TEXT("X=0.000 Y=0.000 Z=0.000"));
 	EXPECT_EQ(Found.GetTagValueRef(UTakeMetaData::AssetRegistryTag_Slate), TEXT("Scene"));
@@ -265,12 +265,15 @@ TEST_F(TakeRecording, StartsAndStopsThatCannotHappenAreRefusedWithAReasonAndLose
 	EXPECT_TRUE(Copy->GetOutermost()->IsDirty());
 	EXPECT_NE(Copy->FindMetaData<UNorvoTakeMetaData>(), nullptr);
 	IFileManager::Get().Delete(*Folder);
+	// The cameras see a frame without a take before the next one starts.
+	Engine.StepFrames(1);
 
 	// A take whose disk recorders refuse to start carries no clip name, not even the previous take's.
 	ASSERT_TRUE(StartTake());
 	Engine.StepFrames(2);
 	ASSERT_FALSE(Recorder->LastFilename.IsEmpty());
 	ASSERT_TRUE(UNorvoFunctionLibrary::StopNorvoRecorder()) << TCHAR_TO_UTF8(*Log.Dump());
+	Engine.StepFrames(1);
 	DiskRecorder.bRefuse = true;
 	ASSERT_TRUE(StartTake());
 	Engine.StepFrames(2);
