@@ -18,6 +18,7 @@
 #include "NorvoTestProject.h"
 #include "NorvoVirtualProductionAPI/RecorderManager.h"
 #include "NorvoVirtualProductionEditorModule.h"
+#include "NorvoVirtualProductionSettings.h"
 #include "Recorder/TakeRecorder.h"
 #include "Recorder/TakeRecorderBlueprintLibrary.h"
 #include "Sections/MovieScene3DTransformSection.h"
@@ -207,6 +208,17 @@ TEST_F(TakeRecording, OneCallStartsAndOneStopsATakeThatIsSavedUnderItsStartTimec
 	ASSERT_EQ(Cuts->GetAllSections().Num(), 1);
 	EXPECT_EQ(Cast<UMovieSceneCameraCutSection>(Cuts->GetAllSections()[0])->GetCameraBindingID().GetGuid(), CameraGuid);
 
+	// A camera cut pointed elsewhere is pointed back at the take's camera, found by its name.
+	Cast<UMovieSceneCameraCutSection>(Cuts->GetAllSections()[0])->SetCameraBindingID(FMovieSceneObjectBindingID(UE::MovieScene::FRelativeObjectBindingID(FGuid::NewGuid())));
+	TArray<UAnimSequenceBase*> Animations;
+	ULevelSequence* ToFix = Saved;
+	EXPECT_TRUE(UNorvoRecorder::FixSequence(ToFix, TEXT("cam a"), Animations));
+	EXPECT_EQ(Cast<UMovieSceneCameraCutSection>(Cuts->GetAllSections()[0])->GetCameraBindingID().GetGuid(), CameraGuid);
+	EXPECT_TRUE(Saved->GetOutermost()->IsDirty());
+	ULevelSequence* Null = nullptr;
+	EXPECT_FALSE(UNorvoRecorder::FixSequence(Null, FString(), Animations));
+	Saved->GetOutermost()->SetDirtyFlag(false);
+
 	// The metadata text file beside it, named after the recorded camera.
 	const FString MetadataFile = FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), TEXT("Cam A_") + SavedName + TEXT(".txt"));
 	const FString Text = ReadText(MetadataFile);
@@ -291,4 +303,21 @@ TEST_F(TakeRecording, StartsAndStopsThatCannotHappenAreRefusedWithAReasonAndLose
 	EXPECT_FALSE(Recorder->IsTakeRecording());
 	EXPECT_TRUE(Log.Contains(TEXT("Failed: Take recorder is in Edit/Review mode or there are no sources to record from"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error));
 	EXPECT_FALSE(UTakeRecorderBlueprintLibrary::IsRecording());
+}
+
+TEST_F(TakeRecording, AFailedRemoteRenderNeverCostsTheTake)
+{
+	// Remote rendering on, without a token: the render manager refuses the recording as the take starts.
+	GetMutableDefault<UNorvoVirtualProductionSettings>()->bUseRemoteRenderer = true;
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	ASSERT_TRUE(StartTake());
+	Engine.StepFrames(2);
+	const FString SavedName = TEXT("Scene_01_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
+
+	// The render manager's abort: the take is saved all the same, and the failure is said.
+	EXPECT_FALSE(Recorder->StopRecordActor(true));
+	EXPECT_FALSE(Recorder->IsTakeRecording());
+	EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), SavedName + TEXT(".uasset")))) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_TRUE(Log.Contains(TEXT("Failing remote render job"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Error)) << TCHAR_TO_UTF8(*Log.Dump());
+	GetMutableDefault<UNorvoVirtualProductionSettings>()->bUseRemoteRenderer = false;
 }

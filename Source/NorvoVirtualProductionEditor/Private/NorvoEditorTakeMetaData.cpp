@@ -100,7 +100,8 @@ void FNorvoVirtualProductionEditorModule::AddTakeMetaData(UObject* Sequence, con
 				continue;
 			}
 			// With several tracked cameras the last one's subject and device stay.
-			const FString Subject = Controller->SubjectRepresentation.Subject.Name.ToString();
+			const FName SubjectName = Controller->SubjectRepresentation.Subject.Name;
+			const FString Subject = SubjectName.IsNone() ? FString() : SubjectName.ToString();
 			MetaData->SetSubjectName(Subject);
 			MetaData->SetKynmarDetails(INorvoVirtualProduction::Get().GetKynmarBySubjectName(Subject));
 		}
