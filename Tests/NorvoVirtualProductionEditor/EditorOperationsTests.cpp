@@ -7,6 +7,8 @@
 #include "FileHelpers.h"
 #include "HAL/FileManager.h"
 #include "HAL/IConsoleManager.h"
+#include "LevelEditorViewport.h"
+#include "UObject/GarbageCollection.h"
 #include "LevelSequence.h"
 #include "LogCapture.h"
 #include "Misc/App.h"
@@ -70,6 +72,27 @@ TEST_F(EditorOperations, TheWorldIsTheLaterOfTwoGameWorldsThenPlayInEditorThenTh
 	First->DestroyWorld(false);
 	Second->DestroyWorld(false);
 	EXPECT_EQ(Editor().GetWorld(), EditorWorld);
+}
+
+TEST_F(EditorOperations, TheViewportLockIsTheFirstLockedViewportsActor)
+{
+	AActor* Camera = Engine.GetEditorWorld()->SpawnActor<AActor>(FVector::ZeroVector, FRotator::ZeroRotator);
+	AActor* Other = Engine.GetEditorWorld()->SpawnActor<AActor>(FVector::ZeroVector, FRotator::ZeroRotator);
+	ASSERT_NE(Camera, nullptr);
+	ASSERT_NE(Other, nullptr);
+	TArray<TUniquePtr<FLevelEditorViewportClient>> Viewports;
+	Viewports.Add(MakeUnique<FLevelEditorViewportClient>());
+	Viewports.Add(MakeUnique<FLevelEditorViewportClient>());
+	EXPECT_FALSE(Editor().IsViewportLockedToActor(Camera->GetFName())) << "nothing locked";
+
+	Viewports[1]->SetActorLock(Camera);
+	EXPECT_TRUE(Editor().IsViewportLockedToActor(Camera->GetFName())) << "the first viewport is not locked: the second one counts";
+	Viewports[0]->SetActorLock(Other);
+	EXPECT_FALSE(Editor().IsViewportLockedToActor(Camera->GetFName())) << "the first locked viewport decides";
+	EXPECT_TRUE(Editor().IsViewportLockedToActor(Other->GetFName()));
+	Other->Destroy();
+	CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
+	EXPECT_TRUE(Editor().IsViewportLockedToActor(Camera->GetFName())) << "a lock on an actor that went away counts for nothing";
 }
 
 TEST_F(EditorOperations, LoadLevelRefusesNamesOutsideTheMapsFolderAndMapsThatDoNotExist)

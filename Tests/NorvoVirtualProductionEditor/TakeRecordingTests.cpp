@@ -21,6 +21,7 @@
 #include "NorvoVirtualProductionSettings.h"
 #include "Recorder/TakeRecorder.h"
 #include "Recorder/TakeRecorderBlueprintLibrary.h"
+#include "Recorder/TakeRecorderPanel.h"
 #include "Sections/MovieScene3DTransformSection.h"
 #include "Sections/MovieSceneCameraCutSection.h"
 #include "TakeMetaData.h"
@@ -162,10 +163,12 @@ namespace
 
 TEST_F(TakeRecording, OneCallStartsAndOneStopsATakeThatIsSavedUnderItsStartTimecodeWithItsMetadata)
 {
+	// A slate with a blank: the take's names carry it into packages, files and the disk recorders' clip name.
+	UTakeRecorderBlueprintLibrary::GetTakeRecorderPanel()->GetTakeMetaData()->SetSlate(TEXT("Shot A"));
 	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
 	ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
 	EXPECT_TRUE(Recorder->IsTakeRecording());
-	EXPECT_EQ(Recorder->GetNextFilename(), TEXT("Scene_01"));
+	EXPECT_EQ(Recorder->GetNextFilename(), TEXT("Shot A_01"));
 	UNorvoFunctionLibrary::AddTakeMetaData(TEXT("Cam A"), TEXT("focus=3m"));
 	UNorvoFunctionLibrary::AddTakeMetaData(TEXT(""), TEXT("all cameras"));
 	const int32 Frames = 5;
@@ -176,7 +179,7 @@ TEST_F(TakeRecording, OneCallStartsAndOneStopsATakeThatIsSavedUnderItsStartTimec
 	}
 	const FString StartTimecode = Recorder->GetLastTimecode();
 	const FString SafeTimecode = UNorvoRecorder::SafeTimecodeString(StartTimecode);
-	const FString ClipName = TEXT("Scene_01_") + SafeTimecode;
+	const FString ClipName = TEXT("Shot A_01_") + SafeTimecode;
 	EXPECT_EQ(Recorder->LastFilename, ClipName) << "the disk recorders accepted the take's clip name";
 
 	ASSERT_TRUE(UNorvoFunctionLibrary::StopNorvoRecorder()) << TCHAR_TO_UTF8(*Log.Dump());
@@ -187,7 +190,7 @@ TEST_F(TakeRecording, OneCallStartsAndOneStopsATakeThatIsSavedUnderItsStartTimec
 	EXPECT_EQ(Commands, Expected);
 
 	// The copy, on disk under its start-timecode name in the day's folder.
-	const FString SavedName = TEXT("Scene_01_") + SafeTimecode;
+	const FString SavedName = TEXT("Shot A_01_") + SafeTimecode;
 	const FString TakeFile = FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), SavedName + TEXT(".uasset"));
 	ASSERT_TRUE(FPaths::FileExists(TakeFile)) << TCHAR_TO_UTF8(*TakeFile);
 	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Take saved to Takes/%s/%s.uasset"), *Today(), *SavedName), TEXT("LogNorvoVirtualProduction")));
@@ -225,7 +228,7 @@ TEST_F(TakeRecording, OneCallStartsAndOneStopsATakeThatIsSavedUnderItsStartTimec
 	const FString RecorderEntry = FString::Printf(TEXT("%s_1_000x (%s)"), *ClipName, UTF8_TO_TCHAR(DiskRecorder.Address.c_str()));
 	EXPECT_TRUE(Text.StartsWith(TEXT("Metadata Filename: ") + MetadataFile + TEXT("\r\n"))) << TCHAR_TO_UTF8(*Text);
 	EXPECT_TRUE(Text.Contains(TEXT("\r\nStart Timecode: ") + StartTimecode + TEXT("\r\n"))) << TCHAR_TO_UTF8(*Text);
-	EXPECT_TRUE(Text.Contains(TEXT("\r\nSlate: Scene\r\nTake: 1\r\n"))) << TCHAR_TO_UTF8(*Text);
+	EXPECT_TRUE(Text.Contains(TEXT("\r\nSlate: Shot A\r\nTake: 1\r\n"))) << TCHAR_TO_UTF8(*Text);
 	EXPECT_TRUE(Text.Contains(TEXT("\r\nRecorder 1 Filename: ") + RecorderEntry + TEXT("\r\n"))) << TCHAR_TO_UTF8(*Text);
 	EXPECT_TRUE(Text.EndsWith(TEXT("\r\nfocus=3m\r\nall cameras\r\n"))) << TCHAR_TO_UTF8(*Text);
 
@@ -245,7 +248,7 @@ TEST_F(TakeRecording, OneCallStartsAndOneStopsATakeThatIsSavedUnderItsStartTimec
 	EXPECT_EQ(Found.GetTagValueRef(UNorvoTakeMetaData::AssetRegistryTag_NorvoExtraData), TEXT("Cam A|focus=3m,|all cameras"));
 	EXPECT_EQ(Found.GetTagValueRef(UNorvoTakeMetaData::AssetRegistryTag_NorvoUnrealProject), ProjectFile);
 	EXPECT_EQ(Found.GetTagValueRef(UNorvoTakeMetaData::AssetRegistryTag_NorvoTranslationOffset), TEXT("X=0.000 Y=0.000 Z=0.000"));
-	EXPECT_EQ(Found.GetTagValueRef(UTakeMetaData::AssetRegistryTag_Slate), TEXT("Scene"));
+	EXPECT_EQ(Found.GetTagValueRef(UTakeMetaData::AssetRegistryTag_Slate), TEXT("Shot A"));
 	Restarted.Shutdown();
 }
 
