@@ -3,7 +3,6 @@
 #include "Framework/Docking/TabManager.h"
 #include "GameFramework/Actor.h"
 #include "ITakeRecorderModule.h"
-#include "Misc/App.h"
 #include "NorvoMultiCameraManager.h"
 #include "Recorder/TakeRecorderBlueprintLibrary.h"
 #include "Recorder/TakeRecorderPanel.h"
@@ -111,8 +110,7 @@ void FNorvoVirtualProductionEditorModule::ResetTakeRecorder()
 			++Added;
 		}
 	}
-	const FFrameRate Rate = FApp::GetTimecodeFrameRate();
-	UE_LOG(LogNorvoVirtualProductionEditor, Log, TEXT("Take Recorder reset at %d/%d frames per second with %d camera(s) to record"), Rate.Numerator, Rate.Denominator, Added);
+	UE_LOG(LogNorvoVirtualProductionEditor, Log, TEXT("Take Recorder reset with %d camera(s) to record"), Added);
 	if (Added == 0)
 	{
 		UE_LOG(LogNorvoVirtualProductionEditor, Warning, TEXT("The stage has no camera to record: takes cannot start until one is placed and the Take Recorder is reset"));
