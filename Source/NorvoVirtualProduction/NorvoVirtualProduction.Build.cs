@@ -25,9 +25,12 @@ public class NorvoVirtualProduction : ModuleRules
 		{
 			"CinematicCamera",
 			"ImageWrapper",
+			"InputCore",
 			"Json",
+			"LevelSequence",
 			"LiveLinkComponents",
 			"MediaAssets",
+			"MovieScene",
 			"NorvoLensDistortion",
 			"Projects",
 			"RenderCore",
