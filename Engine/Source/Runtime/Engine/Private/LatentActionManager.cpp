@@ -2,17 +2,20 @@
 #include "LatentActions.h"
 #include "UObject/Class.h"
 
-FLatentResponse& FLatentResponse::TriggerLink(FName ExecutionFunction, int32 LinkID, FWeakObjectPtr CallbackTarget)
+void FLatentResponse::ExecuteLinks()
 {
-	UObject* Target = CallbackTarget.Get();
-	if (Target && ExecutionFunction != NAME_None)
+	const TArray<FExecutionInfo> Links = MoveTemp(LinksToExecute);
+	LinksToExecute.Reset();
+	for (const FExecutionInfo& Link : Links)
 	{
-		if (UFunction* Function = Target->FindFunction(ExecutionFunction))
+		UObject* Target = Link.CallbackTarget.Get();
+		UFunction* Function = Target && Link.ExecutionFunction != NAME_None ? Target->FindFunction(Link.ExecutionFunction) : nullptr;
+		if (Function)
 		{
+			int32 LinkID = Link.LinkID;
 			Target->ProcessEvent(Function, &LinkID);
 		}
 	}
-	return *this;
 }
 
 FLatentActionManager::~FLatentActionManager()
@@ -40,6 +43,7 @@ void FLatentActionManager::ProcessLatentActions(UObject* InObject, float DeltaTi
 		{
 			continue;
 		}
+		FLatentResponse Response(DeltaTime);
 		bool bDone = false;
 		if (!Entry.Object.IsValid())
 		{
@@ -48,8 +52,6 @@ void FLatentActionManager::ProcessLatentActions(UObject* InObject, float DeltaTi
 		}
 		else
 		{
-			// Removed before the update: a completion that asks for the same object and id again is free to.
-			FLatentResponse Response(DeltaTime);
 			Entry.Action->UpdateOperation(Response);
 			bDone = Response.IsDone();
 		}
@@ -62,6 +64,9 @@ void FLatentActionManager::ProcessLatentActions(UObject* InObject, float DeltaTi
 			}
 			delete Entry.Action;
 		}
+		// As the engine does, the completion runs once a finished action is off the list: it may ask for the same
+		// object and id again.
+		Response.ExecuteLinks();
 	}
 	bProcessing = false;
 }

@@ -15,8 +15,12 @@ public:
 		return *this;
 	}
 
-	/** Calls the execution function on the target with the linkage. */
-	FLatentResponse& TriggerLink(FName ExecutionFunction, int32 LinkID, FWeakObjectPtr CallbackTarget);
+	/** Calls the execution function on the target with the linkage, once the action is off the manager's list. */
+	FLatentResponse& TriggerLink(FName ExecutionFunction, int32 LinkID, FWeakObjectPtr CallbackTarget)
+	{
+		LinksToExecute.Add(FExecutionInfo{ExecutionFunction, LinkID, CallbackTarget});
+		return *this;
+	}
 
 	/** When Condition holds, the action is done and its completion is called. */
 	FLatentResponse& FinishAndTriggerIf(bool Condition, FName ExecutionFunction, int32 LinkID, FWeakObjectPtr CallbackTarget)
@@ -32,7 +36,17 @@ public:
 	float ElapsedTime() const { return DeltaTime; }
 	bool IsDone() const { return bRemoveAction; }
 
+	struct FExecutionInfo
+	{
+		FName ExecutionFunction;
+		int32 LinkID = 0;
+		FWeakObjectPtr CallbackTarget;
+	};
+	/** Calls the links asked for (the manager does, after it removed a finished action). */
+	STANDIN_TEST_HOOK void ExecuteLinks();
+
 private:
+	TArray<FExecutionInfo> LinksToExecute;
 	float DeltaTime = 0.f;
 	bool bRemoveAction = false;
 };
