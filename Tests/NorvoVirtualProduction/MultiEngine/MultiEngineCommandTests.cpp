@@ -1,6 +1,10 @@
 #include "CoreMinimal.h"
 #include "Animations/NorvoAnimationManager.h"
+#include "Engine/LevelStreaming.h"
+#include "Engine/World.h"
 #include "EngineTestHelpers.h"
+#include "Levels/NorvoLevelSubsystem.h"
+#include "NorvoVirtualProductionSettings.h"
 #include "LogCapture.h"
 #include "Animations/NorvoTestSequences.h"
 #include "NorvoTestListeners.h"
@@ -209,4 +213,29 @@ TEST_F(MultiEngineFollower, ATriggerFromTheMasterIsNotSentOnAndOwnTriggersSendTh
 	UNorvoAnimationManager::Get()->TriggerAnimation(Engine->GetEditorWorld(), TEXT("Two"));
 	UNorvoAnimationManager::Get()->TriggerAnimation(Engine->GetEditorWorld(), TEXT("One"));
 	EXPECT_EQ(Master.Receive(3000), "NVPS1 triggerAnimationKey One");
+}
+
+// The master's level index is applied to the follower's own sub-level list; only a master tells the others of a switch.
+TEST_F(MultiEngineFollower, ALevelSelectStreamsThatSubLevelAndOnlyTheMasterPassesSwitchesOn)
+{
+	UWorld* EditorWorld = Engine->GetEditorWorld();
+	for (const TCHAR* PackageName : {TEXT("/Game/Maps/Sub/A"), TEXT("/Game/Maps/Sub/B")})
+	{
+		ULevelStreaming* LevelStreaming = NewObject<ULevelStreaming>(EditorWorld, ULevelStreamingDynamic::StaticClass());
+		LevelStreaming->SetWorldAssetByPackageName(FName(PackageName));
+		EditorWorld->AddStreamingLevel(LevelStreaming);
+	}
+	ASSERT_TRUE(Engine->StartPlayInEditor());
+	ASSERT_TRUE(Master.SendTo(OwnAddress, ServerPort, "NVPS1 selectLevel 1"));
+	ASSERT_TRUE(Master.SendTo(OwnAddress, ServerPort, "NVPS1 selectLevel 7"));
+	ASSERT_TRUE(Settle());
+	ASSERT_TRUE(Engine->StepFramesUntil([]() { return UNorvoLevelSubsystem::Get()->GetActiveStreamingLevelIdx() == 1; }, 20));
+	Engine->StepFrames(3);
+	EXPECT_EQ(Master.Receive(0), "<timed out>") << "a follower does not pass the switch on";
+
+	GetMutableDefault<UNorvoVirtualProductionSettings>()->bMultiEngineMaster = true;
+	ASSERT_TRUE(UNorvoLevelSubsystem::Get()->SelectLevel(0));
+	ASSERT_TRUE(Engine->StepFramesUntil([]() { return UNorvoLevelSubsystem::Get()->GetActiveStreamingLevelIdx() == 0 && !UNorvoLevelSubsystem::Get()->IsSwitching(); }, 20));
+	GetMutableDefault<UNorvoVirtualProductionSettings>()->bMultiEngineMaster = false;
+	EXPECT_EQ(Master.Receive(3000), "NVPS1 selectLevel 0");
 }
