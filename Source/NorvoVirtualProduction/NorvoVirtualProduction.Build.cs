@@ -23,6 +23,7 @@ public class NorvoVirtualProduction : ModuleRules
 
 		PrivateDependencyModuleNames.AddRange(new string[]
 		{
+			"AssetRegistry",
 			"CinematicCamera",
 			"ImageWrapper",
 			"InputCore",
@@ -31,6 +32,7 @@ public class NorvoVirtualProduction : ModuleRules
 			"LiveLinkComponents",
 			"MediaAssets",
 			"MovieScene",
+			"MovieSceneTracks",
 			"NorvoLensDistortion",
 			"Projects",
 			"RenderCore",

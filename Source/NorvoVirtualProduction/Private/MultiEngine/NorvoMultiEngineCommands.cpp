@@ -17,13 +17,6 @@ namespace
 		return IsValid(Listener) && Listener->GetClass()->ImplementsInterface(UNorvoMultiEngineBroadcastInterface::StaticClass()) ? Listener : nullptr;
 	}
 
-	/** Starts (bStart) or stops the recorder's take at the timecode; whether it did. */
-	bool StartStopTake(UNorvoRecorder* Recorder, const FTimecode& Timecode, bool bStart)
-	{
-		// Wired to the recorder's start and stop once they exist; until then the take is refused.
-		return false;
-	}
-
 	UObject* BridgeListener()
 	{
 		return FindListener(FNorvoVirtualProductionServer::Get().GetListener());
@@ -33,7 +26,7 @@ namespace
 void FNorvoMultiEngineCommands::StartRecord()
 {
 	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
-	if (!(Recorder && !Recorder->IsTakeRecording() && StartStopTake(Recorder, FApp::GetTimecode(), true)))
+	if (!(Recorder && !Recorder->IsTakeRecording() && Recorder->StartStopRecordActors(FApp::GetTimecode(), false)))
 	{
 		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("Received event to start record but already recording"));
 	}
@@ -46,7 +39,7 @@ void FNorvoMultiEngineCommands::StartRecord()
 void FNorvoMultiEngineCommands::StopRecord()
 {
 	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
-	if (!(Recorder && Recorder->IsTakeRecording() && StartStopTake(Recorder, FTimecode(), false)))
+	if (!(Recorder && Recorder->IsTakeRecording() && Recorder->StartStopRecordActors(FTimecode(), false)))
 	{
 		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("Received event to stop record but already stopped"));
 	}
