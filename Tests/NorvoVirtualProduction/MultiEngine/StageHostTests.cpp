@@ -151,6 +151,12 @@ TEST(MultiEngineStage, TheMastersCommandsActOnAFollowerHostProcess)
 	EXPECT_TRUE(FNorvoVirtualProductionServer::BroadcastSelectCamera(1));
 	EXPECT_TRUE(Follower.WaitForLine("Cutting to camera 2")) << Follower.Log();
 
+	// The follower's recorder takes the start: its Take Recorder has nothing to record here, so it refuses the take.
+	EXPECT_TRUE(FNorvoVirtualProductionServer::BroadcastStartRecord());
+	EXPECT_TRUE(Follower.WaitForLine("Take recorder is in Edit/Review mode or there are no sources to record from")) << Follower.Log();
+	EXPECT_TRUE(FNorvoVirtualProductionServer::BroadcastStopRecord());
+	EXPECT_TRUE(Follower.WaitForLine("Received event to stop record but already stopped")) << Follower.Log();
+
 	EXPECT_TRUE(FNorvoVirtualProductionServer::BroadcastStop());
 	EXPECT_TRUE(Follower.WaitForLine("Play in editor ended")) << Follower.Log();
 

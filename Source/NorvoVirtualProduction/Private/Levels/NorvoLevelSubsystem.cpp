@@ -78,7 +78,12 @@ UWorld* UNorvoLevelSubsystem::GetStreamingLevels(TArray<ULevelStreaming*>& OutSt
 			OutStreamingLevels.Add(LevelStreaming);
 		}
 	}
-	OutStreamingLevels.Sort([](const ULevelStreaming& A, const ULevelStreaming& B) { return A.GetLoadedLevelPackageName().LexicalLess(B.GetLoadedLevelPackageName()); });
+	// Ordered by the package each loads from; in the editor world, where none is set, by its map's package.
+	auto LoadPackageName = [](const ULevelStreaming& LevelStreaming)
+	{
+		return LevelStreaming.PackageNameToLoad != NAME_None ? LevelStreaming.PackageNameToLoad : LevelStreaming.GetWorldAssetPackageFName();
+	};
+	OutStreamingLevels.Sort([&LoadPackageName](const ULevelStreaming& A, const ULevelStreaming& B) { return LoadPackageName(A).LexicalLess(LoadPackageName(B)); });
 	return World;
 }
 
