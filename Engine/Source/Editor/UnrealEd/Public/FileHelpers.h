@@ -1,9 +1,12 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "UObject/Object.h"
+#include "FileHelpers.generated.h"
 
 class ULevel;
 class UObject;
+class UPackage;
 
 /** Opening and saving maps in the editor. */
 class UNREALED_API FEditorFileUtils
@@ -26,4 +29,19 @@ public:
 	/** The file of a package, or empty when it has none. */
 	static FString GetFilename(const FName& PackageName);
 	static FString GetFilename(UObject* LevelObject);
+};
+
+/** Loading and saving of maps and packages, for editor scripts and tools. */
+UCLASS(transient)
+class UNREALED_API UEditorLoadingAndSavingUtils : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	/**
+	 * Saves each package to its file (only the dirty ones when bOnlyDirty); a package with nothing to save is skipped.
+	 * True when every package that was to be saved was saved.
+	 */
+	UFUNCTION(BlueprintCallable, Category = "Editor Scripting | Editor Loading and Saving")
+	static bool SavePackages(const TArray<UPackage*>& PackagesToSave, bool bOnlyDirty);
 };

@@ -6,6 +6,7 @@
 #include "Engine/GameEngine.h"
 #include "EngineLogs.h"
 #include "HAL/PlatformTLS.h"
+#include "IMediaModule.h"
 #include "Interfaces/IPluginManager.h"
 #include "Interfaces/IProjectManager.h"
 #include "Misc/App.h"
@@ -211,6 +212,8 @@ int32 FStandInEngineLoop::Init()
 		UE_LOG(LogInit, Error, TEXT("No engine class is available."));
 		return 1;
 	}
+	// The media framework is ticked by the loop, so it is up before anything plays media.
+	FModuleManager::Get().LoadModule(TEXT("Media"));
 	GEngine = NewObject<UEngine>(GetTransientPackage(), EngineClass);
 	GEngine->AddToRoot();
 	GEngine->Init(this);
@@ -303,10 +306,22 @@ void FStandInEngineLoop::Tick(float DeltaSeconds)
 	PumpGameThread();
 	AdvanceEngineClock(Step);
 	GEngine->UpdateTimecode();
+	// Media players report their events before the engine ticks and hand out their frames after it; textures take
+	// the frames once the frame was rendered, as the engine's loop orders them.
+	IMediaModule* MediaModule = FModuleManager::GetModulePtr<IMediaModule>(TEXT("Media"));
+	if (MediaModule)
+	{
+		MediaModule->TickPreEngine();
+	}
 	GEngine->Tick((float)FApp::GetDeltaTime(), false);
 	if (GIsEditor)
 	{
 		OnEditorTick().Broadcast((float)FApp::GetDeltaTime());
+	}
+	if (MediaModule)
+	{
+		MediaModule->TickPostEngine();
+		MediaModule->TickPostRender();
 	}
 	ConditionalCollectGarbage();
 	FTicker::GetCoreTicker().Tick((float)FApp::GetDeltaTime());
