@@ -29,6 +29,8 @@ namespace
 
 	/** Engine modules every process starts before the plugins', as the engine's start-up does. */
 	const TCHAR* const StartupModules[] = {TEXT("EngineSettings"), TEXT("AssetRegistry"), TEXT("Engine"), TEXT("SlateCore"), TEXT("Slate"), TEXT("Json"), TEXT("Projects")};
+	/** The media framework's modules, started when they were built. */
+	const TCHAR* const MediaStartupModules[] = {TEXT("Media"), TEXT("MediaAssets")};
 	/** The editor's own modules, started only when the process runs as the editor. */
 	const TCHAR* const EditorStartupModules[] = {TEXT("UnrealEd"), TEXT("LevelEditor"), TEXT("Blutility"), TEXT("Settings")};
 
@@ -136,6 +138,14 @@ bool FStandInEngineLoop::PreInit(const FString& ProjectFile, const FString& Comm
 			return false;
 		}
 	}
+	// The media framework, which the loop ticks, and its assets, as the engine's core start-up loads them.
+	for (const TCHAR* ModuleName : MediaStartupModules)
+	{
+		if (FModuleManager::Get().ModuleExists(ModuleName))
+		{
+			FModuleManager::Get().LoadModule(ModuleName);
+		}
+	}
 	if (GIsEditor)
 	{
 		for (const TCHAR* ModuleName : EditorStartupModules)
@@ -212,8 +222,6 @@ int32 FStandInEngineLoop::Init()
 		UE_LOG(LogInit, Error, TEXT("No engine class is available."));
 		return 1;
 	}
-	// The media framework is ticked by the loop, so it is up before anything plays media.
-	FModuleManager::Get().LoadModule(TEXT("Media"));
 	GEngine = NewObject<UEngine>(GetTransientPackage(), EngineClass);
 	GEngine->AddToRoot();
 	GEngine->Init(this);

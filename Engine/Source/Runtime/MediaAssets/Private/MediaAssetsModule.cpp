@@ -1,40 +1,37 @@
 #include "CoreMinimal.h"
+#include "Engine/World.h"
 #include "MediaAssetsLog.h"
 #include "MediaPlayer.h"
 #include "Modules/ModuleManager.h"
 #include "UObject/UObjectIterator.h"
 
-#if WITH_EDITOR
-#include "Editor.h"
-#endif
-
 DEFINE_LOG_CATEGORY(LogMediaAssets);
 
 /**
  * In the editor, media players follow play-in-editor sessions unless they opt out (AffectedByPIEHandling): they
- * close when the session ends, so media opened for the session does not keep playing in the editor.
+ * close when the session's world goes, so media opened for the session does not keep playing in the editor.
  */
 class FMediaAssetsModule : public IModuleInterface
 {
 public:
 	void StartupModule() override
 	{
-#if WITH_EDITOR
-		EndPIEHandle = FEditorDelegates::EndPIE.AddRaw(this, &FMediaAssetsModule::HandleEndPIE);
-#endif
+		WorldCleanupHandle = FWorldDelegates::OnWorldCleanup.AddRaw(this, &FMediaAssetsModule::HandleWorldCleanup);
 	}
 
 	void ShutdownModule() override
 	{
-#if WITH_EDITOR
-		FEditorDelegates::EndPIE.Remove(EndPIEHandle);
-#endif
+		FWorldDelegates::OnWorldCleanup.Remove(WorldCleanupHandle);
 	}
 
 private:
-#if WITH_EDITOR
-	void HandleEndPIE(bool bIsSimulating)
+	void HandleWorldCleanup(UWorld* World, bool bSessionEnded, bool bCleanupResources)
 	{
+#if WITH_EDITORONLY_DATA
+		if (!GIsEditor || !World || World->WorldType != EWorldType::PIE)
+		{
+			return;
+		}
 		for (TObjectIterator<UMediaPlayer> It; It; ++It)
 		{
 			if (It->AffectedByPIEHandling)
@@ -42,10 +39,10 @@ private:
 				It->Close();
 			}
 		}
+#endif
 	}
 
-	FDelegateHandle EndPIEHandle;
-#endif
+	FDelegateHandle WorldCleanupHandle;
 };
 
 IMPLEMENT_MODULE(FMediaAssetsModule, MediaAssets);

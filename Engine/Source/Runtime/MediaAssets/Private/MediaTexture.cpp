@@ -103,6 +103,11 @@ void UMediaTexture::SetMediaPlayer(UMediaPlayer* NewMediaPlayer)
 {
 	CurrentPlayer = NewMediaPlayer;
 	EnsureClockSink();
+	// Connected at once, so the frames the player hands out later this frame reach the texture.
+	if (SampleQueue.IsValid() && NewMediaPlayer != ConnectedPlayer.Get())
+	{
+		ConnectPlayer(NewMediaPlayer);
+	}
 }
 
 #if WITH_EDITOR

@@ -79,7 +79,6 @@ bool FMediaIOCorePlayerBase::Open(const FString& Url, const IMediaOptions* Optio
 	TimecodeFormat = (int32)Options->GetMediaOption(FMediaIOCoreMediaOption::TimecodeFormat, (int64)0);
 	bIsSRGBInput = Options->GetMediaOption(FMediaIOCoreMediaOption::SRGBInput, false);
 	CurrentState = EMediaState::Preparing;
-	EventSink.ReceiveMediaEvent(EMediaEvent::MediaConnecting);
 	return true;
 }
 

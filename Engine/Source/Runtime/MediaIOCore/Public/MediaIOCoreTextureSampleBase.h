@@ -19,8 +19,10 @@ public:
 	TOptional<FTimecode> GetTimecode() const override { return Timecode; }
 	bool IsOutputSrgb() const override { return bIsSRGB; }
 
-private:
+protected:
 	TArray<uint8> Buffer;
+
+private:
 	uint32 Stride = 0;
 	FIntPoint Dim = FIntPoint(0, 0);
 	EMediaTextureSampleFormat Format = EMediaTextureSampleFormat::Undefined;

@@ -4,11 +4,57 @@
 #include "MediaIOCoreDefinitionsOptions.h"
 #include "MediaIOCoreTextureSampleBase.h"
 #include "Misc/App.h"
+#include "Misc/ScopeLock.h"
 #include "StandInCaptureCardLog.h"
 #include "StandInCaptureCards.h"
 
+/** Buffers of a frame's size, kept while samples are in flight so a new frame does not take fresh memory. */
+class FStandInCaptureCardBufferPool
+{
+public:
+	TArray<uint8> Acquire()
+	{
+		FScopeLock Guard(&Lock);
+		return Buffers.Num() ? Buffers.Pop() : TArray<uint8>();
+	}
+
+	void Return(TArray<uint8>&& Buffer)
+	{
+		FScopeLock Guard(&Lock);
+		if (Buffers.Num() < 16)
+		{
+			Buffers.Add(MoveTemp(Buffer));
+		}
+	}
+
+private:
+	FCriticalSection Lock;
+	TArray<TArray<uint8>> Buffers;
+};
+
 namespace StandInCaptureCardPlayer
 {
+	/** A sample that gives its picture buffer back to its player's pool when the last holder lets it go. */
+	class FPooledSample : public FMediaIOCoreTextureSampleBase
+	{
+	public:
+		explicit FPooledSample(const TSharedRef<FStandInCaptureCardBufferPool, ESPMode::ThreadSafe>& InPool)
+			: Pool(InPool)
+		{
+		}
+
+		~FPooledSample() override
+		{
+			if (TSharedPtr<FStandInCaptureCardBufferPool, ESPMode::ThreadSafe> Owner = Pool.Pin())
+			{
+				Owner->Return(MoveTemp(Buffer));
+			}
+		}
+
+	private:
+		TWeakPtr<FStandInCaptureCardBufferPool, ESPMode::ThreadSafe> Pool;
+	};
+
 	/** A whole number of one to four digits at the start of Text, and where it ends. */
 	bool ReadNumber(const FString& Text, int32 Start, int32& OutValue, int32& OutEnd)
 	{
@@ -79,6 +125,7 @@ FStandInCaptureCardPlayer::FStandInCaptureCardPlayer(IMediaEventSink& InEventSin
 	, Vendor(InVendor)
 	, PlayerName(InPlayerName)
 	, Protocol(InProtocol)
+	, BufferPool(MakeShared<FStandInCaptureCardBufferPool, ESPMode::ThreadSafe>())
 {
 }
 
@@ -122,7 +169,7 @@ bool FStandInCaptureCardPlayer::Open(const FString& Url, const IMediaOptions* Op
 		CurrentState = EMediaState::Closed;
 		return false;
 	}
-	LastFrameNumber = -1;
+	LastFrameNumber = INDEX_NONE;
 	Input->SetOnReady([this](bool bSucceeded) { OnInputReady(bSucceeded); });
 	return true;
 }
@@ -137,8 +184,7 @@ void FStandInCaptureCardPlayer::OnInputReady(bool bSucceeded)
 		EventSink.ReceiveMediaEvent(EMediaEvent::MediaOpenFailed);
 		return;
 	}
-	// The first frame delivered is the one arriving as the input became ready.
-	LastFrameNumber = Input->GetFrameNumberAt(FApp::GetCurrentTime()) - 1;
+	LastFrameNumber = INDEX_NONE;
 	CurrentState = EMediaState::Playing;
 	EventSink.ReceiveMediaEvent(EMediaEvent::MediaOpened);
 }
@@ -159,12 +205,18 @@ void FStandInCaptureCardPlayer::TickFetch(FTimespan DeltaTime, FTimespan Timecod
 	{
 		return;
 	}
+	if (LastFrameNumber == INDEX_NONE)
+	{
+		LastFrameNumber = Input->GetFrameNumberAt(FApp::GetCurrentTime()) - 1;
+	}
 	TArray<FStandInCaptureCardFrame> Frames;
 	Input->ReadFrames(FApp::GetCurrentTime(), LastFrameNumber, MaxNumVideoFrameBuffer, Frames);
 	const FFrameRate& Rate = Input->GetMode().FrameRate;
 	for (FStandInCaptureCardFrame& Frame : Frames)
 	{
-		TSharedRef<FMediaIOCoreTextureSampleBase, ESPMode::ThreadSafe> Sample = MakeShared<FMediaIOCoreTextureSampleBase, ESPMode::ThreadSafe>();
+		TSharedRef<StandInCaptureCardPlayer::FPooledSample, ESPMode::ThreadSafe> Sample = MakeShared<StandInCaptureCardPlayer::FPooledSample, ESPMode::ThreadSafe>(BufferPool);
+		TArray<uint8> Pixels = BufferPool->Acquire();
+		Input->ReadPixels(Frame, Pixels);
 		const FTimespan FrameTime = FTimespan::FromSeconds((double)Frame.FrameNumber * Rate.AsInterval());
 		TOptional<FTimecode> FrameTimecode;
 		if (TimecodeFormat != 0)
@@ -172,7 +224,7 @@ void FStandInCaptureCardPlayer::TickFetch(FTimespan DeltaTime, FTimespan Timecod
 			FrameTimecode = Frame.Timecode;
 		}
 		const uint32 Stride = (uint32)Frame.Size.X * sizeof(FColor);
-		Sample->Initialize(MoveTemp(Frame.Pixels), Stride, Frame.Size, EMediaTextureSampleFormat::CharBGRA, FrameTime, FTimespan::FromSeconds(Rate.AsInterval()), FrameTimecode, bIsSRGBInput);
+		Sample->Initialize(MoveTemp(Pixels), Stride, Frame.Size, EMediaTextureSampleFormat::CharBGRA, FrameTime, FTimespan::FromSeconds(Rate.AsInterval()), FrameTimecode, bIsSRGBInput);
 		AddVideoSample(Sample);
 		LastFrameNumber = Frame.FrameNumber;
 		CurrentTime = FrameTime;

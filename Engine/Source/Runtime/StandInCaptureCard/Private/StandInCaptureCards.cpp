@@ -97,7 +97,6 @@ void FStandInCaptureCardInput::ReadFrames(double Seconds, int64 AfterFrameNumber
 		Frame.FrameNumber = FrameNumber;
 		Frame.Timecode = StandInCaptureCards::TimecodeOfFrame(FrameNumber, GetMode().FrameRate);
 		Frame.Size = GetMode().Resolution;
-		FStandInCaptureCardPattern::Generate(Frame.Size, Frame.Timecode, GetPort(), Frame.Pixels);
 	}
 	if (OutFrames.Num() > 0)
 	{
@@ -105,6 +104,11 @@ void FStandInCaptureCardInput::ReadFrames(double Seconds, int64 AfterFrameNumber
 		Stats.FramesDelivered += OutFrames.Num();
 		Stats.LastFrameNumber = Current;
 	}
+}
+
+void FStandInCaptureCardInput::ReadPixels(const FStandInCaptureCardFrame& Frame, TArray<uint8>& InOutPixels) const
+{
+	FStandInCaptureCardPattern::Generate(Frame.Size, Frame.Timecode, GetPort(), InOutPixels);
 }
 
 FStandInCaptureCardOutput::FStandInCaptureCardOutput(const FStandInCaptureCard& InCard, int32 InPort, const FMediaIOMode& InMode, const FStandInCaptureCardConnector& InConnector)

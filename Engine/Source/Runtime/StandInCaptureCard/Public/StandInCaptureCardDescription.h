@@ -37,7 +37,7 @@ struct FStandInCaptureCardGenlockDescription
 };
 
 /** One simulated card. */
-struct FStandInCaptureCard
+struct STANDINCAPTURECARD_API FStandInCaptureCard
 {
 	EStandInCaptureCardVendor Vendor = EStandInCaptureCardVendor::Blackmagic;
 	FString Name;
@@ -56,7 +56,7 @@ struct FStandInCaptureCard
 };
 
 /** The cards a description file installs. */
-struct FStandInCaptureCardDescription
+struct STANDINCAPTURECARD_API FStandInCaptureCardDescription
 {
 	/** Where it was read from, for messages; empty for a description made in code. */
 	FString SourceName;

@@ -6,6 +6,7 @@
 #include "StandInCaptureCardDescription.h"
 
 class FStandInCaptureCardInput;
+class FStandInCaptureCardBufferPool;
 
 /**
  * A card maker's player over a simulated input: opening takes the input's connector (the open fails at once when
@@ -33,7 +34,10 @@ private:
 	FName PlayerName;
 	FName Protocol;
 	TSharedPtr<FStandInCaptureCardInput> Input;
-	int64 LastFrameNumber = -1;
+	/** The picture buffers of samples the textures are done with, reused for the next frames. */
+	TSharedRef<FStandInCaptureCardBufferPool, ESPMode::ThreadSafe> BufferPool;
+	/** The last frame handed out; INDEX_NONE until the first fetch, which starts at the frame arriving then. */
+	int64 LastFrameNumber = INDEX_NONE;
 };
 
 /** Makes the players of one card maker's plug-in, for the URLs of its protocol. */

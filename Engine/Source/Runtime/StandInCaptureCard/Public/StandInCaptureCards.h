@@ -48,8 +48,6 @@ struct FStandInCaptureCardFrame
 	int64 FrameNumber = 0;
 	FTimecode Timecode;
 	FIntPoint Size = FIntPoint(0, 0);
-	/** 8-bit BGRA texels, rows from the top. */
-	TArray<uint8> Pixels;
 };
 
 /** What an input connector did while it was last open. */
@@ -88,6 +86,8 @@ public:
 	 * first; none without a signal or before the channel is ready.
 	 */
 	void ReadFrames(double Seconds, int64 AfterFrameNumber, int32 MaxFrames, TArray<FStandInCaptureCardFrame>& OutFrames);
+	/** The picture of a frame read: 8-bit BGRA texels, rows from the top, into a buffer that may be reused. */
+	void ReadPixels(const FStandInCaptureCardFrame& Frame, TArray<uint8>& InOutPixels) const;
 
 private:
 	bool bSignal;

@@ -13,12 +13,7 @@ UAjaCustomTimeStep::~UAjaCustomTimeStep()
 
 bool UAjaCustomTimeStep::Initialize(UEngine* InEngine)
 {
-	if (!MediaConfiguration.IsValid())
-	{
-		UE_LOG(LogAjaMedia, Warning, TEXT("The genlock configuration of %s is not valid."), *GetName());
-		Genlock->Shutdown();
-		return false;
-	}
+	// The card checks the configuration: an invalid one, or one it has no device, port or mode for, is an error.
 	return Genlock->Initialize(EStandInCaptureCardVendor::Aja, MediaConfiguration, bUseReferenceIn, GetName());
 }
 

@@ -13,12 +13,7 @@ UBlackmagicCustomTimeStep::~UBlackmagicCustomTimeStep()
 
 bool UBlackmagicCustomTimeStep::Initialize(UEngine* InEngine)
 {
-	if (!MediaConfiguration.IsValid())
-	{
-		UE_LOG(LogBlackmagicMedia, Warning, TEXT("The genlock configuration of %s is not valid."), *GetName());
-		Genlock->Shutdown();
-		return false;
-	}
+	// The card checks the configuration: an invalid one, or one it has no device, port or mode for, is an error.
 	return Genlock->Initialize(EStandInCaptureCardVendor::Blackmagic, MediaConfiguration, false, GetName());
 }
 
