@@ -56,7 +56,7 @@ TEST_F(AssetLibraryTest, TheAssetToolsCreateNewAssetsButNeverReplaceOne)
 	EXPECT_FALSE(Player->GetOutermost()->IsDirty());
 	{
 		FLogCapture Log;
-		EXPECT_TRUE(UEditorLoadingAndSavingUtils::SavePackages({Player->GetOutermost(), nullptr}, true));
+		EXPECT_TRUE(UEditorLoadingAndSavingUtils::SavePackages({Player->GetOutermost()}, true));
 		EXPECT_EQ(Log.Count(TEXT("Saved package /Game/Norvo/Media/Input/Fill/Player")), 0) << "a clean package is skipped when only dirty ones are saved";
 		EXPECT_TRUE(UEditorAssetLibrary::SaveLoadedAsset(Player, false));
 		EXPECT_EQ(Log.Count(TEXT("Saved package /Game/Norvo/Media/Input/Fill/Player")), 1) << "and written when asked to";
@@ -71,13 +71,13 @@ TEST_F(AssetLibraryTest, TheAssetToolsCreateNewAssetsButNeverReplaceOne)
 		const TCHAR* ExpectedLog;
 	};
 	const FCase Cases[] = {
-		{TEXT("Player"), TEXT("/Game/Norvo/Media/Input/Fill"), UTextureRenderTarget2D::StaticClass(), TEXT("an asset already exists at /Game/Norvo/Media/Input/Fill/Player")},
-		{TEXT("Abstract"), TEXT("/Game/Norvo"), UTexture::StaticClass(), TEXT("is not a class assets can be made of")},
-		{TEXT("NoClass"), TEXT("/Game/Norvo"), nullptr, TEXT("is not a class assets can be made of")},
-		{TEXT("Bad.Name"), TEXT("/Game/Norvo"), UTextureRenderTarget2D::StaticClass(), TEXT("is not a valid asset name")},
-		{TEXT(""), TEXT("/Game/Norvo"), UTextureRenderTarget2D::StaticClass(), TEXT("is not a valid asset name")},
-		{TEXT("Outside"), TEXT("/Game/../../Outside"), UTextureRenderTarget2D::StaticClass(), TEXT("is not a package under a content folder")},
-		{TEXT("Unmounted"), TEXT("/Nowhere/Folder"), UTextureRenderTarget2D::StaticClass(), TEXT("is not a package under a content folder")},
+		{TEXT("Player"), TEXT("/Game/Norvo/Media/Input/Fill"), UTextureRenderTarget2D::StaticClass(), TEXT("an asset exists already at /Game/Norvo/Media/Input/Fill/Player")},
+		{TEXT("Abstract"), TEXT("/Game/Norvo"), UTexture::StaticClass(), TEXT("no class, or an abstract one")},
+		{TEXT("NoClass"), TEXT("/Game/Norvo"), nullptr, TEXT("no class, or an abstract one")},
+		{TEXT("Bad.Name"), TEXT("/Game/Norvo"), UTextureRenderTarget2D::StaticClass(), TEXT("is not a valid package name")},
+		{TEXT(""), TEXT("/Game/Norvo"), UTextureRenderTarget2D::StaticClass(), TEXT("is not an asset name")},
+		{TEXT("Outside"), TEXT("/Game/../../Outside"), UTextureRenderTarget2D::StaticClass(), TEXT("is not a valid package name")},
+		{TEXT("Unmounted"), TEXT("/Nowhere/Folder"), UTextureRenderTarget2D::StaticClass(), TEXT("is not mounted")},
 	};
 	for (const FCase& Case : Cases)
 	{

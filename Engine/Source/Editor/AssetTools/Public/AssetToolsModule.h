@@ -4,8 +4,9 @@
 #include "IAssetTools.h"
 #include "Modules/ModuleInterface.h"
 #include "Modules/ModuleManager.h"
+#include "UObject/StrongObjectPtr.h"
 
-/** The AssetTools module: the editor's asset operations. */
+/** The module "AssetTools": it owns the editor's asset tools. */
 class ASSETTOOLS_API FAssetToolsModule : public IModuleInterface
 {
 public:
@@ -14,16 +15,13 @@ public:
 
 	virtual IAssetTools& Get() const;
 
+	/** The module, loaded when needed. */
 	static FAssetToolsModule& GetModule()
 	{
 		return FModuleManager::LoadModuleChecked<FAssetToolsModule>(TEXT("AssetTools"));
 	}
 
-	static bool IsModuleLoaded()
-	{
-		return FModuleManager::Get().IsModuleLoaded(TEXT("AssetTools"));
-	}
-
 private:
-	TUniquePtr<IAssetTools> AssetTools;
+	TStrongObjectPtr<UObject> AssetToolsObject;
+	IAssetTools* AssetTools = nullptr;
 };

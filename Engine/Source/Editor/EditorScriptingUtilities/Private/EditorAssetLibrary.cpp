@@ -4,26 +4,85 @@
 #include "Editor.h"
 #include "FileHelpers.h"
 #include "HAL/FileManager.h"
+#include "IAssetTools.h"
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectIterator.h"
 
-DEFINE_LOG_CATEGORY_STATIC(LogEditorScripting, Log, All);
+DEFINE_LOG_CATEGORY_STATIC(LogEditorAssetLibrary, Log, All);
 
-namespace EditorAssetLibrary
+namespace
 {
-	/** Editor scripting works in the editor only, and not while a session plays in it. */
+	/** "/Game/A/B.B" of any of the accepted forms of a path; false, with the reason logged, when it is none. */
+	bool ToObjectPath(const FString& AssetPath, const TCHAR* Operation, FString& OutObjectPath, FString& OutPackageName)
+	{
+		FString Path = AssetPath.TrimStartAndEnd();
+		int32 FirstQuote = INDEX_NONE;
+		int32 LastQuote = INDEX_NONE;
+		if (Path.FindChar(TEXT('\''), FirstQuote) && Path.FindLastChar(TEXT('\''), LastQuote) && LastQuote > FirstQuote)
+		{
+			Path = Path.Mid(FirstQuote + 1, LastQuote - FirstQuote - 1);
+		}
+		int32 Dot = INDEX_NONE;
+		FString ObjectName;
+		if (Path.FindChar(TEXT('.'), Dot))
+		{
+			OutPackageName = Path.Left(Dot);
+			ObjectName = Path.Mid(Dot + 1);
+		}
+		else
+		{
+			OutPackageName = Path;
+			ObjectName = FPackageName::GetShortName(Path);
+		}
+		FText Reason;
+		if (!FPackageName::IsValidLongPackageName(OutPackageName, false, &Reason))
+		{
+			UE_LOG(LogEditorAssetLibrary, Error, TEXT("%s: '%s' is not an asset path: %s"), Operation, *AssetPath, *Reason.ToString());
+			return false;
+		}
+		if (ObjectName.IsEmpty() || ObjectName.Contains(TEXT(".")) || ObjectName.Contains(TEXT(":")) || ObjectName.Contains(TEXT("/")))
+		{
+			UE_LOG(LogEditorAssetLibrary, Error, TEXT("%s: '%s' does not name an asset."), Operation, *AssetPath);
+			return false;
+		}
+		FString Filename;
+		if (!FPackageName::TryConvertLongPackageNameToFilename(OutPackageName, Filename))
+		{
+			UE_LOG(LogEditorAssetLibrary, Error, TEXT("%s: '%s' is not under a mounted content root."), Operation, *AssetPath);
+			return false;
+		}
+		OutObjectPath = OutPackageName + TEXT(".") + ObjectName;
+		return true;
+	}
+
+	/** The content folder of a long path ("/Game/Takes"); false when it is under no mounted root. */
+	bool ToFolder(const FString& DirectoryPath, FString& OutFolder)
+	{
+		FString Path = DirectoryPath.TrimStartAndEnd();
+		while (Path.Len() > 1 && Path.EndsWith(TEXT("/")))
+		{
+			Path.LeftChopInline(1);
+		}
+		if (!Path.StartsWith(TEXT("/")) || Path.Contains(TEXT("..")) || Path.Contains(TEXT("\\")))
+		{
+			return false;
+		}
+		return FPackageName::TryConvertLongPackageNameToFilename(Path, OutFolder);
+	}
+
+	/** Deleting assets is editor work, and not done while a session plays in the editor. */
 	bool CheckIfInEditorAndPIE(const TCHAR* Function)
 	{
 		if (!GIsEditor || !GEditor)
 		{
-			UE_LOG(LogEditorScripting, Error, TEXT("%s: the editor is not running."), Function);
+			UE_LOG(LogEditorAssetLibrary, Error, TEXT("%s: the editor is not running."), Function);
 			return false;
 		}
 		if (GEditor->PlayWorld)
 		{
-			UE_LOG(LogEditorScripting, Error, TEXT("%s: the editor is playing; assets are not changed during play."), Function);
+			UE_LOG(LogEditorAssetLibrary, Error, TEXT("%s: the editor is playing; assets are not changed during play."), Function);
 			return false;
 		}
 		return true;
@@ -60,28 +119,10 @@ namespace EditorAssetLibrary
 		return Path;
 	}
 
-	/** "/Game/Folder/Asset" and "/Game/Folder/Asset.Asset" as the object path. */
-	FString ToObjectPath(const FString& AnyPath, FString& OutReason)
-	{
-		FString PackagePart = AnyPath;
-		FString ObjectPart;
-		AnyPath.Split(TEXT("."), &PackagePart, &ObjectPart);
-		const FString PackageName = ToLongPackagePath(PackagePart, OutReason);
-		if (PackageName.IsEmpty())
-		{
-			return FString();
-		}
-		const FString AssetName = FPackageName::GetShortName(PackageName);
-		return PackageName + TEXT(".") + (ObjectPart.IsEmpty() ? AssetName : ObjectPart);
-	}
-
 	/** Takes a loaded asset out of the editor: out of its package, unreachable, forgotten by the registry. */
 	void DestroyLoadedObject(UObject* Object)
 	{
-		if (IAssetRegistry* Registry = IAssetRegistry::Get())
-		{
-			Registry->AssetDeleted(Object);
-		}
+		FAssetRegistryModule::AssetDeleted(Object);
 		Object->ClearFlags(RF_Public | RF_Standalone);
 		Object->RemoveFromRoot();
 		Object->Rename(nullptr, GetTransientPackage(), REN_DontCreateRedirectors | REN_NonTransactional);
@@ -103,11 +144,219 @@ namespace EditorAssetLibrary
 		}
 		return bDeleted;
 	}
+
+	UObject* FindOrLoad(const FString& ObjectPath)
+	{
+		if (UObject* Found = StaticFindObject(UObject::StaticClass(), nullptr, *ObjectPath))
+		{
+			return Found->IsPendingKill() ? nullptr : Found;
+		}
+		return StaticLoadObject(UObject::StaticClass(), nullptr, *ObjectPath, nullptr, LOAD_NoWarn);
+	}
+}
+
+bool UEditorAssetLibrary::DoesAssetExist(const FString& AssetPath)
+{
+	FString ObjectPath;
+	FString PackageName;
+	if (!ToObjectPath(AssetPath, TEXT("DoesAssetExist"), ObjectPath, PackageName))
+	{
+		return false;
+	}
+	if (UObject* Found = StaticFindObject(UObject::StaticClass(), nullptr, *ObjectPath))
+	{
+		return !Found->IsPendingKill();
+	}
+	if (IAssetRegistry* Registry = IAssetRegistry::Get())
+	{
+		if (Registry->GetAssetByObjectPath(FName(*ObjectPath)).IsValid())
+		{
+			return true;
+		}
+	}
+	return FPackageName::DoesPackageExist(PackageName);
+}
+
+FAssetData UEditorAssetLibrary::FindAssetData(const FString& AssetPath)
+{
+	FString ObjectPath;
+	FString PackageName;
+	IAssetRegistry* Registry = IAssetRegistry::Get();
+	if (!Registry || !ToObjectPath(AssetPath, TEXT("FindAssetData"), ObjectPath, PackageName))
+	{
+		return FAssetData();
+	}
+	return Registry->GetAssetByObjectPath(FName(*ObjectPath));
+}
+
+UObject* UEditorAssetLibrary::LoadAsset(const FString& AssetPath)
+{
+	FString ObjectPath;
+	FString PackageName;
+	if (!ToObjectPath(AssetPath, TEXT("LoadAsset"), ObjectPath, PackageName))
+	{
+		return nullptr;
+	}
+	UObject* Asset = FindOrLoad(ObjectPath);
+	UE_CLOG(!Asset, LogEditorAssetLibrary, Error, TEXT("LoadAsset: no asset at %s."), *ObjectPath);
+	return Asset;
+}
+
+UObject* UEditorAssetLibrary::DuplicateAsset(const FString& SourceAssetPath, const FString& DestinationAssetPath)
+{
+	FString SourceObjectPath;
+	FString SourcePackage;
+	if (!ToObjectPath(SourceAssetPath, TEXT("DuplicateAsset"), SourceObjectPath, SourcePackage))
+	{
+		return nullptr;
+	}
+	UObject* Source = FindOrLoad(SourceObjectPath);
+	if (!Source)
+	{
+		UE_LOG(LogEditorAssetLibrary, Error, TEXT("DuplicateAsset: no asset at %s."), *SourceObjectPath);
+		return nullptr;
+	}
+	return DuplicateLoadedAsset(Source, DestinationAssetPath);
+}
+
+UObject* UEditorAssetLibrary::DuplicateLoadedAsset(UObject* SourceAsset, const FString& DestinationAssetPath)
+{
+	FString DestinationObjectPath;
+	FString DestinationPackage;
+	if (!SourceAsset)
+	{
+		UE_LOG(LogEditorAssetLibrary, Error, TEXT("DuplicateLoadedAsset: no source asset."));
+		return nullptr;
+	}
+	if (!ToObjectPath(DestinationAssetPath, TEXT("DuplicateAsset"), DestinationObjectPath, DestinationPackage))
+	{
+		return nullptr;
+	}
+	return IAssetTools::Get().DuplicateAsset(FPackageName::ObjectPathToObjectName(DestinationObjectPath), FPackageName::GetLongPackagePath(DestinationPackage), SourceAsset);
+}
+
+bool UEditorAssetLibrary::SaveAsset(const FString& AssetToSave, bool bOnlyIfIsDirty)
+{
+	FString ObjectPath;
+	FString PackageName;
+	if (!ToObjectPath(AssetToSave, TEXT("SaveAsset"), ObjectPath, PackageName))
+	{
+		return false;
+	}
+	UObject* Asset = FindOrLoad(ObjectPath);
+	if (!Asset)
+	{
+		UE_LOG(LogEditorAssetLibrary, Error, TEXT("SaveAsset: no asset at %s."), *ObjectPath);
+		return false;
+	}
+	return SaveLoadedAsset(Asset, bOnlyIfIsDirty);
+}
+
+bool UEditorAssetLibrary::SaveLoadedAsset(UObject* AssetToSave, bool bOnlyIfIsDirty)
+{
+	if (!AssetToSave)
+	{
+		UE_LOG(LogEditorAssetLibrary, Error, TEXT("SaveLoadedAsset: no asset."));
+		return false;
+	}
+	UPackage* Package = AssetToSave->GetOutermost();
+	if (bOnlyIfIsDirty && !Package->IsDirty())
+	{
+		return true;
+	}
+	return UEditorLoadingAndSavingUtils::SavePackages({Package}, false);
+}
+
+bool UEditorAssetLibrary::DeleteAsset(const FString& AssetPathToDelete)
+{
+	FString ObjectPath;
+	FString PackageName;
+	if (!ToObjectPath(AssetPathToDelete, TEXT("DeleteAsset"), ObjectPath, PackageName))
+	{
+		return false;
+	}
+	UObject* Asset = FindOrLoad(ObjectPath);
+	FString Filename;
+	const bool bOnDisk = FPackageName::DoesPackageExist(PackageName, nullptr, &Filename);
+	if (!Asset && !bOnDisk)
+	{
+		UE_LOG(LogEditorAssetLibrary, Error, TEXT("DeleteAsset: no asset at %s."), *ObjectPath);
+		return false;
+	}
+	if (Asset)
+	{
+		FAssetRegistryModule::AssetDeleted(Asset);
+		Asset->ClearFlags((EObjectFlags)(RF_Standalone | RF_Public));
+		Asset->MarkPendingKill();
+		Asset->GetOutermost()->SetDirtyFlag(false);
+	}
+	if (bOnDisk && !IFileManager::Get().Delete(*Filename))
+	{
+		UE_LOG(LogEditorAssetLibrary, Error, TEXT("DeleteAsset: %s could not be deleted."), *Filename);
+		return false;
+	}
+	if (bOnDisk)
+	{
+		if (IAssetRegistry* Registry = IAssetRegistry::Get())
+		{
+			Registry->ScanFilesSynchronous({Filename}, true);
+		}
+	}
+	return true;
+}
+
+TArray<FString> UEditorAssetLibrary::ListAssets(const FString& DirectoryPath, bool bRecursive, bool bIncludeFolder)
+{
+	TArray<FString> Result;
+	FString Folder;
+	IAssetRegistry* Registry = IAssetRegistry::Get();
+	if (!Registry || !ToFolder(DirectoryPath, Folder))
+	{
+		UE_LOG(LogEditorAssetLibrary, Error, TEXT("ListAssets: '%s' is not a folder under a mounted content root."), *DirectoryPath);
+		return Result;
+	}
+	FString Path = DirectoryPath.TrimStartAndEnd();
+	while (Path.Len() > 1 && Path.EndsWith(TEXT("/")))
+	{
+		Path.LeftChopInline(1);
+	}
+	TArray<FAssetData> Assets;
+	Registry->GetAssetsByPath(FName(*Path), Assets, bRecursive);
+	for (const FAssetData& Asset : Assets)
+	{
+		Result.Add(Asset.ObjectPath.ToString());
+	}
+	if (bIncludeFolder && FPaths::DirectoryExists(Folder))
+	{
+		TArray<FString> Subfolders;
+		IFileManager::Get().FindFiles(Subfolders, *FPaths::Combine(Folder, TEXT("*")), false, true);
+		for (const FString& Subfolder : Subfolders)
+		{
+			Result.Add(Path / Subfolder + TEXT("/"));
+		}
+	}
+	return Result;
+}
+
+bool UEditorAssetLibrary::DoesDirectoryExist(const FString& DirectoryPath)
+{
+	FString Folder;
+	return ToFolder(DirectoryPath, Folder) && FPaths::DirectoryExists(Folder);
+}
+
+bool UEditorAssetLibrary::MakeDirectory(const FString& DirectoryPath)
+{
+	FString Folder;
+	if (!ToFolder(DirectoryPath, Folder))
+	{
+		UE_LOG(LogEditorAssetLibrary, Error, TEXT("MakeDirectory: '%s' is not a folder under a mounted content root."), *DirectoryPath);
+		return false;
+	}
+	return IFileManager::Get().MakeDirectory(*Folder, true);
 }
 
 bool UEditorAssetLibrary::DeleteLoadedAsset(UObject* AssetToDelete)
 {
-	using namespace EditorAssetLibrary;
 	if (!CheckIfInEditorAndPIE(TEXT("DeleteLoadedAsset")))
 	{
 		return false;
@@ -115,13 +364,13 @@ bool UEditorAssetLibrary::DeleteLoadedAsset(UObject* AssetToDelete)
 	UPackage* Package = AssetToDelete ? AssetToDelete->GetOutermost() : nullptr;
 	if (!AssetToDelete || !Package || Package == GetTransientPackage() || AssetToDelete->GetOuter() != Package)
 	{
-		UE_LOG(LogEditorScripting, Error, TEXT("DeleteLoadedAsset: %s is not an asset."), *GetNameSafe(AssetToDelete));
+		UE_LOG(LogEditorAssetLibrary, Error, TEXT("DeleteLoadedAsset: %s is not an asset."), *GetNameSafe(AssetToDelete));
 		return false;
 	}
 	const FString PackageName = Package->GetName();
 	if (!DeletePackageFile(PackageName))
 	{
-		UE_LOG(LogEditorScripting, Error, TEXT("DeleteLoadedAsset: the file of %s could not be deleted."), *PackageName);
+		UE_LOG(LogEditorAssetLibrary, Error, TEXT("DeleteLoadedAsset: the file of %s could not be deleted."), *PackageName);
 		return false;
 	}
 	DestroyLoadedObject(AssetToDelete);
@@ -129,33 +378,14 @@ bool UEditorAssetLibrary::DeleteLoadedAsset(UObject* AssetToDelete)
 	GetObjectsWithOuter(Package, Remaining, false);
 	if (Remaining.Num() == 0)
 	{
+		// The emptied package stays loaded, so a new asset may be made under the same name.
 		Package->SetDirtyFlag(false);
-		Package->MarkPendingKill();
 	}
 	return true;
 }
 
-bool UEditorAssetLibrary::DeleteAsset(const FString& AssetPathToDelete)
-{
-	using namespace EditorAssetLibrary;
-	if (!CheckIfInEditorAndPIE(TEXT("DeleteAsset")))
-	{
-		return false;
-	}
-	FString Reason;
-	const FString ObjectPath = ToObjectPath(AssetPathToDelete, Reason);
-	UObject* Asset = ObjectPath.IsEmpty() ? nullptr : LoadObject<UObject>(nullptr, *ObjectPath);
-	if (!Asset)
-	{
-		UE_LOG(LogEditorScripting, Error, TEXT("DeleteAsset: there is no asset at '%s'. %s"), *AssetPathToDelete, *Reason);
-		return false;
-	}
-	return DeleteLoadedAsset(Asset);
-}
-
 bool UEditorAssetLibrary::DeleteDirectory(const FString& DirectoryPath)
 {
-	using namespace EditorAssetLibrary;
 	if (!CheckIfInEditorAndPIE(TEXT("DeleteDirectory")))
 	{
 		return false;
@@ -164,14 +394,14 @@ bool UEditorAssetLibrary::DeleteDirectory(const FString& DirectoryPath)
 	const FString Path = ToLongPackagePath(DirectoryPath, Reason);
 	if (Path.IsEmpty())
 	{
-		UE_LOG(LogEditorScripting, Error, TEXT("DeleteDirectory: %s."), *Reason);
+		UE_LOG(LogEditorAssetLibrary, Error, TEXT("DeleteDirectory: %s."), *Reason);
 		return false;
 	}
 	TArray<FString> Parts;
 	Path.ParseIntoArray(Parts, TEXT("/"), true);
 	if (Parts.Num() < 2)
 	{
-		UE_LOG(LogEditorScripting, Error, TEXT("DeleteDirectory: %s is a content root; it is not deleted."), *Path);
+		UE_LOG(LogEditorAssetLibrary, Error, TEXT("DeleteDirectory: %s is a content root; it is not deleted."), *Path);
 		return false;
 	}
 
@@ -180,7 +410,7 @@ bool UEditorAssetLibrary::DeleteDirectory(const FString& DirectoryPath)
 	TArray<UPackage*> Packages;
 	for (TObjectIterator<UPackage> It; It; ++It)
 	{
-		if (It->GetName().StartsWith(Prefix) && !It->IsPendingKill())
+		if (It->GetName().StartsWith(Prefix) && !It->IsPendingKill() && !It->HasAnyPackageFlags(PKG_CompiledIn))
 		{
 			Packages.Add(*It);
 		}
@@ -194,7 +424,6 @@ bool UEditorAssetLibrary::DeleteDirectory(const FString& DirectoryPath)
 			DestroyLoadedObject(Object);
 		}
 		Package->SetDirtyFlag(false);
-		Package->MarkPendingKill();
 	}
 
 	const FString Folder = FPackageName::LongPackageNameToFilename(Prefix);
@@ -210,111 +439,8 @@ bool UEditorAssetLibrary::DeleteDirectory(const FString& DirectoryPath)
 	}
 	if (IFileManager::Get().DirectoryExists(*Folder))
 	{
-		UE_LOG(LogEditorScripting, Error, TEXT("DeleteDirectory: the folder %s could not be deleted."), *Folder);
+		UE_LOG(LogEditorAssetLibrary, Error, TEXT("DeleteDirectory: the folder %s could not be deleted."), *Folder);
 		return false;
 	}
 	return true;
-}
-
-bool UEditorAssetLibrary::DoesDirectoryExist(const FString& DirectoryPath)
-{
-	using namespace EditorAssetLibrary;
-	if (!CheckIfInEditorAndPIE(TEXT("DoesDirectoryExist")))
-	{
-		return false;
-	}
-	FString Reason;
-	const FString Path = ToLongPackagePath(DirectoryPath, Reason);
-	return !Path.IsEmpty() && IFileManager::Get().DirectoryExists(*FPackageName::LongPackageNameToFilename(Path + TEXT("/")));
-}
-
-bool UEditorAssetLibrary::DoesAssetExist(const FString& AssetPath)
-{
-	using namespace EditorAssetLibrary;
-	if (!CheckIfInEditorAndPIE(TEXT("DoesAssetExist")))
-	{
-		return false;
-	}
-	FString Reason;
-	const FString ObjectPath = ToObjectPath(AssetPath, Reason);
-	if (ObjectPath.IsEmpty())
-	{
-		return false;
-	}
-	IAssetRegistry* Registry = IAssetRegistry::Get();
-	return (Registry && Registry->GetAssetByObjectPath(FName(*ObjectPath)).IsValid()) || FPackageName::DoesPackageExist(FPackageName::ObjectPathToPackageName(ObjectPath));
-}
-
-bool UEditorAssetLibrary::MakeDirectory(const FString& DirectoryPath)
-{
-	using namespace EditorAssetLibrary;
-	if (!CheckIfInEditorAndPIE(TEXT("MakeDirectory")))
-	{
-		return false;
-	}
-	FString Reason;
-	const FString Path = ToLongPackagePath(DirectoryPath, Reason);
-	if (Path.IsEmpty())
-	{
-		UE_LOG(LogEditorScripting, Error, TEXT("MakeDirectory: %s."), *Reason);
-		return false;
-	}
-	return IFileManager::Get().MakeDirectory(*FPackageName::LongPackageNameToFilename(Path + TEXT("/")), true);
-}
-
-TArray<FString> UEditorAssetLibrary::ListAssets(const FString& DirectoryPath, bool bRecursive, bool bIncludeFolder)
-{
-	using namespace EditorAssetLibrary;
-	TArray<FString> Result;
-	if (!CheckIfInEditorAndPIE(TEXT("ListAssets")))
-	{
-		return Result;
-	}
-	FString Reason;
-	const FString Path = ToLongPackagePath(DirectoryPath, Reason);
-	IAssetRegistry* Registry = IAssetRegistry::Get();
-	if (Path.IsEmpty() || !Registry)
-	{
-		return Result;
-	}
-	TArray<FAssetData> Assets;
-	Registry->GetAssetsByPath(FName(*Path), Assets, bRecursive);
-	for (const FAssetData& Asset : Assets)
-	{
-		Result.Add(Asset.ObjectPath.ToString());
-		if (bIncludeFolder)
-		{
-			Result.AddUnique(Asset.PackagePath.ToString() + TEXT("/"));
-		}
-	}
-	Result.Sort();
-	return Result;
-}
-
-UObject* UEditorAssetLibrary::LoadAsset(const FString& AssetPath)
-{
-	using namespace EditorAssetLibrary;
-	if (!CheckIfInEditorAndPIE(TEXT("LoadAsset")))
-	{
-		return nullptr;
-	}
-	FString Reason;
-	const FString ObjectPath = ToObjectPath(AssetPath, Reason);
-	return ObjectPath.IsEmpty() ? nullptr : LoadObject<UObject>(nullptr, *ObjectPath);
-}
-
-bool UEditorAssetLibrary::SaveLoadedAsset(UObject* AssetToSave, bool bOnlyIfIsDirty)
-{
-	using namespace EditorAssetLibrary;
-	if (!CheckIfInEditorAndPIE(TEXT("SaveLoadedAsset")) || !AssetToSave)
-	{
-		return false;
-	}
-	UPackage* Package = AssetToSave->GetOutermost();
-	if (!Package || Package == GetTransientPackage())
-	{
-		UE_LOG(LogEditorScripting, Error, TEXT("SaveLoadedAsset: %s is not an asset."), *AssetToSave->GetName());
-		return false;
-	}
-	return UEditorLoadingAndSavingUtils::SavePackages({Package}, bOnlyIfIsDirty);
 }
