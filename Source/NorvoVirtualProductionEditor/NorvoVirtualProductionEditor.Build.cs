@@ -24,16 +24,25 @@ public class NorvoVirtualProductionEditor : ModuleRules
 
 		PrivateDependencyModuleNames.AddRange(new string[]
 		{
+			"AjaMedia",
+			"AjaMediaOutput",
 			"AssetRegistry",
+			"AssetTools",
+			"BlackmagicMedia",
+			"BlackmagicMediaOutput",
 			"EditorScriptingUtilities",
 			"EditorStyle",
 			"Json",
 			"LevelEditor",
 			"LiveLink",
+			"Media",
+			"MediaAssets",
+			"MediaUtils",
 			"NorvoAuth",
 			"NorvoHeadless",
 			"NorvoTracking",
 			"PlacementMode",
+			"TimeManagement",
 		});
 	}
 }
