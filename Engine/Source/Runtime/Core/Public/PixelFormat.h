@@ -18,7 +18,6 @@ enum EPixelFormat
 	PF_FloatRGB = 9,
 	PF_FloatRGBA = 10,
 	PF_A2B10G10R10 = 31,
-	PF_MAX = 85,
 };
 
 /** Bytes per texel of the uncompressed formats; 0 for an unknown or block-compressed format. */
