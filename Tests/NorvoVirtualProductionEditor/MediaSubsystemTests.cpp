@@ -82,6 +82,7 @@ TEST_F(MediaSubsystemTest, TheActiveCamerasVideoRunsOnTheCardEndToEnd)
 {
 	OpenOutputPane(UNorvoVPEditorSubsystem::FillViewportTypeName, TEXT("NorvoFillOutputViewport"));
 	RecordEvents();
+	FLogCapture Log;
 	ANorvoCameraAR* Camera = SpawnCamera<ANorvoCameraAR>(TEXT("CameraAR"));
 	AnnounceCamera(Camera);
 	ASSERT_TRUE(Media().HasBundle());
@@ -123,6 +124,10 @@ TEST_F(MediaSubsystemTest, TheActiveCamerasVideoRunsOnTheCardEndToEnd)
 	const int32 Synchronized = Events.IndexOfByKey(TEXT("Sync 2"));
 	EXPECT_NE(Synchronizing, INDEX_NONE);
 	EXPECT_GT(Synchronized, Synchronizing);
+	for (const TCHAR* Line : {TEXT("Video input Default playing."), TEXT("Video output Default capturing."), TEXT("Genlock Synchronized.")})
+	{
+		EXPECT_TRUE(Log.Contains(Line)) << TCHAR_TO_UTF8(Line);
+	}
 
 	// The same camera again, or one that is gone, changes nothing.
 	Events.Reset();

@@ -226,20 +226,31 @@ void UNorvoMediaEditorSubsystem::OnEnginePreExit()
 	StopOutputs();
 }
 
+namespace NorvoMediaEditorSubsystem
+{
+	FString SignalText(ENorvoMediaIOSignal Signal)
+	{
+		return StaticEnum<ENorvoMediaIOSignal>()->GetNameStringByValue((int64)Signal);
+	}
+}
+
 void UNorvoMediaEditorSubsystem::OnMediaPlayingChanged(ENorvoMediaIOSignal Signal, bool bIsPlaying)
 {
+	UE_LOG(LogNorvoVirtualProductionEditor, Log, TEXT("Video input %s %s."), *NorvoMediaEditorSubsystem::SignalText(Signal), bIsPlaying ? TEXT("playing") : TEXT("stopped"));
 	BundlePlayingChanged.Broadcast(Signal, bIsPlaying);
 	BundlePlayingChangedNative.Broadcast(Signal, bIsPlaying);
 }
 
 void UNorvoMediaEditorSubsystem::OnMediaCapturingChanged(ENorvoMediaIOSignal Signal, bool bIsCapturing)
 {
+	UE_LOG(LogNorvoVirtualProductionEditor, Log, TEXT("Video output %s %s."), *NorvoMediaEditorSubsystem::SignalText(Signal), bIsCapturing ? TEXT("capturing") : TEXT("stopped"));
 	BundleCapturingChanged.Broadcast(Signal, bIsCapturing);
 	BundleCapturingChangedNative.Broadcast(Signal, bIsCapturing);
 }
 
 void UNorvoMediaEditorSubsystem::OnMediaSynchronizedStateChanged(ENorvoMediaCustomTimeStepSynchronizationState State)
 {
+	UE_LOG(LogNorvoVirtualProductionEditor, Log, TEXT("Genlock %s."), *StaticEnum<ENorvoMediaCustomTimeStepSynchronizationState>()->GetNameStringByValue((int64)State));
 	BundleSynchronizedStateChanged.Broadcast(State);
 	BundleSynchronizedStateChangedNative.Broadcast(State);
 }
