@@ -48,10 +48,10 @@ public class NorvoVirtualProductionEditor : ModuleRules
 			"NorvoHeadless",
 			"NorvoTracking",
 			"PlacementMode",
-			"TimeManagement",
 			"TakeRecorder",
 			"TakeRecorderSources",
 			"TakesCore",
+			"TimeManagement",
 			"UMG",
 		});
 	}
