@@ -17,18 +17,22 @@ public class NorvoVirtualProduction : ModuleRules
 			"LiveLinkInterface",
 			"MediaIOCore",
 			"Networking",
+			"NorvoLensDistortion",
 			"NorvoTracking",
+			"TimecodeSynchronizer",
+			"TimeManagement",
 			"UMG",
 		});
 
 		PrivateDependencyModuleNames.AddRange(new string[]
 		{
+			"AssetRegistry",
 			"CinematicCamera",
+			"HTTP",
 			"ImageWrapper",
 			"Json",
 			"LiveLinkComponents",
 			"MediaAssets",
-			"NorvoLensDistortion",
 			"Projects",
 			"RenderCore",
 			"Slate",

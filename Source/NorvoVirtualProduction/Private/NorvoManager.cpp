@@ -182,6 +182,8 @@ void UNorvoManager::UpdateStatus()
 {
 	UpdateTrackingStatus();
 	UpdateLensStatus();
+	UpdateVideoStatus();
+	UpdateSyncStatus();
 }
 
 void UNorvoManager::BroadcastIfMultiEngineMaster()
