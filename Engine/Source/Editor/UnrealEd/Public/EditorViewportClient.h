@@ -4,11 +4,15 @@
 #include "Engine/EngineBaseTypes.h"
 #include "Math/Rotator.h"
 #include "Math/Vector.h"
+#include "UnrealClient.h"
 
 class UWorld;
 
-/** A viewport of the editor: where its camera is and how it looks. The stand-in draws nothing. */
-class UNREALED_API FEditorViewportClient
+/**
+ * A viewport of the editor: where its camera is and how it looks. The stand-in draws nothing. The client of the
+ * viewport that shows it (Viewport, set by the widget that makes the viewport).
+ */
+class UNREALED_API FEditorViewportClient : public FViewportClient
 {
 public:
 	explicit FEditorViewportClient(ELevelViewportType InViewportType = LVT_Perspective);
@@ -31,9 +35,11 @@ public:
 	void SetRealtime(bool bInRealtime) { bIsRealtime = bInRealtime; }
 
 	/** The world the viewport shows: the play world during a session, else the editor's. */
-	virtual UWorld* GetWorld() const;
+	UWorld* GetWorld() const override;
 
 	float ViewFOV = 90.f;
+	/** The viewport this client draws into; null until a widget made one for it. */
+	FViewport* Viewport = nullptr;
 
 private:
 	FVector ViewLocation = FVector(0.f, 0.f, 0.f);
