@@ -33,6 +33,7 @@ public class NorvoVirtualProduction : ModuleRules
 			"Json",
 			"LiveLinkComponents",
 			"MediaAssets",
+			"MediaFrameworkUtilities",
 			"Projects",
 			"RenderCore",
 			"Slate",

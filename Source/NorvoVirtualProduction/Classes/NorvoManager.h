@@ -159,5 +159,6 @@ private:
 	FString ModeString;
 	TSubclassOf<AGameModeBase> GameModeClass;
 	bool bGameModeFound = false;
+	bool bStatusReported = false;
 	ETimecodeSynchronizationEvent LastSyncEvent = ETimecodeSynchronizationEvent::SynchronizationStopped;
 };
