@@ -136,7 +136,13 @@ namespace
 	void BM_FullStageFrame(benchmark::State& State)
 	{
 		FScopedTestEngine& Engine = *GEngineUnderTest;
-		PlaceFullStage(Engine.GetEditorWorld());
+		// The library calls a benchmark more than once (a first short run sizes the real one): the stage is placed once.
+		static bool bStagePlaced = false;
+		if (!bStagePlaced)
+		{
+			PlaceFullStage(Engine.GetEditorWorld());
+			bStagePlaced = true;
+		}
 		if (!Engine.StartPlayInEditor())
 		{
 			State.SkipWithError("the play session did not start");
