@@ -17,6 +17,7 @@ public class NorvoTracking : ModuleRules
 			"Engine",
 			"LiveLinkComponents",
 			"LiveLinkInterface",
+			"TimeManagement",
 		});
 
 		// The maker's value types (text, lists, frame rates, timecode), bound lazily like the runtime module's libraries.

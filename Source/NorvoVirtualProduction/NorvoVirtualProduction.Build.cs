@@ -17,7 +17,10 @@ public class NorvoVirtualProduction : ModuleRules
 			"LiveLinkInterface",
 			"MediaIOCore",
 			"Networking",
+			"NorvoLensDistortion",
 			"NorvoTracking",
+			"TimecodeSynchronizer",
+			"TimeManagement",
 			"UMG",
 		});
 
@@ -25,15 +28,16 @@ public class NorvoVirtualProduction : ModuleRules
 		{
 			"AssetRegistry",
 			"CinematicCamera",
+			"HTTP",
 			"ImageWrapper",
 			"InputCore",
 			"Json",
 			"LevelSequence",
 			"LiveLinkComponents",
 			"MediaAssets",
+			"MediaFrameworkUtilities",
 			"MovieScene",
 			"MovieSceneTracks",
-			"NorvoLensDistortion",
 			"Projects",
 			"RenderCore",
 			"Slate",

@@ -3,10 +3,15 @@
 #include "CoreMinimal.h"
 #include "Interfaces/IPv4/IPv4Address.h"
 #include "Kismet/BlueprintFunctionLibrary.h"
+#include "NorvoLensParameters.h"
 #include "NorvoFunctionLibrary.generated.h"
 
-/** Blueprint and native helpers of the runtime services. */
-UCLASS()
+class ANorvoCameraBase;
+class ANorvoScreenshotCapture;
+class UNorvoKynmar;
+
+/** The runtime services for Blueprints and the plugin's editor widgets. The library keeps no state. */
+UCLASS(ClassGroup = "Norvo")
 class NORVOVIRTUALPRODUCTION_API UNorvoFunctionLibrary : public UBlueprintFunctionLibrary
 {
 	GENERATED_BODY()
@@ -19,8 +24,31 @@ public:
 	 */
 	static bool Parse(const FString& Text, FIPv4Address& OutAddress);
 
-	/** Replaces the multi-engine broadcast addresses; texts that are no address and repeats are dropped. */
+	// Multi-engine: only the master engine broadcasts.
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (DisplayName = "Broadcast Play Editor"))
+	static bool BroadcastPlayEditor();
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (DisplayName = "Broadcast Stop Editor"))
+	static bool BroadcastStopEditor();
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (DisplayName = "Broadcast Start Record"))
+	static bool BroadcastStartRecord();
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (DisplayName = "Broadcast Stop Record"))
+	static bool BroadcastStopRecord();
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (DisplayName = "Broadcast Camera Select"))
+	static bool BroadcastSelectCamera(int32 CameraIndex);
+
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static void MultiEngineBroadcast(uint8 Value);
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static void MultiEngineBroadcastInt(int32 value);
+
+	/** Replaces the multi-engine broadcast addresses; texts that are no address and repeats are dropped. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (DisplayName = "Set Broadcast IP addresses"))
 	static void SetBroadcastIps(const TArray<FString>& Ips);
 
 	/** Starts a take at the engine's current timecode; false when one runs already or it could not start. */
@@ -38,4 +66,126 @@ public:
 	/** Adds a line to the running take's metadata. */
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	static void AddTakeMetaData(const FString& CameraName, const FString& Data);
+	/** Delegate hears the other engines' broadcasts through the multi-engine interface. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static void SubscribeMultiEngineBroadcasts(UObject* Delegate);
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static void UnsubscribeMultiEngineBroadcasts();
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (DisplayName = "Multi-User Master"))
+	static bool IsMultiEngineMaster();
+
+	// Recording and camera bodies.
+
+
+	/** While a take runs, adds the camera's lens as Nuke reads it, keyed by the engine's timecode. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static void AddNukeLensMetadata(ANorvoCameraBase* Camera, float SensorHorizontal, const FNorvoLensParameters& LensData);
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static FString GetDefaultTakeLogDirectory();
+
+	/** Starts recording on the connected camera bodies. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static bool RollRecord();
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static bool StopRecord();
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static bool ConnectCameraTest(const FString& IPAddress, const FString& Password);
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static bool DisconnectCameraTest(const FString& IPAddress);
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static bool SubscribeCameraSettings(UObject* Delegate);
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static bool UnsubscribeCameraSettings(UObject* Delegate);
+
+	// Timecode and settings.
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static bool StartSynchronization();
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static bool StopSynchronization();
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static bool IsTimecodeSyncInSettings();
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static bool IsGenlockSyncInSettings();
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (DisplayName = "Cameras Count"))
+	static int32 GetCamerasCount();
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static bool IsRenderer();
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (DisplayName = "Studio Preview"))
+	static bool IsStudioPreview();
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (DisplayName = "Studio Program"))
+	static bool IsStudioProgram();
+
+	/** The maker's library version. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static FString GetNorvoTessalyVersion();
+
+	// Tracking devices.
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static TArray<UNorvoKynmar*> GetAllKynmars();
+
+	/** The devices in the text order of their last known addresses. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static TArray<UNorvoKynmar*> GetAllKynmarsSorted();
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static bool RemoveKynmar(UNorvoKynmar* Kynmar);
+
+	/** Whether a device version text ("<build> <rest>") is the latest build or newer. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static bool IsLatestKynmarVersion(const FString& Version);
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static int32 LatestKynmarVersion();
+
+	// Utilities.
+
+	/** Writes the preview screenshot through ExistingScreenshotCapture, or through a capture made for the call. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static bool CaptureScreenshot(UObject* InWorldContext = nullptr, ANorvoScreenshotCapture* ExistingScreenshotCapture = nullptr);
+
+	/** F in fixed notation with DecimalPlaces digits after the point (none below 0). */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static FString FloatToDPString(float F, int32 DecimalPlaces);
+
+	/** Child expressed relative to Parent. */
+	UFUNCTION(BlueprintPure, Category = "Norvo")
+	static FTransform GetRelative(const FTransform& Parent, const FTransform& Child);
+
+	/** Sends Data as JSON to Url with PUT; the answer is not waited for. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static void HttpPutJson(const FString& Url, const FString& Data);
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static bool OpenOutputLog();
+
+	/** Shows the frame time, frame rate and timecode statistics. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static void ToggleStats();
+
+	/**
+	 * Writes SaveText to FileName inside the project's content folder. A name that would leave the folder (an absolute
+	 * path, ".." parts) is refused with false: remote callers reach this function.
+	 */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static bool WriteTextFile(const FString& SaveText, const FString& FileName);
+
+	/** The Nuke lens-data line of a field of view, sensor width and lens. */
+	static FString MakeNukeLensLine(float FOV, float SensorHorizontal, const FNorvoLensParameters& LensData);
 };

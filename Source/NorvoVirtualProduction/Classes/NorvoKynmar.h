@@ -111,6 +111,13 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	void Refresh();
 
+	/**
+	 * Jams the device's timecode to the engine's. Only while the engine's timecode is synchronized, unless the settings
+	 * allow jamming without; OutErrorMessage says why not otherwise.
+	 */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	bool Jam(FString& OutErrorMessage);
+
 	/** The LiveLink subject whose tracking settings carry this device's hardware id; None when there is none. */
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	FName GetSubjectName();

@@ -8,6 +8,7 @@
 #include "Tickable.h"
 #include "UObject/Object.h"
 #include "Templates/SubclassOf.h"
+#include "TimecodeSynchronizer.h"
 #include "NorvoManager.generated.h"
 
 class AGameModeBase;
@@ -60,6 +61,10 @@ public:
 	UPROPERTY(VisibleAnywhere, BlueprintReadWrite, Category = "Norvo")
 	bool IsDistortingInPlay = false;
 
+	/** The timecode synchronizer in use. */
+	UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Category = "Norvo")
+	TWeakObjectPtr<UTimecodeSynchronizer> CurrentTimecodeSynchronizer;
+
 	UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Category = "Norvo")
 	bool bTriedSyncOnce = false;
 
@@ -100,6 +105,16 @@ public:
 	/** Points camera components that follow no subject of the maker's sources at the first one. */
 	void UpdateAllNorvoCamerasSubjectNames(const TArray<UNorvoLiveLinkComponentController*>& Controllers);
 
+	/**
+	 * Counts the assets of the project's media folder by kind, adding to the counters: media players, sources,
+	 * textures and outputs. Assets of streamed remote sources are left out.
+	 */
+	void CountMediaAssets(int32& MediaPlayers, int32& MediaSources, int32& MediaTextures, int32& MediaOutputs);
+
+	/** Keeps the timecode synchronizer's last event. */
+	void OnSyncEvent(ETimecodeSynchronizationEvent Event);
+	ETimecodeSynchronizationEvent GetLastSyncEvent() const { return LastSyncEvent; }
+
 	/** Recomputes the status lights now, without polling the devices. */
 	void UpdateStatus();
 
@@ -126,6 +141,10 @@ private:
 
 	void UpdateTrackingStatus();
 	void UpdateLensStatus();
+	void UpdateVideoStatus();
+	void UpdateSyncStatus();
+	/** True when genlock is fine or not required; otherwise the sync light turns yellow with the reason. */
+	bool CheckGenlockStatus();
 	void UpdateCameraSubjectName(FName SubjectName, UNorvoLiveLinkComponentController* Controller, const FString& CameraName);
 	static bool ErrorTrackingStatus(ENorvoTrackingStatus Status);
 	static bool WarningTrackingStatus(ENorvoTrackingStatus Status);
@@ -140,4 +159,6 @@ private:
 	FString ModeString;
 	TSubclassOf<AGameModeBase> GameModeClass;
 	bool bGameModeFound = false;
+	bool bStatusReported = false;
+	ETimecodeSynchronizationEvent LastSyncEvent = ETimecodeSynchronizationEvent::SynchronizationStopped;
 };

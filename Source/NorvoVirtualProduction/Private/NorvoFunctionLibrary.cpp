@@ -1,8 +1,44 @@
 #include "NorvoFunctionLibrary.h"
 
 #include "Misc/App.h"
+#include "Camera/CameraComponent.h"
+#include "Cameras/NorvoCameraBase.h"
+#include "Engine/Engine.h"
+#include "Engine/World.h"
+#include "Framework/Docking/TabManager.h"
+#include "HttpModule.h"
+#include "INorvoVirtualProduction.h"
+#if WITH_EDITOR
+#include "INorvoVirtualProductionEditor.h"
+#endif
+#include "Interfaces/IHttpRequest.h"
+#include "Misc/App.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "NorvoKynmar.h"
+#include "NorvoManager.h"
 #include "NorvoRecorder.h"
 #include "NorvoVirtualProductionServer.h"
+#include "NorvoVirtualProductionSettings.h"
+#include "Stage/NorvoScreenshotCapture.h"
+#include "Timecode/NorvoTimecodeManager.h"
+
+#include "NorvoVirtualProductionAPI/CameraManager.h"
+
+#include <iomanip>
+#include <sstream>
+
+namespace
+{
+	bool IsMaster()
+	{
+		const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
+		return Settings && Settings->bMultiEngineMaster;
+	}
+
+	/** The newest device firmware build; a version text of a lower build is out of date. */
+	constexpr int32 LatestKynmarBuild = 2663;
+}
 
 bool UNorvoFunctionLibrary::Parse(const FString& Text, FIPv4Address& OutAddress)
 {
@@ -38,6 +74,47 @@ bool UNorvoFunctionLibrary::Parse(const FString& Text, FIPv4Address& OutAddress)
 	return true;
 }
 
+bool UNorvoFunctionLibrary::BroadcastPlayEditor()
+{
+	return IsMaster() && FNorvoVirtualProductionServer::BroadcastPlay();
+}
+
+bool UNorvoFunctionLibrary::BroadcastStopEditor()
+{
+	return IsMaster() && FNorvoVirtualProductionServer::BroadcastStop();
+}
+
+bool UNorvoFunctionLibrary::BroadcastStartRecord()
+{
+	return IsMaster() && FNorvoVirtualProductionServer::BroadcastStartRecord();
+}
+
+bool UNorvoFunctionLibrary::BroadcastStopRecord()
+{
+	return IsMaster() && FNorvoVirtualProductionServer::BroadcastStopRecord();
+}
+
+bool UNorvoFunctionLibrary::BroadcastSelectCamera(int32 CameraIndex)
+{
+	return IsMaster() && FNorvoVirtualProductionServer::BroadcastSelectCamera(CameraIndex);
+}
+
+void UNorvoFunctionLibrary::MultiEngineBroadcast(uint8 Value)
+{
+	if (IsMaster())
+	{
+		FNorvoVirtualProductionServer::BroadcastTriggerCustom(Value);
+	}
+}
+
+void UNorvoFunctionLibrary::MultiEngineBroadcastInt(int32 value)
+{
+	if (IsMaster())
+	{
+		FNorvoVirtualProductionServer::BroadcastTriggerCustomInt(value);
+	}
+}
+
 void UNorvoFunctionLibrary::SetBroadcastIps(const TArray<FString>& Ips)
 {
 	TArray<FIPv4Address> Addresses;
@@ -68,6 +145,19 @@ bool UNorvoFunctionLibrary::StartStopNorvoRecorder()
 {
 	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
 	return Recorder && Recorder->StartStopRecordActors(FApp::GetTimecode(), false);
+void UNorvoFunctionLibrary::SubscribeMultiEngineBroadcasts(UObject* Delegate)
+{
+	FNorvoVirtualProductionServer::Get().SetListener(Delegate);
+}
+
+void UNorvoFunctionLibrary::UnsubscribeMultiEngineBroadcasts()
+{
+	FNorvoVirtualProductionServer::Get().ClearListener();
+}
+
+bool UNorvoFunctionLibrary::IsMultiEngineMaster()
+{
+	return IsMaster();
 }
 
 void UNorvoFunctionLibrary::AddTakeMetaData(const FString& CameraName, const FString& Data)
@@ -76,4 +166,247 @@ void UNorvoFunctionLibrary::AddTakeMetaData(const FString& CameraName, const FSt
 	{
 		Recorder->AddTakeMetaData(CameraName, Data);
 	}
+}
+
+FString UNorvoFunctionLibrary::MakeNukeLensLine(float FOV, float SensorHorizontal, const FNorvoLensParameters& LensData)
+{
+	// Half the angle, in radians.
+	const float HalfAngleTan = FMath::Tan(FOV * 0.008726646f);
+	const float FocalLength = 0.5f / HalfAngleTan * SensorHorizontal;
+	// Nuke's lens data is in pixels of a 1920 wide image whatever the project's frame size.
+	const float FocalLengthPixels = 0.5f / HalfAngleTan * 1920.f;
+	return FString(TEXT("Nuke Lens Data: Sensor: (")) + FString::SanitizeFloat(SensorHorizontal) + TEXT(" mm) F: (") + FString::SanitizeFloat(FocalLength) + TEXT(" mm)")
+		+ TEXT(" FOV: (") + FString::SanitizeFloat(FOV) + TEXT(" deg) ")
+		+ TEXT(" fx: (") + FString::SanitizeFloat(FocalLengthPixels) + TEXT(" px) ")
+		+ TEXT(" Cx: (") + FString::SanitizeFloat(LensData.Cx) + TEXT(") Cy: (") + FString::SanitizeFloat(LensData.Cy) + TEXT(") k1: (") + FString::SanitizeFloat(LensData.K1)
+		+ TEXT(") k2: (") + FString::SanitizeFloat(LensData.K2) + TEXT(")");
+}
+
+void UNorvoFunctionLibrary::AddNukeLensMetadata(ANorvoCameraBase* Camera, float SensorHorizontal, const FNorvoLensParameters& LensData)
+{
+	const UCameraComponent* CameraComponent = Camera ? Camera->FindComponentByClass<UCameraComponent>() : nullptr;
+	if (!CameraComponent)
+	{
+		return;
+	}
+	const FString Line = MakeNukeLensLine(CameraComponent->FieldOfView, SensorHorizontal, LensData);
+	const FString Key = FApp::GetTimecode().ToString();
+	if (UNorvoRecorder* Recorder = UNorvoRecorder::Get())
+	{
+		Recorder->AddTakeMetaData(Key, Line);
+	}
+}
+
+FString UNorvoFunctionLibrary::GetDefaultTakeLogDirectory()
+{
+	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
+	return Settings ? Settings->DefaultTakeLogDirectory : FString();
+}
+
+bool UNorvoFunctionLibrary::RollRecord()
+{
+	return norvo::Video::CameraManager::instance()->rollRecord();
+}
+
+bool UNorvoFunctionLibrary::StopRecord()
+{
+	return norvo::Video::CameraManager::instance()->stopRecord();
+}
+
+bool UNorvoFunctionLibrary::ConnectCameraTest(const FString& IPAddress, const FString& Password)
+{
+	return norvo::Video::CameraManager::instance()->connectCamera(norvo::Video::CameraType::Sony, TCHAR_TO_ANSI(*IPAddress), TCHAR_TO_ANSI(*Password), norvo::Video::CameraConnectCallback(), true);
+}
+
+bool UNorvoFunctionLibrary::DisconnectCameraTest(const FString& IPAddress)
+{
+	return norvo::Video::CameraManager::instance()->disconnectCamera(TCHAR_TO_ANSI(*IPAddress));
+}
+
+bool UNorvoFunctionLibrary::SubscribeCameraSettings(UObject* Delegate)
+{
+#if WITH_EDITOR
+	if (INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded())
+	{
+		return Editor->SubscribeCameraSettings(Delegate);
+	}
+#endif
+	return false;
+}
+
+bool UNorvoFunctionLibrary::UnsubscribeCameraSettings(UObject* Delegate)
+{
+#if WITH_EDITOR
+	if (INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded())
+	{
+		return Editor->UnsubscribeCameraSettings(Delegate);
+	}
+#endif
+	return false;
+}
+
+bool UNorvoFunctionLibrary::StartSynchronization()
+{
+	UNorvoTimecodeManager* Manager = UNorvoTimecodeManager::Get();
+	return Manager && Manager->StartSynchronization();
+}
+
+bool UNorvoFunctionLibrary::StopSynchronization()
+{
+	UNorvoTimecodeManager* Manager = UNorvoTimecodeManager::Get();
+	return Manager && Manager->StopSynchronization();
+}
+
+bool UNorvoFunctionLibrary::IsTimecodeSyncInSettings()
+{
+	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
+	return Settings && Settings->bHasTimecodeSync;
+}
+
+bool UNorvoFunctionLibrary::IsGenlockSyncInSettings()
+{
+	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
+	return Settings && Settings->bHasGenlockSync;
+}
+
+int32 UNorvoFunctionLibrary::GetCamerasCount()
+{
+	return 1;
+}
+
+bool UNorvoFunctionLibrary::IsRenderer()
+{
+	return false;
+}
+
+bool UNorvoFunctionLibrary::IsStudioPreview()
+{
+	return false;
+}
+
+bool UNorvoFunctionLibrary::IsStudioProgram()
+{
+	return false;
+}
+
+FString UNorvoFunctionLibrary::GetNorvoTessalyVersion()
+{
+	return INorvoVirtualProduction::Get().GetApiVersion();
+}
+
+TArray<UNorvoKynmar*> UNorvoFunctionLibrary::GetAllKynmars()
+{
+	return INorvoVirtualProduction::Get().GetAllKynmars();
+}
+
+TArray<UNorvoKynmar*> UNorvoFunctionLibrary::GetAllKynmarsSorted()
+{
+	TArray<UNorvoKynmar*> Kynmars = GetAllKynmars();
+	Kynmars.StableSort([](const UNorvoKynmar& A, const UNorvoKynmar& B)
+		{
+			return A.LastIpAddress.Compare(B.LastIpAddress, ESearchCase::IgnoreCase) < 0;
+		});
+	return Kynmars;
+}
+
+bool UNorvoFunctionLibrary::RemoveKynmar(UNorvoKynmar* Kynmar)
+{
+	return Kynmar && INorvoVirtualProduction::Get().RemoveKynmar(Kynmar);
+}
+
+bool UNorvoFunctionLibrary::IsLatestKynmarVersion(const FString& Version)
+{
+	FString Build;
+	FString Rest;
+	if (!Version.Split(TEXT(" "), &Build, &Rest))
+	{
+		return false;
+	}
+	return FCString::Atoi(*Build) > LatestKynmarBuild - 1;
+}
+
+int32 UNorvoFunctionLibrary::LatestKynmarVersion()
+{
+	return LatestKynmarBuild;
+}
+
+bool UNorvoFunctionLibrary::CaptureScreenshot(UObject* InWorldContext, ANorvoScreenshotCapture* ExistingScreenshotCapture)
+{
+	UWorld* World = InWorldContext ? InWorldContext->GetWorld() : UNorvoManager::FindWorld();
+	if (!World)
+	{
+		return false;
+	}
+	if (ExistingScreenshotCapture)
+	{
+		return ExistingScreenshotCapture->Capture();
+	}
+	ANorvoScreenshotCapture* Capture = World->SpawnActor<ANorvoScreenshotCapture>();
+	if (!Capture)
+	{
+		return false;
+	}
+	const bool bCaptured = Capture->Capture();
+	Capture->Destroy();
+	return bCaptured;
+}
+
+FString UNorvoFunctionLibrary::FloatToDPString(float F, int32 DecimalPlaces)
+{
+	std::ostringstream Stream;
+	Stream.imbue(std::locale::classic());
+	Stream << std::fixed << std::setprecision(FMath::Max(DecimalPlaces, 0)) << (double)F;
+	return FString(UTF8_TO_TCHAR(Stream.str().c_str()));
+}
+
+FTransform UNorvoFunctionLibrary::GetRelative(const FTransform& Parent, const FTransform& Child)
+{
+	return Parent.GetRelativeTransform(Child).Inverse();
+}
+
+void UNorvoFunctionLibrary::HttpPutJson(const FString& Url, const FString& Data)
+{
+	TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = FHttpModule::Get().CreateRequest();
+	Request->SetURL(Url);
+	Request->SetVerb(TEXT("PUT"));
+	Request->SetHeader(TEXT("Content-Type"), TEXT("application/json"));
+	Request->SetContentAsString(Data);
+	Request->ProcessRequest();
+}
+
+bool UNorvoFunctionLibrary::OpenOutputLog()
+{
+	FGlobalTabmanager::Get()->TryInvokeTab(FTabId(FName(TEXT("OutputLog"))));
+	return true;
+}
+
+void UNorvoFunctionLibrary::ToggleStats()
+{
+	if (!GEngine)
+	{
+		return;
+	}
+	GEngine->Exec(nullptr, TEXT("stat unit"));
+	GEngine->Exec(nullptr, TEXT("stat fps"));
+	GEngine->Exec(nullptr, TEXT("stat timecode"));
+}
+
+bool UNorvoFunctionLibrary::WriteTextFile(const FString& SaveText, const FString& FileName)
+{
+	const FString ContentDir = FPaths::ProjectContentDir();
+	if (ContentDir.IsEmpty() || FileName.IsEmpty() || !FPaths::IsRelative(FileName) || FileName.StartsWith(TEXT("/")) || FileName.StartsWith(TEXT("\\")) || FileName.Contains(TEXT(":")))
+	{
+		return false;
+	}
+	// No part may climb out: "a/../../b" would leave the folder however it is collapsed.
+	TArray<FString> Parts;
+	FileName.Replace(TEXT("\\"), TEXT("/")).ParseIntoArray(Parts, TEXT("/"), true);
+	for (const FString& Part : Parts)
+	{
+		if (Part == TEXT(".."))
+		{
+			return false;
+		}
+	}
+	return FFileHelper::SaveStringToFile(SaveText, *(ContentDir + FileName));
 }

@@ -3,6 +3,8 @@
 #include "NorvoLiveLinkClient.h"
 #include "NorvoLiveLinkSourceSettings.h"
 #include "NorvoLiveLinkSubjectSettings.h"
+#include "NorvoVirtualProductionSettings.h"
+#include "Timecode/NorvoTimecodeManager.h"
 
 #include "NorvoTrackingAPI/NorvoString.h"
 #include "NorvoVirtualProductionAPI/NorvoKynmar.h"
@@ -193,6 +195,37 @@ void UNorvoKynmar::RecordTc(bool record)
 	{
 		Device->setRecord(record);
 	}
+}
+
+bool UNorvoKynmar::Jam(FString& OutErrorMessage)
+{
+	if (!Device)
+	{
+		OutErrorMessage = TEXT("Kynmar object not valid");
+		return false;
+	}
+	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
+	if (Settings && !Settings->bAllowJamWhenNotSynchronized)
+	{
+		// Jamming copies the engine's timecode into the device: without synchronization that is the system clock's.
+		const UNorvoTimecodeManager* TimecodeManager = UNorvoTimecodeManager::Get();
+		if (!TimecodeManager)
+		{
+			OutErrorMessage = TEXT("TimecodeManager is invalid");
+			return false;
+		}
+		if (TimecodeManager->GetSynchronizationState() != ENorvoTimecodeSynchronizationState::SynchronizationSucceeded)
+		{
+			OutErrorMessage = TEXT("Not synchronized. Start Sync with only a video source checked and then jam to get it's timecode");
+			return false;
+		}
+	}
+	if (!Device->setJam(true))
+	{
+		OutErrorMessage = TEXT("The Kynmar did not accept the jam");
+		return false;
+	}
+	return true;
 }
 
 bool UNorvoKynmar::GetHasRestServerEnabled()

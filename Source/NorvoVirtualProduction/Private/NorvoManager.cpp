@@ -178,10 +178,41 @@ UWorld* UNorvoManager::FindWorld()
 	return nullptr;
 }
 
+namespace
+{
+	const TCHAR* ColourName(const FNorvoStatus& Status)
+	{
+		return Status.IndicatorColour == FLinearColor::Green ? TEXT("green") : Status.IndicatorColour == FLinearColor::Yellow ? TEXT("yellow") : TEXT("red");
+	}
+
+	/** The operator's log shows each light when it changes, so a stage without the status panel can be followed. */
+	void LogIfChanged(const TCHAR* Light, const FNorvoStatus& Before, const FNorvoStatus& After)
+	{
+		if (Before.IndicatorColour != After.IndicatorColour || Before.Message != After.Message)
+		{
+			UE_LOG(LogNorvoVirtualProduction, Display, TEXT("%s light %s%s%s"), Light, ColourName(After), After.Message.IsEmpty() ? TEXT("") : TEXT(": "), *After.Message);
+		}
+	}
+}
+
 void UNorvoManager::UpdateStatus()
 {
+	const FNorvoStatus Before[] = {TrackingStatus, LensStatus, VideoStatus, SyncStatus};
 	UpdateTrackingStatus();
 	UpdateLensStatus();
+	UpdateVideoStatus();
+	UpdateSyncStatus();
+	// The very first refresh reports every light.
+	const bool bFirst = !bStatusReported;
+	bStatusReported = true;
+	const TCHAR* const Names[] = {TEXT("Tracking"), TEXT("Lens"), TEXT("Video"), TEXT("Sync")};
+	const FNorvoStatus* After[] = {&TrackingStatus, &LensStatus, &VideoStatus, &SyncStatus};
+	for (int32 Index = 0; Index < 4; ++Index)
+	{
+		FNorvoStatus Unknown;
+		Unknown.Message = TEXT("\n");
+		LogIfChanged(Names[Index], bFirst ? Unknown : Before[Index], *After[Index]);
+	}
 }
 
 void UNorvoManager::BroadcastIfMultiEngineMaster()

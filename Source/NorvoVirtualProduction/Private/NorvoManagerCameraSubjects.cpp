@@ -9,6 +9,7 @@
 #include "NorvoCameraInterface.h"
 #include "NorvoLiveLinkComponentController.h"
 #include "NorvoLiveLinkRole.h"
+#include "Timecode/NorvoTimecodeManager.h"
 
 TArray<UNorvoLiveLinkComponentController*> UNorvoManager::GetNorvoLiveLinkComponents()
 {
@@ -83,4 +84,9 @@ void UNorvoManager::UpdateCameraSubjectName(FName SubjectName, UNorvoLiveLinkCom
 	Representation.Role = UNorvoLiveLinkRole::StaticClass();
 	Controller->SubjectRepresentation = Representation;
 	Controller->OnSubjectRoleChanged();
+	// The camera's subject is a source of the timecode synchronizer.
+	if (!CameraName.IsEmpty())
+	{
+		UNorvoTimecodeManager::Get()->RefreshSynchronizerSources();
+	}
 }

@@ -1,0 +1,34 @@
+#include "ProxyMediaSource.h"
+
+namespace
+{
+	/** Proxies deeper than this are taken for a loop. */
+	constexpr int32 MaxProxyDepth = 32;
+}
+
+UMediaSource* UProxyMediaSource::GetLeafMediaSource()
+{
+	UMediaSource* Source = Proxy;
+	for (int32 Depth = 0; Depth < MaxProxyDepth; ++Depth)
+	{
+		UProxyMediaSource* Next = Cast<UProxyMediaSource>(Source);
+		if (!Next)
+		{
+			return Source;
+		}
+		Source = Next->Proxy;
+	}
+	return nullptr;
+}
+
+FString UProxyMediaSource::GetUrl() const
+{
+	UMediaSource* Leaf = const_cast<UProxyMediaSource*>(this)->GetLeafMediaSource();
+	return Leaf ? Leaf->GetUrl() : FString();
+}
+
+bool UProxyMediaSource::Validate() const
+{
+	UMediaSource* Leaf = const_cast<UProxyMediaSource*>(this)->GetLeafMediaSource();
+	return Leaf && Leaf->Validate();
+}

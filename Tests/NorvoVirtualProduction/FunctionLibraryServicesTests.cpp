@@ -1,0 +1,136 @@
+#include "CoreMinimal.h"
+#include "Engine/Engine.h"
+#include "EngineTestHelpers.h"
+#include "HAL/FileManager.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "NorvoFunctionLibrary.h"
+#include "NorvoTestProject.h"
+#include "NorvoVirtualProductionSettings.h"
+#include "Timecode/NorvoTimecodeManager.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+	class FunctionLibraryServices : public FNorvoEngineTest
+	{
+	protected:
+		UNorvoVirtualProductionSettings* Settings = GetMutableDefault<UNorvoVirtualProductionSettings>();
+	};
+}
+
+TEST_F(FunctionLibraryServices, CallsReachTheSettingsAndServices)
+{
+	Engine.StepFrames(2);
+	Settings->bMultiEngineMaster = false;
+	Settings->bHasTimecodeSync = false;
+	Settings->bHasGenlockSync = true;
+	// A follower broadcasts nothing.
+	EXPECT_FALSE(UNorvoFunctionLibrary::IsMultiEngineMaster());
+	EXPECT_FALSE(UNorvoFunctionLibrary::BroadcastPlayEditor());
+	EXPECT_FALSE(UNorvoFunctionLibrary::BroadcastStopEditor());
+	EXPECT_FALSE(UNorvoFunctionLibrary::BroadcastStartRecord());
+	EXPECT_FALSE(UNorvoFunctionLibrary::BroadcastStopRecord());
+	EXPECT_FALSE(UNorvoFunctionLibrary::BroadcastSelectCamera(1));
+	Settings->bMultiEngineMaster = true;
+	EXPECT_TRUE(UNorvoFunctionLibrary::IsMultiEngineMaster());
+
+	EXPECT_FALSE(UNorvoFunctionLibrary::IsTimecodeSyncInSettings());
+	EXPECT_TRUE(UNorvoFunctionLibrary::IsGenlockSyncInSettings());
+	EXPECT_FALSE(UNorvoFunctionLibrary::StartSynchronization());
+	EXPECT_FALSE(UNorvoFunctionLibrary::StopSynchronization());
+	Settings->bHasTimecodeSync = true;
+	EXPECT_TRUE(UNorvoFunctionLibrary::IsTimecodeSyncInSettings());
+	// The manager was made while timecode sync was off: its synchronizer comes with the next refresh of its sources.
+	EXPECT_FALSE(UNorvoFunctionLibrary::StartSynchronization());
+	EXPECT_FALSE(UNorvoFunctionLibrary::StopSynchronization());
+	UNorvoTimecodeManager::Get()->RefreshSynchronizerSources();
+	ASSERT_NE(UNorvoTimecodeManager::Get()->GetTimecodeSynchronizer(), nullptr);
+	// No source is used for synchronization: the synchronizer refuses to start; stopping works.
+	EXPECT_FALSE(UNorvoFunctionLibrary::StartSynchronization());
+	EXPECT_TRUE(UNorvoFunctionLibrary::StopSynchronization());
+
+	EXPECT_EQ(UNorvoFunctionLibrary::GetDefaultTakeLogDirectory(), Settings->DefaultTakeLogDirectory);
+	EXPECT_EQ(UNorvoFunctionLibrary::GetCamerasCount(), 1);
+	EXPECT_FALSE(UNorvoFunctionLibrary::IsRenderer());
+	EXPECT_FALSE(UNorvoFunctionLibrary::IsStudioPreview());
+	EXPECT_FALSE(UNorvoFunctionLibrary::IsStudioProgram());
+	EXPECT_FALSE(UNorvoFunctionLibrary::GetNorvoTessalyVersion().IsEmpty());
+	EXPECT_TRUE(UNorvoFunctionLibrary::GetAllKynmars().IsEmpty());
+	EXPECT_FALSE(UNorvoFunctionLibrary::RemoveKynmar(nullptr));
+	EXPECT_TRUE(UNorvoFunctionLibrary::OpenOutputLog());
+
+	GEngine->ClearExecutedCommands();
+	UNorvoFunctionLibrary::ToggleStats();
+	EXPECT_EQ(GEngine->GetExecutedCommands(), TArray<FString>({TEXT("stat unit"), TEXT("stat fps"), TEXT("stat timecode")}));
+}
+
+TEST(FunctionLibraryText, NumbersVersionsAndTheLensLine)
+{
+	struct FDecimalCase
+	{
+		float Value;
+		int32 Places;
+		const TCHAR* Text;
+	};
+	const FDecimalCase Decimals[] = {
+		{2.5f, 3, TEXT("2.500")},
+		{2.0f, 0, TEXT("2")},
+		{1.23456f, 2, TEXT("1.23")},
+		// The float nearest 1.005 lies below it.
+		{1.005f, 2, TEXT("1.00")},
+		{-0.5f, 1, TEXT("-0.5")},
+		{3.25f, -2, TEXT("3")},
+	};
+	for (const FDecimalCase& Case : Decimals)
+	{
+		EXPECT_EQ(UNorvoFunctionLibrary::FloatToDPString(Case.Value, Case.Places), Case.Text) << Case.Value << " " << Case.Places;
+	}
+
+	EXPECT_TRUE(UNorvoFunctionLibrary::IsLatestKynmarVersion(TEXT("2663 build 7")));
+	EXPECT_TRUE(UNorvoFunctionLibrary::IsLatestKynmarVersion(TEXT("2700 x")));
+	EXPECT_FALSE(UNorvoFunctionLibrary::IsLatestKynmarVersion(TEXT("2662 build 7")));
+	EXPECT_FALSE(UNorvoFunctionLibrary::IsLatestKynmarVersion(TEXT("2663")));
+	EXPECT_EQ(UNorvoFunctionLibrary::LatestKynmarVersion(), 2663);
+
+	FNorvoLensParameters Lens;
+	Lens.K1 = 0.25f;
+	Lens.K2 = -0.5f;
+	Lens.Cx = 0.5f;
+	Lens.Cy = 0.75f;
+	const FString Line = UNorvoFunctionLibrary::MakeNukeLensLine(90.f, 36.f, Lens);
+	FString F;
+	FString Fx;
+	ASSERT_TRUE(Line.StartsWith(TEXT("Nuke Lens Data: Sensor: (36.0 mm) F: (")));
+	EXPECT_TRUE(Line.Contains(TEXT(" mm) FOV: (90.0 deg)  fx: (")));
+	EXPECT_TRUE(Line.EndsWith(TEXT(" px)  Cx: (0.5) Cy: (0.75) k1: (0.25) k2: (-0.5)")));
+	// F is about 18 mm and fx about 960 pixels for a 90 degree view on a 36 mm sensor.
+	const int32 FStart = Line.Find(TEXT("F: (")) + 4;
+	EXPECT_NEAR(FCString::Atof(*Line.Mid(FStart)), 18.0, 0.01);
+	const int32 FxStart = Line.Find(TEXT("fx: (")) + 5;
+	EXPECT_NEAR(FCString::Atof(*Line.Mid(FxStart)), 960.0, 0.5);
+
+	const FTransform Parent(FRotator::ZeroRotator, FVector(10.f, 0.f, 0.f));
+	const FTransform Child(FRotator::ZeroRotator, FVector(15.f, 2.f, 0.f));
+	EXPECT_TRUE(UNorvoFunctionLibrary::GetRelative(Parent, Child).GetLocation().Equals(FVector(5.f, 2.f, 0.f)));
+}
+
+TEST_F(FunctionLibraryServices, WriteTextFileStaysInsideTheContentFolder)
+{
+	const FString ContentDir = FPaths::ProjectContentDir();
+	EXPECT_TRUE(UNorvoFunctionLibrary::WriteTextFile(TEXT("take notes"), TEXT("Notes/Take1.txt")));
+	FString Read;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(Read, *(ContentDir + TEXT("Notes/Take1.txt"))));
+	EXPECT_EQ(Read, TEXT("take notes"));
+
+	const FString Outside = FPaths::ConvertRelativePathToFull(ContentDir + TEXT("../Escaped.txt"));
+	const TCHAR* const Refused[] = {TEXT("../Escaped.txt"), TEXT("Notes/../../Escaped.txt"), TEXT("..\\Escaped.txt"), TEXT("/tmp/Escaped.txt"), TEXT("C:/Escaped.txt"), TEXT("")};
+	for (const TCHAR* Name : Refused)
+	{
+		EXPECT_FALSE(UNorvoFunctionLibrary::WriteTextFile(TEXT("x"), Name)) << TCHAR_TO_UTF8(Name);
+	}
+	EXPECT_FALSE(FPaths::FileExists(Outside));
+	EXPECT_FALSE(FPaths::FileExists(TEXT("/tmp/Escaped.txt")));
+	// A folder of that name exists: the write fails and says so.
+	EXPECT_FALSE(UNorvoFunctionLibrary::WriteTextFile(TEXT("x"), TEXT("Notes")));
+}

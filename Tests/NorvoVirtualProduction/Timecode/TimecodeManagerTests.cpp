@@ -1,0 +1,344 @@
+#include "CoreMinimal.h"
+#include "Engine/World.h"
+#include "EngineTestHelpers.h"
+#include "Features/IModularFeatures.h"
+#include "ILiveLinkClient.h"
+#include "INorvoVirtualProduction.h"
+#include "LiveLinkNorvoTypes.h"
+#include "LogCapture.h"
+#include "Misc/App.h"
+#include "Misc/Paths.h"
+#include "Modules/ModuleManager.h"
+#include "NorvoKynmar.h"
+#include "NorvoLiveLinkComponentController.h"
+#include "NorvoLiveLinkRole.h"
+#include "NorvoLiveLinkSource.h"
+#include "NorvoManager.h"
+#include "NorvoTestCameras.h"
+#include "NorvoTestProject.h"
+#include "NorvoTestSupport.h"
+#include "NorvoVirtualProductionSettings.h"
+#include "Timecode/NorvoTimecodeManager.h"
+#include "Timecode/NorvoTimecodeManagerInterface.h"
+#include "TimecodeSynchronizer.h"
+#include "TimecodeTestListeners.h"
+#include "NorvoKynmarSimulator/KynmarSimulator.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+	enum class ESyncLight
+	{
+		Red,
+		Yellow,
+		Green,
+	};
+
+	ESyncLight SyncLightOf(const FNorvoStatus& Status)
+	{
+		return Status.IndicatorColour == FLinearColor::Green ? ESyncLight::Green : Status.IndicatorColour == FLinearColor::Yellow ? ESyncLight::Yellow : ESyncLight::Red;
+	}
+
+	/** An editor with the maker's LiveLink source, tracked cameras following its subjects, and the timecode manager. */
+	class TimecodeManager : public FNorvoEngineTest
+	{
+	protected:
+		FLogCapture Log;
+		ILiveLinkClient* Client = nullptr;
+		TSharedPtr<FNorvoLiveLinkSource> Source;
+		UNorvoVirtualProductionSettings* Settings = GetMutableDefault<UNorvoVirtualProductionSettings>();
+
+		void SetUp() override
+		{
+			ASSERT_NO_FATAL_FAILURE(FNorvoEngineTest::SetUp());
+			FTimecodeTestHeard::Get() = FTimecodeTestHeard();
+			ASSERT_NE(FModuleManager::Get().LoadModule(TEXT("LiveLink")), nullptr);
+			Client = &IModularFeatures::Get().GetModularFeature<ILiveLinkClient>(ILiveLinkClient::ModularFeatureName);
+			Source = MakeShared<FNorvoLiveLinkSource>();
+			Client->AddSource(Source);
+			Settings->bHasTimecodeSync = true;
+			Settings->bHasGenlockSync = false;
+			Settings->bAllowJamWhenNotSynchronized = false;
+			ASSERT_NE(Manager(), nullptr);
+			ASSERT_NE(Manager()->GetTimecodeSynchronizer(), nullptr);
+		}
+
+		UNorvoTimecodeManager* Manager() { return UNorvoTimecodeManager::Get(); }
+
+		ANorvoTestTrackedCamera* SpawnTrackedCamera(const TCHAR* Name, const TCHAR* Subject)
+		{
+			FActorSpawnParameters Parameters;
+			Parameters.Name = FName(Name);
+			ANorvoTestTrackedCamera* Camera = Engine.GetEditorWorld()->SpawnActor<ANorvoTestTrackedCamera>(Parameters);
+			UNorvoLiveLinkComponentController* Controller = Camera->FindComponentByClass<UNorvoLiveLinkComponentController>();
+			EXPECT_NE(Controller, nullptr);
+			Controller->SubjectRepresentation.Subject = FLiveLinkSubjectName(FName(Subject));
+			Controller->SubjectRepresentation.Role = UNorvoLiveLinkRole::StaticClass();
+			return Camera;
+		}
+
+		/** A frame of the subject stamped with a timecode at 25 frames a second. */
+		void PushTimecodedFrame(const TCHAR* Subject, const FTimecode& Timecode)
+		{
+			FLiveLinkNorvoFrameData Frame;
+			Frame.TrackingStatus = ENorvoTrackingStatus::OpticalGood;
+			Frame.MetaData.SceneTime = FQualifiedFrameTime(Timecode, FFrameRate(25, 1));
+			EXPECT_TRUE(Source->PushFrame(FName(Subject), Frame));
+		}
+
+		FGuid GuidOf(const TCHAR* Subject)
+		{
+			for (const FNorvoSynchronizationSourceData& Record : Manager()->GetSourcesData())
+			{
+				if (Record.SubjectName.ToString() == Subject)
+				{
+					return Record.Guid;
+				}
+			}
+			ADD_FAILURE() << "no record for " << TCHAR_TO_UTF8(Subject);
+			return FGuid();
+		}
+
+		/** One subject followed by one camera, used for synchronization and synchronized on its timecoded frames. */
+		void Synchronize()
+		{
+			ASSERT_TRUE(Source->AddSubject(TEXT("CamA")));
+			SpawnTrackedCamera(TEXT("CameraA"), TEXT("CamA"));
+			PushTimecodedFrame(TEXT("CamA"), FTimecode(10, 0, 0, 0, false));
+			Manager()->RefreshSynchronizerSources();
+			ASSERT_TRUE(Manager()->SetUseForSynchronization(GuidOf(TEXT("CamA")), true));
+			Manager()->UpdateMasterSourceIndex();
+			ASSERT_TRUE(Manager()->StartSynchronization());
+			ASSERT_TRUE(Engine.StepFramesUntil([this]() { return Manager()->GetSynchronizationState() == ENorvoTimecodeSynchronizationState::SynchronizationSucceeded; }, 20));
+		}
+
+		UObject* MakeListener()
+		{
+			UClass* Class = TimecodeTestListeners::MakeBlueprintClass(TEXT("BP_TimecodeManagerListener"), UNorvoTimecodeManagerInterface::StaticClass(), [](UClass* InClass)
+				{
+					AddNativeFunction(InClass, FNativeFunctionParams{TEXT("SynchronizationEvent"), (EFunctionFlags)(FUNC_Event | FUNC_BlueprintEvent), &TimecodeTestListeners::RecordSyncEvent, (int32)sizeof(uint8), (int32)alignof(uint8)});
+					AddNativeFunction(InClass, FNativeFunctionParams{TEXT("SynchronizerSourcesChanged"), (EFunctionFlags)(FUNC_Event | FUNC_BlueprintEvent), &TimecodeTestListeners::RecordSourcesChanged, (int32)sizeof(TArray<FNorvoSynchronizationSourceData>), (int32)alignof(TArray<FNorvoSynchronizationSourceData>)});
+					AddNativeFunction(InClass, FNativeFunctionParams{TEXT("MasterSynchronizationSourceIndexChanged"), (EFunctionFlags)(FUNC_Event | FUNC_BlueprintEvent), &TimecodeTestListeners::RecordMasterChanged, (int32)(2 * sizeof(int32)), (int32)alignof(int32)});
+				});
+			UObject* Listener = NewObject<UObject>(GetTransientPackage(), Class);
+			Listener->AddToRoot();
+			return Listener;
+		}
+	};
+}
+
+TEST_F(TimecodeManager, TrackedCamerasSharingASubjectMakeOneSourceAndTheChoicesOutlastARestart)
+{
+	ASSERT_TRUE(Source->AddSubject(TEXT("CamA")));
+	ASSERT_TRUE(Source->AddSubject(TEXT("CamB")));
+	SpawnTrackedCamera(TEXT("CameraA"), TEXT("CamA"));
+	SpawnTrackedCamera(TEXT("CameraB"), TEXT("CamA"));
+	SpawnTrackedCamera(TEXT("CameraC"), TEXT("CamB"));
+	UObject* Listener = MakeListener();
+	ASSERT_TRUE(Manager()->RegisterDelegate(Listener));
+	EXPECT_FALSE(Manager()->RegisterDelegate(Listener));
+	EXPECT_FALSE(Manager()->RegisterDelegate(NewObject<UObject>(GetTransientPackage())));
+
+	Manager()->RefreshSynchronizerSources();
+	TArray<FNorvoSynchronizationSourceData> Records = Manager()->GetSourcesData();
+	ASSERT_EQ(Records.Num(), 2);
+	EXPECT_EQ(Records[0].SubjectName.ToString(), TEXT("CamA"));
+	EXPECT_EQ(Records[0].OwnerName, TEXT("CameraA, CameraB"));
+	EXPECT_EQ(Records[0].Type, ENorvoSynchronizerDataType::LiveLink);
+	EXPECT_EQ(Records[1].OwnerName, TEXT("CameraC"));
+	EXPECT_EQ(Manager()->GetTimecodeSynchronizer()->TimeSynchronizationInputSources.Num(), 2);
+	EXPECT_EQ(FTimecodeTestHeard::Get().SourcesChangedCounts, TArray<int32>({2}));
+	// The card gives no video input here: that is said, and the subjects are sources all the same.
+	EXPECT_TRUE(Log.Contains(TEXT("Failed to add Media Time sync source to the Timecode Synchronizer"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error));
+
+	// A first run keeps a save game at once; every source starts unused.
+	EXPECT_TRUE(FPaths::FileExists(FPaths::ProjectSavedDir() + TEXT("SaveGames/NorvoTimecodeManagerSaveSlot.sav")));
+	bool bUsed = true;
+	ASSERT_TRUE(Manager()->GetUseForSynchronization(GuidOf(TEXT("CamB")), bUsed));
+	EXPECT_FALSE(bUsed);
+	EXPECT_FALSE(Manager()->GetUseForSynchronization(FGuid::NewGuid(), bUsed));
+
+	// Choosing the master turns it on and tells the listener; an index past the records changes nothing.
+	Manager()->SetMasterSourceIndex(1);
+	EXPECT_EQ(Manager()->GetMasterSourceIndex(), 1);
+	EXPECT_EQ(Manager()->GetMasterSourceName(), TEXT("CamB"));
+	Manager()->SetMasterSourceIndex(5);
+	EXPECT_EQ(Manager()->GetMasterSourceIndex(), 1);
+	EXPECT_EQ(FTimecodeTestHeard::Get().MasterChanges, TArray<FString>({TEXT("-1->1")}));
+
+	// A restart: a new manager on the same project finds the choice again by the subject's name.
+	UNorvoTimecodeManager* Restarted = NewObject<UNorvoTimecodeManager>(GetTransientPackage());
+	Restarted->RefreshSynchronizerSources();
+	TArray<FNorvoSynchronizationSourceData> After = Restarted->GetSourcesData();
+	ASSERT_EQ(After.Num(), 2);
+	EXPECT_FALSE(After[0].SynchronizationSource->bUseForSynchronization);
+	EXPECT_TRUE(After[1].SynchronizationSource->bUseForSynchronization);
+	EXPECT_NE(After[1].Guid, Records[1].Guid);
+	Listener->RemoveFromRoot();
+}
+
+TEST_F(TimecodeManager, SynchronizerStatesGiveTheStatusTexts)
+{
+	UObject* Listener = MakeListener();
+	ASSERT_TRUE(Manager()->RegisterDelegate(Listener));
+	ASSERT_TRUE(Source->AddSubject(TEXT("CamA")));
+	ASSERT_TRUE(Source->AddSubject(TEXT("CamB")));
+	SpawnTrackedCamera(TEXT("CameraA"), TEXT("CamA"));
+	SpawnTrackedCamera(TEXT("CameraB"), TEXT("CamB"));
+	Manager()->RefreshSynchronizerSources();
+
+	// Nothing chosen: a start fails, and so does the light.
+	EXPECT_EQ(Manager()->GetStatus().Message, TEXT("Not all sources synchronized. Check Timecode Manager for more info"));
+	FNorvoStatus SourceStatus;
+	Manager()->GetSourceStatus(GuidOf(TEXT("CamA")), SourceStatus);
+	EXPECT_EQ(SourceStatus.Message, TEXT("Not ready to be used for synchronization. Check the output log"));
+
+	ASSERT_TRUE(Manager()->SetUseForSynchronization(GuidOf(TEXT("CamA")), true));
+	ASSERT_TRUE(Manager()->SetUseForSynchronization(GuidOf(TEXT("CamB")), true));
+	EXPECT_EQ(SyncLightOf(Manager()->GetStatus()), ESyncLight::Red);
+	EXPECT_EQ(Manager()->GetStatus().Message, TEXT(""));
+
+	// Frames without timecode: ready, but nothing to line up; CamB has no frame at all and is waited for.
+	FLiveLinkNorvoFrameData Untimed;
+	ASSERT_TRUE(Source->PushFrame(TEXT("CamA"), Untimed));
+	FNorvoStatus NoTimecode;
+	Manager()->GetSourceStatus(GuidOf(TEXT("CamA")), NoTimecode);
+	EXPECT_EQ(SyncLightOf(NoTimecode), ESyncLight::Red);
+	EXPECT_EQ(NoTimecode.Message, TEXT("No timecode for subject. Start synchronization with only a timecoded video source checked and then click the jam button for CamA"));
+
+	Manager()->UpdateMasterSourceIndex();
+	ASSERT_TRUE(Manager()->StartSynchronization());
+	EXPECT_EQ(Manager()->GetSynchronizationState(), ENorvoTimecodeSynchronizationState::SynchronizationStarted);
+	Engine.StepFrames(3);
+	EXPECT_EQ(Manager()->GetSynchronizationState(), ENorvoTimecodeSynchronizationState::SynchronizationStarted);
+	EXPECT_EQ(SyncLightOf(Manager()->GetStatus()), ESyncLight::Red);
+
+	PushTimecodedFrame(TEXT("CamA"), FTimecode(10, 0, 0, 5, false));
+	PushTimecodedFrame(TEXT("CamB"), FTimecode(10, 0, 0, 5, false));
+	ASSERT_TRUE(Engine.StepFramesUntil([this]() { return Manager()->GetSynchronizationState() == ENorvoTimecodeSynchronizationState::SynchronizationSucceeded; }, 20));
+	EXPECT_EQ(SyncLightOf(Manager()->GetStatus()), ESyncLight::Green);
+	FNorvoStatus Good;
+	Manager()->GetSourceStatus(GuidOf(TEXT("CamA")), Good);
+	EXPECT_EQ(SyncLightOf(Good), ESyncLight::Green);
+	FTimecode Min;
+	FTimecode Max;
+	ASSERT_TRUE(Manager()->GetMinMaxTimecode(GuidOf(TEXT("CamA")), Min, Max));
+	EXPECT_EQ(Max.ToString(), TEXT("10:00:00:05"));
+
+	// The engine's timecode follows the master subject while synchronized.
+	PushTimecodedFrame(TEXT("CamA"), FTimecode(10, 0, 0, 9, false));
+	PushTimecodedFrame(TEXT("CamB"), FTimecode(10, 0, 0, 9, false));
+	Engine.StepFrames(2);
+	EXPECT_EQ(FApp::GetTimecode().ToString(), TEXT("10:00:00:09"));
+
+	ASSERT_TRUE(Manager()->StopSynchronization());
+	EXPECT_EQ(Manager()->GetSynchronizationState(), ENorvoTimecodeSynchronizationState::SynchronizationStopped);
+	EXPECT_EQ(Manager()->GetStatus().Message, TEXT(""));
+	EXPECT_EQ(SyncLightOf(Manager()->GetStatus()), ESyncLight::Red);
+
+	// A subject that goes away while synchronized fails the synchronization.
+	ASSERT_TRUE(Manager()->StartSynchronization());
+	ASSERT_TRUE(Engine.StepFramesUntil([this]() { return Manager()->GetSynchronizationState() == ENorvoTimecodeSynchronizationState::SynchronizationSucceeded; }, 20));
+	Client->ClearSubjectsFrames_AnyThread(FLiveLinkSubjectKey(Client->GetSources()[0], TEXT("CamB")));
+	ASSERT_TRUE(Engine.StepFramesUntil([this]() { return Manager()->GetSynchronizationState() == ENorvoTimecodeSynchronizationState::SynchronizationFailed; }, 20));
+	EXPECT_EQ(Manager()->GetStatus().Message, TEXT("Synchronization Failed: Check the output log"));
+
+	const TArray<ENorvoTimecodeSynchronizationState> Expected = {ENorvoTimecodeSynchronizationState::SynchronizationStarted, ENorvoTimecodeSynchronizationState::SynchronizationSucceeded,
+		ENorvoTimecodeSynchronizationState::SynchronizationStopped, ENorvoTimecodeSynchronizationState::SynchronizationStarted, ENorvoTimecodeSynchronizationState::SynchronizationSucceeded,
+		ENorvoTimecodeSynchronizationState::SynchronizationFailed};
+	EXPECT_EQ(FTimecodeTestHeard::Get().SyncEvents, Expected);
+	Listener->RemoveFromRoot();
+}
+
+TEST_F(TimecodeManager, WithoutTimecodeSyncNothingIsCreatedAndTheReasonIsGiven)
+{
+	Settings->bHasTimecodeSync = false;
+	UNorvoTimecodeManager* Off = NewObject<UNorvoTimecodeManager>(GetTransientPackage());
+	FString Message;
+	EXPECT_FALSE(Off->CanTimecodeSync(Message));
+	EXPECT_TRUE(Message.StartsWith(TEXT("Timecode Sync is not required")));
+	EXPECT_EQ(Off->GetTimecodeSynchronizer(), nullptr);
+	EXPECT_EQ(Off->GetStatus().Message, TEXT("No valid Norvo TimecodeSynchronizer was created"));
+	EXPECT_FALSE(Off->StartSynchronization());
+	EXPECT_FALSE(Off->StopSynchronization());
+	EXPECT_EQ(Off->GetSynchronizerFrameRateAsDecimal(), -1.f);
+
+	Settings->bHasTimecodeSync = true;
+	Settings->Mode = ENorvoVirtualProductionMode::ZVP_PreKeyer;
+	EXPECT_FALSE(Off->CanTimecodeSync(Message));
+	EXPECT_EQ(Message, TEXT("Not available in PreKeyer mode as there are no input video sources to get timecode from."));
+	Settings->Mode = ENorvoVirtualProductionMode::ZVP_AR;
+}
+
+TEST_F(TimecodeManager, TheSyncLightFollowsGenlockModeAndSynchronization)
+{
+	UNorvoManager* NorvoManager = UNorvoManager::Get();
+	struct FCase
+	{
+		const char* Name;
+		bool bGenlock;
+		bool bTimecodeSync;
+		ENorvoVirtualProductionMode Mode;
+		ESyncLight Light;
+		const TCHAR* Message;
+	};
+	const FCase Cases[] = {
+		{"genlock required without a custom time step", true, true, ENorvoVirtualProductionMode::ZVP_AR, ESyncLight::Yellow, TEXT("No Custom Time Step detected. Must be genlocked")},
+		{"no genlock, no timecode sync", false, false, ENorvoVirtualProductionMode::ZVP_AR, ESyncLight::Green, TEXT("")},
+		{"pre-keyer needs no timecode", false, true, ENorvoVirtualProductionMode::ZVP_PreKeyer, ESyncLight::Green, TEXT("")},
+		{"timecode sync not started", false, true, ENorvoVirtualProductionMode::ZVP_AR, ESyncLight::Red, TEXT("")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		Settings->bHasGenlockSync = Case.bGenlock;
+		Settings->bHasTimecodeSync = Case.bTimecodeSync;
+		Settings->Mode = Case.Mode;
+		NorvoManager->UpdateStatus();
+		EXPECT_EQ(SyncLightOf(NorvoManager->SyncStatus), Case.Light) << Case.Name;
+		EXPECT_EQ(NorvoManager->SyncStatus.Message, Case.Message) << Case.Name;
+	}
+	Settings->Mode = ENorvoVirtualProductionMode::ZVP_AR;
+	Settings->bHasGenlockSync = false;
+	Settings->bHasTimecodeSync = true;
+	ASSERT_NO_FATAL_FAILURE(Synchronize());
+	NorvoManager->UpdateStatus();
+	EXPECT_EQ(SyncLightOf(NorvoManager->SyncStatus), ESyncLight::Green);
+}
+
+TEST_F(TimecodeManager, JamNeedsSynchronizationUnlessAllowedAndReportsTheDevice)
+{
+	norvo::sim::KynmarSimulator Simulator;
+	const std::string Address = NorvoTest::BindOnRandomLoopbackAddress([&Simulator](const std::string& Candidate) { return Simulator.start(Candidate); });
+	ASSERT_FALSE(Address.empty());
+	UNorvoKynmar* Kynmar = nullptr;
+	FString Error;
+	ASSERT_TRUE(INorvoVirtualProduction::Get().AddKynmar(Kynmar, UTF8_TO_TCHAR(Address.c_str()), Error)) << *Error;
+
+	// Not synchronized: refused, the device untouched.
+	FString Message = TEXT("untouched");
+	EXPECT_FALSE(Kynmar->Jam(Message));
+	EXPECT_EQ(Message, TEXT("Not synchronized. Start Sync with only a video source checked and then jam to get it's timecode"));
+	EXPECT_EQ(Simulator.getState().jamCount, 0);
+
+	// Allowed without synchronization.
+	Settings->bAllowJamWhenNotSynchronized = true;
+	Message = TEXT("untouched");
+	EXPECT_TRUE(Kynmar->Jam(Message));
+	EXPECT_EQ(Message, TEXT("untouched"));
+	EXPECT_EQ(Simulator.getState().jamCount, 1);
+	Settings->bAllowJamWhenNotSynchronized = false;
+
+	// Synchronized.
+	ASSERT_NO_FATAL_FAILURE(Synchronize());
+	EXPECT_TRUE(Kynmar->Jam(Message));
+	EXPECT_EQ(Simulator.getState().jamCount, 2);
+
+	// A device that stopped answering: the jam did not happen, and that is said.
+	Simulator.stop();
+	EXPECT_FALSE(Kynmar->Jam(Message));
+	EXPECT_EQ(Message, TEXT("The Kynmar did not accept the jam"));
+
+	UNorvoKynmar* NoDevice = NewObject<UNorvoKynmar>(GetTransientPackage());
+	EXPECT_FALSE(NoDevice->Jam(Message));
+	EXPECT_EQ(Message, TEXT("Kynmar object not valid"));
+}
