@@ -145,6 +145,8 @@ bool UNorvoFunctionLibrary::StartStopNorvoRecorder()
 {
 	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
 	return Recorder && Recorder->StartStopRecordActors(FApp::GetTimecode(), false);
+}
+
 void UNorvoFunctionLibrary::SubscribeMultiEngineBroadcasts(UObject* Delegate)
 {
 	FNorvoVirtualProductionServer::Get().SetListener(Delegate);
