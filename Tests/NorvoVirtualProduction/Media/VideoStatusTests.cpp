@@ -52,8 +52,27 @@ TEST_F(VideoStatus, MediaAssetsAreCountedByKindLeavingOutStreamedSources)
 	EXPECT_EQ(Outputs, 2);
 }
 
-TEST_F(VideoStatus, WithoutACardTheVideoLightIsRedWhateverElseIsThere)
+namespace
 {
+	/** The editor started on a machine whose capture cards are none at all. */
+	class VideoStatusWithoutCards : public ::testing::Test
+	{
+	protected:
+		static FEngineTestOptions NoCardOptions(const FNorvoTestProject& Project)
+		{
+			FEngineTestOptions Options = Project.MakeOptions();
+			Options.ExtraCommandLine += TEXT(" -CaptureCards=NoCard");
+			return Options;
+		}
+
+		FNorvoTestProject Project{GNorvoQuietMultiEngine};
+		FScopedTestEngine Engine{NoCardOptions(Project)};
+	};
+}
+
+TEST_F(VideoStatusWithoutCards, TheVideoLightIsRedWhateverElseIsThere)
+{
+	ASSERT_TRUE(Engine.IsRunning());
 	UNorvoManager* Manager = UNorvoManager::Get();
 	Manager->UpdateStatus();
 	EXPECT_EQ(Manager->VideoStatus.IndicatorColour, FLinearColor::Red);
