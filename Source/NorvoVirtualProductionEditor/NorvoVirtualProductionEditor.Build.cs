@@ -15,7 +15,9 @@ public class NorvoVirtualProductionEditor : ModuleRules
 			"CoreUObject",
 			"Engine",
 			"HTTP",
+			"Json",
 			"MediaIOCore",
+			"MovieRenderPipelineCore",
 			"NorvoVirtualProduction",
 			"Slate",
 			"SlateCore",
@@ -27,13 +29,16 @@ public class NorvoVirtualProductionEditor : ModuleRules
 			"AssetRegistry",
 			"EditorScriptingUtilities",
 			"EditorStyle",
-			"Json",
 			"LevelEditor",
+			"LevelSequence",
 			"LiveLink",
+			"MovieRenderPipelineEditor",
+			"MovieScene",
 			"NorvoAuth",
 			"NorvoHeadless",
 			"NorvoTracking",
 			"PlacementMode",
+			"SourceControl",
 		});
 	}
 }

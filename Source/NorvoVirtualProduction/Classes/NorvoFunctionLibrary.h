@@ -5,6 +5,8 @@
 #include "Kismet/BlueprintFunctionLibrary.h"
 #include "NorvoFunctionLibrary.generated.h"
 
+class ANorvoScreenshotCapture;
+
 /** Blueprint and native helpers of the runtime services. */
 UCLASS()
 class NORVOVIRTUALPRODUCTION_API UNorvoFunctionLibrary : public UBlueprintFunctionLibrary
@@ -22,4 +24,11 @@ public:
 	/** Replaces the multi-engine broadcast addresses; texts that are no address and repeats are dropped. */
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	static void SetBroadcastIps(const TArray<FString>& Ips);
+
+	/**
+	 * Saves a still of the current view as "preview.png" in the screenshot folder, through the given capture actor or
+	 * one spawned for it; without a context object the editor's world is used. True when the image was written.
+	 */
+	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (WorldContext = "InWorldContext"))
+	static bool CaptureScreenshot(UObject* InWorldContext = nullptr, ANorvoScreenshotCapture* ExistingScreenshotCapture = nullptr);
 };

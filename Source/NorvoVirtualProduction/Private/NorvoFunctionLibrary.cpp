@@ -1,6 +1,12 @@
 #include "NorvoFunctionLibrary.h"
 
+#include "Engine/Engine.h"
+#include "Engine/World.h"
+#if WITH_EDITOR
+#include "INorvoVirtualProductionEditor.h"
+#endif
 #include "NorvoVirtualProductionServer.h"
+#include "Stage/NorvoScreenshotCapture.h"
 
 bool UNorvoFunctionLibrary::Parse(const FString& Text, FIPv4Address& OutAddress)
 {
@@ -48,4 +54,38 @@ void UNorvoFunctionLibrary::SetBroadcastIps(const TArray<FString>& Ips)
 		}
 	}
 	FNorvoVirtualProductionServer::Get().SetIps(Addresses);
+}
+
+bool UNorvoFunctionLibrary::CaptureScreenshot(UObject* InWorldContext, ANorvoScreenshotCapture* ExistingScreenshotCapture)
+{
+	if (ExistingScreenshotCapture)
+	{
+		return ExistingScreenshotCapture->Capture();
+	}
+	UWorld* World = nullptr;
+	if (InWorldContext)
+	{
+		World = GEngine ? GEngine->GetWorldFromContextObject(InWorldContext, EGetWorldErrorMode::ReturnNull) : nullptr;
+	}
+	else
+	{
+#if WITH_EDITOR
+		if (INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded())
+		{
+			World = Editor->GetWorld();
+		}
+#endif
+	}
+	if (!World)
+	{
+		return false;
+	}
+	ANorvoScreenshotCapture* Capture = World->SpawnActor<ANorvoScreenshotCapture>();
+	if (!Capture)
+	{
+		return false;
+	}
+	const bool bCaptured = Capture->Capture();
+	Capture->Destroy();
+	return bCaptured;
 }
