@@ -238,6 +238,7 @@ TEST_F(RenderManagerJobs, AManifestInTheDepotIsCheckedOutBeforeItIsWrittenAndASt
 
 struct FJobReplyCase
 {
+	const char* Name;
 	const char* Fault;
 	/** The report shown, or null when nothing is. */
 	const TCHAR* Report;
@@ -277,15 +278,16 @@ TEST_P(RenderManagerJobReplies, EachReplyOfAJobIsHandledAsItDeserves)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenderManagerJobReplies, ::testing::Values(
-	FJobReplyCase{"create_job:status=500", TEXT("Failed to create remote render job. Response code: 500"), false},
-	FJobReplyCase{"create_job:status=202", TEXT("Failed to create remote render job. Response code: 202"), false},
-	FJobReplyCase{"create_job:body=non_json", TEXT("Manager response did not contain valid data after create"), false},
-	FJobReplyCase{"create_job:body=empty_object", TEXT("Manager response did not contain valid data after create"), false},
-	FJobReplyCase{"create_job:body=id_negative", TEXT("Manager response did not contain valid data after create"), false},
-	FJobReplyCase{"create_job:body=deep", TEXT("Manager response did not contain valid data after create"), false},
-	FJobReplyCase{"upload_tracking:status=500", nullptr, true},
-	FJobReplyCase{"upload_preview:body=non_json", nullptr, true},
-	FJobReplyCase{"upload_tracking:stall,count=1", nullptr, true}));
+	FJobReplyCase{"JobFails", "create_job:status=500", TEXT("Failed to create remote render job. Response code: 500"), false},
+	FJobReplyCase{"JobAccepted", "create_job:status=202", TEXT("Failed to create remote render job. Response code: 202"), false},
+	FJobReplyCase{"JobNotJson", "create_job:body=non_json", TEXT("Manager response did not contain valid data after create"), false},
+	FJobReplyCase{"JobWithoutId", "create_job:body=empty_object", TEXT("Manager response did not contain valid data after create"), false},
+	FJobReplyCase{"JobNegativeId", "create_job:body=id_negative", TEXT("Manager response did not contain valid data after create"), false},
+	FJobReplyCase{"JobTooDeep", "create_job:body=deep", TEXT("Manager response did not contain valid data after create"), false},
+	FJobReplyCase{"TrackingFails", "upload_tracking:status=500", nullptr, true},
+	FJobReplyCase{"PreviewGarbage", "upload_preview:body=non_json", nullptr, true},
+	FJobReplyCase{"TrackingStalls", "upload_tracking:stall,count=1", nullptr, true}),
+	[](const ::testing::TestParamInfo<FJobReplyCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(RenderManagerJobs, AStalledJobTimesOutIntoAReportAndNoUploads)
 {
@@ -313,12 +315,12 @@ TEST_F(RenderManagerJobs, AReplyForACameraWithoutUploadDataUploadsOnlyThePreview
 
 TEST_F(RenderManagerJobs, AFailedJobStopsTheTakesOtherJobsAndClosesNothingTwice)
 {
-	// The map has no file a render process could open: the first camera's job fails, the second is never prepared.
-	ASSERT_TRUE(IFileManager::Get().Delete(*(FPaths::ProjectContentDir() / TEXT("Maps/Stage.umap"))));
+	// "metadata.json" cannot be written (a folder holds its place): the first camera's job fails, the second is never
+	// prepared.
+	ASSERT_TRUE(IFileManager::Get().MakeDirectory(*UNorvoRenderManager::GetRenderMetadataPath(), true));
 	ASSERT_TRUE(RecordTake());
 	ASSERT_TRUE(WaitForSubmission());
-	EXPECT_TRUE(Stage.Log.Contains(TEXT("Failed to create queue manifest"), NORVO_RM_LOG_CATEGORY, ELogVerbosity::Error));
-	EXPECT_TRUE(Stage.Log.Contains(TEXT("Unsaved maps"), NORVO_RM_LOG_CATEGORY, ELogVerbosity::Warning));
+	EXPECT_EQ(Stage.Log.Count(TEXT("Failed to write metadata"), NORVO_RM_LOG_CATEGORY, ELogVerbosity::Error), 1);
 	EXPECT_EQ(Manager()->GetRecordingId(), -1);
 	Stage.Engine.StepFrames(5);
 	EXPECT_EQ(Stage.Service.requestCount("create_job"), 0);
