@@ -26,33 +26,28 @@ namespace
 		return LocalPath;
 	}
 
-	/**
-	 * The frame count of the sequence's playback range at its display rate: from the first tick (one past an
-	 * exclusive lower bound) to the end tick (one past an inclusive upper bound), each in whole frames rounded down.
-	 * An open range has no length: 0.
-	 */
-	void GetFrameRange(const ULevelSequence* Sequence, int32& OutStart, int32& OutEnd)
+}
+
+int32 UNorvoRenderManager::GetJobFrameCount(const ULevelSequence* Sequence)
+{
+	const UMovieScene* MovieScene = Sequence ? Sequence->GetMovieScene() : nullptr;
+	if (!MovieScene)
 	{
-		OutStart = -1;
-		OutEnd = -1;
-		const UMovieScene* MovieScene = Sequence ? Sequence->GetMovieScene() : nullptr;
-		if (!MovieScene)
-		{
-			return;
-		}
-		const TRange<FFrameNumber> Range = MovieScene->GetPlaybackRange();
-		if (!Range.GetLowerBound().IsClosed() || !Range.GetUpperBound().IsClosed())
-		{
-			OutStart = OutEnd = 0;
-			return;
-		}
-		const int32 FirstTick = Range.GetLowerBoundValue().Value + (Range.GetLowerBound().IsExclusive() ? 1 : 0);
-		const int32 EndTick = Range.GetUpperBoundValue().Value + (Range.GetUpperBound().IsInclusive() ? 1 : 0);
-		const FFrameRate TickResolution = MovieScene->GetTickResolution();
-		const FFrameRate DisplayRate = MovieScene->GetDisplayRate();
-		OutStart = FFrameRate::TransformTime(FFrameTime(FFrameNumber(FirstTick)), TickResolution, DisplayRate).FloorToFrame().Value;
-		OutEnd = FFrameRate::TransformTime(FFrameTime(FFrameNumber(EndTick)), TickResolution, DisplayRate).FloorToFrame().Value;
+		return 0;
 	}
+	// An open range has no length to render.
+	const TRange<FFrameNumber> Range = MovieScene->GetPlaybackRange();
+	if (!Range.GetLowerBound().IsClosed() || !Range.GetUpperBound().IsClosed())
+	{
+		return 0;
+	}
+	const int32 FirstTick = Range.GetLowerBoundValue().Value + (Range.GetLowerBound().IsExclusive() ? 1 : 0);
+	const int32 EndTick = Range.GetUpperBoundValue().Value + (Range.GetUpperBound().IsInclusive() ? 1 : 0);
+	const FFrameRate TickResolution = MovieScene->GetTickResolution();
+	const FFrameRate DisplayRate = MovieScene->GetDisplayRate();
+	const int32 FirstFrame = FFrameRate::TransformTime(FFrameTime(FFrameNumber(FirstTick)), TickResolution, DisplayRate).FloorToFrame().Value;
+	const int32 EndFrame = FFrameRate::TransformTime(FFrameTime(FFrameNumber(EndTick)), TickResolution, DisplayRate).FloorToFrame().Value;
+	return EndFrame - FirstFrame;
 }
 
 FString UNorvoRenderManager::GetAssetFilePath(uint8 FileType, UObject* Object)
@@ -175,10 +170,6 @@ bool UNorvoRenderManager::CreateRemoteJob(FNorvoRecordedCamera Camera)
 		return false;
 	}
 
-	int32 StartFrame = -1;
-	int32 EndFrame = -1;
-	GetFrameRange(LastMainAsset, StartFrame, EndFrame);
-
 	FNorvoTrackingUpload Upload = BuildTrackingUpload(CurrentJobFiles.MainSequenceFile, CurrentJobFiles.SubFiles, CurrentJobFiles.AnimFiles, QueueManifestPath, GetRenderMetadataPath());
 	Upload.CameraMetadata = FJsonObject();
 	FillCameraMetadata(LastMainAsset, Upload.CameraMetadata);
@@ -188,7 +179,7 @@ bool UNorvoRenderManager::CreateRemoteJob(FNorvoRecordedCamera Camera)
 	Request.SetNumberField(TEXT("project"), ProjectId)
 		.SetStringField(TEXT("camera"), CurrentJobFiles.CameraName)
 		.SetNumberField(TEXT("progress"), 0)
-		.SetNumberField(TEXT("frames"), EndFrame - StartFrame)
+		.SetNumberField(TEXT("frames"), GetJobFrameCount(LastMainAsset))
 		.SetStringField(TEXT("name"), LastMainAsset->GetName())
 		.SetNumberField(TEXT("time_elapsed"), 0)
 		.SetNumberField(TEXT("time_remaining"), 0)

@@ -137,6 +137,12 @@ public:
 	static FString MakeProjectRelativePath(const FString& Path);
 	/** The take-metadata tags of the sequence as one JSON object, the camera settings as an object of their own. */
 	static void FillCameraMetadata(const UObject* Sequence, FJsonObject& OutCameraMetadata);
+	/**
+	 * The frames of the sequence's playback range at its display rate: from its first tick (one past an exclusive
+	 * lower bound) to its end tick (one past an inclusive upper bound), each taken in whole frames, rounded down.
+	 * 0 without a movie scene or for an open range.
+	 */
+	static int32 GetJobFrameCount(const ULevelSequence* Sequence);
 	/** Captures the camera's view and uploads it as the job's preview. */
 	void UploadPreviewImage(int32 JobId, UObject* WorldContextObject, class ANorvoScreenshotCapture* Capture);
 
