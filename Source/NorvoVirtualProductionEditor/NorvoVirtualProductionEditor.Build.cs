@@ -16,6 +16,7 @@ public class NorvoVirtualProductionEditor : ModuleRules
 			"Engine",
 			"HTTP",
 			"Json",
+			"LevelSequence",
 			"MediaIOCore",
 			"MovieRenderPipelineCore",
 			"NorvoVirtualProduction",
@@ -27,18 +28,26 @@ public class NorvoVirtualProductionEditor : ModuleRules
 		PrivateDependencyModuleNames.AddRange(new string[]
 		{
 			"AssetRegistry",
+			"AssetTools",
 			"EditorScriptingUtilities",
 			"EditorStyle",
 			"LevelEditor",
-			"LevelSequence",
 			"LiveLink",
+			"LiveLinkComponents",
+			"LiveLinkInterface",
 			"MovieRenderPipelineEditor",
 			"MovieScene",
+			"MovieSceneCaptureDialog",
+			"MovieSceneTracks",
 			"NorvoAuth",
 			"NorvoHeadless",
 			"NorvoTracking",
 			"PlacementMode",
 			"SourceControl",
+			"TakeRecorder",
+			"TakeRecorderSources",
+			"TakesCore",
+			"UMG",
 		});
 	}
 }

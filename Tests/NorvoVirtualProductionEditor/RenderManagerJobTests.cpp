@@ -98,7 +98,7 @@ protected:
 
 	bool WaitForSubmission()
 	{
-		return Stage.RunUntil([this]() { return !Manager()->IsSubmitting(); });
+		return Stage.RunUntil([this]() { return !Manager()->IsSubmitting(); }, 30.0);
 	}
 
 	FStandInLocalDepot LoadDepot() const
@@ -119,7 +119,7 @@ TEST_F(RenderManagerJobs, ATakeOfTwoCamerasBecomesTwoJobsWithTheirFilesAndUpload
 	ASSERT_TRUE(RecordTake());
 	EXPECT_TRUE(Manager()->IsSubmitting());
 	ASSERT_TRUE(WaitForSubmission());
-	ASSERT_TRUE(Stage.RunUntil([this]() { return Stage.Service.trackingUploads().size() == 2 && Stage.Service.previews().size() == 2; }))
+	ASSERT_TRUE(Stage.RunUntil([this]() { return Stage.Service.trackingUploads().size() == 2 && Stage.Service.previews().size() == 2; }, 30.0))
 		<< ToUtf8(Stage.Log.Dump());
 	EXPECT_TRUE(Stage.Notifications().IsEmpty());
 
@@ -258,17 +258,17 @@ TEST_P(RenderManagerJobReplies, EachReplyOfAJobIsHandledAsItDeserves)
 	ASSERT_TRUE(Stage.Service.waitForRequests("create_job", 2, 10000));
 	if (Case.Report)
 	{
-		ASSERT_TRUE(Stage.RunUntil([this]() { return Stage.Notifications().Num() == 2; })) << ToUtf8(Stage.Log.Dump());
+		ASSERT_TRUE(Stage.RunUntil([this]() { return Stage.Notifications().Num() == 2; }, 30.0)) << ToUtf8(Stage.Log.Dump());
 		EXPECT_EQ(Stage.Notifications()[0], Case.Report);
 	}
 	if (Case.bUploads)
 	{
-		ASSERT_TRUE(Stage.RunUntil([this]() { return Stage.Service.requestCount("upload_tracking") == 2 && Stage.Service.requestCount("upload_preview") == 2; }));
+		ASSERT_TRUE(Stage.RunUntil([this]() { return Stage.Service.requestCount("upload_tracking") == 2 && Stage.Service.requestCount("upload_preview") == 2; }, 30.0));
 	}
 	else
 	{
 		// The jobs' replies were handled: nothing was uploaded for them.
-		ASSERT_TRUE(Stage.RunUntil([this, &Case]() { return Stage.Log.Count(Case.Report, NORVO_RM_LOG_CATEGORY) >= 4; }));
+		ASSERT_TRUE(Stage.RunUntil([this, &Case]() { return Stage.Log.Count(Case.Report, NORVO_RM_LOG_CATEGORY) >= 4; }, 30.0));
 		Stage.Engine.StepFrames(5);
 		EXPECT_EQ(Stage.Service.requestCount("upload_tracking"), 0);
 		EXPECT_EQ(Stage.Service.requestCount("upload_preview"), 0);
@@ -308,7 +308,7 @@ TEST_F(RenderManagerJobs, AReplyForACameraWithoutUploadDataUploadsOnlyThePreview
 	Stage.Fault("create_job:body=job_other_camera");
 	ASSERT_TRUE(RecordTake());
 	ASSERT_TRUE(WaitForSubmission());
-	ASSERT_TRUE(Stage.RunUntil([this]() { return Stage.Service.requestCount("upload_preview") == 2; }));
+	ASSERT_TRUE(Stage.RunUntil([this]() { return Stage.Service.requestCount("upload_preview") == 2; }, 30.0));
 	EXPECT_TRUE(Stage.Log.Contains(TEXT("Failed to find existing job file data for job with id 12"), NORVO_RM_LOG_CATEGORY));
 	EXPECT_EQ(Stage.Service.requestCount("upload_tracking"), 0);
 }

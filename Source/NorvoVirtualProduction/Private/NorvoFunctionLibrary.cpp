@@ -5,6 +5,8 @@
 #if WITH_EDITOR
 #include "INorvoVirtualProductionEditor.h"
 #endif
+#include "Misc/App.h"
+#include "NorvoRecorder.h"
 #include "NorvoVirtualProductionServer.h"
 #include "Stage/NorvoScreenshotCapture.h"
 
@@ -88,4 +90,30 @@ bool UNorvoFunctionLibrary::CaptureScreenshot(UObject* InWorldContext, ANorvoScr
 	const bool bCaptured = Capture->Capture();
 	Capture->Destroy();
 	return bCaptured;
+}
+
+bool UNorvoFunctionLibrary::StartNorvoRecorder()
+{
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	return Recorder && !Recorder->IsTakeRecording() && Recorder->StartStopRecordActors(FApp::GetTimecode(), false);
+}
+
+bool UNorvoFunctionLibrary::StopNorvoRecorder()
+{
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	return Recorder && Recorder->IsTakeRecording() && Recorder->StartStopRecordActors(FTimecode(), false);
+}
+
+bool UNorvoFunctionLibrary::StartStopNorvoRecorder()
+{
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	return Recorder && Recorder->StartStopRecordActors(FApp::GetTimecode(), false);
+}
+
+void UNorvoFunctionLibrary::AddTakeMetaData(const FString& CameraName, const FString& Data)
+{
+	if (UNorvoRecorder* Recorder = UNorvoRecorder::Get())
+	{
+		Recorder->AddTakeMetaData(CameraName, Data);
+	}
 }

@@ -6,6 +6,7 @@
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 #include "MovieScene.h"
+#include "NorvoRecorder.h"
 #include "NorvoRenderManager.h"
 #include "NorvoRenderManagerRequest.h"
 #include "NorvoRenderMetadata.h"
@@ -79,6 +80,8 @@ bool UNorvoRenderManager::AddMetadataFile(FNorvoRenderMetadata& Metadata, uint8 
 
 void UNorvoRenderManager::PointTakeAtCamera(ULevelSequence* Sequence, const FString& CameraName, TArray<UAnimSequenceBase*>& OutAnimations)
 {
+	// Its result says only whether there was a sequence, which the caller has checked.
+	UNorvoRecorder::FixSequence(Sequence, CameraName, OutAnimations);
 }
 
 bool UNorvoRenderManager::CreateRemoteJob(FNorvoRecordedCamera Camera)
