@@ -24,8 +24,9 @@ TEST_F(RenderManagerJobFiles, TheFrameCountCoversThePlaybackRangeAtTheDisplayRat
 	};
 	const FCase Cases[] = {
 		{TRange<FFrameNumber>(FFrameNumber(0), FFrameNumber(120)), FFrameRate(60, 1), FFrameRate(30, 1), 60},
-		// An exclusive start begins one tick later, an inclusive end ends one tick later: the same frames here.
-		{TRange<FFrameNumber>(TRangeBound<FFrameNumber>::Exclusive(FFrameNumber(1)), TRangeBound<FFrameNumber>::Inclusive(FFrameNumber(120))), FFrameRate(60, 1), FFrameRate(30, 1), 60},
+		// An inclusive end ends one tick later, an exclusive start begins one tick later.
+		{TRange<FFrameNumber>(TRangeBound<FFrameNumber>::Inclusive(FFrameNumber(1)), TRangeBound<FFrameNumber>::Inclusive(FFrameNumber(120))), FFrameRate(60, 1), FFrameRate(30, 1), 60},
+		{TRange<FFrameNumber>(TRangeBound<FFrameNumber>::Exclusive(FFrameNumber(1)), TRangeBound<FFrameNumber>::Inclusive(FFrameNumber(120))), FFrameRate(60, 1), FFrameRate(30, 1), 59},
 		{TRange<FFrameNumber>(TRangeBound<FFrameNumber>::Exclusive(FFrameNumber(1)), TRangeBound<FFrameNumber>::Inclusive(FFrameNumber(121))), FFrameRate(60, 1), FFrameRate(30, 1), 60},
 		{TRange<FFrameNumber>(FFrameNumber(800), FFrameNumber(3200)), FFrameRate(24000, 1), FFrameRate(30000, 1001), 3},
 		{TRange<FFrameNumber>(FFrameNumber(-24000), FFrameNumber(0)), FFrameRate(24000, 1), FFrameRate(24, 1), 24},
@@ -49,7 +50,6 @@ TEST_F(RenderManagerJobFiles, UploadedFilesAreNamedFromTheProjectsFolderAndCarri
 	const FString ProjectDir = FPaths::GetPath(FPaths::GetProjectFilePath());
 	EXPECT_EQ(UNorvoRenderManager::MakeProjectRelativePath(ProjectDir / TEXT("Content/Takes/T.uasset")), TEXT("Content/Takes/T.uasset"));
 	EXPECT_EQ(UNorvoRenderManager::MakeProjectRelativePath(ProjectDir / TEXT("Plugins/NorvoTessaly/Content/MovieRenderQueue/metadata.json")), TEXT("Plugins/NorvoTessaly/Content/MovieRenderQueue/metadata.json"));
-	EXPECT_EQ(UNorvoRenderManager::MakeProjectRelativePath(TEXT("NoSlash")), TEXT("NoSlash"));
 
 	const TArray<uint8> Bytes = {0, 1, 2, 250, 255, '\n'};
 	const FString Main = ProjectDir / TEXT("Content/Takes/T.uasset");

@@ -322,9 +322,10 @@ TEST_F(RenderManagerJobs, AFailedJobStopsTheTakesOtherJobsAndClosesNothingTwice)
 	ASSERT_TRUE(WaitForSubmission());
 	EXPECT_EQ(Stage.Log.Count(TEXT("Failed to write metadata"), NORVO_RM_LOG_CATEGORY, ELogVerbosity::Error), 1);
 	EXPECT_EQ(Manager()->GetRecordingId(), -1);
+	// Closed at the stop, and again as the job failed.
+	EXPECT_TRUE(Stage.RunUntil([this]() { return Stage.Service.recordings()[0].stopRequests == 2; }, 30.0));
 	Stage.Engine.StepFrames(5);
 	EXPECT_EQ(Stage.Service.requestCount("create_job"), 0);
-	EXPECT_EQ(Stage.Service.recordings()[0].stopRequests, 2) << "closed at the stop, and again as the job failed";
 }
 
 TEST_F(RenderManagerJobs, TheMapMustBeCurrentInTheDepotBeforeATake)
