@@ -34,10 +34,10 @@ public class NorvoVirtualProduction : ModuleRules
 			"MovieSceneTracks",
 			"NorvoLensDistortion",
 			"Projects",
-			"Sockets",
 			"RenderCore",
 			"Slate",
 			"SlateCore",
+			"Sockets",
 		});
 
 		if (Target.bBuildEditor)

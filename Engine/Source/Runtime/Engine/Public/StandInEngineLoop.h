@@ -83,10 +83,10 @@ private:
 	double GarbageCollectionInterval = 61.1;
 	double LastGarbageCollectionTime = 0.0;
 	TArray<FString> DeferredCommands;
-	TArray<TPair<uint64, FString>> FrameDelayedCommands;
-	class IConsoleObject* AfterFramesCommand = nullptr;
 	/** What was handed to BeginCleanup during the previous frame, deleted at the end of this one. */
 	FPendingCleanupObjects* PendingCleanupObjects = nullptr;
+	TArray<TPair<uint64, FString>> FrameDelayedCommands;
+	class IConsoleObject* AfterFramesCommand = nullptr;
 	uint64 FramesTicked = 0;
 	/** The step of the last fixed rate the loop could run; whether the rate now set is refused (reported once). */
 	mutable double LastRunnableStep = 1.0 / 30.0;
