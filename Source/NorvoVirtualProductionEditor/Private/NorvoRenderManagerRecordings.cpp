@@ -113,6 +113,8 @@ bool UNorvoRenderManager::OnStopRecord(ULevelSequence* MainAsset)
 	{
 		return FailRecording(TEXT("Main level sequence asset is nullptr"));
 	}
+	// Each take's uploads are its own: a late reply of an earlier take's job finds none and sends its preview alone.
+	TrackingUploads.Empty();
 
 	{
 		FNorvoRenderManagerRequest Request;
