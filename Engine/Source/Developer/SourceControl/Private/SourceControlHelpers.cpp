@@ -22,7 +22,7 @@ namespace
 		LastError() = FText::FromString(Message);
 		if (!bSilent)
 		{
-			UE_LOG(LogSourceControl, Error, TEXT("%s"), *Message);
+			UE_LOG(LogSourceControl, Warning, TEXT("%s"), *Message);
 		}
 	}
 
