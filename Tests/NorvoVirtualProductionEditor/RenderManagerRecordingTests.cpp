@@ -77,7 +77,7 @@ TEST_F(RenderManagerRecordings, ATakeOpensARecordingAndItsStopClosesItAndHandsOv
 	EXPECT_EQ(Manager()->GetRecordingId(), 1);
 	ASSERT_TRUE(Stage.RunUntil([this]() { return !Manager()->IsSubmitting(); }));
 	EXPECT_TRUE(Editor.IsRemoteRenderReady());
-	EXPECT_TRUE(Stage.Log.Contains(TEXT("No render job was created for camera Cam A"), NORVO_RM_LOG_CATEGORY, ELogVerbosity::Error));
+	EXPECT_TRUE(Stage.Service.waitForRequests("create_job", 2, 10000)) << "one job per recorded camera";
 	EXPECT_TRUE(Stage.Notifications().IsEmpty());
 
 	// The next take has a recording of its own.

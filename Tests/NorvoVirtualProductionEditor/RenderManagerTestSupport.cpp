@@ -1,6 +1,8 @@
 #include "RenderManagerTestSupport.h"
 
 #include "Engine/World.h"
+#include "LevelSequence.h"
+#include "MovieScene.h"
 #include "Framework/Notifications/NotificationManager.h"
 #include "NorvoAsyncFetchRenderJobs.h"
 #include "NorvoCameraCGBase.h"
@@ -118,9 +120,15 @@ AActor* FRenderManagerStage::SpawnProp()
 	return Engine.GetEditorWorld()->SpawnActor<AActor>();
 }
 
-UObject* FRenderManagerStage::MakeTakeSequence(const TCHAR* Name)
+ULevelSequence* FRenderManagerStage::MakeTakeSequence(const TCHAR* Name)
 {
-	UObject* Sequence = NewObject<UNorvoRenderJobsTestListener>(GetTransientPackage(), Name);
+	UPackage* Package = CreatePackage(*(FString(TEXT("/Game/Cinematics/Takes/")) + Name));
+	ULevelSequence* Sequence = NewObject<ULevelSequence>(Package, Name, RF_Public | RF_Standalone);
+	Sequence->Initialize();
+	UMovieScene* MovieScene = Sequence->GetMovieScene();
+	MovieScene->SetDisplayRate(FFrameRate(30, 1));
+	MovieScene->SetTickResolutionDirectly(FFrameRate(60, 1));
+	MovieScene->SetPlaybackRange(FFrameNumber(0), 120);
 	Sequence->AddToRoot();
 	Rooted.Add(Sequence);
 	return Sequence;

@@ -13,6 +13,7 @@
 #include <vector>
 
 class AActor;
+class ULevelSequence;
 
 /** The category of every log line of the render-manager client. */
 #define NORVO_RM_LOG_CATEGORY TEXT("LogNorvoVirtualProductionEditor")
@@ -64,8 +65,11 @@ public:
 	AActor* SpawnCamera(const TCHAR* Label);
 	/** An actor that is no camera. */
 	AActor* SpawnProp();
-	/** A stand-in for a take's saved main level sequence, named Name. */
-	UObject* MakeTakeSequence(const TCHAR* Name);
+	/**
+	 * A take's main level sequence, named Name, saved under /Game/Cinematics/Takes: 30 frames a second shown, 60
+	 * ticks a second, its playback range the ticks [0, 120).
+	 */
+	ULevelSequence* MakeTakeSequence(const TCHAR* Name);
 
 	/** Fetches the job list through the Blueprint node and runs frames until it completed at least once. */
 	UNorvoRenderJobsTestListener* FetchJobs(bool bWaitForCompletion = true);

@@ -51,6 +51,13 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (DisplayName = "Set Broadcast IP addresses"))
 	static void SetBroadcastIps(const TArray<FString>& Ips);
 
+	/**
+	 * Saves a still of the current view as "preview.png" in the screenshot folder, through the given capture actor or
+	 * one spawned for it; without a context object the editor's world is used. True when the image was written.
+	 */
+	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (WorldContext = "InWorldContext"))
+	static bool CaptureScreenshot(UObject* InWorldContext = nullptr, ANorvoScreenshotCapture* ExistingScreenshotCapture = nullptr);
+
 	/** Starts a take at the engine's current timecode; false when one runs already or it could not start. */
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	static bool StartNorvoRecorder();
@@ -155,10 +162,6 @@ public:
 	static int32 LatestKynmarVersion();
 
 	// Utilities.
-
-	/** Writes the preview screenshot through ExistingScreenshotCapture, or through a capture made for the call. */
-	UFUNCTION(BlueprintCallable, Category = "Norvo")
-	static bool CaptureScreenshot(UObject* InWorldContext = nullptr, ANorvoScreenshotCapture* ExistingScreenshotCapture = nullptr);
 
 	/** F in fixed notation with DecimalPlaces digits after the point (none below 0). */
 	UFUNCTION(BlueprintCallable, Category = "Norvo")

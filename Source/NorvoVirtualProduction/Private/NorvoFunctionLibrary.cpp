@@ -1,5 +1,10 @@
 #include "NorvoFunctionLibrary.h"
 
+#include "Engine/Engine.h"
+#include "Engine/World.h"
+#if WITH_EDITOR
+#include "INorvoVirtualProductionEditor.h"
+#endif
 #include "Misc/App.h"
 #include "Camera/CameraComponent.h"
 #include "Cameras/NorvoCameraBase.h"
@@ -127,6 +132,40 @@ void UNorvoFunctionLibrary::SetBroadcastIps(const TArray<FString>& Ips)
 		}
 	}
 	FNorvoVirtualProductionServer::Get().SetIps(Addresses);
+}
+
+bool UNorvoFunctionLibrary::CaptureScreenshot(UObject* InWorldContext, ANorvoScreenshotCapture* ExistingScreenshotCapture)
+{
+	if (ExistingScreenshotCapture)
+	{
+		return ExistingScreenshotCapture->Capture();
+	}
+	UWorld* World = nullptr;
+	if (InWorldContext)
+	{
+		World = GEngine ? GEngine->GetWorldFromContextObject(InWorldContext, EGetWorldErrorMode::ReturnNull) : nullptr;
+	}
+	else
+	{
+#if WITH_EDITOR
+		if (INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded())
+		{
+			World = Editor->GetWorld();
+		}
+#endif
+	}
+	if (!World)
+	{
+		return false;
+	}
+	ANorvoScreenshotCapture* Capture = World->SpawnActor<ANorvoScreenshotCapture>();
+	if (!Capture)
+	{
+		return false;
+	}
+	const bool bCaptured = Capture->Capture();
+	Capture->Destroy();
+	return bCaptured;
 }
 
 bool UNorvoFunctionLibrary::StartNorvoRecorder()
@@ -330,27 +369,6 @@ bool UNorvoFunctionLibrary::IsLatestKynmarVersion(const FString& Version)
 int32 UNorvoFunctionLibrary::LatestKynmarVersion()
 {
 	return LatestKynmarBuild;
-}
-
-bool UNorvoFunctionLibrary::CaptureScreenshot(UObject* InWorldContext, ANorvoScreenshotCapture* ExistingScreenshotCapture)
-{
-	UWorld* World = InWorldContext ? InWorldContext->GetWorld() : UNorvoManager::FindWorld();
-	if (!World)
-	{
-		return false;
-	}
-	if (ExistingScreenshotCapture)
-	{
-		return ExistingScreenshotCapture->Capture();
-	}
-	ANorvoScreenshotCapture* Capture = World->SpawnActor<ANorvoScreenshotCapture>();
-	if (!Capture)
-	{
-		return false;
-	}
-	const bool bCaptured = Capture->Capture();
-	Capture->Destroy();
-	return bCaptured;
 }
 
 FString UNorvoFunctionLibrary::FloatToDPString(float F, int32 DecimalPlaces)

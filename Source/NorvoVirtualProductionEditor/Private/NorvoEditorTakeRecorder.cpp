@@ -4,6 +4,7 @@
 #include "GameFramework/Actor.h"
 #include "ITakeRecorderModule.h"
 #include "NorvoMultiCameraManager.h"
+#include "NorvoRenderManager.h"
 #include "Recorder/TakeRecorderBlueprintLibrary.h"
 #include "Recorder/TakeRecorderPanel.h"
 #include "TakeMetaData.h"
@@ -103,13 +104,17 @@ void FNorvoVirtualProductionEditorModule::ResetTakeRecorder()
 		Sources->RemoveSource(Source);
 	}
 	int32 Added = 0;
+	TArray<AActor*> Recorded;
 	for (AActor* Camera : UNorvoMultiCameraManager::Get()->GetCameras())
 	{
 		if (Camera && !Camera->ActorHasTag(DontRecordTag) && UTakeRecorderActorSource::AddSourceForActor(Camera, Sources))
 		{
 			++Added;
+			Recorded.Add(Camera);
 		}
 	}
+	// The cameras a take records are the ones its remote render makes jobs of.
+	UNorvoRenderManager::Get()->SetRecordingActors(Recorded);
 	UE_LOG(LogNorvoVirtualProductionEditor, Log, TEXT("Take Recorder reset with %d camera(s) to record"), Added);
 	if (Added == 0)
 	{

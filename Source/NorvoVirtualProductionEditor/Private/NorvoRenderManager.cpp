@@ -5,6 +5,7 @@
 #include "Framework/Notifications/NotificationManager.h"
 #include "INorvoVirtualProductionEditor.h"
 #include "Interfaces/IHttpResponse.h"
+#include "LevelSequence.h"
 #include "Misc/App.h"
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
@@ -90,11 +91,6 @@ FString UNorvoRenderManager::GetRenderManagerURL()
 		Address.LeftChopInline(1);
 	}
 	return Address;
-}
-
-FString UNorvoRenderManager::GetMovieRenderQueueDir()
-{
-	return FPaths::ProjectPluginsDir() / TEXT("NorvoTessaly/Content/MovieRenderQueue/");
 }
 
 void UNorvoRenderManager::ConvertAuthToken()

@@ -2,6 +2,12 @@
 #include "GameFramework/Actor.h"
 #include "Interfaces/IHttpResponse.h"
 #include "Kismet/KismetSystemLibrary.h"
+#include "Engine/World.h"
+#include "LevelSequence.h"
+#include "Misc/PackageName.h"
+#include "Misc/Paths.h"
+#include "SourceControlHelpers.h"
+#include "UObject/Package.h"
 #include "NorvoCameraCGBase.h"
 #include "NorvoCameraInterface.h"
 #include "NorvoRenderManager.h"
@@ -88,7 +94,7 @@ void UNorvoRenderManager::OnCreateRecordingResponse(FHttpRequestPtr Request, FHt
 	UE_LOG(LogNorvoVirtualProductionEditor, Log, TEXT("New Recording ID: %d"), RecordingId);
 }
 
-bool UNorvoRenderManager::OnStopRecord(UObject* MainAsset)
+bool UNorvoRenderManager::OnStopRecord(ULevelSequence* MainAsset)
 {
 	// The take is over: from here on its recording is closed here or by job creation, never left to a late reply.
 	RecordingTake = 0;
@@ -107,6 +113,8 @@ bool UNorvoRenderManager::OnStopRecord(UObject* MainAsset)
 	{
 		return FailRecording(TEXT("Main level sequence asset is nullptr"));
 	}
+	// Each take's uploads are its own: a late reply of an earlier take's job finds none and sends its preview alone.
+	TrackingUploads.Empty();
 
 	{
 		FNorvoRenderManagerRequest Request;
@@ -152,16 +160,25 @@ void UNorvoRenderManager::CreateRecordedCameraJobs(const TMap<TWeakObjectPtr<AAc
 	bSubmitting = false;
 }
 
-bool UNorvoRenderManager::CreateRemoteJob(FNorvoRecordedCamera Camera)
-{
-	// Jobs are made from a recorded take's files, which this editor cannot prepare yet: say so rather than pretend.
-	UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("No render job was created for camera %s: job creation is not available in this build"), *Camera.CameraName);
-	return false;
-}
-
 bool UNorvoRenderManager::CheckSourceControlState(FString& OutMessage)
 {
-	// No source-control provider is present in this editor.
-	OutMessage = TEXT("Source control is not enabled. Unable to use quillon rendering");
-	return false;
+	if (!USourceControlHelpers::IsEnabled())
+	{
+		OutMessage = TEXT("Source control is not enabled. Unable to use quillon rendering");
+		return false;
+	}
+	UWorld* World = GetRenderWorld();
+	if (!World)
+	{
+		OutMessage = TEXT("Could not find world");
+		return false;
+	}
+	FString MapPath;
+	if (!FPackageName::TryConvertGameRelativePackagePathToLocalPath(World->GetOutermost()->GetName(), MapPath))
+	{
+		return false;
+	}
+	OutMessage = TEXT("Ensure you have the latest source control revision of the map before recording a take for remote render");
+	const FSourceControlState State = USourceControlHelpers::QueryFileState(FPaths::ConvertRelativePathToFull(MapPath + FPackageName::GetMapPackageExtension()), false);
+	return !State.bIsSourceControlled || (State.bIsValid && State.bIsCurrent);
 }

@@ -95,6 +95,28 @@ FNorvoIdReply ParseNorvoRenderManagerIdReply(const uint8* Body, int32 Length)
 	return Reply;
 }
 
+FNorvoJobReply ParseNorvoRenderManagerJobReply(const uint8* Body, int32 Length)
+{
+	FNorvoJobReply Reply;
+	const TSharedPtr<FJsonValue> Value = ReadBoundedJson(Body, Length, NorvoRenderManagerJobReplyMaxBytes);
+	const TSharedPtr<FJsonObject>* Object = nullptr;
+	if (!Value.IsValid() || !Value->TryGetObject(Object) || Object == nullptr || !Object->IsValid())
+	{
+		return Reply;
+	}
+	Reply.Kind = ENorvoIdReplyKind::NoUsableId;
+	double Number = 0.0;
+	FString Camera;
+	if (!(*Object)->TryGetNumberField(TEXT("id"), Number) || !(Number >= 0.0 && Number < 2147483648.0) || !(*Object)->TryGetStringField(TEXT("camera"), Camera))
+	{
+		return Reply;
+	}
+	Reply.Kind = ENorvoIdReplyKind::Usable;
+	Reply.Id = (int32)Number;
+	Reply.Camera = Camera;
+	return Reply;
+}
+
 FNorvoJobListReply ParseNorvoRenderJobListReply(const uint8* Body, int32 Length)
 {
 	FNorvoJobListReply Reply;

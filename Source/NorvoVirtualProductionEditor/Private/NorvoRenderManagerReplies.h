@@ -56,3 +56,18 @@ constexpr int32 NorvoRenderJobListMaxJobs = 6;
 
 /** Reads the reply to the job-list request: Length bytes of UTF-8 from Body. */
 NORVOVIRTUALPRODUCTIONEDITOR_API FNorvoJobListReply ParseNorvoRenderJobListReply(const uint8* Body, int32 Length);
+
+/** The largest body of a job's creation reply. */
+constexpr int32 NorvoRenderManagerJobReplyMaxBytes = 64 * 1024;
+
+/** The reply to a job's creation: its id, and the camera the render manager says it renders. */
+struct FNorvoJobReply
+{
+	/** NotAnObject, NoUsableId (no usable "id" or no string "camera"), or Usable. */
+	ENorvoIdReplyKind Kind = ENorvoIdReplyKind::NotAnObject;
+	int32 Id = -1;
+	FString Camera;
+};
+
+/** Reads the reply to a job's creation: Length bytes of UTF-8 from Body. */
+NORVOVIRTUALPRODUCTIONEDITOR_API FNorvoJobReply ParseNorvoRenderManagerJobReply(const uint8* Body, int32 Length);

@@ -7,6 +7,7 @@
 #include "INorvoVirtualProduction.h"
 #include "NorvoAuthSubsystem.h"
 #include "NorvoRenderManager.h"
+#include "NorvoTrackingUpload.h"
 #include "NorvoVirtualProductionEditorModule.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "Serialization/JsonSerializer.h"
@@ -98,6 +99,78 @@ void FNorvoRenderManagerRequest::GetJobs()
 	Send(TEXT("GET"), TEXT("/jobs.json"));
 }
 
+void FNorvoRenderManagerRequest::CreateJob()
+{
+	if (IsRemoteRenderingOff())
+	{
+		return;
+	}
+	Send(TEXT("POST"), TEXT("/jobs/"));
+}
+
+void FNorvoRenderManagerRequest::UpdateJob(int32 JobId)
+{
+	if (IsRemoteRenderingOff())
+	{
+		return;
+	}
+	Send(TEXT("PATCH"), FString::Printf(TEXT("/jobs/%d/"), JobId));
+}
+
+namespace
+{
+	TSharedPtr<FJsonValue> FileJson(const FNorvoTrackingUploadFile& File)
+	{
+		TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
+		Object->SetStringField(TEXT("name"), File.Name);
+		Object->SetStringField(TEXT("data"), File.Data);
+		return MakeShared<FJsonValueObject>(Object);
+	}
+
+	TArray<TSharedPtr<FJsonValue>> FilesJson(const TArray<FNorvoTrackingUploadFile>& Files)
+	{
+		TArray<TSharedPtr<FJsonValue>> Values;
+		for (const FNorvoTrackingUploadFile& File : Files)
+		{
+			Values.Add(FileJson(File));
+		}
+		return Values;
+	}
+}
+
+void FNorvoRenderManagerRequest::UploadTracking(int32 JobId, const FNorvoTrackingUpload& Upload)
+{
+	if (IsRemoteRenderingOff())
+	{
+		return;
+	}
+	JsonBody = MakeShared<FJsonObject>();
+	JsonBody->SetField(TEXT("main"), FileJson(Upload.Main));
+	JsonBody->SetArrayField(TEXT("sub"), FilesJson(Upload.Sub));
+	JsonBody->SetArrayField(TEXT("anim"), FilesJson(Upload.Anim));
+	JsonBody->SetField(TEXT("queue"), FileJson(Upload.Queue));
+	JsonBody->SetField(TEXT("meta"), FileJson(Upload.Meta));
+	JsonBody->SetObjectField(TEXT("camera_metadata"), MakeShared<FJsonObject>(Upload.CameraMetadata));
+	FString Content;
+	const TSharedRef<TJsonWriter<>> Writer = TJsonWriterFactory<>::Create(&Content);
+	FJsonSerializer::Serialize(JsonBody.ToSharedRef(), Writer);
+	HttpRequest->SetContentAsString(Content);
+	HttpRequest->SetHeader(TEXT("Content-Type"), TEXT("application/json"));
+	Start(TEXT("POST"), FString::Printf(TEXT("/jobs/%d/upload_tracking/"), JobId));
+}
+
+void FNorvoRenderManagerRequest::UploadPreview(const FString& FilePath, int32 JobId)
+{
+	if (IsRemoteRenderingOff())
+	{
+		return;
+	}
+	// The render manager takes the image's bytes as they are under this type, with no multipart framing.
+	HttpRequest->SetContentAsStreamedFile(FilePath);
+	HttpRequest->SetHeader(TEXT("Content-Type"), TEXT("multipart/form-data"));
+	Start(TEXT("PATCH"), FString::Printf(TEXT("/upload_preview_api/%d/preview_%d.png/"), JobId, JobId));
+}
+
 bool FNorvoRenderManagerRequest::IsRemoteRenderingOff()
 {
 	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
@@ -106,8 +179,6 @@ bool FNorvoRenderManagerRequest::IsRemoteRenderingOff()
 
 void FNorvoRenderManagerRequest::Send(const FString& Verb, const FString& Path)
 {
-	HttpRequest->SetVerb(Verb);
-	HttpRequest->SetURL(FString::Printf(TEXT("%s%s%s"), *ServerAddress, *BasePath, *Path));
 	if (JsonBody.IsValid() && JsonBody->Values.Num() > 0)
 	{
 		FString Content;
@@ -116,25 +187,34 @@ void FNorvoRenderManagerRequest::Send(const FString& Verb, const FString& Path)
 		HttpRequest->SetContentAsString(Content);
 	}
 	HttpRequest->SetHeader(TEXT("Content-Type"), TEXT("application/json"));
+	Start(Verb, Path);
+}
+
+bool FNorvoRenderManagerRequest::Start(const FString& Verb, const FString& Path)
+{
+	HttpRequest->SetVerb(Verb);
+	HttpRequest->SetURL(FString::Printf(TEXT("%s%s%s"), *ServerAddress, *BasePath, *Path));
 	HttpRequest->SetHeader(TEXT("Authorization"), AuthorizationHeader);
 
 	if (ServerAddress.IsEmpty())
 	{
 		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("Cannot reach the render manager: its address is empty in the Tessaly plugin settings"));
 		FailWithoutSending();
-		return;
+		return false;
 	}
 	if (!IsFitForHeader(AuthorizationHeader))
 	{
 		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("Did not send a request to the render manager: the access token holds control characters"));
 		FailWithoutSending();
-		return;
+		return false;
 	}
 	// A request that did not start has not ended either (unless the HTTP module ended it already): end it here.
 	if (!HttpRequest->ProcessRequest() && HttpRequest->GetStatus() == EHttpRequestStatus::NotStarted)
 	{
 		FailWithoutSending();
+		return false;
 	}
+	return true;
 }
 
 void FNorvoRenderManagerRequest::FailWithoutSending()

@@ -5,6 +5,7 @@
 
 class FJsonObject;
 class UNorvoRenderManager;
+struct FNorvoTrackingUpload;
 
 /**
  * One call of the render manager's REST interface, made on the stack and let go once sent: the HTTP module keeps the
@@ -46,6 +47,14 @@ public:
 	void StopRecording(int32 RecordingId, const FString& Name);
 	/** GET /jobs.json: the job list. */
 	void GetJobs();
+	/** POST /jobs/: creates a job from the body fields. */
+	void CreateJob();
+	/** PATCH /jobs/<id>/ with the body fields. */
+	void UpdateJob(int32 JobId);
+	/** POST /jobs/<id>/upload_tracking/: the job's files and the camera's take metadata, as JSON. */
+	void UploadTracking(int32 JobId, const FNorvoTrackingUpload& Upload);
+	/** PATCH /upload_preview_api/<id>/preview_<id>.png/: the image file as the raw body, streamed from disk. */
+	void UploadPreview(const FString& FilePath, int32 JobId);
 
 private:
 	TSharedPtr<FJsonObject> JsonBody;
@@ -58,6 +67,8 @@ private:
 	/** True when the project settings switch remote rendering off: no endpoint sends anything then. */
 	static bool IsRemoteRenderingOff();
 	void Send(const FString& Verb, const FString& Path);
+	/** Starts a request whose content and type the caller set; false when it cannot leave (no address, bad token). */
+	bool Start(const FString& Verb, const FString& Path);
 	/** Ends the request in its handler as a failure without a response, on the game thread's next pass. */
 	void FailWithoutSending();
 };

@@ -15,6 +15,7 @@
 #include "NorvoTabRegistry.h"
 #include "NorvoVirtualProductionEditorStyle.h"
 #include "NorvoMediaEditorSubsystem.h"
+#include "LevelSequence.h"
 #include "NorvoRenderManager.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "PlayInEditorDataTypes.h"
@@ -125,7 +126,7 @@ bool FNorvoVirtualProductionEditorModule::CheckRemoteRenderSourceControl(FString
 
 bool FNorvoVirtualProductionEditorModule::TriggerRemoteRender(UObject* MainSequence)
 {
-	return UNorvoRenderManager::Get()->OnStopRecord(MainSequence);
+	return UNorvoRenderManager::Get()->OnStopRecord(Cast<ULevelSequence>(MainSequence));
 }
 
 bool FNorvoVirtualProductionEditorModule::FailRemoteRender(const FString& Reason)

@@ -3,19 +3,25 @@
 #include "CoreMinimal.h"
 #include "Interfaces/IHttpRequest.h"
 #include "NorvoRenderJobData.h"
+#include "NorvoTrackingUpload.h"
 #include "UObject/Object.h"
+#include "UObject/SoftObjectPath.h"
 #include "UObject/WeakObjectPtr.h"
 #include "NorvoRenderManager.generated.h"
 
 class AActor;
+class UAnimSequenceBase;
 class FJsonObject;
+class ULevelSequence;
+class UMoviePipelineQueue;
 class UWorld;
+struct FNorvoRenderMetadata;
 
 /** A camera of a stopped take, handed to job creation. */
 struct FNorvoRecordedCamera
 {
 	/** The take's main level sequence. */
-	UObject* MainSequence = nullptr;
+	ULevelSequence* MainSequence = nullptr;
 	/** The camera actor's display name. */
 	FString CameraName;
 };
@@ -67,7 +73,7 @@ public:
 	 * no job will be made (no recording was opened, no camera was recorded, no sequence was given).
 	 */
 	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (ToolTip = "On StopRecord"))
-	bool OnStopRecord(UObject* MainAsset);
+	bool OnStopRecord(ULevelSequence* MainAsset);
 
 	/** The actors a take may record; the cameras among them are the ones a starting take renders. */
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
@@ -107,11 +113,50 @@ public:
 	const FString& GetMasterConfigPath() const { return MasterConfigPath; }
 	const FString& GetShotConfigPath() const { return ShotConfigPath; }
 	const FString& GetQueueManifestPath() const { return QueueManifestPath; }
+	const TMap<FString, FNorvoTrackingUpload>& GetTrackingUploads() const { return TrackingUploads; }
+
+	// Job creation: files, metadata, queue manifest and uploads of a recorded camera's job.
+
+	/** Appends the object's file with its role; false (nothing added) for a null object. */
+	bool AddMetadataFile(FNorvoRenderMetadata& Metadata, uint8 FileType, UObject* Object) const;
+	/** The absolute file of the object's package (".umap" for the map type, else ".uasset"); empty when it has none. */
+	static FString GetAssetFilePath(uint8 FileType, UObject* Object);
+	/** The plugin's movie-render content folder under the project's plugins folder. */
+	static FString GetMovieRenderQueueDir();
+	/** Where "metadata.json" is written (absolute). */
+	static FString GetRenderMetadataPath();
+	/** Writes "metadata.json" with the source-control workspace; true when the file was saved. */
+	bool WriteRenderMetadata(const FNorvoRenderMetadata& Metadata) const;
+	/** Builds a queue with one job for the camera, saves it as the queue manifest and gives its render command line. */
+	bool CreateQueueManifest(FString& OutCommandLine, const FString& CameraName);
+	/** The object's path, under /Game when it is under another root. */
+	static FSoftObjectPath MakeGameSoftObjectPath(UObject* Object);
+	/** Reads the files of a job's tracking upload; a file that cannot be read is sent by name with no data. */
+	static FNorvoTrackingUpload BuildTrackingUpload(const FString& MainFile, const TArray<FString>& SubFiles, const TArray<FString>& AnimFiles, const FString& QueueFile, const FString& MetadataFile);
+	/** The path relative to the folder that holds the project's folder ("Stage/Content/..." less its first part). */
+	static FString MakeProjectRelativePath(const FString& Path);
+	/** The take-metadata tags of the sequence as one JSON object, the camera settings as an object of their own. */
+	static void FillCameraMetadata(const UObject* Sequence, FJsonObject& OutCameraMetadata);
+	/**
+	 * The frames of the sequence's playback range at its display rate: from its first tick (one past an exclusive
+	 * lower bound) to its end tick (one past an inclusive upper bound), each taken in whole frames, rounded down.
+	 * 0 without a movie scene or for an open range.
+	 */
+	static int32 GetJobFrameCount(const ULevelSequence* Sequence);
+	/** Captures the camera's view and uploads it as the job's preview. */
+	void UploadPreviewImage(int32 JobId, UObject* WorldContextObject, class ANorvoScreenshotCapture* Capture);
 
 private:
 	/** The take's main level sequence, kept from its stop for job creation. */
 	UPROPERTY()
-	UObject* LastMainAsset = nullptr;
+	ULevelSequence* LastMainAsset = nullptr;
+
+	/** The queue built for the last job, kept until the next. */
+	UPROPERTY(Instanced, Transient)
+	UMoviePipelineQueue* RenderQueue = nullptr;
+
+	/** Upload data per camera name, from job creation until the job's reply. */
+	TMap<FString, FNorvoTrackingUpload> TrackingUploads;
 
 	/** The id of the current remote recording; -1 when none is open. */
 	int32 RecordingId = -1;
@@ -150,6 +195,7 @@ private:
 	void OnProjectIdResponse(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bConnectedSuccessfully);
 	void OnCreateRecordingResponse(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bConnectedSuccessfully, uint32 Take);
 	void OnFetchJobsResponse(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bConnectedSuccessfully, FNorvoRenderJobsCallback Callback);
+	void OnCreateJobResponse(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bConnectedSuccessfully);
 
 	/**
 	 * Shows a failure the operator must see: logged as an error before and after a 5 s notification. With
@@ -163,6 +209,6 @@ private:
 	/** One job per recorded camera, in their order; runs on the game thread after the take's stop has returned. */
 	void CreateRecordedCameraJobs(const TMap<TWeakObjectPtr<AActor>, FNorvoRecordedCamera>& Cameras);
 	bool CreateRemoteJob(FNorvoRecordedCamera Camera);
-
-	static FString GetMovieRenderQueueDir();
+	/** Points the take's camera cuts at the camera, giving the animations the job also needs. */
+	void PointTakeAtCamera(ULevelSequence* Sequence, const FString& CameraName, TArray<UAnimSequenceBase*>& OutAnimations);
 };

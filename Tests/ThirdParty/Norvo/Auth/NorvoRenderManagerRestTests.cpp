@@ -67,7 +67,8 @@ TEST_F(RenderManagerRest, OnlyAConvertedTokenReachesTheRestInterface)
 	const std::string LoginToken = nlohmann::json::parse(Login->body)["access_token"].get<std::string>();
 
 	const std::vector<std::pair<std::string, std::string>> Endpoints = {
-		{"GET", "/project_api/Stage/"}, {"POST", "/recordings/"}, {"PATCH", "/recordings/1/stop/"}, {"GET", "/jobs.json"}};
+		{"GET", "/project_api/Stage/"}, {"POST", "/recordings/"}, {"PATCH", "/recordings/1/stop/"}, {"GET", "/jobs.json"},
+		{"POST", "/jobs/"}, {"POST", "/jobs/1/upload_tracking/"}, {"PATCH", "/upload_preview_api/1/preview_1.png/"}};
 	for (const auto& Endpoint : Endpoints)
 	{
 		for (const std::string& Who : {std::string(), std::string("studio"), LoginToken, std::string("forged")})
@@ -185,6 +186,134 @@ TEST_F(RenderManagerRest, FaultsApplyToTheRestEndpointsByName)
 	EXPECT_EQ(Call("GET", "/project_api/Stage/").first, 200);
 	Service.releaseStalled();
 	Stalled.join();
+}
+
+namespace
+{
+	/** A job's creation body as the editor sends it, with one field replaced or (with a null value) left out. */
+	std::string JobBody(const std::string& Field = std::string(), const nlohmann::json& Value = nlohmann::json())
+	{
+		nlohmann::json Body = {{"project", 2}, {"camera", "Cam A"}, {"progress", 0}, {"frames", 60}, {"name", "Scene_1_0001"},
+			{"time_elapsed", 0}, {"time_remaining", 0}, {"recording", 1}, {"unreal_version", "UE_4.27"}};
+		if (!Field.empty())
+		{
+			if (Value.is_null())
+			{
+				Body.erase(Field);
+			}
+			else
+			{
+				Body[Field] = Value;
+			}
+		}
+		return Body.dump();
+	}
+
+	nlohmann::json File(const std::string& Name, const std::string& Data)
+	{
+		return nlohmann::json{{"name", Name}, {"data", Data}};
+	}
+}
+
+TEST_F(RenderManagerRest, JobsAreCreatedForAnOpenProjectAndRecordingAndListed)
+{
+	ASSERT_EQ(Call("POST", "/recordings/").first, 201);
+	const auto Created = Call("POST", "/jobs/", JobBody());
+	ASSERT_EQ(Created.first, 201) << Created.second;
+	const nlohmann::json Job = nlohmann::json::parse(Created.second);
+	EXPECT_EQ(Job["id"], 1);
+	EXPECT_EQ(Job["camera"], "Cam A");
+	EXPECT_EQ(Job["project"], "Stage");
+	EXPECT_EQ(Job["frames"], 60);
+	EXPECT_EQ(Job["recording"], 1);
+	EXPECT_EQ(Job["unreal_version"], "UE_4.27");
+
+	// Every field is checked: a job the render manager could not render is refused, naming what is wrong.
+	const std::vector<std::pair<std::string, nlohmann::json>> Bad = {
+		{"project", nlohmann::json()}, {"project", 9}, {"project", "2"}, {"recording", 7}, {"recording", 1.5},
+		{"frames", 4294967296.0}, {"camera", 3}, {"name", nlohmann::json()}, {"unreal_version", nlohmann::json::array()},
+		{"time_elapsed", "0"}};
+	for (const auto& Case : Bad)
+	{
+		const auto Refused = Call("POST", "/jobs/", JobBody(Case.first, Case.second));
+		EXPECT_EQ(Refused.first, 400) << Case.first << " = " << Case.second.dump();
+		EXPECT_NE(Refused.second.find("detail"), std::string::npos);
+	}
+	EXPECT_EQ(Call("POST", "/jobs/", "[1]").first, 400);
+	ASSERT_EQ(Service.jobs().size(), 1u);
+	EXPECT_EQ(Service.jobs()[0].unrealVersion, "UE_4.27");
+}
+
+TEST_F(RenderManagerRest, UploadsAreKeptDecodedPerJob)
+{
+	ASSERT_EQ(Call("POST", "/recordings/").first, 201);
+	ASSERT_EQ(Call("POST", "/jobs/", JobBody()).first, 201);
+	nlohmann::json Upload = {{"main", File("Content/Takes/T.uasset", "aGVsbG8=")}, {"sub", nlohmann::json::array()},
+		{"anim", nlohmann::json::array({File("Content/A.uasset", "")})}, {"queue", File("Saved/Q.utxt", "AAEC")},
+		{"meta", File("Plugins/metadata.json", "e30=")}, {"camera_metadata", {{"Slate", "Scene"}, {"NorvoCameraSettings", {{"Lens", 35}}}}}};
+	const auto Tracked = Call("POST", "/jobs/1/upload_tracking/", Upload.dump());
+	ASSERT_EQ(Tracked.first, 200) << Tracked.second;
+	EXPECT_EQ(Call("POST", "/jobs/2/upload_tracking/", Upload.dump()).first, 404);
+
+	// What cannot be decoded is refused whole: a bad base64 text, a missing file, a file of the wrong shape.
+	for (const char* Data : {"aGVsbG8", "aGV$bG8=", "a=Vs", "===="})
+	{
+		nlohmann::json Bad = Upload;
+		Bad["main"]["data"] = Data;
+		EXPECT_EQ(Call("POST", "/jobs/1/upload_tracking/", Bad.dump()).first, 400) << Data;
+	}
+	for (const char* Field : {"main", "sub", "queue", "camera_metadata"})
+	{
+		nlohmann::json Bad = Upload;
+		Bad.erase(Field);
+		EXPECT_EQ(Call("POST", "/jobs/1/upload_tracking/", Bad.dump()).first, 400) << Field;
+		Bad[Field] = "text";
+		EXPECT_EQ(Call("POST", "/jobs/1/upload_tracking/", Bad.dump()).first, 400) << Field;
+	}
+
+	const std::vector<norvo::sim::TrackingUploadRecord> Uploads = Service.trackingUploads();
+	ASSERT_EQ(Uploads.size(), 1u);
+	EXPECT_EQ(Uploads[0].jobId, 1);
+	EXPECT_EQ(Uploads[0].main.name, "Content/Takes/T.uasset");
+	EXPECT_EQ(Uploads[0].main.bytes, "hello");
+	EXPECT_EQ(Uploads[0].queue.bytes, std::string("\0\1\2", 3));
+	ASSERT_EQ(Uploads[0].anim.size(), 1u);
+	EXPECT_EQ(Uploads[0].anim[0].bytes, "");
+	EXPECT_EQ(nlohmann::json::parse(Uploads[0].cameraMetadata)["NorvoCameraSettings"]["Lens"], 35);
+
+	// The preview is the body itself; its name must carry the job's id twice.
+	const std::string Png("\x89PNG\r\n\x1a\n\0\0", 10);
+	const std::string PreviewPath = "/api/public/v1/upload_preview_api/1/preview_1.png/";
+	const httplib::Result Preview = Client->Patch(PreviewPath.c_str(), Bearer(Token), Png, "multipart/form-data");
+	ASSERT_TRUE(Preview);
+	EXPECT_EQ(Preview->status, 200);
+	EXPECT_EQ(Client->Patch("/api/public/v1/upload_preview_api/1/preview_2.png/", Bearer(Token), Png, "multipart/form-data")->status, 400);
+	EXPECT_EQ(Client->Patch("/api/public/v1/upload_preview_api/3/preview_3.png/", Bearer(Token), Png, "multipart/form-data")->status, 404);
+	EXPECT_EQ(Client->Patch(PreviewPath.c_str(), Bearer(Token), "", "multipart/form-data")->status, 400);
+	ASSERT_EQ(Service.previews().size(), 1u);
+	EXPECT_EQ(Service.previews()[0].bytes, Png);
+	EXPECT_EQ(Service.previews()[0].contentType, "multipart/form-data");
+	EXPECT_EQ(Service.jobs()[0].preview, "/media/previews/preview_1.png");
+
+	const httplib::Result Listed = Client->Get("/control/uploads");
+	ASSERT_TRUE(Listed);
+	const nlohmann::json List = nlohmann::json::parse(Listed->body);
+	ASSERT_EQ(List.size(), 1u);
+	EXPECT_EQ(List[0]["main"], "Content/Takes/T.uasset");
+	EXPECT_EQ(List[0]["preview_bytes"], 10);
+}
+
+TEST_F(RenderManagerRest, OnlyUploadsTakeLargeBodies)
+{
+	ASSERT_EQ(Call("POST", "/recordings/").first, 201);
+	ASSERT_EQ(Call("POST", "/jobs/", JobBody()).first, 201);
+	const std::string Large(1024 * 1024, 'A');
+	EXPECT_EQ(Call("POST", "/jobs/", JobBody("name", std::string(100 * 1024, 'x'))).first, 413);
+	nlohmann::json Upload = {{"main", File("Content/T.uasset", Large)}, {"sub", nlohmann::json::array()}, {"anim", nlohmann::json::array()},
+		{"queue", File("Q", "")}, {"meta", File("M", "")}, {"camera_metadata", nlohmann::json::object()}};
+	EXPECT_EQ(Call("POST", "/jobs/1/upload_tracking/", Upload.dump()).first, 200);
+	ASSERT_EQ(Service.trackingUploads().size(), 1u);
+	EXPECT_EQ(Service.trackingUploads()[0].main.bytes.size(), Large.size() / 4 * 3);
 }
 
 TEST(RenderManagerRestGarbage, EveryKindIsMade)

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <mutex>
@@ -22,8 +23,15 @@ namespace
 {
 // Enough workers that a few stalled requests never keep the others waiting.
 const size_t kWorkerThreads = 16;
-// Requests of the token and REST endpoints are small; anything larger is refused before a handler reads it.
+// Requests of the token and REST endpoints are small; anything larger is refused before a handler reads it. Uploads
+// carry a take's files and its preview image, and may be far larger.
 const size_t kMaxRequestBytes = 64 * 1024;
+const size_t kMaxUploadBytes = 256 * 1024 * 1024;
+
+bool isUploadPath(const std::string& path)
+{
+	return path.find("/upload_tracking/") != std::string::npos || path.find("/upload_preview_api/") != std::string::npos;
+}
 
 bool isLoopbackAddress(const std::string& address)
 {
@@ -54,7 +62,29 @@ struct RenderManagerService::Impl
 	{
 		server = std::make_unique<httplib::Server>();
 		server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
-		server->set_payload_max_length(kMaxRequestBytes);
+		server->set_payload_max_length(kMaxUploadBytes);
+		// Decided from the headers, before a body is read: only the upload endpoints take large bodies.
+		server->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+			const std::string length = request.get_header_value("Content-Length");
+			const bool chunked = request.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
+			if (!isUploadPath(request.path) && (chunked || (!length.empty() && std::strtoull(length.c_str(), nullptr, 10) > kMaxRequestBytes)))
+			{
+				response.status = 413;
+				return httplib::Server::HandlerResponse::Handled;
+			}
+			// The preview arrives as the image's bytes under "multipart/form-data" without a boundary, which the
+			// library would refuse as a broken form before any handler: it is read as the plain body it is, and the
+			// type it came with is kept for the handler. The request is the server's own, mutable object.
+			if (request.path.find("/upload_preview_api/") != std::string::npos && request.is_multipart_form_data())
+			{
+				httplib::Request& mutableRequest = const_cast<httplib::Request&>(request);
+				const std::string type = request.get_header_value("Content-Type");
+				mutableRequest.headers.erase("Content-Type");
+				mutableRequest.headers.emplace("Content-Type", "application/octet-stream");
+				mutableRequest.headers.emplace(kSentContentTypeHeader, type);
+			}
+			return httplib::Server::HandlerResponse::Unhandled;
+		});
 		// Another process must not share the port (the library's default would let it): the bind fails instead.
 		server->set_socket_options([](socket_t sock) {
 			int yes = 1;
@@ -247,6 +277,16 @@ int RenderManagerService::addJob(const JobRecord& job)
 std::vector<JobRecord> RenderManagerService::jobs() const
 {
 	return m_impl->context.store.jobsNewestFirst();
+}
+
+std::vector<TrackingUploadRecord> RenderManagerService::trackingUploads() const
+{
+	return m_impl->context.store.trackingUploads();
+}
+
+std::vector<PreviewRecord> RenderManagerService::previews() const
+{
+	return m_impl->context.store.previews();
 }
 
 std::string RenderManagerService::accessTokenFamily(const std::string& token) const

@@ -105,5 +105,84 @@ std::vector<JobRecord> RenderStore::jobsNewestFirst() const
 	return std::vector<JobRecord>(m_jobs.rbegin(), m_jobs.rend());
 }
 
+bool RenderStore::findJob(int id, JobRecord& out) const
+{
+	std::lock_guard<std::mutex> lock(m_mutex);
+	if (id < 1 || id > static_cast<int>(m_jobs.size()))
+	{
+		return false;
+	}
+	out = m_jobs[static_cast<size_t>(id - 1)];
+	return true;
+}
+
+bool RenderStore::findProjectById(int id, ProjectRecord& out) const
+{
+	std::lock_guard<std::mutex> lock(m_mutex);
+	if (id < 1 || id > static_cast<int>(m_projects.size()))
+	{
+		return false;
+	}
+	out = m_projects[static_cast<size_t>(id - 1)];
+	return true;
+}
+
+bool RenderStore::hasRecording(int id) const
+{
+	std::lock_guard<std::mutex> lock(m_mutex);
+	return id >= 1 && id <= static_cast<int>(m_recordings.size());
+}
+
+bool RenderStore::addTrackingUpload(const TrackingUploadRecord& upload)
+{
+	std::lock_guard<std::mutex> lock(m_mutex);
+	if (upload.jobId < 1 || upload.jobId > static_cast<int>(m_jobs.size()))
+	{
+		return false;
+	}
+	for (TrackingUploadRecord& existing : m_trackingUploads)
+	{
+		if (existing.jobId == upload.jobId)
+		{
+			existing = upload;
+			return true;
+		}
+	}
+	m_trackingUploads.push_back(upload);
+	return true;
+}
+
+bool RenderStore::addPreview(const PreviewRecord& preview)
+{
+	std::lock_guard<std::mutex> lock(m_mutex);
+	if (preview.jobId < 1 || preview.jobId > static_cast<int>(m_jobs.size()))
+	{
+		return false;
+	}
+	m_jobs[static_cast<size_t>(preview.jobId - 1)].preview = "/media/previews/preview_" + std::to_string(preview.jobId) + ".png";
+	for (PreviewRecord& existing : m_previews)
+	{
+		if (existing.jobId == preview.jobId)
+		{
+			existing = preview;
+			return true;
+		}
+	}
+	m_previews.push_back(preview);
+	return true;
+}
+
+std::vector<TrackingUploadRecord> RenderStore::trackingUploads() const
+{
+	std::lock_guard<std::mutex> lock(m_mutex);
+	return m_trackingUploads;
+}
+
+std::vector<PreviewRecord> RenderStore::previews() const
+{
+	std::lock_guard<std::mutex> lock(m_mutex);
+	return m_previews;
+}
+
 } // namespace sim
 } // namespace norvo

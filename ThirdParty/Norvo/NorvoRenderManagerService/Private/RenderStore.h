@@ -38,12 +38,24 @@ public:
 	int addJob(JobRecord job);
 	/** Every job, the newest first. */
 	std::vector<JobRecord> jobsNewestFirst() const;
+	bool findJob(int id, JobRecord& out) const;
+	bool findProjectById(int id, ProjectRecord& out) const;
+	bool hasRecording(int id) const;
+
+	/** Keeps a job's tracking upload (a later one replaces it); false for an unknown job. */
+	bool addTrackingUpload(const TrackingUploadRecord& upload);
+	/** Keeps a job's preview (a later one replaces it) and points the job's "preview" at it; false for an unknown job. */
+	bool addPreview(const PreviewRecord& preview);
+	std::vector<TrackingUploadRecord> trackingUploads() const;
+	std::vector<PreviewRecord> previews() const;
 
 private:
 	mutable std::mutex m_mutex;
 	std::vector<ProjectRecord> m_projects;
 	std::vector<RecordingRecord> m_recordings;
 	std::vector<JobRecord> m_jobs;
+	std::vector<TrackingUploadRecord> m_trackingUploads;
+	std::vector<PreviewRecord> m_previews;
 };
 
 } // namespace sim

@@ -144,6 +144,216 @@ bool parseStopRecordingBody(std::string_view body, StopRecordingRequest& out)
 	return !object.is_discarded() && readString(object, "name", out.name) && readString(object, "plugin_version", out.pluginVersion);
 }
 
+namespace
+{
+bool readWholeNumber(const nlohmann::json& object, const char* key, int& out)
+{
+	const auto found = object.find(key);
+	if (found == object.end() || !found->is_number())
+	{
+		return false;
+	}
+	const double value = found->get<double>();
+	if (!(value >= -2147483648.0 && value <= 2147483647.0) || value != static_cast<double>(static_cast<long long>(value)))
+	{
+		return false;
+	}
+	out = static_cast<int>(value);
+	return true;
+}
+
+bool readNumber(const nlohmann::json& object, const char* key, double& out)
+{
+	const auto found = object.find(key);
+	if (found == object.end() || !found->is_number())
+	{
+		return false;
+	}
+	out = found->get<double>();
+	return true;
+}
+
+bool readUploadedFile(const nlohmann::json& value, UploadedFile& out)
+{
+	std::string data;
+	return value.is_object() && readString(value, "name", out.name) && readString(value, "data", data) && decodeBase64(data, out.bytes);
+}
+
+bool readUploadedFiles(const nlohmann::json& object, const char* key, std::vector<UploadedFile>& out)
+{
+	const auto found = object.find(key);
+	if (found == object.end() || !found->is_array())
+	{
+		return false;
+	}
+	for (const nlohmann::json& element : *found)
+	{
+		UploadedFile file;
+		if (!readUploadedFile(element, file))
+		{
+			return false;
+		}
+		out.push_back(std::move(file));
+	}
+	return true;
+}
+
+int base64Value(char character)
+{
+	if (character >= 'A' && character <= 'Z')
+	{
+		return character - 'A';
+	}
+	if (character >= 'a' && character <= 'z')
+	{
+		return character - 'a' + 26;
+	}
+	if (character >= '0' && character <= '9')
+	{
+		return character - '0' + 52;
+	}
+	if (character == '+')
+	{
+		return 62;
+	}
+	if (character == '/')
+	{
+		return 63;
+	}
+	return -1;
+}
+}
+
+bool decodeBase64(std::string_view text, std::string& bytes)
+{
+	bytes.clear();
+	if (text.size() % 4 != 0)
+	{
+		return false;
+	}
+	bytes.reserve(text.size() / 4 * 3);
+	for (size_t index = 0; index < text.size(); index += 4)
+	{
+		const bool last = index + 4 == text.size();
+		int values[4];
+		int padding = 0;
+		for (size_t offset = 0; offset < 4; ++offset)
+		{
+			const char character = text[index + offset];
+			if (character == '=' && last && offset >= 2 && (offset == 3 || text[index + 3] == '='))
+			{
+				values[offset] = 0;
+				++padding;
+				continue;
+			}
+			values[offset] = base64Value(character);
+			if (values[offset] < 0)
+			{
+				bytes.clear();
+				return false;
+			}
+		}
+		const unsigned group = (unsigned(values[0]) << 18) | (unsigned(values[1]) << 12) | (unsigned(values[2]) << 6) | unsigned(values[3]);
+		bytes.push_back(static_cast<char>((group >> 16) & 0xff));
+		if (padding < 2)
+		{
+			bytes.push_back(static_cast<char>((group >> 8) & 0xff));
+		}
+		if (padding < 1)
+		{
+			bytes.push_back(static_cast<char>(group & 0xff));
+		}
+	}
+	return true;
+}
+
+bool parseCreateJobBody(std::string_view body, CreateJobRequest& out, std::string& error)
+{
+	const nlohmann::json object = parseObject(body);
+	if (object.is_discarded())
+	{
+		error = "the body must be a JSON object";
+		return false;
+	}
+	const struct
+	{
+		const char* key;
+		int* value;
+	} wholeNumbers[] = {{"project", &out.project}, {"progress", &out.progress}, {"frames", &out.frames}, {"recording", &out.recording}};
+	for (const auto& field : wholeNumbers)
+	{
+		if (!readWholeNumber(object, field.key, *field.value))
+		{
+			error = std::string("\"") + field.key + "\" must be a whole number within 32 bits";
+			return false;
+		}
+	}
+	const struct
+	{
+		const char* key;
+		double* value;
+	} numbers[] = {{"time_elapsed", &out.timeElapsed}, {"time_remaining", &out.timeRemaining}};
+	for (const auto& field : numbers)
+	{
+		if (!readNumber(object, field.key, *field.value))
+		{
+			error = std::string("\"") + field.key + "\" must be a number";
+			return false;
+		}
+	}
+	const struct
+	{
+		const char* key;
+		std::string* value;
+	} strings[] = {{"camera", &out.camera}, {"name", &out.name}, {"unreal_version", &out.unrealVersion}};
+	for (const auto& field : strings)
+	{
+		if (!readString(object, field.key, *field.value))
+		{
+			error = std::string("\"") + field.key + "\" must be a string";
+			return false;
+		}
+	}
+	return true;
+}
+
+bool parseTrackingUploadBody(std::string_view body, TrackingUploadRecord& out, std::string& error)
+{
+	const nlohmann::json object = parseObject(body);
+	if (object.is_discarded())
+	{
+		error = "the body must be a JSON object";
+		return false;
+	}
+	const struct
+	{
+		const char* key;
+		UploadedFile* file;
+	} files[] = {{"main", &out.main}, {"queue", &out.queue}, {"meta", &out.meta}};
+	for (const auto& field : files)
+	{
+		const auto found = object.find(field.key);
+		if (found == object.end() || !readUploadedFile(*found, *field.file))
+		{
+			error = std::string("\"") + field.key + "\" must be an object with the string \"name\" and base64 \"data\"";
+			return false;
+		}
+	}
+	if (!readUploadedFiles(object, "sub", out.sub) || !readUploadedFiles(object, "anim", out.anim))
+	{
+		error = "\"sub\" and \"anim\" must be arrays of file objects";
+		return false;
+	}
+	const auto metadata = object.find("camera_metadata");
+	if (metadata == object.end() || !metadata->is_object())
+	{
+		error = "\"camera_metadata\" must be an object";
+		return false;
+	}
+	out.cameraMetadata = metadata->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+	return true;
+}
+
 bool parseBearer(std::string_view header, std::string& token)
 {
 	static const std::string_view scheme = "bearer ";
@@ -413,6 +623,10 @@ bool makeGarbageBody(std::string_view kind, std::string& body)
 	else if (kind == "empty_object")
 	{
 		body = "{}";
+	}
+	else if (kind == "job_other_camera")
+	{
+		body = R"({"id":12,"camera":"Nobody","name":"Scene_1_0001"})";
 	}
 	else if (kind == "empty_array")
 	{

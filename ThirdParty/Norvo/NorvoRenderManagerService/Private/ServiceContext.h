@@ -14,6 +14,9 @@ namespace norvo
 namespace sim
 {
 
+/** Where a request's own "Content-Type" is kept when the service reads its body as plain bytes. */
+constexpr const char* kSentContentTypeHeader = "X-Norvo-Sent-Content-Type";
+
 /** Users and service tokens; thread-safe. */
 class AccountBook
 {

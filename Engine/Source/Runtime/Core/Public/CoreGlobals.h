@@ -11,6 +11,8 @@ extern CORE_API FOutputDeviceRedirector* GLog;
 extern CORE_API FConfigCacheIni* GConfig;
 
 extern CORE_API bool GIsEditor;
+/** The project's name as the engine knows it internally (FApp::GetProjectName reads it). */
+extern CORE_API TCHAR GInternalProjectName[64];
 extern CORE_API bool GIsRunning;
 extern CORE_API bool GIsGameThreadIdInitialized;
 extern CORE_API uint32 GGameThreadId;

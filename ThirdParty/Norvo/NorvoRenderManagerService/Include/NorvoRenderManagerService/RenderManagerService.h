@@ -36,11 +36,24 @@ namespace sim
  *                                                           "project", "camera", "progress", "frames", "time_elapsed",
  *                                                           "time_remaining", "recv_date", "status", "user",
  *                                                           "preview", "renderer_ip", "renderer_name", "recording"
+ *   [create_job]       POST  .../jobs/                   {"project", "camera", "progress", "frames", "name",
+ *                                                           "time_elapsed", "time_remaining", "recording",
+ *                                                           "unreal_version"} -> 201 the job (with "id", "camera"),
+ *                                                           400 for a malformed body or an unknown project or recording
+ *   [upload_tracking]  POST  .../jobs/<id>/upload_tracking/ {"main", "sub", "anim", "queue", "meta" (files
+ *                                                           {"name", "data": base64}), "camera_metadata"}
+ *                                                           -> 200 {"id", "files"}, 400, 404 for an unknown job
+ *   [upload_preview]   PATCH .../upload_preview_api/<id>/preview_<id>.png/  the image as the body
+ *                                                           -> 200 {"id", "bytes"}, 400, 404; the job's "preview"
+ *                                                           then names it
+ * Only the two upload endpoints take bodies over 64 KiB (up to 256 MiB); others answer 413.
  * Control (unless switched off; never subject to faults):
  *   POST   /control/faults              body: a fault spec (see parseFaultSpec) -> 204, 400
  *   DELETE /control/faults              clears every fault                      -> 204
  *   POST   /control/release             answers every stalled request           -> 204
  *   GET    /control/requests/<name>     {"count": <requests the endpoint received>}
+ *   GET    /control/uploads             [{"job", "main", "sub", "anim", "queue", "meta" (file names),
+ *                                         "camera_metadata", "preview_bytes"}, ...] per job with an upload
  *
  * All members are thread-safe.
  */
@@ -85,6 +98,10 @@ public:
 	int addJob(const JobRecord& job);
 	/** Every job, the newest first, as the job list gives them. */
 	std::vector<JobRecord> jobs() const;
+	/** The tracking uploads kept so far, one per job (the last one), in the order first received. */
+	std::vector<TrackingUploadRecord> trackingUploads() const;
+	/** The preview images kept so far, one per job (the last one). */
+	std::vector<PreviewRecord> previews() const;
 
 	/**
 	 * "login", "render_manager" or "lens" for an access token this service issued and that is still good; empty

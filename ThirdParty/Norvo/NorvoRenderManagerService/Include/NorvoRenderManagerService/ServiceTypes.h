@@ -77,6 +77,37 @@ struct JobRecord
 	std::string rendererName;
 	/** The recording the job belongs to; -1 for none. */
 	int recording = -1;
+	/** The engine version the job was made with ("UE_4.27"); empty for jobs added by hand. */
+	std::string unrealVersion;
+};
+
+/** One file of a tracking upload, decoded. */
+struct UploadedFile
+{
+	/** The path the client gave, relative to its project's parent folder. */
+	std::string name;
+	std::string bytes;
+};
+
+/** What a job's tracking upload brought: its files and the camera's take metadata. */
+struct TrackingUploadRecord
+{
+	int jobId = 0;
+	UploadedFile main;
+	std::vector<UploadedFile> sub;
+	std::vector<UploadedFile> anim;
+	UploadedFile queue;
+	UploadedFile meta;
+	/** The "camera_metadata" object as JSON text. */
+	std::string cameraMetadata;
+};
+
+/** A job's preview image as it arrived. */
+struct PreviewRecord
+{
+	int jobId = 0;
+	std::string contentType;
+	std::string bytes;
 };
 
 /** Everything the service is started with. */

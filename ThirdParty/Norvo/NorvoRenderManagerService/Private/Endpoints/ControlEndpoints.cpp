@@ -35,6 +35,33 @@ void registerControlEndpoints(Router& router)
 	router.controlGet(R"(/control/requests/([A-Za-z0-9_]+))", [](const httplib::Request& request, httplib::Response& response, ServiceContext& context) {
 		replyJson(response, 200, nlohmann::json{{"count", context.faults.requestCount(request.matches[1])}}.dump());
 	});
+	router.controlGet("/control/uploads", [](const httplib::Request&, httplib::Response& response, ServiceContext& context) {
+		const std::vector<PreviewRecord> previews = context.store.previews();
+		auto names = [](const std::vector<UploadedFile>& files) {
+			nlohmann::json list = nlohmann::json::array();
+			for (const UploadedFile& file : files)
+			{
+				list.push_back(file.name);
+			}
+			return list;
+		};
+		nlohmann::json list = nlohmann::json::array();
+		for (const TrackingUploadRecord& upload : context.store.trackingUploads())
+		{
+			size_t previewBytes = 0;
+			for (const PreviewRecord& preview : previews)
+			{
+				if (preview.jobId == upload.jobId)
+				{
+					previewBytes = preview.bytes.size();
+				}
+			}
+			list.push_back(nlohmann::json{{"job", upload.jobId}, {"main", upload.main.name}, {"sub", names(upload.sub)},
+				{"anim", names(upload.anim)}, {"queue", upload.queue.name}, {"meta", upload.meta.name},
+				{"camera_metadata", nlohmann::json::parse(upload.cameraMetadata, nullptr, false)}, {"preview_bytes", previewBytes}});
+		}
+		replyJson(response, 200, list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+	});
 }
 
 } // namespace sim

@@ -16,7 +16,7 @@ void registerAuthEndpoints(Router& router);
 void registerProjectEndpoints(Router& router);
 /** create_recording, stop_recording. */
 void registerRecordingEndpoints(Router& router);
-/** jobs (the job list). */
+/** jobs (the job list), create_job, upload_tracking, upload_preview. */
 void registerJobEndpoints(Router& router);
 /** /control: faults, release, request counts. */
 void registerControlEndpoints(Router& router);

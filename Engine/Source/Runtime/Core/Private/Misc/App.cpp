@@ -37,8 +37,6 @@ namespace
 		FString SessionOwner;
 		FGuid InstanceId;
 		FGuid SessionId;
-		/** A fixed buffer, as the engine keeps it, so the pointer GetProjectName returns stays valid. */
-		TCHAR ProjectName[64] = {0};
 	};
 
 	FAppState& GetState()
@@ -85,7 +83,8 @@ namespace
 
 const TCHAR* FApp::GetProjectName()
 {
-	return GetState().ProjectName;
+	// The engine's global buffer, so the pointer GetProjectName returns stays valid.
+	return GInternalProjectName;
 }
 
 void FApp::SetProjectName(const TCHAR* InProjectName)
@@ -93,9 +92,9 @@ void FApp::SetProjectName(const TCHAR* InProjectName)
 	FAppState& State = GetState();
 	std::lock_guard<std::mutex> Lock(State.Mutex);
 	const TCHAR* Source = InProjectName != nullptr ? InProjectName : TEXT("");
-	const int32 Capacity = (int32)UE_ARRAY_COUNT(State.ProjectName);
+	const int32 Capacity = (int32)UE_ARRAY_COUNT(GInternalProjectName);
 	ensureMsgf(FCString::Strlen(Source) < Capacity, TEXT("Project name '%s' is longer than %d characters and is cut short"), Source, Capacity - 1);
-	FCString::Strncpy(State.ProjectName, Source, Capacity);
+	FCString::Strncpy(GInternalProjectName, Source, Capacity);
 }
 
 bool FApp::HasProjectName()

@@ -9,6 +9,7 @@
 FOutputDeviceRedirector* GLog = FOutputDeviceRedirector::Get();
 FConfigCacheIni* GConfig = nullptr;
 bool GIsEditor = false;
+TCHAR GInternalProjectName[64] = {0};
 bool GIsRunning = false;
 bool GIsGameThreadIdInitialized = false;
 uint32 GGameThreadId = 0;

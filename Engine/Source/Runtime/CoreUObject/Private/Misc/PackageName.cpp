@@ -250,6 +250,16 @@ bool FPackageName::TryConvertLongPackageNameToFilename(const FString& InLongPack
 	return true;
 }
 
+bool FPackageName::TryConvertGameRelativePackagePathToLocalPath(const FString& RelativePackagePath, FString& OutLocalPath)
+{
+	if (RelativePackagePath.StartsWith(TEXT("/"), ESearchCase::CaseSensitive))
+	{
+		return TryConvertLongPackageNameToFilename(RelativePackagePath, OutLocalPath);
+	}
+	OutLocalPath = FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir()) / RelativePackagePath;
+	return true;
+}
+
 FString FPackageName::LongPackageNameToFilename(const FString& InLongPackageName, const FString& InExtension)
 {
 	FString Filename;

@@ -34,6 +34,11 @@ public:
 	static bool IsValidLongPackageName(const FString& InLongPackageName, bool bIncludeReadOnlyRoots = false, FText* OutReason = nullptr);
 	/** The file of the package with Extension (full path); false when the package's root is not mounted. */
 	static bool TryConvertLongPackageNameToFilename(const FString& InLongPackageName, FString& OutFilename, const FString& InExtension = TEXT(""));
+	/**
+	 * The local path (without extension) of a package path: one starting with '/' names its root, any other is
+	 * relative to /Game/. False when the root is not mounted.
+	 */
+	static bool TryConvertGameRelativePackagePathToLocalPath(const FString& RelativePackagePath, FString& OutLocalPath);
 	static FString LongPackageNameToFilename(const FString& InLongPackageName, const FString& InExtension = TEXT(""));
 	/** The long package name of a file under a mounted content folder; false otherwise. */
 	static bool TryConvertFilenameToLongPackageName(const FString& InFilename, FString& OutPackageName, FString* OutFailureReason = nullptr);
