@@ -69,9 +69,7 @@ UNorvoHeadlessCommunicationSubsystem::~UNorvoHeadlessCommunicationSubsystem()
 {
 	bHttpClientRunning = false;
 	JoinPollThread();
-	// The sender's thread writes to the socket: it ends before the socket is released.
-	SocketSender.Reset();
-	Socket.Reset();
+	ReleaseSocket();
 }
 
 UNorvoHeadlessCommunicationSubsystem* UNorvoHeadlessCommunicationSubsystem::Get()
@@ -93,7 +91,16 @@ void UNorvoHeadlessCommunicationSubsystem::Deinitialize()
 {
 	StopHttpClientThread();
 	JoinPollThread();
+	// The socket goes back to the socket subsystem while it still exists: the object itself outlives the modules.
+	ReleaseSocket();
 	Super::Deinitialize();
+}
+
+void UNorvoHeadlessCommunicationSubsystem::ReleaseSocket()
+{
+	// The sender's thread writes to the socket: it ends before the socket is released.
+	SocketSender.Reset();
+	Socket.Reset();
 }
 
 void UNorvoHeadlessCommunicationSubsystem::StartHttpClientThread()

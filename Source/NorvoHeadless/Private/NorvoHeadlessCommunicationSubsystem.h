@@ -92,6 +92,8 @@ private:
 	void PollFollowers();
 	/** Ends the poll thread, if any, and waits for it. */
 	void JoinPollThread();
+	/** Ends the UDP sender, then closes its socket. */
+	void ReleaseSocket();
 
 	mutable FCriticalSection Lock;
 
