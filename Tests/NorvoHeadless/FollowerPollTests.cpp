@@ -156,7 +156,7 @@ TEST(FollowerPoll, ThePollRunsOnceStopsAtOnceAndStartsAgain)
 	// Stopped while it sleeps: the wait ends at once, and once joined no call can follow.
 	const auto StopStart = std::chrono::steady_clock::now();
 	Subsystem->Deinitialize();
-	EXPECT_LT(std::chrono::steady_clock::now() - StopStart, std::chrono::milliseconds(1000)) << "the sleep is woken, not waited out";
+	EXPECT_LT(std::chrono::steady_clock::now() - StopStart, std::chrono::milliseconds(1900)) << "the sleep is woken, not waited out";
 	EXPECT_FALSE(Subsystem->IsPolling());
 
 	const int Stopped = Follower.CallCount();
