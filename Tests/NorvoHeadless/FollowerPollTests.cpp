@@ -118,9 +118,14 @@ TEST(FollowerPoll, FollowersNoLongerPolledAreDropped)
 	UNorvoHeadlessCommunicationSubsystem* Subsystem = Engine.Subsystem();
 	EXPECT_FALSE(Subsystem->IsPolling()) << "no poll without bEnableRemote";
 
-	Subsystem->SetIps({ToFString(Kept), ToFString(Dropped)});
+	// Addresses that would change the call's URL are never called.
+	FLogCapture Log;
+	const TCHAR* const Unusable[] = {TEXT("127.0.0.1/remote/object/call?x"), TEXT("user@127.0.0.1"), TEXT("127.0.0.1 ")};
+	Subsystem->SetIps({ToFString(Kept), Unusable[0], ToFString(Dropped), Unusable[1], Unusable[2]});
 	Subsystem->StartHttpClientThread();
 	ASSERT_TRUE(Engine.RunFramesUntil([&]() { return Subsystem->GetFollowersStatusesMap().Num() == 2; }));
+	EXPECT_EQ(Log.Count(TEXT("in the Multi Engine Settings is no engine address; it is not called."), TEXT("LogNorvoHeadless"), ELogVerbosity::Warning), 3);
+	EXPECT_FALSE(Log.Contains(TEXT("is not responding"))) << TCHAR_TO_UTF8(*Log.Dump());
 	Subsystem->SetIps({ToFString(Kept)});
 	TArray<FString> Keys;
 	Subsystem->GetFollowersStatusesMap().GetKeys(Keys);
