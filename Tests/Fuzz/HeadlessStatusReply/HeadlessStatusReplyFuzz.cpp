@@ -38,9 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 		return 0;
 	}
 	NorvoFuzz::Check(Reply->HasTypedField<EJson::Object>(TEXT("ReturnValue")), TEXT("a status was taken from a reply without an object ReturnValue"));
-	for (const TPair<FString, int32>& Entry : Status.Statuses)
-	{
-		(void)Entry;
-	}
 	return 0;
 }
