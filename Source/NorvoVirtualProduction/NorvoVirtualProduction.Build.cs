@@ -23,11 +23,15 @@ public class NorvoVirtualProduction : ModuleRules
 
 		PrivateDependencyModuleNames.AddRange(new string[]
 		{
+			"AssetRegistry",
 			"CinematicCamera",
 			"ImageWrapper",
 			"Json",
+			"LevelSequence",
 			"LiveLinkComponents",
 			"MediaAssets",
+			"MovieScene",
+			"MovieSceneTracks",
 			"NorvoLensDistortion",
 			"Projects",
 			"RenderCore",

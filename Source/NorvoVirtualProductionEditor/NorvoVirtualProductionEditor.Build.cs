@@ -15,6 +15,8 @@ public class NorvoVirtualProductionEditor : ModuleRules
 			"CoreUObject",
 			"Engine",
 			"HTTP",
+			"Json",
+			"LevelSequence",
 			"MediaIOCore",
 			"NorvoVirtualProduction",
 			"Slate",
@@ -25,15 +27,24 @@ public class NorvoVirtualProductionEditor : ModuleRules
 		PrivateDependencyModuleNames.AddRange(new string[]
 		{
 			"AssetRegistry",
+			"AssetTools",
 			"EditorScriptingUtilities",
 			"EditorStyle",
-			"Json",
 			"LevelEditor",
 			"LiveLink",
+			"LiveLinkComponents",
+			"LiveLinkInterface",
+			"MovieScene",
+			"MovieSceneCaptureDialog",
+			"MovieSceneTracks",
 			"NorvoAuth",
 			"NorvoHeadless",
 			"NorvoTracking",
 			"PlacementMode",
+			"TakeRecorder",
+			"TakeRecorderSources",
+			"TakesCore",
+			"UMG",
 		});
 	}
 }

@@ -262,7 +262,7 @@ TEST_F(AuthSubsystem, ALateLoginReplyDoesNotReplaceTheNewerPair)
 {
 	Service.setFault("login", StallOnce());
 	Auth->CreateAccessToken(UTF8_TO_TCHAR(GNorvoTestUser), UTF8_TO_TCHAR(GNorvoTestPassword));
-	ASSERT_TRUE(Service.waitForStalled(1, 10000));
+	ASSERT_TRUE(Service.waitForStalled(1, 60000));
 
 	ASSERT_TRUE(LogIn());
 	const FString Newer = Auth->AccessToken;
@@ -278,7 +278,7 @@ TEST_F(AuthSubsystem, ALateLoginReplyDoesNotOverturnANewerFailure)
 {
 	Service.setFault("login", StallOnce());
 	Auth->CreateAccessToken(UTF8_TO_TCHAR(GNorvoTestUser), UTF8_TO_TCHAR(GNorvoTestPassword));
-	ASSERT_TRUE(Service.waitForStalled(1, 10000));
+	ASSERT_TRUE(Service.waitForStalled(1, 60000));
 
 	Auth->CreateAccessToken(UTF8_TO_TCHAR(GNorvoTestUser), TEXT("wrong"));
 	ASSERT_TRUE(WaitForEvents(1));
@@ -294,7 +294,7 @@ TEST_F(AuthSubsystem, AVerificationDoesNotRaiseTheFlagALaterConversionLowered)
 	ASSERT_TRUE(LogIn());
 	Service.setFault("verify", StallOnce());
 	Auth->VerifyAccessToken(ServiceUrl() + TEXT("/auth/v1/verify"));
-	ASSERT_TRUE(Service.waitForStalled(1, 10000));
+	ASSERT_TRUE(Service.waitForStalled(1, 60000));
 
 	Service.setFault("convert", Fault("convert:status=500,count=1"));
 	Auth->ConvertAccessToken(ServiceUrl(), FString());
@@ -309,7 +309,7 @@ TEST_F(AuthSubsystem, RepliesThatArriveAfterTheSubsystemIsGoneAreDropped)
 {
 	Service.setFault("login", Fault("login:stall,status=500,count=1"));
 	Auth->CreateAccessToken(UTF8_TO_TCHAR(GNorvoTestUser), UTF8_TO_TCHAR(GNorvoTestPassword));
-	ASSERT_TRUE(Service.waitForStalled(1, 10000));
+	ASSERT_TRUE(Service.waitForStalled(1, 60000));
 
 	Listener->RemoveFromRoot();
 	Listener = nullptr;

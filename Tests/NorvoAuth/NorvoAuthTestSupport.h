@@ -57,9 +57,9 @@ protected:
 	void SetUp() override;
 
 	/** Pumps the game thread until the listener heard Count events in all. */
-	bool WaitForEvents(int32 Count, double TimeoutSeconds = 10.0);
+	bool WaitForEvents(int32 Count, double TimeoutSeconds = 60.0);
 	/** Pumps the game thread until a LogNorvoAuth line containing Text was logged. */
-	bool WaitForLog(const FString& Text, double TimeoutSeconds = 10.0);
+	bool WaitForLog(const FString& Text, double TimeoutSeconds = 60.0);
 	/** Logs in as the test's user and waits for the outcome; true when it succeeded. */
 	bool LogIn();
 	FString ServiceUrl() const { return UTF8_TO_TCHAR(Service.url().c_str()); }

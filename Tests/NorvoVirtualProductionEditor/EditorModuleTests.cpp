@@ -49,7 +49,7 @@ TEST(EditorInterface, DefaultsAndTheModulesAnswers)
 	};
 	auto Bool = [](bool bValue) { return FString(bValue ? TEXT("true") : TEXT("false")); };
 	const FCase Cases[] = {
-		{"LoadLevel", [&](INorvoVirtualProductionEditor& E) { return Bool(E.LoadLevel(TEXT("Nowhere"))); }, TEXT("true"), TEXT("true")},
+		{"LoadLevel", [&](INorvoVirtualProductionEditor& E) { return Bool(E.LoadLevel(TEXT("Nowhere"))); }, TEXT("true"), TEXT("false")},
 		{"IsRemoteRenderReady", [&](INorvoVirtualProductionEditor& E) { return Bool(E.IsRemoteRenderReady()); }, TEXT("false"), TEXT("true")},
 		{"FailRemoteRender", [&](INorvoVirtualProductionEditor& E) { return Bool(E.FailRemoteRender(TEXT("test reason"))); }, TEXT("false"), TEXT("false")},
 		{"CheckRemoteRenderSourceControl", [&](INorvoVirtualProductionEditor& E) {

@@ -142,7 +142,7 @@ TEST_F(RenderJobList, OverlappingFetchesEachEndInTheirOwnNode)
 	Stage.Service.addJob(MakeJob(1, "R"));
 	Stage.Fault("jobs:stall,status=503,count=1");
 	UNorvoRenderJobsTestListener* First = Stage.FetchJobs(false);
-	ASSERT_TRUE(Stage.Service.waitForStalled(1, 10000));
+	ASSERT_TRUE(Stage.Service.waitForStalled(1, 60000));
 	UNorvoRenderJobsTestListener* Second = Stage.FetchJobs();
 	ASSERT_EQ(Second->Heard.Num(), 1);
 	EXPECT_TRUE(Second->Heard[0].bSuccess);

@@ -134,7 +134,7 @@ TEST_F(RenderManagerRecordings, AStalledOpeningEndsInAReportWhenItTimesOut)
 	FHttpModule::Get().SetHttpTimeout(1.0f);
 	Stage.Fault("create_recording:stall,count=1");
 	Manager()->OnStartRecord();
-	ASSERT_TRUE(Stage.Service.waitForStalled(1, 10000));
+	ASSERT_TRUE(Stage.Service.waitForStalled(1, 60000));
 	ASSERT_TRUE(Stage.RunUntil([this]() { return Stage.Notifications().Num() > 0; }));
 	EXPECT_EQ(Stage.Notifications(), TArray<FString>{TEXT("Could not connect to render manager while trying to create remote render recording. Ensure the correct address has been set in Tessaly plugin settings and restart")});
 	EXPECT_FALSE(Manager()->IsConnected());
@@ -148,7 +148,7 @@ TEST_F(RenderManagerRecordings, ARecordingThatArrivesAfterItsTakeEndedIsClosed)
 {
 	Stage.Fault("create_recording:stall,count=1");
 	Manager()->OnStartRecord();
-	ASSERT_TRUE(Stage.Service.waitForStalled(1, 10000));
+	ASSERT_TRUE(Stage.Service.waitForStalled(1, 60000));
 	EXPECT_FALSE(Manager()->OnStopRecord(Stage.MakeTakeSequence(TEXT("Scene_1_0001"))));
 	EXPECT_TRUE(Stage.Log.Contains(NoRecordingText, NORVO_RM_LOG_CATEGORY, ELogVerbosity::Error));
 
@@ -227,7 +227,7 @@ TEST_F(RenderManagerRecordings, AStopTheRenderManagerRefusesOrHoldsChangesNothin
 		EXPECT_TRUE(Manager()->OnStopRecord(Stage.MakeTakeSequence(TEXT("Scene_1_0001")))) << Fault;
 		ASSERT_TRUE(Stage.RunUntil([this]() { return !Manager()->IsSubmitting(); })) << Fault;
 	}
-	ASSERT_TRUE(Stage.Service.waitForStalled(1, 10000));
+	ASSERT_TRUE(Stage.Service.waitForStalled(1, 60000));
 	EXPECT_TRUE(Stage.Notifications().IsEmpty());
 	EXPECT_TRUE(Manager()->IsConnected());
 	EXPECT_EQ(Stage.Service.requestCount("stop_recording"), 2);

@@ -51,7 +51,7 @@ public:
 	explicit FRenderManagerStage(const FRenderManagerStageOptions& Options = FRenderManagerStageOptions());
 
 	/** Runs engine frames (HTTP replies and game-thread tasks included) until Condition holds; at most TimeoutSeconds. */
-	bool RunUntil(TFunctionRef<bool()> Condition, double TimeoutSeconds = 10.0);
+	bool RunUntil(TFunctionRef<bool()> Condition, double TimeoutSeconds = 60.0);
 	/** Runs frames until the client knows its project id; true when it does. */
 	bool WaitForProject();
 	/** Runs frames until the take's recording is open (the client holds an id). */

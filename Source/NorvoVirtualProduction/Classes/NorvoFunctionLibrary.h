@@ -22,4 +22,20 @@ public:
 	/** Replaces the multi-engine broadcast addresses; texts that are no address and repeats are dropped. */
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	static void SetBroadcastIps(const TArray<FString>& Ips);
+
+	/** Starts a take at the engine's current timecode; false when one runs already or it could not start. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static bool StartNorvoRecorder();
+
+	/** Stops the running take and saves it; false when none runs or it could not be saved. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static bool StopNorvoRecorder();
+
+	/** Starts a take when none runs, else stops the running one. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static bool StartStopNorvoRecorder();
+
+	/** Adds a line to the running take's metadata. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static void AddTakeMetaData(const FString& CameraName, const FString& Data);
 };

@@ -5,9 +5,14 @@
 #include "UObject/Object.h"
 #include "NorvoRecorder.generated.h"
 
+class UAnimSequenceBase;
+class ULevelSequence;
+
 /**
- * The runtime's single take recorder. It starts the studio's disk recorders with a clip name that carries the take's
- * start timecode and collects the extra take-metadata lines of the running take.
+ * The runtime's single take recorder. One call toggles a take: it starts or stops the editor's Take Recorder panel,
+ * tells the other engines of the stage, starts and stops the studio's disk recorders under a clip name that carries
+ * the take's start timecode, calls the remote-render hooks, and at the end of a take saves the recorded level sequence
+ * under its start-timecode name with the take's metadata. Game thread only.
  */
 UCLASS(Transient, BlueprintType)
 class NORVOVIRTUALPRODUCTION_API UNorvoRecorder : public UObject
@@ -20,6 +25,14 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (DisplayName = "Get Norvo Recorder", Keywords = "Norvo Recorder"))
 	static UNorvoRecorder* Get();
 
+	/** Starts a take when none runs, else stops the running one; false when the maker's library is not connected or the start or stop failed. */
+	bool StartStopRecordActors(const FTimecode& Timecode, bool bFailRemoteRender);
+	bool StartStopRecordActor(const FTimecode& Timecode, bool bFailRemoteRender) { return StartStopRecordActors(Timecode, bFailRemoteRender); }
+	/** Starts a take; false (and said) when one runs already. */
+	bool StartRecordActor(const FTimecode& Timecode, bool bFailRemoteRender);
+	/** Stops the running take; false (and said) when none runs. */
+	bool StopRecordActor(bool bFailRemoteRender);
+
 	bool IsTakeRecording() const { return IsRecording; }
 
 	/**
@@ -31,12 +44,18 @@ public:
 	/** Adds a "camera|data" line to the running take's metadata. */
 	void AddTakeMetaData(const FString& CameraName, const FString& Data);
 
+	/**
+	 * Points every camera cut of a saved take at its camera: the first camera spawnable whose name is CameraName
+	 * (any camera when it is empty). The animations are accepted and left alone. False for a null sequence.
+	 */
+	static bool FixSequence(ULevelSequence*& Sequence, const FString& CameraName, TArray<UAnimSequenceBase*>& Animations);
+
 	const TArray<FString>& GetExtraTakeMetaData() const { return ExtraTakeMetaData; }
 	const FString& GetNextFilename() const { return NextFilename; }
 	const FString& GetTakesDirectory() const { return TakesDirectory; }
 	const FString& GetLastTimecode() const { return LastTimecode; }
 
-	/** Clip name last accepted by the disk recorders. */
+	/** Clip name with which the disk recorders accepted the running (or last) take; empty when they did not. */
 	UPROPERTY(BlueprintReadOnly, Category = "Norvo")
 	FString LastFilename;
 
@@ -44,6 +63,8 @@ public:
 	static FString SafeDate();
 	/** Timecode text usable in a file name: ":" and ";" become "-". */
 	static FString SafeTimecodeString(const FString& Timecode);
+	/** A take number as the Take Recorder writes it in a take's name: at least two digits. */
+	static FString GetTakeName(int32 TakeNumber);
 
 protected:
 	UPROPERTY(BlueprintReadOnly, Category = "Norvo")
@@ -70,7 +91,20 @@ protected:
 	UPROPERTY(Category = "Norvo")
 	FString LastTimecode = TEXT("00:00:00:00");
 
+	bool StartRecording(const FTimecode& Timecode);
+	void StartRecord();
+	bool StopRecording(bool bFailRemoteRender);
+	/** The end of a stopped take: finds, copies and saves its sequence; the saved copy, or null (said) when it failed. */
+	ULevelSequence* SaveTake();
+
+	// Naming and saving
+	bool FindNextFilename();
 	void SetTakesDirectory();
+	/** The level sequence at ObjectPath, found in memory or loaded; null (said) when there is none. */
+	ULevelSequence* GetLevelSequence(FString ObjectPath);
+	/** Copies the recorded take under its start-timecode name, gives it its metadata and writes it to disk. */
+	bool SaveMainAsset(ULevelSequence*& OutSequence);
+
 	/** Connects the disk recorders listed in the settings; the only other place that does is the editor's command. */
 	void ConnectRecordersFromSettings();
 	void RecorderConnectCallback(bool bSuccess, const char* Message);

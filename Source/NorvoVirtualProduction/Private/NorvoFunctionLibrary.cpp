@@ -1,5 +1,7 @@
 #include "NorvoFunctionLibrary.h"
 
+#include "Misc/App.h"
+#include "NorvoRecorder.h"
 #include "NorvoVirtualProductionServer.h"
 
 bool UNorvoFunctionLibrary::Parse(const FString& Text, FIPv4Address& OutAddress)
@@ -48,4 +50,30 @@ void UNorvoFunctionLibrary::SetBroadcastIps(const TArray<FString>& Ips)
 		}
 	}
 	FNorvoVirtualProductionServer::Get().SetIps(Addresses);
+}
+
+bool UNorvoFunctionLibrary::StartNorvoRecorder()
+{
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	return Recorder && !Recorder->IsTakeRecording() && Recorder->StartStopRecordActors(FApp::GetTimecode(), false);
+}
+
+bool UNorvoFunctionLibrary::StopNorvoRecorder()
+{
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	return Recorder && Recorder->IsTakeRecording() && Recorder->StartStopRecordActors(FTimecode(), false);
+}
+
+bool UNorvoFunctionLibrary::StartStopNorvoRecorder()
+{
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	return Recorder && Recorder->StartStopRecordActors(FApp::GetTimecode(), false);
+}
+
+void UNorvoFunctionLibrary::AddTakeMetaData(const FString& CameraName, const FString& Data)
+{
+	if (UNorvoRecorder* Recorder = UNorvoRecorder::Get())
+	{
+		Recorder->AddTakeMetaData(CameraName, Data);
+	}
 }

@@ -1,10 +1,18 @@
 #include "NorvoRecorder.h"
 
+#include "Engine/Engine.h"
+#include "Framework/Notifications/NotificationManager.h"
 #include "INorvoVirtualProduction.h"
+#include "LevelSequence.h"
 #include "Misc/DateTime.h"
 #include "NorvoRecorderConnection.h"
+#include "NorvoVirtualProductionServer.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "UObject/Package.h"
+#include "Widgets/Notifications/SNotificationList.h"
+#if WITH_EDITOR
+#include "INorvoVirtualProductionEditor.h"
+#endif
 
 #include "NorvoVirtualProductionAPI/RecorderManager.h"
 
@@ -16,6 +24,20 @@ namespace
 	{
 		const double Rate = InRate.AsDecimal();
 		return FMath::Abs(Rate - 30000.0 / 1001.0) < 1e-8 || FMath::Abs(Rate - 60000.0 / 1001.0) < 1e-8;
+	}
+
+	/** What the operator must see: the log, and an editor notification for that long. */
+	void ReportBlocked(const FString& LogText, const FString& NotificationText, float ExpireSeconds)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("%s"), *LogText);
+		FNotificationInfo Info(FText::FromString(NotificationText));
+		Info.ExpireDuration = ExpireSeconds;
+		FSlateNotificationManager::Get().AddNotification(Info);
+	}
+
+	bool ShouldBroadcastRecord(const UNorvoVirtualProductionSettings* Settings)
+	{
+		return Settings && Settings->bMultiEngineMaster && Settings->bShouldBroadcastRecord;
 	}
 }
 
@@ -37,6 +59,145 @@ UNorvoRecorder* UNorvoRecorder::Get()
 		GNorvoRecorder->AddToRoot();
 	}
 	return GNorvoRecorder;
+}
+
+bool UNorvoRecorder::StartStopRecordActors(const FTimecode& Timecode, bool bFailRemoteRender)
+{
+	if (!INorvoVirtualProduction::Get().IsApiConnected())
+	{
+		return false;
+	}
+	if (IsRecording)
+	{
+		return StopRecording(bFailRemoteRender);
+	}
+	FindNextFilename();
+	SetTakesDirectory();
+	return StartRecording(Timecode);
+}
+
+bool UNorvoRecorder::StartRecordActor(const FTimecode& Timecode, bool bFailRemoteRender)
+{
+	if (IsRecording)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("A take is being recorded already: stop it before starting another"));
+		return false;
+	}
+	return StartStopRecordActors(Timecode, bFailRemoteRender);
+}
+
+bool UNorvoRecorder::StopRecordActor(bool bFailRemoteRender)
+{
+	if (!IsRecording)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("No take is being recorded: there is nothing to stop"));
+		return false;
+	}
+	return StartStopRecordActors(FTimecode(), bFailRemoteRender);
+}
+
+bool UNorvoRecorder::StartRecording(const FTimecode& Timecode)
+{
+	LastTimecode = Timecode.ToString();
+	const FString CannotRecord = TEXT("Failed: Take recorder is in Edit/Review mode or there are no sources to record from");
+#if WITH_EDITOR
+	// A game has no Take Recorder: without the editor module there is nothing to record a take with.
+	INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded();
+	if (Editor && !Editor->IsRemoteRenderReady())
+	{
+		ReportBlocked(TEXT("Still submitting assets for previous take. Try again in a few seconds"), TEXT("Failed to start new take as still submitting assets for previous take. Try again in a few seconds"), 5.0f);
+		return false;
+	}
+	if (!Editor || !Editor->CanTakeRecorderRecord())
+	{
+		ReportBlocked(CannotRecord, CannotRecord, 4.0f);
+		return false;
+	}
+
+	StartRecord();
+	ExtraTakeMetaData.Empty();
+	// The clip name belongs to this take alone: until the disk recorders accept one, the take has none.
+	LastFilename.Reset();
+	IsRecording = true;
+
+	const FString Message = TEXT("Initiated record at ") + LastTimecode;
+	UE_LOG(LogNorvoVirtualProduction, Log, TEXT("%s"), *Message);
+	if (GEngine)
+	{
+		GEngine->AddOnScreenDebugMessage(0, 3.0f, FColor::Yellow, Message);
+	}
+
+	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
+	if (Settings && Settings->bUseRemoteRenderer)
+	{
+		Editor->RemoteRenderStartRecord();
+	}
+	return true;
+#else
+	ReportBlocked(CannotRecord, CannotRecord, 4.0f);
+	return false;
+#endif
+}
+
+void UNorvoRecorder::StartRecord()
+{
+#if WITH_EDITOR
+	if (INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded())
+	{
+		Editor->TakeRecorderStartRecording();
+	}
+#endif
+	if (ShouldBroadcastRecord(GetDefault<UNorvoVirtualProductionSettings>()))
+	{
+		FNorvoVirtualProductionServer::BroadcastStartRecord();
+	}
+}
+
+bool UNorvoRecorder::StopRecording(bool bFailRemoteRender)
+{
+	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
+	const bool bRemote = Settings && Settings->bUseRemoteRenderer;
+#if WITH_EDITOR
+	INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded();
+	if (Editor)
+	{
+		Editor->TakeRecorderStopRecording();
+	}
+#endif
+	if (Settings)
+	{
+		if (Settings->bHasRecorder)
+		{
+			norvo::Video::RecorderManager* RecorderManager = INorvoVirtualProduction::Get().ApiRecorderManager;
+			const bool bStopped = RecorderManager && RecorderManager->stopAll([this](bool bSuccess, const char* Message) { RecordAllCallback(bSuccess, Message); });
+			if (!bStopped)
+			{
+				UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Failed to stop recording %s"), *LastTimecode);
+			}
+		}
+		if (ShouldBroadcastRecord(Settings))
+		{
+			FNorvoVirtualProductionServer::BroadcastStopRecord();
+		}
+	}
+	IsRecording = false;
+
+	// The take is saved whatever becomes of its remote render: a failed or abandoned render never costs the take.
+	ULevelSequence* Saved = SaveTake();
+#if WITH_EDITOR
+	if (bRemote && Editor)
+	{
+		if (bFailRemoteRender || !Saved)
+		{
+			return Editor->FailRemoteRender(Saved ? TEXT("Failing remote render job") : TEXT("Could not save the level sequence assets"));
+		}
+		if (!Editor->TriggerRemoteRender(Saved))
+		{
+			UE_LOG(LogNorvoVirtualProduction, Error, TEXT("The take %s was saved but its remote render could not be started"), *Saved->GetName());
+		}
+	}
+#endif
+	return Saved != nullptr;
 }
 
 void UNorvoRecorder::ConnectRecordersFromSettings()
@@ -129,32 +290,4 @@ void UNorvoRecorder::AddTakeMetaData(const FString& CameraName, const FString& D
 		return;
 	}
 	ExtraTakeMetaData.Add(CameraName + TEXT("|") + Data);
-}
-
-FString UNorvoRecorder::SafeDate()
-{
-	// The engine's default date text is year.month.day-hours.minutes.seconds.
-	FString DatePart = FDateTime::Now().ToString();
-	int32 DashIndex = INDEX_NONE;
-	if (DatePart.FindChar(TEXT('-'), DashIndex))
-	{
-		DatePart.LeftInline(DashIndex);
-	}
-	TArray<FString> Parts;
-	DatePart.ParseIntoArray(Parts, TEXT("."), true);
-	if (Parts.Num() > 2)
-	{
-		return Parts[0] + TEXT("-") + Parts[1] + TEXT("-") + Parts[2];
-	}
-	return FString();
-}
-
-FString UNorvoRecorder::SafeTimecodeString(const FString& Timecode)
-{
-	return Timecode.Replace(TEXT(":"), TEXT("-")).Replace(TEXT(";"), TEXT("-"));
-}
-
-void UNorvoRecorder::SetTakesDirectory()
-{
-	TakesDirectory = FString(TEXT("/Game/Cinematics/Takes/")) + SafeDate();
 }

@@ -87,55 +87,6 @@ void FNorvoVirtualProductionEditorModule::ShutdownModule()
 	WindowMenuExtender.Reset();
 }
 
-void FNorvoVirtualProductionEditorModule::PlayInEditor()
-{
-	if (GEditor && GEditor->PlayWorld)
-	{
-		UE_LOG(LogNorvoVirtualProductionEditor, Warning, TEXT("A PIE session already running"));
-		return;
-	}
-	FPlayWorldCommandCallbacks::StartPlayFromHere();
-}
-
-void FNorvoVirtualProductionEditorModule::StopPlayInEditor()
-{
-	if (!FPlayWorldCommandCallbacks::HasPlayWorld())
-	{
-		UE_LOG(LogNorvoVirtualProductionEditor, Warning, TEXT("There is no PIE session to stop"));
-		return;
-	}
-	GEditor->RequestEndPlayMap();
-}
-
-bool FNorvoVirtualProductionEditorModule::IsPlayInEditor()
-{
-	return GEditor && GEditor->PlayWorld != nullptr;
-}
-
-UWorld* FNorvoVirtualProductionEditorModule::GetWorld()
-{
-	if (IsPlayInEditor())
-	{
-		return GEditor->PlayWorld;
-	}
-	if (GEngine)
-	{
-		for (const FWorldContext& Context : GEngine->GetWorldContexts())
-		{
-			if (Context.WorldType == EWorldType::Game && Context.World())
-			{
-				return Context.World();
-			}
-		}
-	}
-	return GEditor ? GEditor->GetEditorWorldContext().World() : nullptr;
-}
-
-bool FNorvoVirtualProductionEditorModule::GetViewportCameraInfo(FVector& OutLocation, FRotator& OutRotation)
-{
-	return UEditorLevelLibrary::GetLevelViewportCameraInfo(OutLocation, OutRotation);
-}
-
 bool FNorvoVirtualProductionEditorModule::GetGameModeOverride(TSubclassOf<AGameModeBase>& OutGameMode)
 {
 	if (!bGameModeOverrideSet)

@@ -42,16 +42,35 @@ public:
 	virtual UMediaSource* GetMediaSource(ENorvoMediaIOSignal Signal) override;
 	virtual UMediaTexture* GetMediaTexture(ENorvoMediaIOSignal Signal) override;
 
+	// Hooks of the runtime's first tick and of take saving
+	virtual void InitLevelSequenceFrameRate() override;
+	virtual void AddTakeMetaData(UObject* Sequence, const TArray<FString>& ExtraData) override;
+	virtual bool WriteTakeMetaDataFile(UObject* Sequence) override;
+
 	// Camera-body settings
-	virtual void SetCameraSettings(UNorvoCameraSettings* InCameraSettings) override { CameraSettings = InCameraSettings; }
-	virtual void ClearCameraSettings() override { CameraSettings = nullptr; }
-	virtual UNorvoCameraSettings* GetCameraSettings() override { return CameraSettings; }
+	virtual void SetCameraSettings(UNorvoCameraSettings* InCameraSettings) override;
+	virtual void ClearCameraSettings(const UNorvoCameraSettings* InCameraSettings) override;
+	virtual UNorvoCameraSettings* GetCameraSettings() override;
+	virtual bool SubscribeCameraSettings(UObject* Listener) override;
+	virtual bool UnsubscribeCameraSettings(UObject* Listener) override;
+
+	// Take Recorder panel
+	virtual void TakeRecorderStartRecording() override;
+	virtual bool IsTakeRecorderRecording() override;
+	virtual bool CanTakeRecorderRecord() override;
+	virtual void TakeRecorderStopRecording() override;
+	virtual FNorvoTakeSlateInfo GetTakeSlateInfo() override;
+	virtual void OpenTakeRecorder() override;
+	/** Opens the panel and readies it for the studio: the timecode's frame rate, the stage's cameras as its sources. */
+	virtual void ResetTakeRecorder() override;
 
 	// Play-in-editor and world
 	virtual void PlayInEditor() override;
 	virtual void StopPlayInEditor() override;
 	virtual bool IsPlayInEditor() override;
+	virtual bool IsViewportLockedToActor(const FName& ActorName) override;
 	virtual UWorld* GetWorld() override;
+	virtual bool IsMovieCaptureActive() override;
 	/** The level viewport's camera, where the stage manager computes stage poses from. */
 	virtual bool GetViewportCameraInfo(FVector& OutLocation, FRotator& OutRotation) override;
 
@@ -59,9 +78,21 @@ public:
 	virtual FString GetTakeSlate() override { return GetTakeSlateInfo().Slate; }
 	virtual int32 GetTakeNumber() override { return GetTakeSlateInfo().TakeNumber; }
 
+	// Assets and levels
+	virtual UObject* DuplicateAsset(const FString& Name, const FString& PackagePath, UObject* Source) override;
+	virtual void SaveAsset(UObject* Asset, const FString& Name) override;
+	virtual UObject* CreateStreamMediaSource(const FString& Name, const FString& PackagePath) override;
+	virtual UObject* CreateErosionRenderTarget(const FString& Name, const FString& PackagePath) override;
+	/** Loads a map file of the project's "StarterContent/Maps" folder; a name that is no plain file name is refused. */
+	virtual bool LoadLevel(const FString& Map) override;
+
 	// Game mode
 	virtual bool GetGameModeOverride(TSubclassOf<AGameModeBase>& OutGameMode) override;
 	virtual void SetGameModeOverride(TSubclassOf<AGameModeBase> GameMode) override;
+
+	// Multiviewer overlay
+	virtual TWeakObjectPtr<UUserWidget> GetMultiviewerOverlayWidget() override;
+	virtual void ResetMultiviewerOverlayWidget() override;
 
 	virtual FString GetRenderManagerAddress() override;
 
@@ -102,7 +133,9 @@ private:
 	TSharedPtr<FExtender> ToolbarExtender;
 	/** Kept only to be removed from the level editor at shut-down: its fill callback is bound to this module. */
 	TSharedPtr<FExtender> WindowMenuExtender;
-	UNorvoCameraSettings* CameraSettings = nullptr;
+	/** Weak: the connect action and its listeners keep the object; it clears itself here as it goes. */
+	TWeakObjectPtr<UNorvoCameraSettings> CameraSettings;
+	TWeakObjectPtr<UUserWidget> MultiviewerOverlayWidget;
 	TSubclassOf<AGameModeBase> GameModeOverride;
 	bool bGameModeOverrideSet = false;
 	FDelegateHandle MapChangedHandle;

@@ -57,10 +57,13 @@ public:
 	virtual void InitLevelSequenceFrameRate() {}
 	virtual void CreateCameraTransformOverlay() {}
 	virtual void AddTakeMetaData(UObject* Sequence, const TArray<FString>& ExtraData) {}
+	/** Writes the take metadata text file of each recorded camera beside a saved take; false when none was written. */
+	virtual bool WriteTakeMetaDataFile(UObject* Sequence) { return false; }
 
 	// Camera-body settings
 	virtual void SetCameraSettings(UNorvoCameraSettings* CameraSettings) {}
-	virtual void ClearCameraSettings() {}
+	/** Forgets the stored settings object when it is CameraSettings: an older object going away leaves a newer one. */
+	virtual void ClearCameraSettings(const UNorvoCameraSettings* CameraSettings) {}
 	virtual UNorvoCameraSettings* GetCameraSettings() { return nullptr; }
 	virtual bool SubscribeCameraSettings(UObject* Listener) { return false; }
 	virtual bool UnsubscribeCameraSettings(UObject* Listener) { return false; }

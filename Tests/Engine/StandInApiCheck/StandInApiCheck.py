@@ -20,6 +20,9 @@ HEADER_EXTENSIONS = (".h", ".hpp", ".inl")
 SOURCE_EXTENSIONS = (".h", ".hpp", ".inl", ".cpp", ".cc", ".c")
 IDENTIFIER = re.compile(r"[A-Za-z_][A-Za-z_0-9]*")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.MULTILINE)
+# Names a stand-in hook shares with an engine function of another class, which the plugin may call: the check goes by
+# name alone. UMovieSceneTrack::GetAllSections is the engine's; ISettingsModule's is the stand-in's.
+ENGINE_NAMES_SHARED_BY_HOOKS = {"GetAllSections"}
 
 
 def strip_comments_and_strings(text):
@@ -114,7 +117,7 @@ def find_uses(source_dir, marked):
             text = re.sub(r"^\s*#\s*include.*$", "", text, flags=re.MULTILINE)
             for match in IDENTIFIER.finditer(text):
                 name = match.group(0)
-                if name in marked:
+                if name in marked and name not in ENGINE_NAMES_SHARED_BY_HOOKS:
                     line = text.count("\n", 0, match.start()) + 1
                     problems.append("%s:%d: uses %s, which only the stand-in has (%s)" % (path, line, name, marked[name]))
                 elif name.startswith(("StandIn", "FStandIn", "STANDIN_", "__StandIn")):

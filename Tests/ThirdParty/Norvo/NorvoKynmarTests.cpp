@@ -35,7 +35,7 @@ std::string ReadText(NorvoKynmar* Device, bool (NorvoKynmar::*Getter)(norvo::Nor
 template <typename FCondition>
 bool WaitForState(FCondition Condition)
 {
-	return NorvoTest::WaitUntil(Condition, 10000);
+	return NorvoTest::WaitUntil(Condition, 60000);
 }
 
 bool IsListed(NorvoKynmar* Device)

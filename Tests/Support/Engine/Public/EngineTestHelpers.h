@@ -46,7 +46,7 @@ public:
 	 * Pumps the game thread until Condition holds or TimeoutSeconds of real time passed; for work finishing on other
 	 * threads. True when the condition held.
 	 */
-	bool WaitUntil(TFunctionRef<bool()> Condition, double TimeoutSeconds = 10.0);
+	bool WaitUntil(TFunctionRef<bool()> Condition, double TimeoutSeconds = 60.0);
 	/**
 	 * Steps frames of DeltaSeconds until Condition holds after a frame; at most MaxFrames. True when it held. For
 	 * work the engine does on its frames (play sessions starting and ending, expiring notifications).

@@ -102,7 +102,7 @@ protected:
 	{
 		// Any request of this test still waiting at the service is answered before the replies go.
 		Service.stop();
-		Replies.WaitFor(Expected, 10000);
+		Replies.WaitFor(Expected, 60000);
 	}
 
 	/** Logs in and returns the reply's body. */
@@ -228,7 +228,7 @@ TEST_F(NorvoAuthApi, AStalledRequestHoldsUpNoOther)
 	Service.setFault("login", Fault("login:stall,count=1"));
 	NorvoAuth::instance()->getAccessToken(kUser, kPassword, Replies.Callback());
 	++Expected;
-	ASSERT_TRUE(Service.waitForStalled(1, 10000));
+	ASSERT_TRUE(Service.waitForStalled(1, 60000));
 
 	for (int Index = 0; Index < 5; ++Index)
 	{

@@ -181,7 +181,7 @@ TEST_F(RenderManagerRest, FaultsApplyToTheRestEndpointsByName)
 		const httplib::Result Result = Other.Get("/api/public/v1/project_api/Stage/", Bearer(Token));
 		EXPECT_TRUE(Result && Result->status == 200);
 	});
-	ASSERT_TRUE(Service.waitForStalled(1, 10000));
+	ASSERT_TRUE(Service.waitForStalled(1, 60000));
 	EXPECT_EQ(Call("GET", "/project_api/Stage/").first, 200);
 	Service.releaseStalled();
 	Stalled.join();

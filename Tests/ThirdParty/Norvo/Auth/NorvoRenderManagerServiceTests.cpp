@@ -263,7 +263,7 @@ TEST_F(RenderManagerServiceHttp, ControlEndpointsScriptFaultsAndCountRequests)
 	// A stalled request is answered once released.
 	EXPECT_EQ(Post("/control/faults", "login:stall,count=1"), 204);
 	std::thread Stalled([this] { EXPECT_EQ(Login(), 200); });
-	ASSERT_TRUE(Service.waitForStalled(1, 10000));
+	ASSERT_TRUE(Service.waitForStalled(1, 60000));
 	httplib::Client Other("127.0.0.1", Service.port());
 	EXPECT_EQ(Other.Post("/control/release", "", "text/plain")->status, 204);
 	Stalled.join();

@@ -1,0 +1,212 @@
+#include "NorvoRecorder.h"
+
+#include "AssetRegistry/AssetData.h"
+#include "AssetRegistry/IAssetRegistry.h"
+#include "Engine/Engine.h"
+#include "INorvoVirtualProduction.h"
+#include "Kismet/KismetSystemLibrary.h"
+#include "LevelSequence.h"
+#include "Misc/DateTime.h"
+#include "Misc/Paths.h"
+#include "MovieScene.h"
+#include "NorvoCameraCGBase.h"
+#include "NorvoCameraInterface.h"
+#include "Sections/MovieSceneCameraCutSection.h"
+#include "Tracks/MovieSceneCameraCutTrack.h"
+#include "UObject/Package.h"
+#if WITH_EDITOR
+#include "INorvoVirtualProductionEditor.h"
+#endif
+
+// How a take is named before it starts and found, copied and saved after it stops. The Take Recorder panel writes
+// each take to <TakesDirectory>/<slate>_<take>; the copy goes to /Game/Takes/<date>/ under a name that adds the take's
+// start timecode, so every take of a day has a name of its own and sorts by time.
+
+bool UNorvoRecorder::FindNextFilename()
+{
+	FString Slate;
+	int32 TakeNumber = 0;
+#if WITH_EDITOR
+	if (INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded())
+	{
+		const FNorvoTakeSlateInfo Info = Editor->GetTakeSlateInfo();
+		Slate = Info.Slate;
+		TakeNumber = Info.TakeNumber;
+	}
+#endif
+	NextFilename = Slate + TEXT("_") + GetTakeName(TakeNumber);
+	UE_LOG(LogNorvoVirtualProduction, Log, TEXT("Next filename will be %s"), *NextFilename);
+	return true;
+}
+
+FString UNorvoRecorder::GetTakeName(int32 TakeNumber)
+{
+	return TakeNumber >= 10 ? FString::FromInt(TakeNumber) : TEXT("0") + FString::FromInt(TakeNumber);
+}
+
+FString UNorvoRecorder::SafeDate()
+{
+	// The engine's default date text is year.month.day-hours.minutes.seconds.
+	FString DatePart = FDateTime::Now().ToString();
+	int32 DashIndex = INDEX_NONE;
+	if (DatePart.FindChar(TEXT('-'), DashIndex))
+	{
+		DatePart.LeftInline(DashIndex);
+	}
+	TArray<FString> Parts;
+	DatePart.ParseIntoArray(Parts, TEXT("."), true);
+	if (Parts.Num() > 2)
+	{
+		return Parts[0] + TEXT("-") + Parts[1] + TEXT("-") + Parts[2];
+	}
+	return FString();
+}
+
+FString UNorvoRecorder::SafeTimecodeString(const FString& Timecode)
+{
+	return Timecode.Replace(TEXT(":"), TEXT("-")).Replace(TEXT(";"), TEXT("-"));
+}
+
+void UNorvoRecorder::SetTakesDirectory()
+{
+	TakesDirectory = FString(TEXT("/Game/Cinematics/Takes/")) + SafeDate();
+}
+
+ULevelSequence* UNorvoRecorder::GetLevelSequence(FString ObjectPath)
+{
+	UObject* Found = nullptr;
+	if (IAssetRegistry* AssetRegistry = IAssetRegistry::Get())
+	{
+		const FAssetData AssetData = AssetRegistry->GetAssetByObjectPath(FName(*ObjectPath));
+		if (AssetData.IsValid())
+		{
+			Found = AssetData.GetAsset();
+		}
+	}
+	ULevelSequence* Sequence = Cast<ULevelSequence>(Found);
+	if (!Sequence)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not find asset with path %s"), *ObjectPath);
+	}
+	return Sequence;
+}
+
+ULevelSequence* UNorvoRecorder::SaveTake()
+{
+	// The folder of the day the take started in: the panel names it from the take's start, so a take that runs
+	// past midnight is still found.
+	TArray<FAssetData> Assets;
+	IAssetRegistry* AssetRegistry = IAssetRegistry::Get();
+	if (!AssetRegistry || !AssetRegistry->GetAssetsByPath(FName(*TakesDirectory), Assets, false, false))
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not load Cinematics directory %s"), *TakesDirectory);
+		return nullptr;
+	}
+	if (Assets.Num() == 0)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("No assets generated. Check there are sources in the take recorder ('Reset Take Recorder' to add)"));
+		return nullptr;
+	}
+	ULevelSequence* Saved = nullptr;
+	if (!SaveMainAsset(Saved))
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Failed to save assets"));
+		return nullptr;
+	}
+	return Saved;
+}
+
+bool UNorvoRecorder::SaveMainAsset(ULevelSequence*& OutSequence)
+{
+	OutSequence = nullptr;
+#if WITH_EDITOR
+	INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded();
+	if (!Editor)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Takes are saved in the editor only"));
+		return false;
+	}
+	const FString ProjectDirectory = UKismetSystemLibrary::GetProjectDirectory();
+
+	const FString RecordedPath = FString::Printf(TEXT("LevelSequence'%s/%s.%s'"), *TakesDirectory, *NextFilename, *NextFilename);
+	ULevelSequence* Recorded = GetLevelSequence(RecordedPath);
+	if (!Recorded)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not convert asset with path %s"), *RecordedPath);
+		return false;
+	}
+
+	const FString SavedName = Recorded->GetName() + TEXT("_") + SafeTimecodeString(LastTimecode);
+	const FString RelativeFolder = FString(TEXT("Takes/")) + SafeDate();
+	const FString PackagePath = FPaths::Combine(TEXT("/Game"), RelativeFolder);
+	const FString File = FPaths::Combine(ProjectDirectory, TEXT("Content"), RelativeFolder, SavedName) + TEXT(".uasset");
+
+	OutSequence = Cast<ULevelSequence>(Editor->DuplicateAsset(SavedName, PackagePath, Recorded));
+	if (!OutSequence)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not duplicate asset with path %s"), *RecordedPath);
+		return false;
+	}
+	Editor->AddTakeMetaData(OutSequence, TArray<FString>(ExtraTakeMetaData));
+	UE_LOG(LogNorvoVirtualProduction, Log, TEXT("Copied recording %s/%s to %s/%s"), *SequenceDirectory, *NextFilename, *RelativeFolder, *SavedName);
+
+	// Through the editor's package saving, never a console command: a take's name is the operator's text.
+	Editor->SaveAsset(OutSequence, SavedName);
+	if (OutSequence->GetOutermost()->IsDirty() || !FPaths::FileExists(File))
+	{
+		// The copy stays in memory, dirty, beside the recorded take: saving it again loses nothing.
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not write the take %s to %s"), *SavedName, *File);
+		return false;
+	}
+	IAssetRegistry::GetChecked().AssetCreated(OutSequence);
+	Editor->WriteTakeMetaDataFile(OutSequence);
+
+	const FString Message = FString::Printf(TEXT("Take saved to %s/%s.uasset"), *RelativeFolder, *SavedName);
+	UE_LOG(LogNorvoVirtualProduction, Log, TEXT("%s"), *Message);
+	if (GEngine)
+	{
+		GEngine->AddOnScreenDebugMessage(0, 10.0f, FColor::Yellow, Message);
+	}
+	return true;
+#else
+	return false;
+#endif
+}
+
+bool UNorvoRecorder::FixSequence(ULevelSequence*& Sequence, const FString& CameraName, TArray<UAnimSequenceBase*>& Animations)
+{
+	if (!Sequence)
+	{
+		return false;
+	}
+	UMovieScene* MovieScene = Sequence->GetMovieScene();
+	if (MovieScene)
+	{
+		FGuid CameraGuid;
+		for (int32 Index = 0; Index < MovieScene->GetSpawnableCount(); ++Index)
+		{
+			const FMovieSceneSpawnable& Spawnable = MovieScene->GetSpawnable(Index);
+			const UObject* Template = Spawnable.GetObjectTemplate();
+			const bool bIsCamera = Template && (Template->GetClass()->ImplementsInterface(UNorvoCameraInterface::StaticClass()) || Template->IsA<ANorvoCameraCGBase>());
+			const FMovieSceneBinding* Binding = bIsCamera ? MovieScene->FindBinding(Spawnable.GetGuid()) : nullptr;
+			if (Binding && (CameraName.IsEmpty() || Binding->GetName().Equals(CameraName, ESearchCase::IgnoreCase)))
+			{
+				CameraGuid = Spawnable.GetGuid();
+				break;
+			}
+		}
+		UMovieSceneCameraCutTrack* CameraCuts = Cast<UMovieSceneCameraCutTrack>(MovieScene->GetCameraCutTrack());
+		if (CameraGuid.IsValid() && CameraCuts)
+		{
+			for (UMovieSceneSection* Section : CameraCuts->GetAllSections())
+			{
+				if (UMovieSceneCameraCutSection* Cut = Cast<UMovieSceneCameraCutSection>(Section))
+				{
+					Cut->SetCameraBindingID(FMovieSceneObjectBindingID(UE::MovieScene::FRelativeObjectBindingID(CameraGuid)));
+				}
+			}
+		}
+	}
+	Sequence->MarkPackageDirty();
+	return true;
+}

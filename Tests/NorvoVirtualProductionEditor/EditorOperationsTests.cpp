@@ -1,0 +1,281 @@
+#include "CoreMinimal.h"
+#include "Editor.h"
+#include "Editor/EditorEngine.h"
+#include "Engine/Engine.h"
+#include "Engine/World.h"
+#include "EngineTestHelpers.h"
+#include "FileHelpers.h"
+#include "HAL/FileManager.h"
+#include "HAL/IConsoleManager.h"
+#include "LevelEditorViewport.h"
+#include "UObject/GarbageCollection.h"
+#include "LevelSequence.h"
+#include "LogCapture.h"
+#include "Misc/App.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "MovieScene.h"
+#include "NorvoCameraSettings.h"
+#include "NorvoEditorWorld.h"
+#include "NorvoTakeMetaData.h"
+#include "NorvoTestProject.h"
+#include "NorvoVirtualProductionEditorModule.h"
+#include "Recorder/TakeRecorderBlueprintLibrary.h"
+#include "Recorder/TakeRecorderPanel.h"
+#include "TakeMetaData.h"
+#include "UObject/Package.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+	class EditorOperations : public FNorvoEngineTest
+	{
+	protected:
+		static FNorvoVirtualProductionEditorModule& Editor()
+		{
+			return FModuleManager::GetModuleChecked<FNorvoVirtualProductionEditorModule>("NorvoVirtualProductionEditor");
+		}
+
+		FLogCapture Log;
+	};
+
+	FString ConsoleValue(const TCHAR* Name)
+	{
+		IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name);
+		return Variable ? Variable->GetString() : FString(TEXT("<missing>"));
+	}
+}
+
+TEST_F(EditorOperations, TheWorldIsTheLaterOfTwoGameWorldsThenPlayInEditorThenTheEditorsWorld)
+{
+	UWorld* EditorWorld = Engine.GetEditorWorld();
+	EXPECT_EQ(Editor().GetWorld(), EditorWorld);
+	EXPECT_EQ(FindGameOrPlayInEditorWorld(), nullptr);
+
+	UWorld* First = UWorld::CreateWorld(EWorldType::Game, false, TEXT("FirstGame"));
+	UWorld* Second = UWorld::CreateWorld(EWorldType::Game, false, TEXT("SecondGame"));
+	GEngine->CreateNewWorldContext(EWorldType::Game).SetCurrentWorld(First);
+	GEngine->CreateNewWorldContext(EWorldType::Game).SetCurrentWorld(Second);
+	EXPECT_EQ(Editor().GetWorld(), Second) << "the later game world";
+
+	ASSERT_TRUE(Engine.StartPlayInEditor());
+	EXPECT_TRUE(Editor().IsPlayInEditor());
+	EXPECT_EQ(Editor().GetWorld(), Engine.GetPlayWorld()) << "a play-in-editor world ends the walk";
+	Editor().PlayInEditor();
+	EXPECT_TRUE(Log.Contains(TEXT("A PIE session already running"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Warning));
+	ASSERT_TRUE(Engine.StopPlayInEditor());
+	Editor().StopPlayInEditor();
+	EXPECT_TRUE(Log.Contains(TEXT("There is no PIE session to stop"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Warning));
+
+	GEngine->DestroyWorldContext(Second);
+	GEngine->DestroyWorldContext(First);
+	First->DestroyWorld(false);
+	Second->DestroyWorld(false);
+	EXPECT_EQ(Editor().GetWorld(), EditorWorld);
+}
+
+TEST_F(EditorOperations, TheViewportLockIsTheFirstLockedViewportsActor)
+{
+	AActor* Camera = Engine.GetEditorWorld()->SpawnActor<AActor>(FVector::ZeroVector, FRotator::ZeroRotator);
+	AActor* Other = Engine.GetEditorWorld()->SpawnActor<AActor>(FVector::ZeroVector, FRotator::ZeroRotator);
+	ASSERT_NE(Camera, nullptr);
+	ASSERT_NE(Other, nullptr);
+	TArray<TUniquePtr<FLevelEditorViewportClient>> Viewports;
+	Viewports.Add(MakeUnique<FLevelEditorViewportClient>());
+	Viewports.Add(MakeUnique<FLevelEditorViewportClient>());
+	EXPECT_FALSE(Editor().IsViewportLockedToActor(Camera->GetFName())) << "nothing locked";
+
+	Viewports[1]->SetActorLock(Camera);
+	EXPECT_TRUE(Editor().IsViewportLockedToActor(Camera->GetFName())) << "the first viewport is not locked: the second one counts";
+	Viewports[0]->SetActorLock(Other);
+	EXPECT_FALSE(Editor().IsViewportLockedToActor(Camera->GetFName())) << "the first locked viewport decides";
+	EXPECT_TRUE(Editor().IsViewportLockedToActor(Other->GetFName()));
+	Other->Destroy();
+	CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
+	EXPECT_TRUE(Editor().IsViewportLockedToActor(Camera->GetFName())) << "a lock on an actor that went away counts for nothing";
+}
+
+TEST_F(EditorOperations, LoadLevelRefusesNamesOutsideTheMapsFolderAndMapsThatDoNotExist)
+{
+	// A map the escaping names would reach, and one the maps folder holds.
+	UWorld* Before = Engine.GetEditorWorld();
+	ASSERT_TRUE(UEditorLoadingAndSavingUtils::SaveMap(Before, TEXT("/Game/StarterContent/Outside")));
+	ASSERT_TRUE(UEditorLoadingAndSavingUtils::SaveMap(Before, TEXT("/Game/StarterContent/Maps/Other")));
+
+	const TCHAR* const Escaping[] = {TEXT("../Outside.umap"), TEXT("..\\Outside.umap"), TEXT("Sub/Outside.umap"), TEXT(".."), TEXT(""), TEXT("/tmp/Outside.umap"), TEXT("C:Outside.umap")};
+	for (const TCHAR* Map : Escaping)
+	{
+		Log.Clear();
+		EXPECT_FALSE(Editor().LoadLevel(Map)) << TCHAR_TO_UTF8(Map);
+		EXPECT_TRUE(Log.Contains(TEXT("Refused to load the map"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Error)) << TCHAR_TO_UTF8(Map);
+	}
+	EXPECT_FALSE(Editor().LoadLevel(TEXT("Missing.umap")));
+	EXPECT_TRUE(Log.Contains(TEXT("Failed find file : ")));
+	EXPECT_FALSE(Editor().LoadLevel(TEXT("Other"))) << "the extension is part of the name";
+	EXPECT_EQ(Engine.GetEditorWorld(), Before);
+
+	EXPECT_TRUE(Editor().LoadLevel(TEXT("Other.umap"))) << TCHAR_TO_UTF8(*Log.Dump());
+	ASSERT_NE(Engine.GetEditorWorld(), nullptr);
+	EXPECT_EQ(Engine.GetEditorWorld()->GetMapName(), TEXT("Other"));
+}
+
+TEST_F(EditorOperations, LevelSequencesFollowTheTimecodeRateExactly)
+{
+	struct FCase
+	{
+		FFrameRate Rate;
+		const TCHAR* Display;
+		const TCHAR* Ticks;
+	};
+	const FCase Cases[] = {
+		{FFrameRate(30000, 1001), TEXT("29.97fps"), TEXT("29970fps")},
+		{FFrameRate(24000, 1001), TEXT("23.98fps"), TEXT("23980fps")},
+		{FFrameRate(48000, 1001), TEXT("47.95fps"), TEXT("47950fps")},
+		{FFrameRate(25, 1), TEXT("25fps"), TEXT("25000fps")},
+		{FFrameRate(50, 2), TEXT("25fps"), TEXT("25000fps")},
+		// Not cut down to 29: a fractional rate stays what it is.
+		{FFrameRate(2997, 100), TEXT("2997/100"), TEXT("29970fps")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FApp::SetTimecodeAndFrameRate(FTimecode(), Case.Rate);
+		Editor().InitLevelSequenceFrameRate();
+		EXPECT_EQ(ConsoleValue(TEXT("LevelSequence.DefaultDisplayRate")), Case.Display) << Case.Rate.Numerator << "/" << Case.Rate.Denominator;
+		EXPECT_EQ(ConsoleValue(TEXT("LevelSequence.DefaultTickResolution")), Case.Ticks) << Case.Rate.Numerator << "/" << Case.Rate.Denominator;
+	}
+	ULevelSequence* Sequence = NewObject<ULevelSequence>(GetTransientPackage());
+	Sequence->Initialize();
+	EXPECT_EQ(Sequence->GetMovieScene()->GetDisplayRate(), FFrameRate(2997, 100));
+	EXPECT_EQ(Sequence->GetMovieScene()->GetTickResolution(), FFrameRate(29970, 1));
+}
+
+TEST_F(EditorOperations, CameraSettingsListenersAndTheStoredSettingsObject)
+{
+	UObject* NotAListener = NewObject<UNorvoTakeMetaData>(GetTransientPackage());
+	EXPECT_FALSE(Editor().SubscribeCameraSettings(NotAListener)) << "no camera connected";
+	EXPECT_EQ(Editor().GetCameraSettings(), nullptr);
+
+	UNorvoCameraSettings* Older = NewObject<UNorvoCameraSettings>(GetTransientPackage());
+	UNorvoCameraSettings* Newer = NewObject<UNorvoCameraSettings>(GetTransientPackage());
+	Editor().SetCameraSettings(Older);
+	Editor().SetCameraSettings(Newer);
+	EXPECT_FALSE(Editor().SubscribeCameraSettings(NotAListener)) << "it does not implement the camera settings interface";
+	EXPECT_FALSE(Editor().SubscribeCameraSettings(nullptr));
+	EXPECT_FALSE(Editor().UnsubscribeCameraSettings(NotAListener));
+
+	// The older camera disconnecting leaves the newer one's settings in place.
+	Older->Disconnect();
+	EXPECT_EQ(Editor().GetCameraSettings(), Newer);
+	Newer->Disconnect();
+	EXPECT_EQ(Editor().GetCameraSettings(), nullptr);
+}
+
+TEST_F(EditorOperations, TakeMetadataTagsAndItsReplacementInTheSequence)
+{
+	ULevelSequence* Sequence = NewObject<ULevelSequence>(GetTransientPackage());
+	Sequence->Initialize();
+	UTakeMetaData* EngineMetaData = Sequence->FindOrAddMetaData<UTakeMetaData>();
+
+	UNorvoTakeMetaData* Fresh = NewObject<UNorvoTakeMetaData>(GetTransientPackage());
+	TArray<UObject::FAssetRegistryTag> Tags;
+	Fresh->ExtendAssetRegistryTags(Tags);
+	ASSERT_EQ(Tags.Num(), 11);
+	EXPECT_EQ(Tags[0].Name, FName(TEXT("TakeMetaData_NorvoLivelinkSubjectName")));
+	EXPECT_EQ(Tags[4].Value, TEXT("X=0.000 Y=0.000 Z=0.000"));
+	EXPECT_EQ(Tags[4].Type, UObject::FAssetRegistryTag::TT_Dimensional);
+	EXPECT_EQ(Tags[5].Value, TEXT("P=0.000000 Y=0.000000 R=0.000000"));
+	TMap<FName, UObject::FAssetRegistryTagMetadata> Described;
+	Fresh->ExtendAssetRegistryTagMetaData(Described);
+	Fresh->ExtendAssetRegistryTagMetaData(Described);
+	EXPECT_EQ(Described.Num(), 11) << "described again, replaced";
+	EXPECT_EQ(Described[UNorvoTakeMetaData::AssetRegistryTag_NorvoUnrealMap].DisplayName.ToString(), TEXT("Unreal Map Name"));
+
+	Fresh->SetExtraData({TEXT(""), TEXT("a"), TEXT(""), TEXT("b")});
+	EXPECT_EQ(Fresh->GetExtraDataAsCSV(), TEXT("a,,b"));
+	Fresh->SetTranslationOffset(FVector(1.f, 2.5f, -3.f));
+	EXPECT_EQ(Fresh->GetTranslationOffset(), TEXT("X=1.000 Y=2.500 Z=-3.000"));
+
+	Editor().AddTakeMetaData(Sequence, {TEXT("Cam|one")});
+	Editor().AddTakeMetaData(Sequence, {TEXT("Cam|two")});
+	int32 Records = 0;
+	for (UObject* MetaData : Sequence->GetMetaDataObjects())
+	{
+		Records += MetaData && MetaData->GetClass() == UNorvoTakeMetaData::StaticClass() ? 1 : 0;
+	}
+	EXPECT_EQ(Records, 1) << "a later record replaces the earlier one";
+	ASSERT_NE(Sequence->FindMetaData<UNorvoTakeMetaData>(), nullptr);
+	EXPECT_EQ(Sequence->FindMetaData<UNorvoTakeMetaData>()->GetExtraDataAsCSV(), TEXT("Cam|two"));
+	EXPECT_EQ(Sequence->FindMetaData<UNorvoTakeMetaData>()->GetOuter(), Sequence);
+	EXPECT_EQ(Sequence->FindMetaData<UTakeMetaData>(), EngineMetaData) << "other metadata stays";
+	EXPECT_TRUE(Sequence->FindMetaData<UNorvoTakeMetaData>()->GetUnrealMapName().IsEmpty()) << "recorded outside play in the editor";
+}
+
+TEST_F(EditorOperations, TheMetadataTextFileReadsTheCameraAndTimecodeFromItsNameAndNeverOverwrites)
+{
+	UNorvoTakeMetaData* Record = NewObject<UNorvoTakeMetaData>(GetTransientPackage());
+	Record->SetExtraData({TEXT("Cam1|focus"), TEXT("Cam2|late"), TEXT("|all"), TEXT("nobar")});
+	Record->SetCameraData(TEXT("{\"Lens\": {\"Model\": \"X\"}, \"Name\": \"A\"}"));
+	UTakeMetaData* Take = NewObject<UTakeMetaData>(GetTransientPackage());
+	Take->SetSlate(TEXT("Scene"));
+	Take->SetTakeNumber(1);
+	Take->SetTimestamp(FDateTime(2024, 3, 5, 14, 7, 9));
+
+	struct FCase
+	{
+		const TCHAR* Path;
+		const TCHAR* Timecode;
+		const TCHAR* ExtraLines;
+	};
+	const FCase Cases[] = {
+		{TEXT("C:\\Takes\\Cam1_Scene_01_10-00-00-00.txt"), TEXT("10:00:00:00"), TEXT("focus\r\nCam2: late\r\nall\r\n\r\n")},
+		{TEXT("C:/Takes/Cam1_Scene_01_10-00-00-00.txt"), TEXT("10:00:00:00"), TEXT("focus\r\nCam2: late\r\nall\r\n\r\n")},
+		{TEXT("Cam1_Scene_01_10-00-00-00.txt"), TEXT(""), TEXT("Cam1: focus\r\nCam2: late\r\nall\r\n\r\n")},
+		{TEXT("C:/Takes/Scene_10-00-00-00.txt"), TEXT("10:00:00:00"), TEXT("Cam1: focus\r\nCam2: late\r\nall\r\n\r\n")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FString Text = UNorvoTakeMetaData::BuildMetadataText(*Record, *Take, Case.Path);
+		EXPECT_TRUE(Text.Contains(FString(TEXT("\r\nStart Timecode: ")) + Case.Timecode + TEXT("\r\n"))) << TCHAR_TO_UTF8(Case.Path);
+		EXPECT_TRUE(Text.EndsWith(FString(TEXT("Camera Data:\r\n    Lens:\r\n        Model: X\r\n    Name: A\r\n")) + Case.ExtraLines)) << TCHAR_TO_UTF8(*Text);
+		EXPECT_TRUE(Text.Contains(TEXT("\r\nTimestamp: 2024.03.05-14.07.09\r\n"))) << TCHAR_TO_UTF8(*Text);
+	}
+
+	const FString File = FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("Cam1_Scene_01_10-00-00-00.txt"));
+	EXPECT_FALSE(UNorvoTakeMetaData::WriteMetadataToFile(Record, nullptr, File));
+	EXPECT_FALSE(FPaths::FileExists(File));
+	ASSERT_TRUE(UNorvoTakeMetaData::WriteMetadataToFile(Record, Take, File));
+	Take->SetSlate(TEXT("Changed"));
+	EXPECT_FALSE(UNorvoTakeMetaData::WriteMetadataToFile(Record, Take, File)) << "an existing file stays as it was";
+	FString Written;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(Written, *File));
+	EXPECT_TRUE(Written.Contains(TEXT("\r\nSlate: Scene\r\n")));
+	IFileManager::Get().Delete(*File);
+
+	// Beneath a file no file can be made.
+	Log.Clear();
+	const FString Unwritable = FPaths::Combine(FPaths::GetProjectFilePath(), TEXT("Cam1_Scene_01_10-00-00-00.txt"));
+	EXPECT_FALSE(UNorvoTakeMetaData::WriteMetadataToFile(Record, Take, Unwritable));
+	EXPECT_TRUE(Log.Contains(TEXT("Could not save file to ") + Unwritable + TEXT(". Check this location exists."), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Error));
+}
+
+TEST_F(EditorOperations, TheTakeRecorderPanelFromTheEditor)
+{
+	EXPECT_FALSE(Editor().CanTakeRecorderRecord()) << "no panel";
+	EXPECT_EQ(Editor().GetTakeSlateInfo().TakeNumber, 0);
+	Editor().TakeRecorderStartRecording();
+	EXPECT_FALSE(UTakeRecorderBlueprintLibrary::IsRecording());
+
+	Editor().OpenTakeRecorder();
+	UTakeRecorderPanel* Panel = UTakeRecorderBlueprintLibrary::GetTakeRecorderPanel();
+	ASSERT_NE(Panel, nullptr);
+	EXPECT_EQ(Editor().GetTakeSlate(), TEXT("Scene"));
+	EXPECT_EQ(Editor().GetTakeNumber(), 1);
+	EXPECT_FALSE(Editor().CanTakeRecorderRecord()) << "no sources";
+
+	ULevelSequence* Reviewed = NewObject<ULevelSequence>(GetTransientPackage());
+	Reviewed->Initialize();
+	Panel->SetupForViewing(Reviewed);
+	Editor().TakeRecorderStartRecording();
+	EXPECT_EQ(Panel->GetMode(), ETakeRecorderPanelMode::NewRecording) << "the pending take is cleared";
+	EXPECT_FALSE(UTakeRecorderBlueprintLibrary::IsRecording()) << "a reviewed take is not recorded over";
+}
