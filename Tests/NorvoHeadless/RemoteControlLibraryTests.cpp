@@ -136,6 +136,18 @@ TEST_F(FHeadlessRemoteControlTest, PlayAnswersWhetherItChangedTheSession)
 	EXPECT_TRUE(Engine.Get().StepFramesUntil([]() { return !UNorvoHeadlessFunctionLibrary::IsInPlayInEditor(); }));
 }
 
+TEST_F(FHeadlessRemoteControlTest, RecordAnswersWhetherTheRecorderStartedOrStoppedATake)
+{
+	EXPECT_EQ(Engine.CallLibrary("SetRecord", R"({"Record": false})").ReturnValue(), "false") << "no take runs";
+	const std::string Started = Engine.CallLibrary("SetRecord", R"({"Record": true})").ReturnValue();
+	EXPECT_EQ(Engine.CallLibrary("IsRecording").ReturnValue(), Started) << "the answer is the recorder's";
+	if (Started == "true")
+	{
+		EXPECT_EQ(Engine.CallLibrary("SetRecord", R"({"Record": true})").ReturnValue(), "false") << "a take runs already";
+		EXPECT_EQ(Engine.CallLibrary("SetRecord", R"({"Record": false})").ReturnValue(), "true");
+	}
+}
+
 TEST_F(FHeadlessRemoteControlTest, CallsThatCannotRunAreRefusedWithTheEnginesErrors)
 {
 	struct FBadCall

@@ -207,7 +207,7 @@ bool UNorvoHeadlessFunctionLibrary::SetRecord(bool Record)
 	{
 		return false;
 	}
-	return false;
+	return Record ? Recorder->StartRecordActor(FApp::GetTimecode(), false) : Recorder->StopRecordActor(false);
 }
 
 void UNorvoHeadlessFunctionLibrary::SubscribeHeadlessBluePrint(UObject* InDelegate)
