@@ -26,6 +26,7 @@ public class NorvoVirtualProduction : ModuleRules
 			"AssetRegistry",
 			"CinematicCamera",
 			"ImageWrapper",
+			"InputCore",
 			"Json",
 			"LevelSequence",
 			"LiveLinkComponents",

@@ -176,6 +176,9 @@ TEST_F(MultiEngineServerWithAnEngine, ListensOnTheEnginesOwnAddressOnly)
 // for the game thread at a time, not one a datagram.
 TEST_F(MultiEngineServerWithAnEngine, ABurstOfCommandsWritesOneLineOfEachKind)
 {
+	// The server writes a line of each kind per five seconds; a loaded machine can stretch the bursts over several.
+	const double PeerLogIntervalSeconds = 5.0;
+	const double BurstStart = FPlatformTime::Seconds();
 	int Answers = 0;
 	for (int Index = 0; Index < 2000; ++Index)
 	{
@@ -204,11 +207,14 @@ TEST_F(MultiEngineServerWithAnEngine, ABurstOfCommandsWritesOneLineOfEachKind)
 	}
 	EXPECT_TRUE(INorvoVirtualProductionEditor::Get().IsPlayInEditor());
 
-	// The bursts took moments, not several intervals: one line each, or two when they spanned the turn of an interval.
+	// One line of each kind per interval the bursts spanned, and one more when they crossed the turn of an interval;
+	// thousands of commands would otherwise have written thousands of lines.
+	const int32 Intervals = FMath::CeilToInt((FPlatformTime::Seconds() - BurstStart) / PeerLogIntervalSeconds);
+	const int32 MostLines = Intervals + 1;
 	EXPECT_GE(Log.Count(TEXT("Sending timecode")), 1);
-	EXPECT_LE(Log.Count(TEXT("Sending timecode")), 2) << "after " << Answers << " answers";
+	EXPECT_LE(Log.Count(TEXT("Sending timecode")), MostLines) << "after " << Answers << " answers";
 	EXPECT_GE(Log.Count(TEXT("A PIE session already running"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Warning), 1);
-	EXPECT_LE(Log.Count(TEXT("A PIE session already running")), 2);
+	EXPECT_LE(Log.Count(TEXT("A PIE session already running")), MostLines);
 	EXPECT_EQ(Log.Count(TEXT("Play in editor started"), TEXT("LogNorvoVirtualProduction")), 1);
 }
 

@@ -29,7 +29,7 @@ public:
 
 	virtual ~FNorvoVirtualProductionServer();
 
-	/** Replaces the addresses of the other engines. */
+	/** Replaces the addresses of the other engines (this engine's own address among them is never answered). */
 	void SetIps(const TArray<FIPv4Address>& Ips);
 	TArray<FIPv4Address> GetIps() const;
 
@@ -44,6 +44,10 @@ public:
 	 * or the broadcast addresses), and the loopback address when none is.
 	 */
 	FString GetListenAddress() const;
+	/** The engine's own address (-multihome=<address>); empty when it has none. */
+	static FString GetOwnAddress();
+	/** The object that hears the other engines' custom commands and triggers; null when none or gone. */
+	UObject* GetListener() const { return Listener.Get(); }
 
 	/**
 	 * Copies the current frame's timecode and frame rate, as the server's timecode query reports them; called on the
@@ -58,6 +62,8 @@ public:
 	static bool BroadcastSelectCamera(int32 Index);
 	static bool BroadcastSelectLevel(int32 Index);
 	static bool BroadcastTriggerAnimation(char Key);
+	/** The key's whole name; false, sending nothing, for a name the other engines could not take whole. */
+	static bool BroadcastTriggerAnimationKey(const FString& Key);
 	static bool BroadcastTriggerCustom(uint8 Value);
 	static bool BroadcastTriggerCustomEight(uint64 Value);
 	static bool BroadcastTriggerCustomInt(int32 Value);
@@ -75,6 +81,8 @@ public:
 	virtual void triggerCustomInt(int Value) override;
 	virtual norvo::Timecode getTimecode() override;
 	virtual bool getIpAddresses(norvo::NorvoString& IpAddresses) override;
+	virtual void triggerAnimationKey(const char* Key) override;
+	virtual void refusedSender(const char* Address) override;
 
 private:
 	FNorvoVirtualProductionServer();

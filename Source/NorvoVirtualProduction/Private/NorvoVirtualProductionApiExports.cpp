@@ -46,6 +46,7 @@ const TArray<FString>& NorvoVirtualProductionApiExports::GetRequiredExports()
 		TEXT("_ZN5norvo28NorvoVirtualProductionServer25broadcastTriggerAnimationEc"),
 		TEXT("_ZN5norvo28NorvoVirtualProductionServer25broadcastTriggerCustomIntEi"),
 		TEXT("_ZN5norvo28NorvoVirtualProductionServer27broadcastTriggerCustomEightEm"),
+		TEXT("_ZN5norvo28NorvoVirtualProductionServer28broadcastTriggerAnimationKeyEPKc"),
 		TEXT("_ZN5norvo28NorvoVirtualProductionServer4stopEv"),
 		TEXT("_ZN5norvo28NorvoVirtualProductionServer5startEPNS_36NorvoVirtualProductionServerDelegateEtt"),
 		TEXT("_ZN5norvo28NorvoVirtualProductionServer8instanceEv"),

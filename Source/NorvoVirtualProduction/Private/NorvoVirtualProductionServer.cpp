@@ -11,6 +11,8 @@
 #include "IPAddress.h"
 #include "Misc/App.h"
 #include "Misc/ScopeLock.h"
+#include "MultiEngine/NorvoEightBytes.h"
+#include "MultiEngine/NorvoMultiEngineCommands.h"
 #include "NorvoFunctionLibrary.h"
 #include "NorvoPeerLogLimiter.h"
 #include "NorvoVirtualProductionSettings.h"
@@ -64,6 +66,13 @@ namespace
 	 * kind in this time, with the count of those held back.
 	 */
 	const double PeerLogIntervalSeconds = 5.0;
+
+	/** Datagrams of addresses that are not engines of the stage: one line per sender and minute. */
+	FNorvoPeerLogLimiter& RefusedSenderLimiter()
+	{
+		static FNorvoPeerLogLimiter Limiter(60.0);
+		return Limiter;
+	}
 
 	FNorvoPeerLogLimiter& PeerLogLimiter()
 	{
@@ -213,7 +222,7 @@ bool FNorvoVirtualProductionServer::IsCreated()
 	return BridgeStorage().IsValid();
 }
 
-FString FNorvoVirtualProductionServer::GetListenAddress() const
+FString FNorvoVirtualProductionServer::GetOwnAddress()
 {
 	if (ISocketSubsystem* SocketSubsystem = ISocketSubsystem::Get(PLATFORM_SOCKETSUBSYSTEM))
 	{
@@ -222,6 +231,16 @@ FString FNorvoVirtualProductionServer::GetListenAddress() const
 		{
 			return Multihome->ToString(false);
 		}
+	}
+	return FString();
+}
+
+FString FNorvoVirtualProductionServer::GetListenAddress() const
+{
+	const FString OwnAddress = GetOwnAddress();
+	if (!OwnAddress.IsEmpty())
+	{
+		return OwnAddress;
 	}
 	TArray<FIPv4Address> Engines = GetIps();
 	if (const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>())
@@ -333,6 +352,12 @@ bool FNorvoVirtualProductionServer::BroadcastTriggerAnimation(char Key)
 	return norvo::NorvoVirtualProductionServer::instance()->broadcastTriggerAnimation(Key);
 }
 
+bool FNorvoVirtualProductionServer::BroadcastTriggerAnimationKey(const FString& Key)
+{
+	Get();
+	return norvo::NorvoVirtualProductionServer::instance()->broadcastTriggerAnimationKey(TCHAR_TO_ANSI(*Key));
+}
+
 bool FNorvoVirtualProductionServer::BroadcastTriggerCustom(uint8 Value)
 {
 	Get();
@@ -424,15 +449,69 @@ void FNorvoVirtualProductionServer::stop()
 #endif
 }
 
-// The recorder, the camera, level and animation managers behind the other commands are connected with them.
-void FNorvoVirtualProductionServer::startRecord() {}
-void FNorvoVirtualProductionServer::stopRecord() {}
-void FNorvoVirtualProductionServer::selectCamera(int CameraIndex) {}
-void FNorvoVirtualProductionServer::selectLevel(int LevelIndex) {}
-void FNorvoVirtualProductionServer::triggerAnimation(char Key) {}
-void FNorvoVirtualProductionServer::triggerCustom(uint8_t Value) {}
-void FNorvoVirtualProductionServer::triggerCustomEight(uint64_t Value) {}
-void FNorvoVirtualProductionServer::triggerCustomInt(int Value) {}
+void FNorvoVirtualProductionServer::startRecord()
+{
+	AsyncTask(ENamedThreads::GameThread, []() { FNorvoMultiEngineCommands::StartRecord(); });
+}
+
+void FNorvoVirtualProductionServer::stopRecord()
+{
+	AsyncTask(ENamedThreads::GameThread, []() { FNorvoMultiEngineCommands::StopRecord(); });
+}
+
+void FNorvoVirtualProductionServer::selectCamera(int CameraIndex)
+{
+	// Only the studio modes cut between cameras.
+	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
+	if (!Settings || (Settings->Mode != ENorvoVirtualProductionMode::ZVP_StudioPreview && Settings->Mode != ENorvoVirtualProductionMode::ZVP_StudioProgram))
+	{
+		return;
+	}
+	AsyncTask(ENamedThreads::GameThread, [CameraIndex]() { FNorvoMultiEngineCommands::SelectCamera(CameraIndex); });
+}
+
+void FNorvoVirtualProductionServer::selectLevel(int LevelIndex)
+{
+	AsyncTask(ENamedThreads::GameThread, [LevelIndex]() { FNorvoMultiEngineCommands::SelectLevel(LevelIndex); });
+}
+
+void FNorvoVirtualProductionServer::triggerAnimation(char Key)
+{
+	const FString KeyText = FString::Printf(TEXT("%c"), (TCHAR)(uint8)Key);
+	AsyncTask(ENamedThreads::GameThread, [KeyText]() { FNorvoMultiEngineCommands::TriggerAnimation(KeyText); });
+}
+
+void FNorvoVirtualProductionServer::triggerAnimationKey(const char* Key)
+{
+	const FString KeyText = ANSI_TO_TCHAR(Key ? Key : "");
+	AsyncTask(ENamedThreads::GameThread, [KeyText]() { FNorvoMultiEngineCommands::TriggerAnimation(KeyText); });
+}
+
+void FNorvoVirtualProductionServer::triggerCustom(uint8_t Value)
+{
+	AsyncTask(ENamedThreads::GameThread, [this, Value]() { FNorvoMultiEngineCommands::NotifyCustom(Listener.Get(), Value); });
+}
+
+void FNorvoVirtualProductionServer::triggerCustomEight(uint64_t Value)
+{
+	AsyncTask(ENamedThreads::GameThread, [this, Value]() { FNorvoMultiEngineCommands::NotifyCustomEight(Listener.Get(), FEightBytes::FromValue(Value)); });
+}
+
+void FNorvoVirtualProductionServer::triggerCustomInt(int Value)
+{
+	AsyncTask(ENamedThreads::GameThread, [this, Value]() { FNorvoMultiEngineCommands::NotifyCustomInt(Listener.Get(), Value); });
+}
+
+void FNorvoVirtualProductionServer::refusedSender(const char* Address)
+{
+	// Anyone can send datagrams: each sender gets one line a minute, with the count of what it sent meanwhile.
+	const FString Sender = ANSI_TO_TCHAR(Address ? Address : "");
+	int32 Suppressed = 0;
+	if (RefusedSenderLimiter().Allow(Sender, TEXT("refused"), FPlatformTime::Seconds(), Suppressed))
+	{
+		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("Dropped %d multi-engine datagram(s) from %s, which is not one of the configured engines"), Suppressed + 1, *Sender);
+	}
+}
 
 void FNorvoVirtualProductionServer::UpdateTimecode()
 {
@@ -474,7 +553,13 @@ norvo::Timecode FNorvoVirtualProductionServer::getTimecode()
 
 bool FNorvoVirtualProductionServer::getIpAddresses(norvo::NorvoString& IpAddresses)
 {
-	const TArray<FIPv4Address> Ips = GetIps();
+	TArray<FIPv4Address> Ips = GetIps();
+	// One address list may serve a whole stage; this engine never sends to, nor takes commands from, itself.
+	FIPv4Address OwnAddress;
+	if (UNorvoFunctionLibrary::Parse(GetOwnAddress(), OwnAddress))
+	{
+		Ips.Remove(OwnAddress);
+	}
 	if (Ips.Num() == 0)
 	{
 		return false;

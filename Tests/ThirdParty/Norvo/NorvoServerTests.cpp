@@ -32,6 +32,19 @@ public:
 	void triggerCustom(uint8_t Value) override { Record("triggerCustom " + std::to_string(Value)); }
 	void triggerCustomEight(uint64_t Value) override { Record("triggerCustomEight " + std::to_string(Value)); }
 	void triggerCustomInt(int Value) override { Record("triggerCustomInt " + std::to_string(Value)); }
+	void triggerAnimationKey(const char* Key) override { Record(std::string("triggerAnimationKey ") + Key); }
+	void refusedSender(const char* Address) override
+	{
+		NoteThread();
+		std::lock_guard<std::mutex> Lock(Mutex);
+		Refused.push_back(Address);
+	}
+
+	std::vector<std::string> GetRefused()
+	{
+		std::lock_guard<std::mutex> Lock(Mutex);
+		return Refused;
+	}
 
 	norvo::Timecode getTimecode() override
 	{
@@ -94,6 +107,7 @@ private:
 	std::condition_variable Changed;
 	std::string Engines;
 	std::vector<std::string> Calls;
+	std::vector<std::string> Refused;
 	std::set<std::thread::id> Threads;
 };
 }
@@ -151,13 +165,17 @@ TEST_F(VirtualProductionServerTest, CommandsFromConfiguredEnginesReachTheDelegat
 	EXPECT_TRUE(Server->isRunning());
 
 	const std::vector<std::string> Sent = {"play", "stop", "startRecord", "stopRecord", "selectCamera 2", "selectLevel -1",
-		"triggerAnimation 97", "triggerCustom 255", "triggerCustomEight 578437695752307201", "triggerCustomInt -42"};
+		"triggerAnimation 97", "triggerCustom 255", "triggerCustomEight 578437695752307201", "triggerCustomInt -42",
+		"triggerAnimationKey One", "triggerAnimationKey Gamepad_FaceButton_Bottom"};
 	// Commands the server must ignore: unknown, malformed, out of range, and everything from an engine it does not know.
 	ASSERT_TRUE(Stranger.SendTo(ServerAddress, ServerPort, "NVPS1 play"));
 	const std::vector<std::string> Ignored = {"NVPS1 selectCamera two", "NVPS1 triggerCustom 256", "NVPS1 dance", "play",
 		"NVPS1 play now", "NVPS1 selectCamera", "NVPS1 selectCamera ", "NVPS1 selectCamera +2", "NVPS1 selectCamera  2",
 		"NVPS1 selectCamera 2147483648", "NVPS1 triggerCustomInt -2147483649", "NVPS1 triggerCustomEight 18446744073709551616",
 		"NVPS1 triggerCustomEight -1", "NVPS1 triggerAnimation 97 98",
+		// Key names are letters, digits and underscores, 1 to 64 of them: nothing that could mean something else.
+		"NVPS1 triggerAnimationKey", "NVPS1 triggerAnimationKey ", "NVPS1 triggerAnimationKey One Two", "NVPS1 triggerAnimationKey ../x",
+		"NVPS1 triggerAnimationKey " + std::string(65, 'A'), std::string("NVPS1 triggerAnimationKey O\0ne", 30),
 		// A number that ends at a NUL byte is not the whole argument.
 		std::string("NVPS1 selectCamera 2\0 7", 24),
 		// Longer than the server takes: cut short, it would read as "selectCamera 0".
@@ -174,6 +192,8 @@ TEST_F(VirtualProductionServerTest, CommandsFromConfiguredEnginesReachTheDelegat
 	std::vector<std::string> Expected = Sent;
 	Expected[6] = "triggerAnimation a";
 	EXPECT_EQ(Delegate.GetCalls(), Expected);
+	// The stranger's datagram came first: by now the server has dealt with it.
+	EXPECT_EQ(Delegate.GetRefused(), std::vector<std::string>({StrangerAddress}));
 
 	ASSERT_TRUE(Engine.SendTo(ServerAddress, ServerPort, "NVPS1 timecode?"));
 	EXPECT_EQ(Engine.Receive(3000), "NVPS1 timecode 10:00:00:24 25");
@@ -223,6 +243,7 @@ TEST_F(VirtualProductionServerTest, BroadcastsReachEveryConfiguredEngine)
 		{[&] { return Server->broadcastTriggerCustom(7); }, "NVPS1 triggerCustom 7"},
 		{[&] { return Server->broadcastTriggerCustomEight(18446744073709551615ull); }, "NVPS1 triggerCustomEight 18446744073709551615"},
 		{[&] { return Server->broadcastTriggerCustomInt(-5); }, "NVPS1 triggerCustomInt -5"},
+		{[&] { return Server->broadcastTriggerAnimationKey("One"); }, "NVPS1 triggerAnimationKey One"},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -231,6 +252,15 @@ TEST_F(VirtualProductionServerTest, BroadcastsReachEveryConfiguredEngine)
 		EXPECT_EQ(Second.Receive(3000), Case.Datagram);
 	}
 	EXPECT_EQ(Delegate.GetThreads().count(std::this_thread::get_id()), 0u) << "the delegate is asked on the server's thread only";
+
+	for (const char* Key : {"", "One Two", "x,y"})
+	{
+		EXPECT_FALSE(Server->broadcastTriggerAnimationKey(Key)) << Key;
+	}
+	EXPECT_FALSE(Server->broadcastTriggerAnimationKey(nullptr));
+	// A key that cannot be sent whole is not sent at all: the next datagram is the next broadcast.
+	ASSERT_TRUE(Server->broadcastStop());
+	EXPECT_EQ(First.Receive(3000), "NVPS1 stop");
 }
 
 TEST_F(VirtualProductionServerTest, StartFailsWithItsReasonWhenThePortIsTaken)

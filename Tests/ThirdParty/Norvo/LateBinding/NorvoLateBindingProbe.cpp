@@ -20,6 +20,8 @@ public:
 	void triggerCustom(uint8_t) override {}
 	void triggerCustomEight(uint64_t) override {}
 	void triggerCustomInt(int) override {}
+	void triggerAnimationKey(const char*) override {}
+	void refusedSender(const char*) override {}
 	norvo::Timecode getTimecode() override { return norvo::Timecode(1, 2, 3, 4, norvo::FrameRate(25.0f)); }
 	bool getIpAddresses(norvo::NorvoString& IpAddresses) override
 	{

@@ -14,9 +14,11 @@ namespace norvo
  * this engine's broadcasts to the engines its delegate names (`getIpAddresses`, asked at every send and receive).
  *
  * Wire format: one UDP datagram per command, the text "NVPS1 <command>" or "NVPS1 <command> <decimal argument>", for
- * example "NVPS1 selectCamera 2" or "NVPS1 triggerAnimation 97" (the key's byte). A peer may ask "NVPS1 timecode?"
+ * example "NVPS1 selectCamera 2" or "NVPS1 triggerAnimation 97" (the key's byte), or "NVPS1 triggerAnimationKey One"
+ * (a key's whole name: 1 to 64 letters, digits and underscores). A peer may ask "NVPS1 timecode?"
  * and gets "NVPS1 timecode HH:MM:SS:FF <frames per second>". Datagrams from addresses the delegate does not name,
- * datagrams longer than 512 bytes and anything else that is not exactly such a command are ignored.
+ * datagrams longer than 512 bytes and anything else that is not exactly such a command are ignored; the delegate hears of
+ * each datagram from an address it does not name (`refusedSender`).
  *
  * The server binds the receive port on the address given with `setBindAddress`: the engine's own address, "0.0.0.0"
  * for every local address, or by default the loopback address 127.0.0.1, so that a server nobody configured is not
@@ -59,6 +61,8 @@ public:
 	bool broadcastSelectCamera(int cameraIndex);
 	bool broadcastSelectLevel(int levelIndex);
 	bool broadcastTriggerAnimation(char key);
+	/** The key's whole name; false, sending nothing, for a name that is not 1 to 64 letters, digits and underscores. */
+	bool broadcastTriggerAnimationKey(const char* key);
 	bool broadcastTriggerCustom(uint8_t value);
 	bool broadcastTriggerCustomEight(uint64_t value);
 	bool broadcastTriggerCustomInt(int value);

@@ -192,18 +192,19 @@ void NorvoVirtualProductionServer::State::receive()
 	{
 		return;
 	}
-	detail::ServerCommand command;
-	if (!detail::decodeServerDatagram(buffer, static_cast<size_t>(received), command))
-	{
-		return;
-	}
-	// Only the engines this one is configured to work with may command it.
+	// Only the engines this one is configured to work with may command it; the engine hears of the others.
 	bool bKnownSender = false;
 	for (const in_addr& engine : fetchEngineAddresses())
 	{
 		bKnownSender = bKnownSender || engine.s_addr == sender.sin_addr.s_addr;
 	}
-	if (bKnownSender)
+	if (!bKnownSender)
+	{
+		Delegate->refusedSender(detail::formatIPv4(sender.sin_addr).c_str());
+		return;
+	}
+	detail::ServerCommand command;
+	if (detail::decodeServerDatagram(buffer, static_cast<size_t>(received), command))
 	{
 		dispatch(command, sender);
 	}
@@ -247,6 +248,9 @@ void NorvoVirtualProductionServer::State::dispatch(const detail::ServerCommand& 
 			break;
 		case Kind::TriggerAnimation:
 			Delegate->triggerAnimation(static_cast<char>(static_cast<unsigned char>(command.Number)));
+			break;
+		case Kind::TriggerAnimationKey:
+			Delegate->triggerAnimationKey(command.Text.c_str());
 			break;
 		case Kind::TriggerCustom:
 			Delegate->triggerCustom(static_cast<uint8_t>(command.Number));
@@ -473,6 +477,17 @@ bool NorvoVirtualProductionServer::broadcastSelectLevel(int levelIndex)
 bool NorvoVirtualProductionServer::broadcastTriggerAnimation(char key)
 {
 	return m_state->broadcast("triggerAnimation " + std::to_string(static_cast<unsigned char>(key)));
+}
+
+bool NorvoVirtualProductionServer::broadcastTriggerAnimationKey(const char* key)
+{
+	const std::string text = key ? key : "";
+	if (!detail::isValidAnimationKey(text))
+	{
+		detail::setLastError("\"" + text + "\" is not a key name that can be sent");
+		return false;
+	}
+	return m_state->broadcast("triggerAnimationKey " + text);
 }
 
 bool NorvoVirtualProductionServer::broadcastTriggerCustom(uint8_t value)

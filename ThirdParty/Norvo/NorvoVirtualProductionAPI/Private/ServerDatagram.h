@@ -3,6 +3,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <string>
+
 namespace norvo
 {
 namespace detail
@@ -12,6 +14,11 @@ namespace detail
 constexpr const char* ServerWirePrefix = "NVPS1 ";
 /** The longest datagram the server takes; longer ones are dropped whole, never cut short. */
 constexpr size_t MaxServerDatagram = 512;
+/** The longest key name an animation trigger carries. */
+constexpr size_t MaxAnimationKeyLength = 64;
+
+/** Whether the text is a key name that may go on the wire: 1 to 64 ASCII letters, digits and underscores. */
+bool isValidAnimationKey(const std::string& key);
 
 struct ServerCommand
 {
@@ -25,6 +32,7 @@ struct ServerCommand
 		SelectCamera,
 		SelectLevel,
 		TriggerAnimation,
+		TriggerAnimationKey,
 		TriggerCustom,
 		TriggerCustomEight,
 		TriggerCustomInt,
@@ -35,10 +43,13 @@ struct ServerCommand
 	int64_t Number = 0;
 	/** The argument of `TriggerCustomEight`. */
 	uint64_t Wide = 0;
+	/** The argument of `TriggerAnimationKey`: a key name. */
+	std::string Text;
 };
 
 /**
- * Decodes one datagram of another engine: "NVPS1 <command>" or "NVPS1 <command> <decimal argument>", nothing else.
+ * Decodes one datagram of another engine: "NVPS1 <command>" or "NVPS1 <command> <decimal argument>" (a key name for
+ * "triggerAnimationKey"), nothing else.
  * False for an unknown command, a missing, malformed or out-of-range argument, an argument where none belongs, and
  * anything longer than `MaxServerDatagram`: a guess could cut to the wrong camera. Takes the datagram's bytes as they
  * came.

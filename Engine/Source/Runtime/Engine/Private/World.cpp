@@ -1,5 +1,6 @@
 #include "Engine/World.h"
 #include "Engine/Engine.h"
+#include "Engine/LevelStreaming.h"
 #include "EngineLogs.h"
 #include "GameFramework/Controller.h"
 #include "GameFramework/GameModeBase.h"
@@ -103,6 +104,33 @@ void UWorld::InitializeNewWorld()
 	}
 }
 
+void UWorld::InitStreamingLevelsForPlay()
+{
+	// A play-in-editor copy's sub-levels name the play copies of their maps, and load from the editor's ones.
+	const FString MapName = GetMapName();
+	if (WorldType != EWorldType::PIE || !MapName.StartsWith(TEXT("UEDPIE_")))
+	{
+		return;
+	}
+	int32 PrefixEnd = INDEX_NONE;
+	const FString AfterFirst = MapName.Mid(7);
+	if (!AfterFirst.FindChar(TEXT('_'), PrefixEnd))
+	{
+		return;
+	}
+	const FString Prefix = MapName.Left(7 + PrefixEnd + 1);
+	for (ULevelStreaming* LevelStreaming : StreamingLevels)
+	{
+		if (!LevelStreaming || LevelStreaming->PackageNameToLoad != NAME_None)
+		{
+			continue;
+		}
+		const FString PackageName = LevelStreaming->GetWorldAssetPackageName();
+		LevelStreaming->PackageNameToLoad = FName(*PackageName);
+		LevelStreaming->SetWorldAssetByPackageName(FName(*(FPackageName::GetLongPackagePath(PackageName) + TEXT("/") + Prefix + FPackageName::GetShortName(PackageName))));
+	}
+}
+
 void UWorld::ConfigureLevels()
 {
 	Levels.Reset();
@@ -120,6 +148,7 @@ void UWorld::InitWorld()
 		return;
 	}
 	InitializeNewWorld();
+	InitStreamingLevelsForPlay();
 	TArray<AActor*> Actors;
 	GetAllActors(Actors);
 	for (AActor* Actor : Actors)
@@ -140,6 +169,8 @@ void UWorld::InitWorld()
 
 void UWorld::CleanupWorld(bool bSessionEnded, bool bCleanupResources, UWorld* NewWorld)
 {
+	// Latent actions die with their world, as their completions would call into a world that has ended.
+	LatentActionManager.StandInRemoveAllActions();
 	if (bBegunPlay)
 	{
 		const EEndPlayReason::Type Reason = WorldType == EWorldType::PIE ? EEndPlayReason::EndPlayInEditor : EEndPlayReason::Quit;
@@ -492,6 +523,9 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 	RealTimeSeconds += DeltaSeconds;
 	UnpausedTimeSeconds += DeltaSeconds;
 	TimeSeconds += DeltaSeconds;
+	// Levels stream in and out first, so that the latent actions waiting on them complete in the same frame.
+	UpdateLevelStreaming();
+	LatentActionManager.ProcessLatentActions(nullptr, DeltaSeconds);
 	if (TickType == LEVELTICK_ViewportsOnly && !bBegunPlay)
 	{
 		TickActorsInViewports(DeltaSeconds);
@@ -503,6 +537,7 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 	}
 	TArray<AActor*> Actors;
 	GetAllActors(Actors);
+	Actors.StableSort([](const AActor& A, const AActor& B) { return A.PrimaryActorTick.TickGroup < B.PrimaryActorTick.TickGroup; });
 	for (AActor* Actor : Actors)
 	{
 		if (IsValid(Actor) && !Actor->IsPendingKillPending() && Actor->HasActorBegunPlay() && Actor->PrimaryActorTick.ConsumeTick(DeltaSeconds))
@@ -510,6 +545,46 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 			Actor->TickActor(DeltaSeconds, TickType, Actor->PrimaryActorTick);
 		}
 	}
+}
+
+void UWorld::AddStreamingLevel(ULevelStreaming* InLevelStreaming)
+{
+	if (InLevelStreaming)
+	{
+		StreamingLevels.AddUnique(InLevelStreaming);
+	}
+}
+
+bool UWorld::RemoveStreamingLevel(ULevelStreaming* InLevelStreaming)
+{
+	return StreamingLevels.Remove(InLevelStreaming) > 0;
+}
+
+void UWorld::UpdateLevelStreaming()
+{
+	// A copy: an event of a level may add or remove streaming levels.
+	const TArray<ULevelStreaming*> Current = StreamingLevels;
+	for (ULevelStreaming* LevelStreaming : Current)
+	{
+		if (IsValid(LevelStreaming))
+		{
+			LevelStreaming->UpdateStreamingState();
+		}
+	}
+}
+
+void UWorld::AddLoadedStreamingLevel(ULevel* Level)
+{
+	if (Level)
+	{
+		Level->OwningWorld = this;
+		Levels.AddUnique(Level);
+	}
+}
+
+void UWorld::RemoveLoadedStreamingLevel(ULevel* Level)
+{
+	Levels.Remove(Level);
 }
 
 void UWorld::TickActorsInViewports(float DeltaSeconds)

@@ -36,6 +36,10 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = Lighting)
 	FLightingChannels LightingChannels;
 
+	/** Whether decals project onto it. */
+	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = Rendering)
+	uint8 bReceivesDecals : 1;
+
 	UFUNCTION(BlueprintCallable, Category = "Rendering")
 	void SetRenderCustomDepth(bool bValue);
 

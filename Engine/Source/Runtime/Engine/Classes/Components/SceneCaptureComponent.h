@@ -2,8 +2,10 @@
 
 #include "CoreMinimal.h"
 #include "Components/SceneComponent.h"
+#include "ShowFlags.h"
 #include "SceneCaptureComponent.generated.h"
 
+class AActor;
 class UStaticMesh;
 
 /** Which primitives a scene capture draws. */
@@ -39,6 +41,13 @@ public:
 
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = SceneCapture)
 	bool bCaptureOnMovement = true;
+
+	/** The actors drawn with PRM_UseShowOnlyList. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = SceneCapture)
+	TArray<AActor*> ShowOnlyActors;
+
+	/** The features the capture draws. */
+	FEngineShowFlags ShowFlags;
 
 	/** Captures of a higher priority render first when several are due in a frame. */
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, AdvancedDisplay, Category = SceneCapture)

@@ -16,6 +16,20 @@ enum ELevelTick
 };
 
 /** Whether and how often something ticks with its world. */
+/** When in the frame a tick runs; the world ticks its actors group by group, in this order. */
+enum ETickingGroup
+{
+	TG_PrePhysics,
+	TG_StartPhysics,
+	TG_DuringPhysics,
+	TG_EndPhysics,
+	TG_PostPhysics,
+	TG_PostUpdateWork,
+	TG_LastDemotable,
+	TG_NewlySpawned,
+	TG_MAX,
+};
+
 struct ENGINE_API FTickFunction
 {
 	/** Never ticks when false, whatever else is set. */
@@ -28,6 +42,7 @@ struct ENGINE_API FTickFunction
 	uint8 bHighPriority : 1;
 	/** Seconds between ticks; 0 ticks every frame. */
 	float TickInterval = 0.f;
+	TEnumAsByte<ETickingGroup> TickGroup = TG_PrePhysics;
 
 	FTickFunction();
 	virtual ~FTickFunction() {}

@@ -3,6 +3,7 @@
 #include "CoreMinimal.h"
 #include "Engine/EngineBaseTypes.h"
 #include "Engine/EngineTypes.h"
+#include "Engine/LatentActionManager.h"
 #include "Engine/Level.h"
 #include "GameFramework/Actor.h"
 #include "UObject/Object.h"
@@ -12,6 +13,7 @@ class AGameModeBase;
 class APawn;
 class APlayerController;
 class AWorldSettings;
+class ULevelStreaming;
 class UPackage;
 
 /** How SpawnActor makes an actor. */
@@ -184,6 +186,22 @@ public:
 	float GetDeltaSeconds() const { return DeltaTimeSeconds; }
 	double GetAudioTimeSeconds() const { return RealTimeSeconds; }
 
+	// Level streaming
+
+	/** The world's streaming sub-levels, in the order they were added. */
+	const TArray<ULevelStreaming*>& GetStreamingLevels() const { return StreamingLevels; }
+	/** Adds a streaming level (its outer should be this world). */
+	void AddStreamingLevel(ULevelStreaming* InLevelStreaming);
+	bool RemoveStreamingLevel(ULevelStreaming* InLevelStreaming);
+	/** Brings each streaming level's level in or out as it asks; the world does this on every frame. */
+	void UpdateLevelStreaming();
+	/** The world's latent actions, processed every frame after the level streaming. */
+	FLatentActionManager& GetLatentActionManager() { return LatentActionManager; }
+
+	/** A streamed-in level joins the world's levels; a streamed-out one leaves them. Called by the streaming levels. */
+	STANDIN_TEST_HOOK void AddLoadedStreamingLevel(ULevel* Level);
+	STANDIN_TEST_HOOK void RemoveLoadedStreamingLevel(ULevel* Level);
+
 	/** Every actor of every level (tests and iterators read it). */
 	STANDIN_TEST_HOOK void GetAllActors(TArray<AActor*>& OutActors) const;
 
@@ -198,10 +216,14 @@ private:
 	/** False, with the reason in the log, when Class is set but is not a Expected (the spawn would not be the type asked for). */
 	static bool CheckSpawnClass(UClass* Class, UClass* Expected);
 	void ConfigureLevels();
+	void InitStreamingLevelsForPlay();
 	AActor* SpawnActorInternal(UClass* Class, const FTransform& Transform, const FActorSpawnParameters& SpawnParameters);
 	void TickActorsInViewports(float DeltaSeconds);
 
 	TArray<ULevel*> Levels;
+	UPROPERTY()
+	TArray<ULevelStreaming*> StreamingLevels;
+	FLatentActionManager LatentActionManager;
 	TArray<TWeakObjectPtr<AController>> ControllerList;
 	float TimeSeconds = 0.f;
 	float RealTimeSeconds = 0.f;

@@ -3,6 +3,7 @@
 #include "CoreMinimal.h"
 #include "Camera/PlayerCameraManager.h"
 #include "GameFramework/Controller.h"
+#include "InputCoreTypes.h"
 #include "PlayerController.generated.h"
 
 /** What a player's input goes to: the game, the user interface, or both. */
@@ -58,6 +59,25 @@ public:
 
 	void PostInitializeComponents() override;
 	void Destroyed() override;
+	/** Each tick the keys pressed since the last one become the just-pressed ones. */
+	void Tick(float DeltaSeconds) override;
+
+	/** The player's key states; made with the controller. */
+	UPROPERTY(Transient)
+	class UPlayerInput* PlayerInput = nullptr;
+
+	/** A key event for this player, as the viewport hands it over; false when the key is not the engine's. */
+	virtual bool InputKey(FKey Key, EInputEvent EventType, float AmountDepressed, bool bGamepad);
+
+	/** Whether the key was pressed since the tick before the controller's last one. */
+	UFUNCTION(BlueprintCallable, Category = "Game|Player")
+	bool WasInputKeyJustPressed(FKey Key) const;
+
+	UFUNCTION(BlueprintCallable, Category = "Game|Player")
+	bool WasInputKeyJustReleased(FKey Key) const;
+
+	UFUNCTION(BlueprintCallable, Category = "Game|Player")
+	bool IsInputKeyDown(FKey Key) const;
 
 	/** Runs a console command as typed by this player (through the engine's Exec); returns what it printed. */
 	virtual FString ConsoleCommand(const FString& Command, bool bWriteToLog = true);

@@ -5,6 +5,7 @@
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/SaveGame.h"
+#include "Engine/LatentActionManager.h"
 #include "Kismet/BlueprintFunctionLibrary.h"
 #include "UObject/Interface.h"
 #include "GameplayStatics.generated.h"
@@ -48,6 +49,18 @@ public:
 	/** The name of the world's map; without the play-in-editor prefix ("UEDPIE_0_") when bRemovePrefixString. */
 	UFUNCTION(BlueprintCallable, Category = "Game", meta = (WorldContext = "WorldContextObject"))
 	static FString GetCurrentLevelName(const UObject* WorldContextObject, bool bRemovePrefixString = true);
+
+	/**
+	 * Streams in the sub-level named LevelName (its short or long package name) and calls the latent completion once it
+	 * is loaded (and shown, with bMakeVisibleAfterLoad). While an action of the same callback target and UUID is pending,
+	 * the request is ignored.
+	 */
+	UFUNCTION(BlueprintCallable, meta = (WorldContext = "WorldContextObject", Latent = "", LatentInfo = "LatentInfo"), Category = "Game")
+	static void LoadStreamLevel(const UObject* WorldContextObject, FName LevelName, bool bMakeVisibleAfterLoad, bool bShouldBlockOnLoad, FLatentActionInfo LatentInfo);
+
+	/** Streams the sub-level out; the latent completion follows once it is unloaded. Ignored as LoadStreamLevel is. */
+	UFUNCTION(BlueprintCallable, meta = (WorldContext = "WorldContextObject", Latent = "", LatentInfo = "LatentInfo"), Category = "Game")
+	static void UnloadStreamLevel(const UObject* WorldContextObject, FName LevelName, FLatentActionInfo LatentInfo, bool bShouldBlockOnUnload);
 
 	UFUNCTION(BlueprintPure, Category = "Utilities|Time", meta = (WorldContext = "WorldContextObject"))
 	static float GetTimeSeconds(const UObject* WorldContextObject);

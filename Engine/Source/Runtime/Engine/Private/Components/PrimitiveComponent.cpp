@@ -5,6 +5,7 @@ UPrimitiveComponent::UPrimitiveComponent()
 	bRenderCustomDepth = 0;
 	CastShadow = 0;
 	bCastHiddenShadow = 0;
+	bReceivesDecals = 1;
 }
 
 void UPrimitiveComponent::SetRenderCustomDepth(bool bValue)

@@ -5,6 +5,7 @@
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/Info.h"
 #include "GameFramework/PlayerController.h"
+#include "GameFramework/PlayerInput.h"
 #include "GameFramework/WorldSettings.h"
 #include "Misc/OutputDevice.h"
 
@@ -117,6 +118,67 @@ void AController::Destroyed()
 APlayerController::APlayerController()
 {
 	PlayerCameraManagerClass = APlayerCameraManager::StaticClass();
+	PrimaryActorTick.bCanEverTick = true;
+}
+
+void APlayerController::Tick(float DeltaSeconds)
+{
+	Super::Tick(DeltaSeconds);
+	if (PlayerInput)
+	{
+		PlayerInput->ProcessInputStack();
+	}
+}
+
+bool APlayerController::InputKey(FKey Key, EInputEvent EventType, float AmountDepressed, bool bGamepad)
+{
+	if (!PlayerInput)
+	{
+		PlayerInput = NewObject<UPlayerInput>(this, TEXT("PlayerInput"), RF_Transient);
+	}
+	return PlayerInput->InputKey(Key, EventType, AmountDepressed, bGamepad);
+}
+
+bool APlayerController::WasInputKeyJustPressed(FKey Key) const
+{
+	return PlayerInput && PlayerInput->WasJustPressed(Key);
+}
+
+bool APlayerController::WasInputKeyJustReleased(FKey Key) const
+{
+	return PlayerInput && PlayerInput->WasJustReleased(Key);
+}
+
+bool APlayerController::IsInputKeyDown(FKey Key) const
+{
+	return PlayerInput && PlayerInput->IsPressed(Key);
+}
+
+bool UPlayerInput::InputKey(FKey Key, EInputEvent Event, float AmountDepressed, bool bGamepad)
+{
+	if (!Key.IsValid())
+	{
+		return false;
+	}
+	if (Event == IE_Pressed)
+	{
+		PendingPresses.Add(Key);
+		Down.Add(Key);
+	}
+	else if (Event == IE_Released)
+	{
+		PendingReleases.Add(Key);
+		Down.Remove(Key);
+	}
+	return true;
+}
+
+void UPlayerInput::ProcessInputStack()
+{
+	JustPressed = MoveTemp(PendingPresses);
+	JustReleased = MoveTemp(PendingReleases);
+	PendingPresses.Reset();
+	PendingReleases.Reset();
 }
 
 APlayerController::APlayerController(const FObjectInitializer& ObjectInitializer)

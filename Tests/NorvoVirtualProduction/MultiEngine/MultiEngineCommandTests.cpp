@@ -1,0 +1,241 @@
+#include "CoreMinimal.h"
+#include "Animations/NorvoAnimationManager.h"
+#include "Engine/LevelStreaming.h"
+#include "Engine/World.h"
+#include "EngineTestHelpers.h"
+#include "Levels/NorvoLevelSubsystem.h"
+#include "NorvoVirtualProductionSettings.h"
+#include "LogCapture.h"
+#include "Animations/NorvoTestSequences.h"
+#include "NorvoTestListeners.h"
+#include "NorvoTestProject.h"
+#include "NorvoTestSupport.h"
+#include "NorvoVirtualProductionServer.h"
+#include "UObject/StrongObjectPtr.h"
+#include "NorvoTrackingAPI/NorvoString.h"
+#include "NorvoVirtualProductionAPI/NorvoVirtualProductionServer.h"
+#include <gtest/gtest.h>
+#include <string>
+
+using NorvoTestListeners::GHeardEvents;
+
+namespace
+{
+	const int ServerPort = 10001;
+
+	/**
+	 * A follower engine in the test process, on a loopback address of its own, with its multi-engine server running;
+	 * the master is a UDP peer on another address, the one engine the follower's settings name.
+	 */
+	class MultiEngineFollower : public ::testing::Test
+	{
+	protected:
+		FLogCapture Log;
+		NorvoTest::FUdpPeer Master;
+		std::string MasterAddress = NorvoTest::MakeRandomLoopbackAddress();
+		std::string OwnAddress = NorvoTest::MakeRandomLoopbackAddress();
+		FNorvoTestProject Project{"[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nMode=ZVP_StudioProgram\n+OtherMultiEngineIps=" + MasterAddress + "\n"};
+		TUniquePtr<FScopedTestEngine> Engine;
+		TStrongObjectPtr<UObject> Listener;
+
+		void SetUp() override
+		{
+			GHeardEvents.Reset();
+			ASSERT_TRUE(Master.Bind(MasterAddress, ServerPort));
+			FEngineTestOptions Options = Project.MakeOptions();
+			Options.ExtraCommandLine = FString::Printf(TEXT("-multihome=%s"), UTF8_TO_TCHAR(OwnAddress.c_str()));
+			Engine = MakeUnique<FScopedTestEngine>(Options);
+			ASSERT_TRUE(Engine->IsRunning());
+			ASSERT_TRUE(Engine->StepFramesUntil([]() { return norvo::NorvoVirtualProductionServer::instance()->isRunning(); }, 20, 0.5f)) << TCHAR_TO_UTF8(*Log.Dump());
+			Listener.Reset(NewObject<UObject>(GetTransientPackage(), NorvoTestListeners::MakeMultiEngineListenerClass()));
+			FNorvoVirtualProductionServer::Get().SetListener(Listener.Get());
+		}
+
+		void TearDown() override
+		{
+			Listener.Reset();
+			Engine.Reset();
+		}
+
+		/**
+		 * Asks the follower for its timecode until it answers. The server takes datagrams in order and posts each
+		 * command to the game thread before it answers: once it answered, the commands sent before wait there.
+		 */
+		bool Settle()
+		{
+			for (int Attempt = 0; Attempt < 10; ++Attempt)
+			{
+				if (Master.SendTo(OwnAddress, ServerPort, "NVPS1 timecode?") && Master.Receive(1000).rfind("NVPS1 timecode ", 0) == 0)
+				{
+					return true;
+				}
+			}
+			return false;
+		}
+	};
+
+	struct FCommandCase
+	{
+		const char* Datagram;
+		/** What the listener hears; empty when it hears nothing. */
+		const TCHAR* Heard;
+		/** A line the command writes; empty when none. */
+		const TCHAR* LogLine;
+	};
+}
+
+// Each command of the master is posted to the game thread: nothing happens until the follower's game thread runs it.
+TEST_F(MultiEngineFollower, EachCommandOfTheMasterTakesEffectOnTheGameThread)
+{
+	const FCommandCase Cases[] = {
+		{"NVPS1 triggerCustom 7", TEXT("Custom 7"), TEXT("")},
+		// The bytes 1 to 8, least significant first.
+		{"NVPS1 triggerCustomEight 578437695752307201", TEXT("Eight 1 2 3 4 5 6 7 8"), TEXT("")},
+		{"NVPS1 triggerCustomInt -42", TEXT("Int -42"), TEXT("")},
+		// No recorder takes here: the command warns and the listener hears it all the same.
+		{"NVPS1 startRecord", TEXT("StartRecord"), TEXT("Received event to start record but already recording")},
+		{"NVPS1 stopRecord", TEXT("StopRecord"), TEXT("Received event to stop record but already stopped")},
+		{"NVPS1 triggerAnimationKey One", TEXT("AnimationKey One"), TEXT("")},
+		{"NVPS1 triggerAnimation 97", TEXT("AnimationKey a"), TEXT("")},
+		{"NVPS1 selectCamera 2", TEXT(""), TEXT("Cutting to camera 3")},
+	};
+	for (const FCommandCase& Case : Cases)
+	{
+		GHeardEvents.Reset();
+		ASSERT_TRUE(Master.SendTo(OwnAddress, ServerPort, Case.Datagram));
+		ASSERT_TRUE(Settle()) << Case.Datagram;
+		EXPECT_EQ(GHeardEvents.Num(), 0) << Case.Datagram << ": nothing runs on the server's thread";
+		Engine->PumpGameThread();
+		const TArray<FString> Expected = FString(Case.Heard).IsEmpty() ? TArray<FString>() : TArray<FString>({Case.Heard});
+		EXPECT_EQ(GHeardEvents, Expected) << Case.Datagram;
+		if (!FString(Case.LogLine).IsEmpty())
+		{
+			EXPECT_EQ(Log.Count(Case.LogLine, TEXT("LogNorvoVirtualProduction")), 1) << Case.Datagram;
+		}
+	}
+}
+
+TEST_F(MultiEngineFollower, ListenersThatAreGoneOrForeignHearNothing)
+{
+	FNorvoVirtualProductionServer::Get().SetListener(NewObject<UObject>());
+	ASSERT_TRUE(Master.SendTo(OwnAddress, ServerPort, "NVPS1 triggerCustom 1"));
+	ASSERT_TRUE(Settle());
+	Engine->PumpGameThread();
+
+	UObject* Transient = NewObject<UObject>(GetTransientPackage(), NorvoTestListeners::MakeMultiEngineListenerClass());
+	FNorvoVirtualProductionServer::Get().SetListener(Transient);
+	Transient->MarkPendingKill();
+	CollectGarbage(RF_NoFlags);
+	ASSERT_TRUE(Master.SendTo(OwnAddress, ServerPort, "NVPS1 triggerCustom 2"));
+	ASSERT_TRUE(Settle());
+	Engine->PumpGameThread();
+	EXPECT_EQ(GHeardEvents.Num(), 0);
+}
+
+// An engine outside the stage is not obeyed; its datagrams are counted in one line a minute, not one each.
+TEST_F(MultiEngineFollower, DatagramsFromAnAddressThatIsNoEngineOfTheStageChangeNothing)
+{
+	NorvoTest::FUdpPeer Stranger;
+	const std::string StrangerAddress = NorvoTest::MakeRandomLoopbackAddress();
+	ASSERT_TRUE(Stranger.Bind(StrangerAddress, 0));
+	for (int Index = 0; Index < 5; ++Index)
+	{
+		ASSERT_TRUE(Stranger.SendTo(OwnAddress, ServerPort, "NVPS1 triggerCustom 9"));
+		ASSERT_TRUE(Stranger.SendTo(OwnAddress, ServerPort, "NVPS1 play"));
+	}
+	// The stranger's question goes unanswered: the master's is the one answered.
+	ASSERT_TRUE(Stranger.SendTo(OwnAddress, ServerPort, "NVPS1 timecode?"));
+	ASSERT_TRUE(Settle());
+	Engine->PumpGameThread();
+	Engine->StepFrames(2);
+	EXPECT_EQ(GHeardEvents.Num(), 0);
+	EXPECT_EQ(Stranger.Receive(0), "<timed out>");
+	const FString Line = FString::Printf(TEXT("Dropped 1 multi-engine datagram(s) from %s, which is not one of the configured engines"), UTF8_TO_TCHAR(StrangerAddress.c_str()));
+	EXPECT_EQ(Log.Count(Line, TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Warning), 1) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_EQ(Log.Count(TEXT("Dropped")), 1);
+	EXPECT_FALSE(Log.Contains(TEXT("Play in editor started")));
+}
+
+TEST_F(MultiEngineFollower, MalformedAndTruncatedDatagramsChangeNothing)
+{
+	const std::string Garbage[] = {"", "NVPS1", "NVPS1 ", "NVPS1 triggerCustom", "NVPS1 triggerCustom -1", "NVPS1 triggerCustomEight 1 2",
+		"NVPS1 triggerAnimationKey ../../Maps", "NVPS1 triggerAnimationKey " + std::string(100, 'A'), "NVPS1 triggerCustomInt 99999999999",
+		std::string("NVPS1 triggerCustom 7\0\0\0", 24), std::string("\xff\xfe\x00\x01 NVPS1 play", 16), "NVPS2 triggerCustom 7",
+		"NVPS1 triggerCustom " + std::string(1000, '7')};
+	for (const std::string& Datagram : Garbage)
+	{
+		ASSERT_TRUE(Master.SendTo(OwnAddress, ServerPort, Datagram.data(), Datagram.size()));
+	}
+	ASSERT_TRUE(Settle());
+	Engine->PumpGameThread();
+	EXPECT_EQ(GHeardEvents.Num(), 0);
+	// The server still serves.
+	ASSERT_TRUE(Master.SendTo(OwnAddress, ServerPort, "NVPS1 triggerCustom 3"));
+	ASSERT_TRUE(Settle());
+	Engine->PumpGameThread();
+	EXPECT_EQ(GHeardEvents, TArray<FString>({TEXT("Custom 3")}));
+}
+
+// One address list may name the whole stage: the engine leaves itself out, so it never commands itself.
+TEST_F(MultiEngineFollower, TheAddressQueryNamesTheOtherEnginesOnly)
+{
+	FIPv4Address Own;
+	FIPv4Address Other;
+	ASSERT_TRUE(FIPv4Address::Parse(UTF8_TO_TCHAR(OwnAddress.c_str()), Own));
+	ASSERT_TRUE(FIPv4Address::Parse(UTF8_TO_TCHAR(MasterAddress.c_str()), Other));
+	FNorvoVirtualProductionServer& Bridge = FNorvoVirtualProductionServer::Get();
+
+	Bridge.SetIps({Own, Other});
+	norvo::NorvoString Text(256);
+	ASSERT_TRUE(Bridge.getIpAddresses(Text));
+	EXPECT_EQ(std::string(Text.c_str()), MasterAddress);
+
+	Bridge.SetIps({Own});
+	Text = "unchanged";
+	EXPECT_FALSE(Bridge.getIpAddresses(Text));
+	EXPECT_EQ(std::string(Text.c_str()), "unchanged");
+	Bridge.SetIps({Other});
+}
+
+// The master's trigger plays here and goes no further, even when this engine names the master too; the key is whole.
+TEST_F(MultiEngineFollower, ATriggerFromTheMasterIsNotSentOnAndOwnTriggersSendTheWholeKey)
+{
+	ASSERT_TRUE(Master.SendTo(OwnAddress, ServerPort, "NVPS1 triggerAnimationKey One"));
+	ASSERT_TRUE(Settle());
+	Engine->PumpGameThread();
+	EXPECT_EQ(GHeardEvents, TArray<FString>({TEXT("AnimationKey One")}));
+	// Only the timecode answers came back: no trigger.
+	EXPECT_EQ(Master.Receive(0), "<timed out>");
+
+	// A trigger of this engine's own goes out whole: "One", not the letter O; a key that is not registered goes nowhere.
+	NorvoTestSequences::MakeSequence(TEXT("Wave"));
+	UNorvoAnimationManager::Get()->AddAnimation(TEXT("One"), NorvoTestSequences::PathOf(TEXT("Wave")));
+	UNorvoAnimationManager::Get()->TriggerAnimation(Engine->GetEditorWorld(), TEXT("Two"));
+	UNorvoAnimationManager::Get()->TriggerAnimation(Engine->GetEditorWorld(), TEXT("One"));
+	EXPECT_EQ(Master.Receive(3000), "NVPS1 triggerAnimationKey One");
+}
+
+// The master's level index is applied to the follower's own sub-level list; only a master tells the others of a switch.
+TEST_F(MultiEngineFollower, ALevelSelectStreamsThatSubLevelAndOnlyTheMasterPassesSwitchesOn)
+{
+	UWorld* EditorWorld = Engine->GetEditorWorld();
+	for (const TCHAR* PackageName : {TEXT("/Game/Maps/Sub/A"), TEXT("/Game/Maps/Sub/B")})
+	{
+		ULevelStreaming* LevelStreaming = NewObject<ULevelStreaming>(EditorWorld, ULevelStreamingDynamic::StaticClass());
+		LevelStreaming->SetWorldAssetByPackageName(FName(PackageName));
+		EditorWorld->AddStreamingLevel(LevelStreaming);
+	}
+	ASSERT_TRUE(Engine->StartPlayInEditor());
+	ASSERT_TRUE(Master.SendTo(OwnAddress, ServerPort, "NVPS1 selectLevel 1"));
+	ASSERT_TRUE(Master.SendTo(OwnAddress, ServerPort, "NVPS1 selectLevel 7"));
+	ASSERT_TRUE(Settle());
+	ASSERT_TRUE(Engine->StepFramesUntil([]() { return UNorvoLevelSubsystem::Get()->GetActiveStreamingLevelIdx() == 1; }, 20));
+	Engine->StepFrames(3);
+	EXPECT_EQ(Master.Receive(0), "<timed out>") << "a follower does not pass the switch on";
+
+	GetMutableDefault<UNorvoVirtualProductionSettings>()->bMultiEngineMaster = true;
+	ASSERT_TRUE(UNorvoLevelSubsystem::Get()->SelectLevel(0));
+	ASSERT_TRUE(Engine->StepFramesUntil([]() { return UNorvoLevelSubsystem::Get()->GetActiveStreamingLevelIdx() == 0 && !UNorvoLevelSubsystem::Get()->IsSwitching(); }, 20));
+	GetMutableDefault<UNorvoVirtualProductionSettings>()->bMultiEngineMaster = false;
+	EXPECT_EQ(Master.Receive(3000), "NVPS1 selectLevel 0");
+}

@@ -1,0 +1,165 @@
+#include "CoreMinimal.h"
+#include "EngineTestHelpers.h"
+#include "LogCapture.h"
+#include "NorvoTestProject.h"
+#include "NorvoTestSupport.h"
+#include "NorvoVirtualProductionServer.h"
+#include "TestTempDirectory.h"
+#include "NorvoVirtualProductionAPI/NorvoVirtualProductionServer.h"
+#include <gtest/gtest.h>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+	/** A follower engine: the editor host as a process of its own on a copy of the example project and its own address. */
+	class FFollowerHost
+	{
+	public:
+		FFollowerHost(const std::string& InAddress, const std::string& MasterAddress)
+			: Address(InAddress)
+		{
+			namespace fs = std::filesystem;
+			const fs::path Project = fs::path(Temp.Path()) / "Stage";
+			fs::copy(NORVO_STAGE_PROJECT_DIR, Project, fs::copy_options::recursive);
+			fs::remove_all(Project / "Saved");
+			std::ofstream(Project / "Config" / "DefaultGame.ini", std::ios::app)
+				<< "\n[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nbDisableMultiEngine=False\nMode=ZVP_StudioProgram\n"
+				<< "bMultiEngineMaster=False\n+OtherMultiEngineIps=" << MasterAddress << "\n";
+			LogPath = (Project / "Saved/Logs/Stage.log").string();
+			const std::string Output = (fs::path(Temp.Path()) / "output.txt").string();
+			std::vector<std::string> Arguments = {EDITOR_HOST_PATH, (Project / "Stage.uproject").string(), "-multihome=" + Address};
+			std::vector<char*> Argv;
+			for (std::string& Argument : Arguments)
+			{
+				Argv.push_back(Argument.data());
+			}
+			Argv.push_back(nullptr);
+			posix_spawn_file_actions_t Actions;
+			posix_spawn_file_actions_init(&Actions);
+			posix_spawn_file_actions_addopen(&Actions, 1, Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+			posix_spawn_file_actions_adddup2(&Actions, 1, 2);
+			if (posix_spawn(&Pid, EDITOR_HOST_PATH, &Actions, nullptr, Argv.data(), environ) != 0)
+			{
+				Pid = -1;
+			}
+			posix_spawn_file_actions_destroy(&Actions);
+		}
+
+		~FFollowerHost()
+		{
+			if (Pid > 0)
+			{
+				kill(Pid, SIGKILL);
+				waitpid(Pid, nullptr, 0);
+			}
+		}
+
+		bool IsStarted() const { return Pid > 0; }
+
+		std::string Log() const
+		{
+			std::ifstream Stream(LogPath);
+			std::stringstream Text;
+			Text << Stream.rdbuf();
+			return Text.str();
+		}
+
+		size_t Count(const std::string& Line) const
+		{
+			const std::string Text = Log();
+			size_t Found = 0;
+			for (size_t At = Text.find(Line); At != std::string::npos; At = Text.find(Line, At + 1))
+			{
+				++Found;
+			}
+			return Found;
+		}
+
+		/** Waits (real time, bounded) until the follower's log holds the line Times times. */
+		bool WaitForLine(const std::string& Line, size_t Times = 1, double TimeoutSeconds = 30.0) const
+		{
+			const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(TimeoutSeconds);
+			while (Count(Line) < Times)
+			{
+				if (std::chrono::steady_clock::now() > Deadline)
+				{
+					return false;
+				}
+				std::this_thread::sleep_for(std::chrono::milliseconds(20));
+			}
+			return true;
+		}
+
+		/** Asks the host to stop as Ctrl-C does; its exit code, or -1 when it did not end in time. */
+		int Stop()
+		{
+			kill(Pid, SIGINT);
+			int Status = 0;
+			for (int Attempt = 0; Attempt < 3000; ++Attempt)
+			{
+				if (waitpid(Pid, &Status, WNOHANG) == Pid)
+				{
+					Pid = -1;
+					return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+				}
+				std::this_thread::sleep_for(std::chrono::milliseconds(20));
+			}
+			return -1;
+		}
+
+	private:
+		std::string Address;
+		FTestTempDirectory Temp;
+		std::string LogPath;
+		pid_t Pid = -1;
+	};
+}
+
+// A master engine (this test's) and a follower host process, each on its own loopback address: the master's commands
+// reach the follower over real UDP and act there.
+TEST(MultiEngineStage, TheMastersCommandsActOnAFollowerHostProcess)
+{
+	FLogCapture Log;
+	const std::string MasterAddress = NorvoTest::MakeRandomLoopbackAddress();
+	const std::string FollowerAddress = NorvoTest::MakeRandomLoopbackAddress();
+	FNorvoTestProject Project("[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nbMultiEngineMaster=True\n+OtherMultiEngineIps=" + FollowerAddress + "\n");
+	FEngineTestOptions Options = Project.MakeOptions();
+	Options.ExtraCommandLine = FString::Printf(TEXT("-multihome=%s"), UTF8_TO_TCHAR(MasterAddress.c_str()));
+	FScopedTestEngine Master(Options);
+	ASSERT_TRUE(Master.IsRunning());
+	ASSERT_TRUE(Master.StepFramesUntil([]() { return norvo::NorvoVirtualProductionServer::instance()->isRunning(); }, 20, 0.5f));
+
+	FFollowerHost Follower(FollowerAddress, MasterAddress);
+	ASSERT_TRUE(Follower.IsStarted());
+	ASSERT_TRUE(Follower.WaitForLine("Started Norvo Virtual Production server")) << Follower.Log();
+
+	EXPECT_TRUE(FNorvoVirtualProductionServer::BroadcastPlay());
+	EXPECT_TRUE(Follower.WaitForLine("Play in editor started")) << Follower.Log();
+
+	EXPECT_TRUE(FNorvoVirtualProductionServer::BroadcastSelectCamera(1));
+	EXPECT_TRUE(Follower.WaitForLine("Cutting to camera 2")) << Follower.Log();
+
+	// The follower's recorder takes the start: its Take Recorder has nothing to record here, so it refuses the take.
+	EXPECT_TRUE(FNorvoVirtualProductionServer::BroadcastStartRecord());
+	EXPECT_TRUE(Follower.WaitForLine("Take recorder is in Edit/Review mode or there are no sources to record from")) << Follower.Log();
+	EXPECT_TRUE(FNorvoVirtualProductionServer::BroadcastStopRecord());
+	EXPECT_TRUE(Follower.WaitForLine("Received event to stop record but already stopped")) << Follower.Log();
+
+	EXPECT_TRUE(FNorvoVirtualProductionServer::BroadcastStop());
+	EXPECT_TRUE(Follower.WaitForLine("Play in editor ended")) << Follower.Log();
+
+	EXPECT_EQ(Follower.Stop(), 0) << Follower.Log();
+	EXPECT_EQ(Follower.Count("Cutting to camera"), 1u);
+}
