@@ -2,6 +2,7 @@
 #include "HAL/FileManager.h"
 #include "HeadlessTestSupport.h"
 #include "INorvoVirtualProduction.h"
+#include "Levels/NorvoLevelSubsystem.h"
 #include "LogCapture.h"
 #include "Misc/App.h"
 #include "Misc/FileHelper.h"
@@ -74,12 +75,22 @@ TEST_F(FHeadlessRemoteControlTest, EveryFunctionAnswersItsCallerThroughRemoteCon
 	const std::string TimecodeJson = "{\"Hours\":" + std::to_string(Timecode.Hours) + ",\"Minutes\":" + std::to_string(Timecode.Minutes) + ",\"Seconds\":"
 		+ std::to_string(Timecode.Seconds) + ",\"Frames\":" + std::to_string(Timecode.Frames) + ",\"bDropFrameFormat\":" + (Timecode.bDropFrameFormat ? "true" : "false") + "}";
 	UObject* Listener = NewObject<UNorvoHeadlessSettings>(GetTransientPackage(), TEXT("HeadlessListener"));
+	ASSERT_NE(UNorvoLevelSubsystem::Get(), nullptr);
+	const FLevels Levels = UNorvoLevelSubsystem::Get()->GetLevels();
+	nlohmann::ordered_json LevelsJson = {{"PersistentLevel", Utf8(Levels.PersistentLevel)}, {"SubLevels", nlohmann::ordered_json::array()}};
+	for (const FString& SubLevel : Levels.SubLevels)
+	{
+		LevelsJson["SubLevels"].push_back(Utf8(SubLevel));
+	}
+	EXPECT_FALSE(Levels.PersistentLevel.IsEmpty());
 
 	const FLibraryCall Calls[] = {
 		{"ConfigureSocket", "{\"Address\": \"127.0.0.1\", \"Port\": " + std::to_string(Receiver.Port()) + "}", "true"},
 		{"ConfigureSocket", R"({"Address": "controller.example", "Port": 4000})", "false"},
 		{"GetEngineStatus", "", OwnStatus},
+		{"GetLevels", "", LevelsJson.dump()},
 		{"GetLocalIpAddress", "", "\"127.0.0.1\""},
+		{"GetPersistentLevelsNames", "", "[]"},
 		{"GetPluginVersion", "", "\"" + (Version.IsEmpty() ? std::string("Not Found") : Utf8(Version)) + "\""},
 		{"GetStatuses", "", "{\"Master\":" + OwnStatus + ",\"Followers\":[]}"},
 		{"GetStatusValue", R"({"Status": {"IndicatorColour": {"R": 0, "G": 1, "B": 0, "A": 1}, "Message": ""}})", "1"},
@@ -96,6 +107,8 @@ TEST_F(FHeadlessRemoteControlTest, EveryFunctionAnswersItsCallerThroughRemoteCon
 		{"SendSocketEvent", R"({"Event": "Ping", "Data": "[1]"})", "false"},
 		{"SetPlay", R"({"Play": false})", "false"},
 		{"SetRecord", R"({"Record": false})", "false"},
+		{"SetStreamLevel", R"({"Level": ""})", "false"},
+		{"SetStreamLevel", R"({"Level": "NoSuchSubLevel"})", "false"},
 		{"SubscribeHeadlessBluePrint", "{\"InDelegate\": \"" + Utf8(Listener->GetPathName()) + "\"}", ""},
 		// No receiver implements the interface and this engine forwards nothing: nothing happened.
 		{"TriggerBluePrint", R"({"Value": 3})", "false"},

@@ -2,6 +2,7 @@
 
 #include "HAL/FileManager.h"
 #include "INorvoVirtualProduction.h"
+#include "Levels/NorvoLevelSubsystem.h"
 #include "IPAddress.h"
 #include "Misc/App.h"
 #include "Misc/OutputDevice.h"
@@ -47,6 +48,12 @@ FEngineStatus UNorvoHeadlessFunctionLibrary::GetEngineStatus()
 	return Status;
 }
 
+FLevels UNorvoHeadlessFunctionLibrary::GetLevels()
+{
+	UNorvoLevelSubsystem* Levels = UNorvoLevelSubsystem::Get();
+	return Levels ? Levels->GetLevels() : FLevels();
+}
+
 FString UNorvoHeadlessFunctionLibrary::GetLocalIpAddress()
 {
 	ISocketSubsystem* SocketSubsystem = ISocketSubsystem::Get(PLATFORM_SOCKETSUBSYSTEM);
@@ -62,6 +69,12 @@ FString UNorvoHeadlessFunctionLibrary::GetLocalIpAddress()
 	bool bCanBindAll = false;
 	TSharedRef<FInternetAddr> HostAddress = SocketSubsystem->GetLocalHostAddr(*GLog, bCanBindAll);
 	return HostAddress->IsValid() ? HostAddress->ToString(false) : FString();
+}
+
+TArray<FString> UNorvoHeadlessFunctionLibrary::GetPersistentLevelsNames()
+{
+	UNorvoLevelSubsystem* Levels = UNorvoLevelSubsystem::Get();
+	return Levels ? Levels->GetPersistentLevelsNames() : TArray<FString>();
 }
 
 FString UNorvoHeadlessFunctionLibrary::GetPluginVersion()
@@ -208,6 +221,12 @@ bool UNorvoHeadlessFunctionLibrary::SetRecord(bool Record)
 		return false;
 	}
 	return Record ? Recorder->StartRecordActor(FApp::GetTimecode(), false) : Recorder->StopRecordActor(false);
+}
+
+bool UNorvoHeadlessFunctionLibrary::SetStreamLevel(FString Level)
+{
+	UNorvoLevelSubsystem* Levels = UNorvoLevelSubsystem::Get();
+	return Levels && Levels->SetStreamLevel(Level);
 }
 
 void UNorvoHeadlessFunctionLibrary::SubscribeHeadlessBluePrint(UObject* InDelegate)

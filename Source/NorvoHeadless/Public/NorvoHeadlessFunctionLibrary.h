@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "Kismet/BlueprintFunctionLibrary.h"
+#include "Levels/NorvoLevels.h"
 #include "Misc/Timecode.h"
 #include "NorvoStatus.h"
 #include "NorvoHeadlessFunctionLibrary.generated.h"
@@ -53,9 +54,17 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Norvo | Headless", meta = (ToolTip = "Get engine status"))
 	static FEngineStatus GetEngineStatus();
 
+	/** Gets the current streaming levels and the persistent level */
+	UFUNCTION(BlueprintCallable, Category = "Norvo | Headless", meta = (ToolTip = "Gets the current streaming levels and the persistent level"))
+	static FLevels GetLevels();
+
 	/** Get local ip address */
 	UFUNCTION(BlueprintCallable, Category = "Norvo | Headless", meta = (ToolTip = "Get local ip address"))
 	static FString GetLocalIpAddress();
+
+	/** Get all maps (levels) names */
+	UFUNCTION(BlueprintCallable, Category = "Norvo | Headless", meta = (ToolTip = "Get all maps (levels) names"))
+	static TArray<FString> GetPersistentLevelsNames();
 
 	/** Get Plugin version */
 	UFUNCTION(BlueprintCallable, Category = "Norvo | Headless", meta = (ToolTip = "Get Plugin version"))
@@ -112,6 +121,10 @@ public:
 	/** Record/StopStop with take recorder */
 	UFUNCTION(BlueprintCallable, Category = "Norvo | Headless", meta = (ToolTip = "Record/StopStop with take recorder"))
 	static bool SetRecord(bool Record);
+
+	/** set stream level */
+	UFUNCTION(BlueprintCallable, Category = "Norvo | Headless", meta = (ToolTip = "set stream level"))
+	static bool SetStreamLevel(FString Level);
 
 	/** Set Delegate */
 	UFUNCTION(BlueprintCallable, Category = "Norvo | Headless", meta = (ToolTip = "Set Delegate"))
