@@ -26,14 +26,21 @@ public class NorvoVirtualProductionEditor : ModuleRules
 
 		PrivateDependencyModuleNames.AddRange(new string[]
 		{
+			"AjaMedia",
+			"AjaMediaOutput",
 			"AssetRegistry",
 			"AssetTools",
+			"BlackmagicMedia",
+			"BlackmagicMediaOutput",
 			"EditorScriptingUtilities",
 			"EditorStyle",
 			"LevelEditor",
 			"LiveLink",
 			"LiveLinkComponents",
 			"LiveLinkInterface",
+			"Media",
+			"MediaAssets",
+			"MediaUtils",
 			"MovieScene",
 			"MovieSceneCaptureDialog",
 			"MovieSceneTracks",
@@ -44,6 +51,7 @@ public class NorvoVirtualProductionEditor : ModuleRules
 			"TakeRecorder",
 			"TakeRecorderSources",
 			"TakesCore",
+			"TimeManagement",
 			"UMG",
 		});
 	}

@@ -184,7 +184,8 @@ TEST(TabRegistry, PanelsOpenOnceTheLevelEditorHasATabManagerAndEachNewOneGetsThe
 	ASSERT_TRUE(Manager.IsValid());
 	const FName TakeLogId = RegisteredTabId(TEXT("NorvoTakeLog"));
 	EXPECT_EQ(TakeLogId, FName(TEXT("/NorvoTessaly/Editor/NorvoTakeLog.NorvoTakeLog_ActiveTab")));
-	const TArray<FString> PanelSpawners = {TEXT("/NorvoTessaly/Editor/NorvoStatus.NorvoStatus_ActiveTab"), TakeLogId.ToString()};
+	// The panels, and once with them the Fill and Key output viewport tabs.
+	const TArray<FString> PanelSpawners = {TEXT("/NorvoTessaly/Editor/NorvoStatus.NorvoStatus_ActiveTab"), TakeLogId.ToString(), TEXT("NorvoFillOutputViewport"), TEXT("NorvoKeyOutputViewport")};
 	EXPECT_EQ(SortedSpawnerIds(Manager), PanelSpawners);
 	TSharedPtr<FTabSpawnerEntry> Spawner = Manager->FindTabSpawnerFor(TakeLogId);
 	ASSERT_TRUE(Spawner.IsValid());

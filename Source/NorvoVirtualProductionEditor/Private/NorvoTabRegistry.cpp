@@ -7,6 +7,9 @@
 #include "Framework/Docking/TabManager.h"
 #include "IBlutilityModule.h"
 #include "LevelEditor.h"
+#include "LevelViewportLayout.h"
+#include "NorvoVPEditorSubsystem.h"
+#include "NorvoVirtualProductionEditorStyle.h"
 #include "Modules/ModuleManager.h"
 #include "NorvoTabManager.h"
 #include "NorvoVirtualProductionEditorModule.h"
@@ -150,6 +153,68 @@ void FNorvoTabRegistry::RegisterTabSpawner(FName TabId)
 		}
 		// The editor brings back the editor utility widgets it has loaded; the panels are among them.
 		Blutility->AddLoadedScriptUI(Entry->Blueprint);
+		RegisterOutputTabSpawners(TabManager.ToSharedRef(), MenuGroup.ToSharedRef());
+	}
+}
+
+const FName FNorvoTabRegistry::FillOutputTabId(TEXT("NorvoFillOutputViewport"));
+const FName FNorvoTabRegistry::KeyOutputTabId(TEXT("NorvoKeyOutputViewport"));
+
+void FNorvoTabRegistry::RegisterOutputTabSpawners(const TSharedRef<FTabManager>& TabManager, const TSharedRef<FWorkspaceItem>& MenuGroup)
+{
+	if (!UNorvoVPEditorSubsystem::Get())
+	{
+		return;
+	}
+	struct FOutputTab
+	{
+		FName TabId;
+		FText Label;
+		FName LayoutType;
+	};
+	const FOutputTab OutputTabs[] = {
+		{FillOutputTabId, NSLOCTEXT("NorvoOutputTabs", "NorvoFillOutputViewport", "Fill Output"), UNorvoVPEditorSubsystem::FillViewportTypeName},
+		{KeyOutputTabId, NSLOCTEXT("NorvoOutputTabs", "NorvoKeyOutputViewport", "Key Output"), UNorvoVPEditorSubsystem::KeyViewportTypeName},
+	};
+	for (const FOutputTab& OutputTab : OutputTabs)
+	{
+		if (TabManager->HasTabSpawner(OutputTab.TabId))
+		{
+			continue;
+		}
+		TabManager->RegisterTabSpawner(OutputTab.TabId, FOnSpawnTab::CreateRaw(this, &FNorvoTabRegistry::SpawnOutputViewportTab, OutputTab.Label, OutputTab.LayoutType))
+			.SetDisplayName(OutputTab.Label)
+			.SetTooltipText(NSLOCTEXT("NorvoOutputTabs", "OutputTabToolTip", "Open a Norvo output viewport tab."))
+			.SetIcon(TabIcon)
+			.SetGroup(MenuGroup);
+	}
+}
+
+TSharedRef<SDockTab> FNorvoTabRegistry::SpawnOutputViewportTab(const FSpawnTabArgs& SpawnTabArgs, FText Label, FName LayoutType)
+{
+	TSharedRef<SDockTab> SpawnedTab = SNew(SDockTab).Label(Label);
+	SpawnedTab->SetTabIcon(FNorvoVirtualProductionEditorStyle::Get().GetBrush(TEXT("NorvoVirtualProductionPlugin.Icon.Small")));
+	SpawnedTab->SetOnTabClosed(SDockTab::FOnTabClosedCallback::CreateRaw(this, &FNorvoTabRegistry::OnOutputTabClosed, LayoutType));
+	FLevelEditorModule* LevelEditor = FModuleManager::GetModulePtr<FLevelEditorModule>(TEXT("LevelEditor"));
+	if (LevelEditor && LevelEditor->GetViewportType(LayoutType))
+	{
+		// A one-pane layout of the output type, keyed by the tab's id (which says Key for the Key output).
+		FAssetEditorViewportConstructionArgs Args;
+		Args.ConfigKey = SpawnTabArgs.GetTabId().TabType;
+		Args.bRealtime = true;
+		const TSharedRef<ILevelViewportLayoutEntity> Pane = LevelEditor->FactoryViewport(LayoutType, Args);
+		SpawnedTab->SetContent(Pane->AsWidget());
+		OutputTabContents.Add(&SpawnedTab.Get(), Pane);
+	}
+	return SpawnedTab;
+}
+
+void FNorvoTabRegistry::OnOutputTabClosed(TSharedRef<SDockTab> ClosedTab, FName LayoutType)
+{
+	TSharedPtr<ILevelViewportLayoutEntity> Pane;
+	if (OutputTabContents.RemoveAndCopyValue(&ClosedTab.Get(), Pane) && Pane.IsValid())
+	{
+		Pane->OnLayoutDestroyed();
 	}
 }
 

@@ -5,6 +5,8 @@
 #include "UObject/WeakObjectPtr.h"
 
 class FSpawnTabArgs;
+class FWorkspaceItem;
+class ILevelViewportLayoutEntity;
 class FTabManager;
 class SDockTab;
 class UEditorUtilityWidgetBlueprint;
@@ -47,11 +49,22 @@ public:
 	const TArray<FNorvoTabEntry>& GetTabs() const { return Tabs; }
 	const FNorvoTabEntry* FindTab(FName TabId) const;
 
+	/** The ids of the output viewport tabs. */
+	static const FName FillOutputTabId;
+	static const FName KeyOutputTabId;
+
 private:
 	FNorvoTabRegistry();
 
 	TSharedRef<SDockTab> SpawnEditorUtilityTab(const FSpawnTabArgs& SpawnTabArgs, FNorvoTabEntry Entry);
 	void OnEditorUtilityTabClosed(TSharedRef<SDockTab> ClosedTab, UEditorUtilityWidgetBlueprint* Blueprint);
+	/** The Fill and Key output viewport tabs, registered once with the panels' tab manager. */
+	void RegisterOutputTabSpawners(const TSharedRef<FTabManager>& TabManager, const TSharedRef<FWorkspaceItem>& MenuGroup);
+	TSharedRef<SDockTab> SpawnOutputViewportTab(const FSpawnTabArgs& SpawnTabArgs, FText Label, FName LayoutType);
+	void OnOutputTabClosed(TSharedRef<SDockTab> ClosedTab, FName LayoutType);
+
+	/** The viewport pane of each open output tab: it lives as long as its tab, as the level editor's own viewports do. */
+	TMap<SDockTab*, TSharedPtr<ILevelViewportLayoutEntity>> OutputTabContents;
 
 	FDelegateHandle TabManagerChangedHandle;
 	/** Weak, so a listener that is destroyed without unsubscribing is skipped rather than called. */

@@ -386,3 +386,33 @@ INSTANTIATE_TEST_SUITE_P(Sessions, EditorHostPlayTest,
 			{"Game world Stage began play.", "Engine is initialized (GameEngine)", "Command not recognized: PIE.Start", "Ran 5 frames: exiting.", "Destroyed Game world /Game/Maps/Stage.Stage."},
 			{"Module 'LevelEditor' loaded", "Play in editor started", "Map changed"}}),
 	[](const ::testing::TestParamInfo<FPlayCase>& Info) { return std::string(Info.param.Name); });
+
+TEST(EditorHost, RunsOnTheCaptureCardsItIsGivenAndWithoutOnesItCannotRead)
+{
+	FTestTempDirectory Temp;
+	const std::string Broken = Temp / "Broken.json";
+	std::ofstream(Broken) << "{\"Cards\": [{\"Vendor\": \"Other\"}]}";
+	struct FCase
+	{
+		std::string Argument;
+		std::string ExpectedLine;
+	};
+	const FCase Cases[] = {
+		{"", "StandInCaptureCards/Default.json: 0 AJA, 1 Blackmagic."},
+		{"-CaptureCards=TwoAjaCards", "StandInCaptureCards/TwoAjaCards.json: 2 AJA, 0 Blackmagic."},
+		{"-CaptureCards=" + Broken, "Capture card description '" + Broken + "': Cards[0].Vendor: must be \"AJA\" or \"Blackmagic\". No capture card is installed."},
+	};
+	for (const FCase& Case : Cases)
+	{
+		std::vector<std::string> Arguments = {"-Frames=3"};
+		if (!Case.Argument.empty())
+		{
+			Arguments.push_back(Case.Argument);
+		}
+		FHostProcess Host(Arguments);
+		ASSERT_EQ(Host.WaitForExit(), 0) << Host.Output();
+		const std::string Log = Host.Log();
+		EXPECT_TRUE(Contains(Log, Case.ExpectedLine)) << Case.Argument << "\n" << Log;
+		EXPECT_TRUE(Contains(Log, "Ran 3 frames: exiting.")) << Log;
+	}
+}

@@ -1,12 +1,14 @@
 #include "EditorAssetLibrary.h"
 #include "AssetRegistry/AssetRegistryModule.h"
 #include "AssetRegistry/IAssetRegistry.h"
+#include "Editor.h"
 #include "FileHelpers.h"
 #include "HAL/FileManager.h"
 #include "IAssetTools.h"
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 #include "UObject/Package.h"
+#include "UObject/UObjectIterator.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogEditorAssetLibrary, Log, All);
 
@@ -68,6 +70,79 @@ namespace
 			return false;
 		}
 		return FPackageName::TryConvertLongPackageNameToFilename(Path, OutFolder);
+	}
+
+	/** Deleting assets is editor work, and not done while a session plays in the editor. */
+	bool CheckIfInEditorAndPIE(const TCHAR* Function)
+	{
+		if (!GIsEditor || !GEditor)
+		{
+			UE_LOG(LogEditorAssetLibrary, Error, TEXT("%s: the editor is not running."), Function);
+			return false;
+		}
+		if (GEditor->PlayWorld)
+		{
+			UE_LOG(LogEditorAssetLibrary, Error, TEXT("%s: the editor is playing; assets are not changed during play."), Function);
+			return false;
+		}
+		return true;
+	}
+
+	/**
+	 * "/Game/Folder/" or "/Game//Folder" as "/Game/Folder": a folder under a mounted content root, without the
+	 * trailing slash; empty, with the reason, for anything else (a relative path, "..", a file-system path).
+	 */
+	FString ToLongPackagePath(const FString& AnyPath, FString& OutReason)
+	{
+		FString Path = AnyPath.TrimStartAndEnd();
+		Path.ReplaceInline(TEXT("\\"), TEXT("/"));
+		while (Path.Contains(TEXT("//")))
+		{
+			Path.ReplaceInline(TEXT("//"), TEXT("/"));
+		}
+		while (Path.Len() > 1 && Path.EndsWith(TEXT("/")))
+		{
+			Path.LeftChopInline(1);
+		}
+		TArray<FString> Parts;
+		Path.ParseIntoArray(Parts, TEXT("/"), true);
+		if (!Path.StartsWith(TEXT("/")) || Parts.Num() == 0 || Parts.Contains(TEXT("..")) || Parts.Contains(TEXT(".")) || Path.Contains(TEXT(":")))
+		{
+			OutReason = FString::Printf(TEXT("'%s' is not a folder under a content root such as /Game/"), *AnyPath);
+			return FString();
+		}
+		if (!FPackageName::MountPointExists(TEXT("/") + Parts[0] + TEXT("/")))
+		{
+			OutReason = FString::Printf(TEXT("'%s' is not under a mounted content root"), *AnyPath);
+			return FString();
+		}
+		return Path;
+	}
+
+	/** Takes a loaded asset out of the editor: out of its package, unreachable, forgotten by the registry. */
+	void DestroyLoadedObject(UObject* Object)
+	{
+		FAssetRegistryModule::AssetDeleted(Object);
+		Object->ClearFlags(RF_Public | RF_Standalone);
+		Object->RemoveFromRoot();
+		Object->Rename(nullptr, GetTransientPackage(), REN_DontCreateRedirectors | REN_NonTransactional);
+		Object->MarkPendingKill();
+	}
+
+	/** Removes the package's file; true when there is none afterwards. */
+	bool DeletePackageFile(const FString& PackageName)
+	{
+		FString Filename;
+		if (!FPackageName::DoesPackageExist(PackageName, nullptr, &Filename))
+		{
+			return true;
+		}
+		const bool bDeleted = IFileManager::Get().Delete(*Filename, false, true, true);
+		if (IAssetRegistry* Registry = IAssetRegistry::Get())
+		{
+			Registry->ScanFilesSynchronous({Filename}, true);
+		}
+		return bDeleted;
 	}
 
 	UObject* FindOrLoad(const FString& ObjectPath)
@@ -278,4 +353,94 @@ bool UEditorAssetLibrary::MakeDirectory(const FString& DirectoryPath)
 		return false;
 	}
 	return IFileManager::Get().MakeDirectory(*Folder, true);
+}
+
+bool UEditorAssetLibrary::DeleteLoadedAsset(UObject* AssetToDelete)
+{
+	if (!CheckIfInEditorAndPIE(TEXT("DeleteLoadedAsset")))
+	{
+		return false;
+	}
+	UPackage* Package = AssetToDelete ? AssetToDelete->GetOutermost() : nullptr;
+	if (!AssetToDelete || !Package || Package == GetTransientPackage() || AssetToDelete->GetOuter() != Package)
+	{
+		UE_LOG(LogEditorAssetLibrary, Error, TEXT("DeleteLoadedAsset: %s is not an asset."), *GetNameSafe(AssetToDelete));
+		return false;
+	}
+	const FString PackageName = Package->GetName();
+	if (!DeletePackageFile(PackageName))
+	{
+		UE_LOG(LogEditorAssetLibrary, Error, TEXT("DeleteLoadedAsset: the file of %s could not be deleted."), *PackageName);
+		return false;
+	}
+	DestroyLoadedObject(AssetToDelete);
+	TArray<UObject*> Remaining;
+	GetObjectsWithOuter(Package, Remaining, false);
+	if (Remaining.Num() == 0)
+	{
+		// The emptied package stays loaded, so a new asset may be made under the same name.
+		Package->SetDirtyFlag(false);
+	}
+	return true;
+}
+
+bool UEditorAssetLibrary::DeleteDirectory(const FString& DirectoryPath)
+{
+	if (!CheckIfInEditorAndPIE(TEXT("DeleteDirectory")))
+	{
+		return false;
+	}
+	FString Reason;
+	const FString Path = ToLongPackagePath(DirectoryPath, Reason);
+	if (Path.IsEmpty())
+	{
+		UE_LOG(LogEditorAssetLibrary, Error, TEXT("DeleteDirectory: %s."), *Reason);
+		return false;
+	}
+	TArray<FString> Parts;
+	Path.ParseIntoArray(Parts, TEXT("/"), true);
+	if (Parts.Num() < 2)
+	{
+		UE_LOG(LogEditorAssetLibrary, Error, TEXT("DeleteDirectory: %s is a content root; it is not deleted."), *Path);
+		return false;
+	}
+
+	// The loaded assets of the folder leave the editor first, so nothing saves them back.
+	const FString Prefix = Path + TEXT("/");
+	TArray<UPackage*> Packages;
+	for (TObjectIterator<UPackage> It; It; ++It)
+	{
+		if (It->GetName().StartsWith(Prefix) && !It->IsPendingKill() && !It->HasAnyPackageFlags(PKG_CompiledIn))
+		{
+			Packages.Add(*It);
+		}
+	}
+	for (UPackage* Package : Packages)
+	{
+		TArray<UObject*> Objects;
+		GetObjectsWithOuter(Package, Objects, false);
+		for (UObject* Object : Objects)
+		{
+			DestroyLoadedObject(Object);
+		}
+		Package->SetDirtyFlag(false);
+	}
+
+	const FString Folder = FPackageName::LongPackageNameToFilename(Prefix);
+	TArray<FString> Files;
+	if (IFileManager::Get().DirectoryExists(*Folder))
+	{
+		IFileManager::Get().FindFilesRecursive(Files, *Folder, TEXT("*"), true, false);
+		IFileManager::Get().DeleteDirectory(*Folder, false, true);
+	}
+	if (IAssetRegistry* Registry = IAssetRegistry::Get())
+	{
+		Registry->ScanFilesSynchronous(Files, true);
+	}
+	if (IFileManager::Get().DirectoryExists(*Folder))
+	{
+		UE_LOG(LogEditorAssetLibrary, Error, TEXT("DeleteDirectory: the folder %s could not be deleted."), *Folder);
+		return false;
+	}
+	return true;
 }

@@ -41,6 +41,18 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Editor Scripting | Asset")
 	static bool SaveLoadedAsset(UObject* AssetToSave, bool bOnlyIfIsDirty = true);
 
+	/** Deletes the asset: its file, its registry entry, and the loaded object. */
+	UFUNCTION(BlueprintCallable, Category = "Editor Scripting | Asset")
+	static bool DeleteLoadedAsset(UObject* AssetToDelete);
+
+	/**
+	 * Deletes the folder with every asset in it: the loaded assets, their registry entries, and the folder on disk
+	 * with everything it holds. True when the folder is gone afterwards (also when there was none); a content root
+	 * itself is never deleted, and nothing is deleted outside the editor or while it plays.
+	 */
+	UFUNCTION(BlueprintCallable, Category = "Editor Scripting | Asset")
+	static bool DeleteDirectory(const FString& DirectoryPath);
+
 	/** Removes the asset from memory and its file from disk. */
 	UFUNCTION(BlueprintCallable, Category = "Editor Scripting | Asset")
 	static bool DeleteAsset(const FString& AssetPathToDelete);

@@ -1,4 +1,5 @@
 #include "LevelEditor.h"
+#include "LevelViewportLayout.h"
 #include "Engine/World.h"
 #include "Framework/Docking/TabManager.h"
 #include "Misc/CoreDelegates.h"
@@ -63,3 +64,10 @@ void FLevelEditorModule::SetLevelEditorTabManager(const TSharedPtr<SDockTab>& Ow
 }
 
 IMPLEMENT_MODULE(FLevelEditorModule, LevelEditor);
+
+TSharedRef<ILevelViewportLayoutEntity> FLevelEditorModule::FactoryViewport(FName InTypeName, const FAssetEditorViewportConstructionArgs& ConstructionArgs) const
+{
+	const FViewportTypeDefinition* Definition = CustomViewports.Find(InTypeName);
+	checkf(Definition, TEXT("No viewport type %s is registered."), *InTypeName.ToString());
+	return Definition->FactoryFunction(ConstructionArgs);
+}

@@ -8,8 +8,26 @@
 #include "UnrealEdMisc.h"
 
 class FTabManager;
+class FUICommandInfo;
+class ILevelViewportLayoutEntity;
+struct FAssetEditorViewportConstructionArgs;
 class SDockTab;
 class UWorld;
+
+/** A custom type of level viewport: how to make a pane of it, and the command that switches a pane to it. */
+struct FViewportTypeDefinition
+{
+	typedef TFunction<TSharedRef<ILevelViewportLayoutEntity>(const FAssetEditorViewportConstructionArgs&)> FFactoryFunctionType;
+
+	FViewportTypeDefinition(const FFactoryFunctionType& InFactory, TSharedPtr<FUICommandInfo> InActivationCommand)
+		: ActivationCommand(InActivationCommand)
+		, FactoryFunction(InFactory)
+	{
+	}
+
+	TSharedPtr<FUICommandInfo> ActivationCommand;
+	FFactoryFunctionType FactoryFunction;
+};
 
 /**
  * The level editor ("LevelEditor"): the editor's main window. Others extend its menus and toolbar through the
@@ -58,6 +76,18 @@ public:
 	DECLARE_EVENT(FLevelEditorModule, FTabManagerChangedEvent);
 	virtual FTabManagerChangedEvent& OnTabManagerChanged() { return TabManagerChangedEvent; }
 
+	/** Custom viewport types, by name; a pane of a layout can be switched to any of them. */
+	void RegisterViewportType(FName InLayoutName, const FViewportTypeDefinition& InDefinition) { CustomViewports.Add(InLayoutName, InDefinition); }
+	void UnregisterViewportType(FName InLayoutName) { CustomViewports.Remove(InLayoutName); }
+	const FViewportTypeDefinition* GetViewportType(FName InLayoutName) const { return CustomViewports.Find(InLayoutName); }
+	/** A new pane of the registered type; the type must be registered. */
+	TSharedRef<ILevelViewportLayoutEntity> FactoryViewport(FName InTypeName, const FAssetEditorViewportConstructionArgs& ConstructionArgs) const;
+
+	/** Every level viewport redraws (bInvalidateHitProxies: its hit proxies too). */
+	DECLARE_EVENT_OneParam(FLevelEditorModule, FRedrawLevelEditingViewportsEvent, bool);
+	virtual FRedrawLevelEditingViewportsEvent& OnRedrawLevelEditingViewports() { return RedrawLevelEditingViewportsEvent; }
+	virtual void BroadcastRedrawViewports(bool bInvalidateHitProxies) { RedrawLevelEditingViewportsEvent.Broadcast(bInvalidateHitProxies); }
+
 	/** The level editor's own commands. */
 	virtual const TSharedRef<FUICommandList> GetGlobalLevelEditorActions() const { return GlobalLevelEditorActions; }
 
@@ -65,6 +95,8 @@ private:
 	void OnEngineLoopInitComplete();
 
 	FMapChangedEvent MapChangedEvent;
+	FRedrawLevelEditingViewportsEvent RedrawLevelEditingViewportsEvent;
+	TMap<FName, FViewportTypeDefinition> CustomViewports;
 	FTabManagerChangedEvent TabManagerChangedEvent;
 	TSharedPtr<FTabManager> LevelEditorTabManager;
 	TSharedPtr<SDockTab> LevelEditorTab;

@@ -14,6 +14,27 @@ void FEditorViewportClient::SetViewLocationForOrbiting(const FVector& LookAtPoin
 	ViewLocation = LookAtPoint - ViewRotation.Vector() * DistanceToCamera;
 }
 
+bool FEditorViewportClient::HasRealtimeOverride(FText SystemDisplayName) const
+{
+	const FString Name = SystemDisplayName.ToString();
+	return RealtimeOverrides.ContainsByPredicate([&Name](const TPair<bool, FString>& Override) { return Override.Value.Equals(Name, ESearchCase::CaseSensitive); });
+}
+
+bool FEditorViewportClient::RemoveRealtimeOverride(FText SystemDisplayName, bool bCheckMissingOverride)
+{
+	const FString Name = SystemDisplayName.ToString();
+	for (int32 Index = RealtimeOverrides.Num() - 1; Index >= 0; --Index)
+	{
+		if (RealtimeOverrides[Index].Value.Equals(Name, ESearchCase::CaseSensitive))
+		{
+			RealtimeOverrides.RemoveAt(Index);
+			return true;
+		}
+	}
+	ensureMsgf(!bCheckMissingOverride, TEXT("No realtime override named %s"), *Name);
+	return false;
+}
+
 UWorld* FEditorViewportClient::GetWorld() const
 {
 	if (!GEditor)
@@ -29,6 +50,19 @@ FLevelEditorViewportClient::FLevelEditorViewportClient(ELevelViewportType InView
 	if (GEditor)
 	{
 		GEditor->AddLevelViewportClients(this);
+	}
+}
+
+FLevelEditorViewportClient::FLevelEditorViewportClient(const TSharedPtr<SLevelViewport>& InLevelViewport)
+	: FLevelEditorViewportClient(LVT_Perspective)
+{
+}
+
+void FLevelEditorViewportClient::RemoveReferenceToWorldContext(FWorldContext& WorldContext)
+{
+	if (ReferencedWorldContext == &WorldContext)
+	{
+		ReferencedWorldContext = nullptr;
 	}
 }
 

@@ -52,3 +52,11 @@ struct UNREALED_API FEditorDelegates
 	/** The editor finished starting (its startup map is open). */
 	static FOnEditorInitialized OnEditorInitialized;
 };
+
+class AActor;
+
+namespace EditorUtilities
+{
+	/** The copy of an editor actor in the running play session's world; null without a session or a copy. */
+	UNREALED_API AActor* GetSimWorldCounterpartActor(AActor* Actor);
+}

@@ -1,6 +1,7 @@
 #include "CoreMinimal.h"
 #include "HAL/PlatformTime.h"
 #include "HostLogFile.h"
+#include "Misc/App.h"
 #include "Misc/Parse.h"
 #include "Misc/Paths.h"
 #include "StandInEngineLoop.h"
@@ -145,9 +146,10 @@ int main(int ArgC, char** ArgV)
 					RequestEngineExit(TEXT("Signal"));
 					break;
 				}
-				// The step is asked for each frame: the project's settings may change the frame rate while running.
-				const double DeltaSeconds = EngineLoop.GetFixedDeltaSeconds();
 				EngineLoop.Tick(0.f);
+				// Each frame lasts as long as the engine clock advanced: the fixed frame rate's step, or what a custom
+				// time step (a video card's genlock) made it.
+				const double DeltaSeconds = FApp::GetDeltaTime();
 				if (bFrameLimit && EngineLoop.GetFrameCount() >= (uint64)MaxFrames)
 				{
 					UE_LOG(LogEditorHost, Display, TEXT("Ran %d frames: exiting."), MaxFrames);

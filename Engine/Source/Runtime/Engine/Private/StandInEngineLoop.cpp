@@ -9,6 +9,7 @@
 #include "Framework/Application/SlateApplication.h"
 #include "HAL/IConsoleManager.h"
 #include "HAL/PlatformTLS.h"
+#include "IMediaModule.h"
 #include "Interfaces/IPluginManager.h"
 #include "Interfaces/IProjectManager.h"
 #include "Misc/App.h"
@@ -33,6 +34,8 @@ namespace
 
 	/** Engine modules every process starts before the plugins', as the engine's start-up does. */
 	const TCHAR* const StartupModules[] = {TEXT("EngineSettings"), TEXT("AssetRegistry"), TEXT("RenderCore"), TEXT("Engine"), TEXT("SlateCore"), TEXT("Slate"), TEXT("Json"), TEXT("Projects")};
+	/** The media framework's modules, started when they were built. */
+	const TCHAR* const MediaStartupModules[] = {TEXT("Media"), TEXT("MediaAssets")};
 	/** The editor's own modules, started only when the process runs as the editor. */
 	const TCHAR* const EditorStartupModules[] = {TEXT("UnrealEd"), TEXT("LevelEditor"), TEXT("Blutility"), TEXT("Settings")};
 
@@ -142,6 +145,14 @@ bool FStandInEngineLoop::PreInit(const FString& ProjectFile, const FString& Comm
 	}
 	// The user interface is up before any module that builds some starts.
 	FSlateApplication::Create();
+	// The media framework, which the loop ticks, and its assets, as the engine's core start-up loads them.
+	for (const TCHAR* ModuleName : MediaStartupModules)
+	{
+		if (FModuleManager::Get().ModuleExists(ModuleName))
+		{
+			FModuleManager::Get().LoadModule(ModuleName);
+		}
+	}
 	if (GIsEditor)
 	{
 		for (const TCHAR* ModuleName : EditorStartupModules)
@@ -385,10 +396,22 @@ void FStandInEngineLoop::Tick(float DeltaSeconds)
 	PumpGameThread();
 	AdvanceEngineClock(Step);
 	GEngine->UpdateTimecode();
+	// Media players report their events before the engine ticks and hand out their frames after it; textures take
+	// the frames once the frame was rendered, as the engine's loop orders them.
+	IMediaModule* MediaModule = FModuleManager::GetModulePtr<IMediaModule>(TEXT("Media"));
+	if (MediaModule)
+	{
+		MediaModule->TickPreEngine();
+	}
 	GEngine->Tick((float)FApp::GetDeltaTime(), false);
 	if (GIsEditor)
 	{
 		OnEditorTick().Broadcast((float)FApp::GetDeltaTime());
+	}
+	if (MediaModule)
+	{
+		MediaModule->TickPostEngine();
+		MediaModule->TickPostRender();
 	}
 	ConditionalCollectGarbage();
 	FTicker::GetCoreTicker().Tick((float)FApp::GetDeltaTime());

@@ -28,7 +28,74 @@ public:
 	/** The pixels as stored, in linear colour. */
 	bool ReadLinearColorPixels(TArray<FLinearColor>& OutImageData, FReadSurfaceDataFlags InFlags = FReadSurfaceDataFlags(), FIntRect InRect = FIntRect(0, 0, 0, 0));
 
+	/** The image as stored, without a copy: what a capture of the target reads. */
+	STANDIN_TEST_HOOK const TArray<FLinearColor>& GetStandInPixels() const { return GetPixels(); }
+
 protected:
 	/** The whole image, row after row; empty when the target has no size. */
 	virtual const TArray<FLinearColor>& GetPixels() const = 0;
+};
+
+class FCanvas;
+class FViewport;
+class UWorld;
+
+/** What a viewport shows: the client draws the picture and receives the viewport's input. */
+class ENGINE_API FViewportClient
+{
+public:
+	virtual ~FViewportClient() = default;
+
+	/** Draws the picture into the viewport; nothing renders in the stand-in, so the picture is the viewport's pixels. */
+	virtual void Draw(FViewport* Viewport, FCanvas* Canvas) {}
+	virtual UWorld* GetWorld() const { return nullptr; }
+	virtual void RedrawRequested(FViewport* Viewport) {}
+};
+
+/**
+ * A surface a client draws into, as big as the widget that shows it unless a fixed size is set. Its pixels are a
+ * real buffer of its size (cleared to black when the size changes), which captures read.
+ */
+class ENGINE_API FViewport : public FRenderTarget
+{
+public:
+	explicit FViewport(FViewportClient* InViewportClient);
+	~FViewport() override;
+	FViewport(const FViewport&) = delete;
+	FViewport& operator=(const FViewport&) = delete;
+
+	FIntPoint GetSizeXY() const override { return FIntPoint((int32)SizeX, (int32)SizeY); }
+	FViewportClient* GetClient() const { return ViewportClient; }
+
+	/** Has the client draw the picture now. */
+	void Draw(bool bShouldPresent = true);
+	/** Asks for the picture to be drawn again. */
+	void Invalidate();
+	void InvalidateDisplay();
+
+	/** Keeps the viewport at this size whatever its widget's size; 0, 0 lets it follow the widget again. */
+	void SetFixedViewportSize(uint32 NewViewportSizeX, uint32 NewViewportSizeY);
+	bool HasFixedSize() const { return FixedViewportSizeX != 0 && FixedViewportSizeY != 0; }
+
+	/** How many times the picture was drawn. */
+	STANDIN_TEST_HOOK uint64 GetStandInDrawCount() const { return DrawCount; }
+	/** Sets every pixel, as a renderer would draw a plain picture. */
+	STANDIN_TEST_HOOK void FillStandInPixels(const FLinearColor& Color);
+
+protected:
+	/** Changes the size the viewport has (a fixed size wins over its widget's). */
+	void ResizeViewport(uint32 NewSizeX, uint32 NewSizeY);
+	/** The size the viewport takes when no fixed size is set. */
+	STANDIN_TEST_HOOK virtual FIntPoint GetStandInFreeSize() const { return GetSizeXY(); }
+	const TArray<FLinearColor>& GetPixels() const override { return Pixels; }
+
+	FViewportClient* ViewportClient;
+	uint32 SizeX = 0;
+	uint32 SizeY = 0;
+	uint32 FixedViewportSizeX = 0;
+	uint32 FixedViewportSizeY = 0;
+
+private:
+	TArray<FLinearColor> Pixels;
+	uint64 DrawCount = 0;
 };

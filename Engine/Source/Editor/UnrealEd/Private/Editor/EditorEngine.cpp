@@ -79,15 +79,20 @@ void UEditorEngine::AddLevelViewportClients(FLevelEditorViewportClient* Viewport
 	if (ViewportClient)
 	{
 		LevelViewportClients.AddUnique(ViewportClient);
+		LevelViewportClientListChangedEvent.Broadcast();
 	}
 }
 
 void UEditorEngine::RemoveLevelViewportClients(FLevelEditorViewportClient* ViewportClient)
 {
-	LevelViewportClients.Remove(ViewportClient);
+	const bool bRemoved = LevelViewportClients.Remove(ViewportClient) > 0;
 	if (GCurrentLevelEditingViewportClient == ViewportClient)
 	{
 		GCurrentLevelEditingViewportClient = LevelViewportClients.Num() ? LevelViewportClients[0] : nullptr;
+	}
+	if (bRemoved)
+	{
+		LevelViewportClientListChangedEvent.Broadcast();
 	}
 }
 

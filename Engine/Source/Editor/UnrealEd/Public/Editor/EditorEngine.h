@@ -91,6 +91,9 @@ public:
 	const TArray<FLevelEditorViewportClient*>& GetLevelViewportClients() const { return LevelViewportClients; }
 	/** A viewport joins the list (FLevelEditorViewportClient does this when made, and leaves when destroyed). */
 	void AddLevelViewportClients(FLevelEditorViewportClient* ViewportClient);
+	/** A level viewport client joined or left the list. */
+	DECLARE_EVENT(UEditorEngine, FViewportClientListChangedEvent);
+	FViewportClientListChangedEvent& OnLevelViewportClientListChanged() { return LevelViewportClientListChangedEvent; }
 	void RemoveLevelViewportClients(FLevelEditorViewportClient* ViewportClient);
 
 	// Editor subsystems
@@ -129,6 +132,7 @@ private:
 	FSubsystemCollection<UEditorSubsystem> EditorSubsystemCollection;
 	int32 NumPlaySessionsStarted = 0;
 	TArray<FLevelEditorViewportClient*> LevelViewportClients;
+	FViewportClientListChangedEvent LevelViewportClientListChangedEvent;
 	/** The viewport the editor makes for itself. */
 	TUniquePtr<FLevelEditorViewportClient> MainViewportClient;
 };

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Modules/ModuleInterface.h"
+#include "Modules/ModuleManager.h"
+
+class IMediaEventSink;
+class IMediaPlayer;
+
+/** The AJA media module: makes the players of AJA inputs. */
+class IAjaMediaModule : public IModuleInterface
+{
+public:
+	static IAjaMediaModule& Get()
+	{
+		return FModuleManager::LoadModuleChecked<IAjaMediaModule>(TEXT("AjaMedia"));
+	}
+
+	virtual TSharedPtr<IMediaPlayer, ESPMode::ThreadSafe> CreatePlayer(IMediaEventSink& EventSink) = 0;
+	/** The card maker's driver was found and started. */
+	virtual bool IsInitialized() const = 0;
+	/** Cards can be used: the driver is up and at least one card is installed. */
+	virtual bool CanBeUsed() const = 0;
+};

@@ -1,0 +1,56 @@
+#include "SLevelViewport.h"
+
+#include "LevelEditor.h"
+#include "LevelEditorViewport.h"
+#include "Modules/ModuleManager.h"
+#include "Styling/CoreStyle.h"
+#include "Widgets/SNullWidget.h"
+
+SLevelViewport::~SLevelViewport()
+{
+	if (FLevelEditorModule* LevelEditor = FModuleManager::GetModulePtr<FLevelEditorModule>(TEXT("LevelEditor")))
+	{
+		LevelEditor->OnRedrawLevelEditingViewports().RemoveAll(this);
+	}
+}
+
+void SLevelViewport::Construct(const FArguments& InArgs)
+{
+	LevelViewportClient = InArgs._LevelEditorViewportClient;
+	ParentLayout = InArgs._ParentLayout;
+	ConfigKey = InArgs._ConfigKey;
+	SEditorViewport::Construct(SEditorViewport::FArguments());
+	if (InArgs._Realtime)
+	{
+		LevelViewportClient->SetRealtime(true);
+	}
+	if (FLevelEditorModule* LevelEditor = FModuleManager::GetModulePtr<FLevelEditorModule>(TEXT("LevelEditor")))
+	{
+		LevelEditor->OnRedrawLevelEditingViewports().AddRaw(this, &SLevelViewport::RedrawViewport);
+	}
+}
+
+void SLevelViewport::RedrawViewport(bool bInvalidateHitProxies)
+{
+	++RedrawCount;
+}
+
+TSharedRef<FEditorViewportClient> SLevelViewport::MakeEditorViewportClient()
+{
+	if (!LevelViewportClient.IsValid())
+	{
+		LevelViewportClient = MakeShared<FLevelEditorViewportClient>(StaticCastSharedRef<SLevelViewport>(AsShared()));
+	}
+	return LevelViewportClient.ToSharedRef();
+}
+
+TSharedPtr<SWidget> SLevelViewport::MakeViewportToolbar()
+{
+	// The level editor's own toolbar: something to show above the viewport.
+	return SNullWidget::NullWidget;
+}
+
+const FSlateBrush* SLevelViewport::OnGetViewportBorderBrush() const
+{
+	return FCoreStyle::Get().GetBrush(TEXT("Border"));
+}

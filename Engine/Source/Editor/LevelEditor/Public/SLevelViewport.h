@@ -1,0 +1,66 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "AssetEditorViewportLayout.h"
+#include "SEditorViewport.h"
+
+class FLevelEditorViewportClient;
+class ILevelEditor;
+
+/** Whether a part of a widget shows. */
+enum class EVisibility : uint8
+{
+	Visible,
+	Collapsed,
+	Hidden,
+};
+
+/** A viewport of the level editor: a pane that shows the level through its level editor viewport client. */
+class LEVELEDITOR_API SLevelViewport : public SEditorViewport
+{
+public:
+	SLATE_BEGIN_ARGS(SLevelViewport)
+		: _ViewportType(LVT_Perspective)
+		, _Realtime(false)
+	{
+	}
+		SLATE_ARGUMENT(TSharedPtr<FLevelEditorViewportClient>, LevelEditorViewportClient)
+		SLATE_ARGUMENT(TSharedPtr<FAssetEditorViewportLayout>, ParentLayout)
+		SLATE_ARGUMENT(TWeakPtr<ILevelEditor>, ParentLevelEditor)
+		SLATE_ARGUMENT(FName, ConfigKey)
+		SLATE_ARGUMENT(ELevelViewportType, ViewportType)
+		SLATE_ARGUMENT(bool, Realtime)
+	SLATE_END_ARGS()
+
+	~SLevelViewport() override;
+	void Construct(const FArguments& InArgs);
+
+	FName GetType() const override { return FName(TEXT("SLevelViewport")); }
+	FLevelEditorViewportClient& GetLevelViewportClient() const { return *LevelViewportClient; }
+	FName GetConfigKey() const { return ConfigKey; }
+	/** A play session renders into this viewport. */
+	bool IsPlayInEditorViewportActive() const { return bPlayInEditorViewportActive; }
+	void RegisterGameViewportIfPIE() {}
+	void SaveConfig(const FString& ConfigString) const {}
+	/** The level editor asked its viewports to redraw. */
+	void RedrawViewport(bool bInvalidateHitProxies);
+	int32 GetRedrawCount() const { return RedrawCount; }
+
+	virtual EVisibility GetCurrentLevelTextVisibility() const { return EVisibility::Visible; }
+	virtual EVisibility GetSelectedActorsCurrentLevelTextVisibility() const { return EVisibility::Visible; }
+	virtual EVisibility GetViewportControlsVisibility() const { return EVisibility::Visible; }
+	/** The brush of the viewport's border; null draws none. */
+	const FSlateBrush* GetViewportBorderBrush() const { return OnGetViewportBorderBrush(); }
+
+protected:
+	TSharedRef<FEditorViewportClient> MakeEditorViewportClient() override;
+	TSharedPtr<SWidget> MakeViewportToolbar() override;
+	const FSlateBrush* OnGetViewportBorderBrush() const override;
+
+private:
+	TSharedPtr<FLevelEditorViewportClient> LevelViewportClient;
+	TSharedPtr<FAssetEditorViewportLayout> ParentLayout;
+	FName ConfigKey;
+	int32 RedrawCount = 0;
+	bool bPlayInEditorViewportActive = false;
+};

@@ -1,0 +1,38 @@
+#include "SEditorViewport.h"
+
+#include "EditorViewportClient.h"
+#include "Slate/SceneViewport.h"
+
+namespace StandInEditorViewport
+{
+	/** A new pane's size before the layout gives it its own. */
+	const uint32 DefaultSizeX = 1280;
+	const uint32 DefaultSizeY = 720;
+}
+
+SEditorViewport::~SEditorViewport()
+{
+	if (Client.IsValid() && Client->Viewport == SceneViewport.Get())
+	{
+		Client->Viewport = nullptr;
+	}
+	SceneViewport.Reset();
+}
+
+void SEditorViewport::Construct(const FArguments& InArgs)
+{
+	Client = MakeEditorViewportClient();
+	Client->EditorViewportWidget = StaticCastSharedRef<SEditorViewport>(AsShared());
+	SceneViewport = MakeShared<FSceneViewport>(Client.Get(), nullptr);
+	SceneViewport->SetViewportSize(StandInEditorViewport::DefaultSizeX, StandInEditorViewport::DefaultSizeY);
+	Client->Viewport = SceneViewport.Get();
+	Toolbar = MakeViewportToolbar();
+}
+
+void SEditorViewport::StandInResize(uint32 SizeX, uint32 SizeY)
+{
+	if (SceneViewport.IsValid())
+	{
+		SceneViewport->SetViewportSize(SizeX, SizeY);
+	}
+}

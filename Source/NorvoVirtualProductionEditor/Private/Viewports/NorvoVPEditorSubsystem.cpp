@@ -1,0 +1,297 @@
+#include "NorvoVPEditorSubsystem.h"
+
+#include "Camera/CameraComponent.h"
+#include "Editor.h"
+#include "Editor/EditorEngine.h"
+#include "Engine/Engine.h"
+#include "GameFramework/Actor.h"
+#include "Kismet/BlueprintAsyncActionBase.h"
+#include "LevelEditor.h"
+#include "Misc/CoreDelegates.h"
+#include "Modules/ModuleManager.h"
+#include "NorvoEditorCommands.h"
+#include "NorvoVirtualProductionSettings.h"
+#include "SEditorViewport.h"
+#include "Slate/SceneViewport.h"
+#include "UObject/Package.h"
+#include "Viewports/NorvoLevelViewportClient.h"
+#include "Viewports/NorvoViewportLayoutEntity.h"
+
+const FName UNorvoVPEditorSubsystem::FillViewportTypeName(TEXT("Norvo Fill Output"));
+const FName UNorvoVPEditorSubsystem::KeyViewportTypeName(TEXT("Norvo Key Output"));
+
+namespace NorvoVPEditorSubsystem
+{
+	bool IsKeyConfigKey(FName ConfigKey)
+	{
+		return ConfigKey.ToString().Contains(TEXT("Key"), ESearchCase::IgnoreCase);
+	}
+}
+
+UNorvoVPEditorSubsystem* UNorvoVPEditorSubsystem::Get()
+{
+	return GEditor ? GEditor->GetEditorSubsystem<UNorvoVPEditorSubsystem>() : nullptr;
+}
+
+void UNorvoVPEditorSubsystem::Initialize(FSubsystemCollectionBase& Collection)
+{
+	FEditorDelegates::PostPIEStarted.AddUObject(this, &UNorvoVPEditorSubsystem::PostPIEStarted);
+	FEditorDelegates::PrePIEEnded.AddUObject(this, &UNorvoVPEditorSubsystem::PrePIEEnded);
+	FEditorDelegates::EndPIE.AddUObject(this, &UNorvoVPEditorSubsystem::EndPIE);
+	FCoreDelegates::OnEnginePreExit.AddUObject(this, &UNorvoVPEditorSubsystem::OnEnginePreExit);
+	if (GEditor)
+	{
+		GEditor->OnLevelViewportClientListChanged().AddUObject(this, &UNorvoVPEditorSubsystem::OnLevelViewportClientListChanged);
+	}
+	if (GEngine)
+	{
+		GEngine->OnLevelActorDeleted().AddUObject(this, &UNorvoVPEditorSubsystem::OnLevelActorsRemoved);
+	}
+	FLevelEditorModule& LevelEditor = FModuleManager::LoadModuleChecked<FLevelEditorModule>(TEXT("LevelEditor"));
+	const bool bCommands = FNorvoEditorCommands::IsRegistered();
+	LevelEditor.RegisterViewportType(FillViewportTypeName, FViewportTypeDefinition(
+		[](const FAssetEditorViewportConstructionArgs& Args) -> TSharedRef<ILevelViewportLayoutEntity> { return MakeShared<FNorvoViewportLayoutEntity>(Args); },
+		bCommands ? FNorvoEditorCommands::Get().ToggleNorvoFillViewportCommand : nullptr));
+	LevelEditor.RegisterViewportType(KeyViewportTypeName, FViewportTypeDefinition(
+		[](const FAssetEditorViewportConstructionArgs& Args) -> TSharedRef<ILevelViewportLayoutEntity> { return MakeShared<FNorvoKeyOutputLayoutEntity>(Args); },
+		bCommands ? FNorvoEditorCommands::Get().ToggleNorvoKeyViewportCommand : nullptr));
+	Super::Initialize(Collection);
+}
+
+void UNorvoVPEditorSubsystem::Deinitialize()
+{
+	Super::Deinitialize();
+	if (FLevelEditorModule* LevelEditor = FModuleManager::GetModulePtr<FLevelEditorModule>(TEXT("LevelEditor")))
+	{
+		LevelEditor->UnregisterViewportType(FillViewportTypeName);
+		LevelEditor->UnregisterViewportType(KeyViewportTypeName);
+	}
+	FEditorDelegates::PostPIEStarted.RemoveAll(this);
+	FEditorDelegates::PrePIEEnded.RemoveAll(this);
+	FEditorDelegates::EndPIE.RemoveAll(this);
+	FCoreDelegates::OnEnginePreExit.RemoveAll(this);
+	if (GEditor)
+	{
+		GEditor->OnLevelViewportClientListChanged().RemoveAll(this);
+	}
+	if (GEngine)
+	{
+		GEngine->OnLevelActorDeleted().RemoveAll(this);
+	}
+}
+
+void UNorvoVPEditorSubsystem::UpdateCameras(TWeakObjectPtr<AActor> Fill, TWeakObjectPtr<AActor> Key)
+{
+	if (Fill.IsValid())
+	{
+		ActiveFillCamera = Fill;
+	}
+	if (Key.IsValid())
+	{
+		ActiveKeyCamera = Key;
+	}
+	LockCameras();
+}
+
+void UNorvoVPEditorSubsystem::LockCameras()
+{
+	if (!GEditor)
+	{
+		return;
+	}
+	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
+	const bool bStudioPreview = Settings && Settings->Mode == ENorvoVirtualProductionMode::ZVP_StudioPreview;
+	auto Lock = [](FNorvoLevelViewportClient& Client, AActor* Camera)
+	{
+		Client.SetActorLock(Camera);
+		Client.CameraName = Camera->GetName();
+		if (const UCameraComponent* CameraComponent = Camera->FindComponentByClass<UCameraComponent>())
+		{
+			Client.SetPreviewScreenPercentage((int32)CameraComponent->PostProcessSettings.ScreenPercentage);
+		}
+	};
+	for (FLevelEditorViewportClient* LevelClient : GEditor->GetLevelViewportClients())
+	{
+		if (!LevelClient)
+		{
+			continue;
+		}
+		for (const TPair<FName, FNorvoViewportLayoutEntity*>& Pair : LayoutEntities)
+		{
+			FNorvoLevelViewportClient* Client = Pair.Value ? Pair.Value->GetNorvoViewportClient() : nullptr;
+			if (!Client || Client != LevelClient)
+			{
+				continue;
+			}
+			if (ActiveKeyCamera.IsValid() && NorvoVPEditorSubsystem::IsKeyConfigKey(Pair.Key))
+			{
+				Lock(*Client, ActiveKeyCamera.Get());
+			}
+			else if (AActor* Fill = ActiveFillCamera.Get())
+			{
+				// The studio preview only ever sends the program camera.
+				if (bStudioPreview && !Fill->GetName().Contains(TEXT("PGM"), ESearchCase::IgnoreCase))
+				{
+					continue;
+				}
+				Lock(*Client, Fill);
+			}
+		}
+	}
+}
+
+TWeakObjectPtr<AActor> UNorvoVPEditorSubsystem::GetActiveCamera(bool bPIE, TWeakObjectPtr<AActor> Camera) const
+{
+	AActor* Actor = Camera.Get();
+	if (!Actor)
+	{
+		return nullptr;
+	}
+	if (!bPIE || Actor->GetOutermost()->HasAnyPackageFlags(PKG_PlayInEditor))
+	{
+		return Actor;
+	}
+	return EditorUtilities::GetSimWorldCounterpartActor(Actor);
+}
+
+bool UNorvoVPEditorSubsystem::UpdateActiveCameras(bool bPIE)
+{
+	ActiveFillCamera = GetActiveCamera(bPIE, FillCamera);
+	ActiveKeyCamera = GetActiveCamera(bPIE, KeyCamera);
+	return ActiveFillCamera.IsValid() || ActiveKeyCamera.IsValid();
+}
+
+void UNorvoVPEditorSubsystem::SetPIEOnViewports(bool bPIE)
+{
+	for (const TPair<FName, FNorvoViewportLayoutEntity*>& Pair : LayoutEntities)
+	{
+		if (FNorvoLevelViewportClient* Client = Pair.Value ? Pair.Value->GetNorvoViewportClient() : nullptr)
+		{
+			Client->SetPIE(bPIE);
+		}
+	}
+}
+
+void UNorvoVPEditorSubsystem::PostPIEStarted(bool bIsSimulating)
+{
+	SetPIEOnViewports(true);
+	if (UpdateActiveCameras(true))
+	{
+		LockCameras();
+	}
+}
+
+void UNorvoVPEditorSubsystem::PrePIEEnded(bool bIsSimulating)
+{
+	if (UpdateActiveCameras(false))
+	{
+		LockCameras();
+	}
+	SetPIEOnViewports(false);
+}
+
+void UNorvoVPEditorSubsystem::EndPIE(bool bIsSimulating)
+{
+	// Stopping a running take when play ends belongs to the recorder, which has no stop of its own yet.
+}
+
+void UNorvoVPEditorSubsystem::OnEnginePreExit()
+{
+	SetPIEOnViewports(false);
+	ReferencedAsyncActions.Empty();
+}
+
+void UNorvoVPEditorSubsystem::OnLevelViewportClientListChanged()
+{
+	LockCameras();
+}
+
+void UNorvoVPEditorSubsystem::OnLevelActorsRemoved(AActor* Actor)
+{
+	if (Actor && Actor == ActiveFillCamera.Get())
+	{
+		FillCamera.Reset();
+		LockCameras();
+	}
+	if (Actor && Actor == ActiveKeyCamera.Get())
+	{
+		KeyCamera.Reset();
+		LockCameras();
+	}
+}
+
+TWeakPtr<FSceneViewport> UNorvoVPEditorSubsystem::GetSceneViewport(TWeakObjectPtr<AActor> Camera, FIntPoint Size, bool bKey)
+{
+	(bKey ? KeyCamera : FillCamera) = Camera;
+	UpdateActiveCameras(false);
+	LockCameras();
+	for (const TPair<FName, FNorvoViewportLayoutEntity*>& Pair : LayoutEntities)
+	{
+		if (!Pair.Value || NorvoVPEditorSubsystem::IsKeyConfigKey(Pair.Key) != bKey)
+		{
+			continue;
+		}
+		const FNorvoLevelViewportClient* Client = Pair.Value->GetNorvoViewportClient();
+		const TSharedPtr<SEditorViewport> Widget = Client ? Client->GetEditorViewportWidget() : nullptr;
+		if (!Widget.IsValid())
+		{
+			continue;
+		}
+		const TSharedPtr<FSceneViewport> SceneViewport = Widget->GetSceneViewport();
+		if (SceneViewport.IsValid() && SceneViewport->GetSizeXY() != Size)
+		{
+			SceneViewport->SetFixedViewportSize(Size.X, Size.Y);
+		}
+		return SceneViewport;
+	}
+	return nullptr;
+}
+
+TSharedPtr<SEditorViewport> UNorvoVPEditorSubsystem::GetViewportWidget(bool bKey) const
+{
+	for (const TPair<FName, FNorvoViewportLayoutEntity*>& Pair : LayoutEntities)
+	{
+		if (Pair.Value && Pair.Value->IsKeyOutput() == bKey)
+		{
+			const FNorvoLevelViewportClient* Client = Pair.Value->GetNorvoViewportClient();
+			return Client ? Client->GetEditorViewportWidget() : nullptr;
+		}
+	}
+	return nullptr;
+}
+
+bool UNorvoVPEditorSubsystem::HasViewportLayoutEntity(ENorvoMediaIOSignal Signal) const
+{
+	if (Signal == ENorvoMediaIOSignal::Key)
+	{
+		for (const TPair<FName, FNorvoViewportLayoutEntity*>& Pair : LayoutEntities)
+		{
+			if (NorvoVPEditorSubsystem::IsKeyConfigKey(Pair.Key))
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+	return (Signal == ENorvoMediaIOSignal::Fill || Signal == ENorvoMediaIOSignal::Default) && LayoutEntities.Num() > 0;
+}
+
+void UNorvoVPEditorSubsystem::RegisterLayoutEntity(FName ConfigKey, FNorvoViewportLayoutEntity* Entity)
+{
+	LayoutEntities.Add(ConfigKey, Entity);
+}
+
+void UNorvoVPEditorSubsystem::UnregisterLayoutEntity(FName ConfigKey)
+{
+	LayoutEntities.Remove(ConfigKey);
+}
+
+void UNorvoVPEditorSubsystem::RegisterBlueprintAsyncAction(UBlueprintAsyncActionBase* Action)
+{
+	ReferencedAsyncActions.AddUnique(Action);
+}
+
+void UNorvoVPEditorSubsystem::UnregisterBlueprintAsyncAction(UBlueprintAsyncActionBase* Action)
+{
+	ReferencedAsyncActions.RemoveSingleSwap(Action);
+}

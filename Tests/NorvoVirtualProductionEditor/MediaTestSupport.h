@@ -1,0 +1,40 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "EngineTestHelpers.h"
+#include "LevelViewportLayout.h"
+#include "NorvoTestProject.h"
+#include <gtest/gtest.h>
+
+class AActor;
+class UWorld;
+
+/** An editor on a project of its own with the simulated capture cards of a description. */
+class FNorvoMediaTest : public ::testing::Test
+{
+protected:
+	virtual FString GetCaptureCards() const { return TEXT("Default"); }
+
+	void SetUp() override;
+	void TearDown() override;
+
+	UWorld* EditorWorld() const;
+	template <class T>
+	T* SpawnCamera(const TCHAR* Name);
+	/** Opens an output viewport pane of the type, as a layout does, under the configuration key. */
+	TSharedRef<ILevelViewportLayoutEntity> OpenOutputPane(FName Type, FName ConfigKey);
+	/** The multi-camera manager announces an active camera. */
+	void AnnounceCamera(AActor* Camera, AActor* KeyCamera = nullptr);
+
+	FNorvoTestProject Project{GNorvoQuietMultiEngine};
+	TUniquePtr<FScopedTestEngine> Engine;
+	TArray<TSharedRef<ILevelViewportLayoutEntity>> Panes;
+};
+
+AActor* SpawnNamedActor(UWorld* World, UClass* Class, const TCHAR* Name);
+
+template <class T>
+T* FNorvoMediaTest::SpawnCamera(const TCHAR* Name)
+{
+	return Cast<T>(SpawnNamedActor(EditorWorld(), T::StaticClass(), Name));
+}
