@@ -36,6 +36,8 @@ prepare_project()
 		if [ "$INDEX" -eq 1 ]; then
 			echo "bMultiEngineMaster=True"
 			echo "bShouldBroadcastPIE=True"
+			# The master polls its followers' Remote Control for their status (GetStatuses).
+			echo "bEnableRemote=True"
 			for OTHER in $(seq 2 "$ENGINES"); do echo "+OtherMultiEngineIps=$(address "$OTHER")"; done
 		else
 			echo "bMultiEngineMaster=False"

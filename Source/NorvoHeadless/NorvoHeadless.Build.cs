@@ -1,6 +1,7 @@
 using UnrealBuildTool;
 
-// Headless communication: the stage driven without the editor's panels.
+// Headless communication: the stage driven by remote controllers through Remote Control, the followers' status poll,
+// trigger fan-out and UDP events.
 public class NorvoHeadless : ModuleRules
 {
 	public NorvoHeadless(ReadOnlyTargetRules Target) : base(Target)
@@ -13,12 +14,24 @@ public class NorvoHeadless : ModuleRules
 			"Core",
 			"CoreUObject",
 			"Engine",
+			// The function library's structs and parameters: status lights, levels.
+			"NorvoVirtualProduction",
 		});
 
 		PrivateDependencyModuleNames.AddRange(new string[]
 		{
+			"HTTP",
 			"Json",
-			"NorvoVirtualProduction",
+			"JsonUtilities",
+			"Networking",
+			"Sockets",
 		});
+
+		if (Target.bBuildEditor)
+		{
+			// Reached through its interface by module name, never linked: the editor module links this one.
+			PrivateIncludePathModuleNames.Add("NorvoVirtualProductionEditor");
+			DynamicallyLoadedModuleNames.Add("NorvoVirtualProductionEditor");
+		}
 	}
 }

@@ -1,3 +1,5 @@
-#include "Modules/ModuleManager.h"
+#include "NorvoHeadlessModule.h"
 
-IMPLEMENT_MODULE(FDefaultModuleImpl, NorvoHeadless)
+DEFINE_LOG_CATEGORY(LogNorvoHeadless);
+
+IMPLEMENT_MODULE(FNorvoHeadless, NorvoHeadless)

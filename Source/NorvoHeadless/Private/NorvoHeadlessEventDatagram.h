@@ -1,0 +1,22 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+/** The bytes of one UDP event: the condensed JSON text {"event": <name>, "data": <object>} in UTF-8. */
+struct NORVOHEADLESS_API FNorvoHeadlessEventDatagram
+{
+	/** The most a UDP datagram over IPv4 carries. */
+	static constexpr int32 MaxBytes = 65507;
+
+	enum class EResult : uint8
+	{
+		Built,
+		/** Data is not one JSON object. */
+		DataNotAnObject,
+		/** The event does not fit in one datagram. */
+		TooLarge,
+	};
+
+	/** Builds the datagram of Event with Data, a JSON object as text, re-written in condensed form. */
+	static EResult Build(const FString& Event, const FString& Data, TArray<uint8>& OutBytes);
+};
