@@ -98,8 +98,10 @@ namespace
 	void WriteObject(const FPackageTextObject& Object, int32 Depth, FString& Out)
 	{
 		const FString Indent = FString::ChrN(Depth, TEXT('\t'));
+		// Both attributes are read back the same way, so both are quoted when a blank would otherwise end them.
+		const FString ClassPath = NeedsQuotes(Object.ClassPath) ? FString::Printf(TEXT("\"%s\""), *Object.ClassPath) : Object.ClassPath;
 		const FString Name = NeedsQuotes(Object.Name) ? FString::Printf(TEXT("\"%s\""), *Object.Name) : Object.Name;
-		Out += FString::Printf(TEXT("%sBegin Object Class=%s Name=%s\n"), *Indent, *Object.ClassPath, *Name);
+		Out += FString::Printf(TEXT("%sBegin Object Class=%s Name=%s\n"), *Indent, *ClassPath, *Name);
 		for (const TPair<FString, FString>& Property : Object.Properties)
 		{
 			Out += FString::Printf(TEXT("%s\t%s=%s\n"), *Indent, *Property.Key, *Property.Value);
