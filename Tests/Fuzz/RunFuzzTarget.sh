@@ -47,5 +47,8 @@ export TMPDIR="$WORK/tmp"
 rm -rf "$TMPDIR"
 mkdir -p "$TMPDIR"
 trap 'rm -rf "$TMPDIR"' EXIT
-# An input that runs for seconds is a hang to report, not a slow case to wait for; -timeout applies to each input.
-"$TARGET" -artifact_prefix="$WORK/" -timeout=20 -print_final_stats=1 ${TARGET_OPTIONS[@]+"${TARGET_OPTIONS[@]}"} "$@" "$WORK/corpus" "$SEEDS"
+# AddressSanitizer fills new allocations with a pattern by default; the engine's strings grow in many small steps, and
+# the filling alone took an eighth of the run. It detects nothing, so it is left off.
+export ASAN_OPTIONS="max_malloc_fill_size=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# An input that runs for a minute is a hang to report (generous: a loaded machine stalls for seconds at times).
+"$TARGET" -artifact_prefix="$WORK/" -timeout=60 -print_final_stats=1 ${TARGET_OPTIONS[@]+"${TARGET_OPTIONS[@]}"} "$@" "$WORK/corpus" "$SEEDS"

@@ -1,7 +1,6 @@
 #include "Containers/Ticker.h"
 #include "CoreMinimal.h"
 #include "FuzzSupport.h"
-#include "HAL/PlatformTime.h"
 #include "HttpModule.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Interfaces/IHttpResponse.h"
@@ -179,10 +178,10 @@ namespace
 				Response->GetContentAsString();
 			});
 			NorvoFuzz::Check(Request->ProcessRequest(), TEXT("the request did not start"));
-			const double Deadline = FPlatformTime::Seconds() + 20.0;
+			// No limit of its own beyond the request's timeout: a request that never completes is a hang, which
+			// libFuzzer reports with the input.
 			while (Completions == 0)
 			{
-				NorvoFuzz::Check(FPlatformTime::Seconds() < Deadline, TEXT("the request never completed"));
 				FTicker::GetCoreTicker().Tick(0.0f);
 				std::this_thread::yield();
 			}

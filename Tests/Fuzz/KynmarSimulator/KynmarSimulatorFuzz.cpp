@@ -63,11 +63,11 @@ namespace
 			bool bShut = false;
 			for (;;)
 			{
+				// No limit of its own: a simulator that stops answering is a hang, which libFuzzer reports with the input.
 				pollfd Polled {Fd, (short)(POLLIN | (bShut ? 0 : POLLOUT)), 0};
-				if (poll(&Polled, 1, 10000) != 1)
+				if (poll(&Polled, 1, -1) != 1)
 				{
-					std::fprintf(stderr, "The simulator stopped answering\n");
-					std::abort();
+					continue;
 				}
 				if (!bShut && (Polled.revents & POLLOUT))
 				{

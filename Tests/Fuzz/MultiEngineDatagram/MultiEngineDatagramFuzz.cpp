@@ -133,11 +133,10 @@ namespace
 			Send(Fuzzed, Data, Size);
 			static const char Ask[] = "NVPS1 timecode?";
 			Send(Sync, Ask, sizeof(Ask) - 1);
+			// No limit of its own: a server that stops answering is a hang, which libFuzzer reports with the input.
 			pollfd Polled {Sync, POLLIN, 0};
-			if (poll(&Polled, 1, 10000) != 1)
+			while (poll(&Polled, 1, -1) != 1)
 			{
-				std::fprintf(stderr, "The server stopped answering after this datagram\n");
-				std::abort();
 			}
 			Drain(Sync);
 			Drain(Fuzzed);

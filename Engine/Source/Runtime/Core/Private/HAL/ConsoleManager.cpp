@@ -422,9 +422,9 @@ namespace
 					return (*Found)->AsVariable();
 				}
 			}
-			// Objects are never freed: code that registered them may keep their pointers for the process's life.
+			// A registered object lives until it is unregistered without keeping its state, or replaced after that.
 			TConsoleVariable<T>* Variable = new TConsoleVariable<T>(Name, Reference, DefaultValue, Help, (EConsoleVariableFlags)Flags);
-			Objects.Add(Name, Variable);
+			Replace(Name, Variable);
 			return Variable;
 		}
 
@@ -440,7 +440,7 @@ namespace
 				}
 			}
 			FConsoleCommand* Command = new FConsoleCommand(MoveTemp(Body), Help, (EConsoleVariableFlags)Flags);
-			Objects.Add(Name, Command);
+			Replace(Name, Command);
 			return Command;
 		}
 
@@ -450,8 +450,23 @@ namespace
 			Object->SetFlags((EConsoleVariableFlags)(Object->GetFlags() | ECVF_Unregistered));
 			if (!bKeepState)
 			{
+				// As in the engine, an object unregistered without keeping its state is gone: its owner lets go of
+				// its pointer with the unregistration.
 				Objects.Remove(Name);
+				delete Object;
 			}
+		}
+
+		/** Puts Object under Name, freeing an unregistered object that kept its state there until now. */
+		void Replace(const TCHAR* Name, IConsoleObject* Object)
+		{
+			if (IConsoleObject** Found = Objects.Find(Name))
+			{
+				delete *Found;
+				*Found = Object;
+				return;
+			}
+			Objects.Add(Name, Object);
 		}
 
 		mutable std::recursive_mutex Mutex;
