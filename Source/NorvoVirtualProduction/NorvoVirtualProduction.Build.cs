@@ -28,6 +28,7 @@ public class NorvoVirtualProduction : ModuleRules
 			"MediaAssets",
 			"NorvoLensDistortion",
 			"Projects",
+			"Sockets",
 		});
 
 		if (Target.bBuildEditor)
@@ -49,6 +50,8 @@ public class NorvoVirtualProduction : ModuleRules
 			PublicDelayLoadDLLs.Add("NorvoTrackingAPI.dll");
 			RuntimeDependencies.Add(Path.Combine(NorvoDirectory, "NorvoVirtualProductionAPI.dll"));
 			RuntimeDependencies.Add(Path.Combine(NorvoDirectory, "NorvoTrackingAPI.dll"));
+			// The access list that keeps the user's token file to that user.
+			PublicSystemLibraries.Add("Advapi32.lib");
 		}
 		else if (Target.Platform == UnrealTargetPlatform.Linux)
 		{

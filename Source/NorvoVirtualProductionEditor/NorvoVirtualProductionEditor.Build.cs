@@ -14,6 +14,7 @@ public class NorvoVirtualProductionEditor : ModuleRules
 			"Core",
 			"CoreUObject",
 			"Engine",
+			"HTTP",
 			"MediaIOCore",
 			"NorvoVirtualProduction",
 			"Slate",
@@ -25,10 +26,12 @@ public class NorvoVirtualProductionEditor : ModuleRules
 		{
 			"AssetRegistry",
 			"EditorStyle",
+			"Json",
 			"LevelEditor",
 			"LiveLink",
 			"NorvoAuth",
 			"NorvoHeadless",
+			"NorvoTracking",
 			"PlacementMode",
 		});
 	}

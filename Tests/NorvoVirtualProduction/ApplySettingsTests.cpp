@@ -105,6 +105,84 @@ TEST_F(ApplySettings, BroadcastAddressesAreParsedWithoutRepeats)
 	EXPECT_EQ(Ips[1].ToString(), TEXT("10.0.0.3"));
 }
 
+TEST_F(ApplySettings, AddressesOutOfRangeAreRefusedByNameNeverWrappedIntoAnotherMachines)
+{
+	// 383.0.0.1 once became the trusted 127.0.0.1, and 300.0.0.1 became 44.0.0.1.
+	Settings->OtherMultiEngineIps = {TEXT("10.0.0.2"), TEXT("383.0.0.1"), TEXT(""), TEXT("10.0.0.2")};
+	Settings->PreviewEngineIpAddress = TEXT("300.0.0.1");
+	FLogCapture Log;
+	ASSERT_TRUE(Runtime().ApplySettings());
+
+	const TArray<FIPv4Address> Ips = FNorvoVirtualProductionServer::Get().GetIps();
+	ASSERT_EQ(Ips.Num(), 1);
+	EXPECT_EQ(Ips[0].ToString(), TEXT("10.0.0.2"));
+	const TCHAR* Warnings[] = {
+		TEXT("OtherMultiEngineIps[1] '383.0.0.1' is not an IPv4 address (four numbers from 0 to 255): ignored"),
+		TEXT("OtherMultiEngineIps[2] '' is not an IPv4 address (four numbers from 0 to 255): ignored"),
+		TEXT("PreviewEngineIpAddress '300.0.0.1' is not an IPv4 address (four numbers from 0 to 255): ignored"),
+	};
+	for (const TCHAR* Warning : Warnings)
+	{
+		EXPECT_TRUE(Log.Contains(Warning, TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Warning)) << TCHAR_TO_UTF8(Warning) << "\n" << TCHAR_TO_UTF8(*Log.Dump());
+	}
+	EXPECT_EQ(Log.CountAtVerbosity(ELogVerbosity::Warning, TEXT("LogNorvoVirtualProduction")), 3) << TCHAR_TO_UTF8(*Log.Dump());
+
+	// An empty preview address is no entry at all.
+	FLogCapture Quiet;
+	Settings->OtherMultiEngineIps.Reset();
+	Settings->PreviewEngineIpAddress.Reset();
+	ASSERT_TRUE(Runtime().ApplySettings());
+	EXPECT_EQ(Quiet.CountAtVerbosity(ELogVerbosity::Warning, TEXT("LogNorvoVirtualProduction")), 0) << TCHAR_TO_UTF8(*Quiet.Dump());
+	EXPECT_EQ(FNorvoVirtualProductionServer::Get().GetIps().Num(), 0);
+}
+
+TEST_F(ApplySettings, AFrameRateTheEngineCannotRunIsRefusedAndTheLastGoodOneKept)
+{
+	Settings->bArtistMode = false;
+	Settings->FrameRate = FFrameRate(50, 1);
+	ASSERT_TRUE(Runtime().ApplySettings());
+	ASSERT_FLOAT_EQ(GEngine->FixedFrameRate, 50.0f);
+
+	struct FCase
+	{
+		FFrameRate Rate;
+		const TCHAR* Error;
+	};
+	// A zero denominator spun the host; a tiny rate made a frame last for days.
+	const FCase Cases[] = {
+		{FFrameRate(25, 0), TEXT("Frame rate 25/0 is not one the engine can run (1 to 1000 frames a second): keeping 50 fps")},
+		{FFrameRate(0, 0), TEXT("Frame rate 0/0 is not one the engine can run")},
+		{FFrameRate(1, 1000000), TEXT("Frame rate 1/1000000 is not one the engine can run")},
+		{FFrameRate(-25, 1), TEXT("Frame rate -25/1 is not one the engine can run")},
+		{FFrameRate(25, -1), TEXT("Frame rate 25/-1 is not one the engine can run")},
+		{FFrameRate(1000001, 1), TEXT("Frame rate 1000001/1 is not one the engine can run")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FLogCapture Log;
+		FFrameRate SeenByListener;
+		const FDelegateHandle Listener = Runtime().OnTessalySettingsChanged().AddLambda([this, &SeenByListener]() { SeenByListener = Settings->FrameRate; });
+		Settings->FrameRate = Case.Rate;
+		EXPECT_TRUE(Runtime().ApplySettings());
+		Runtime().OnTessalySettingsChanged().Remove(Listener);
+
+		EXPECT_TRUE(Log.Contains(Case.Error, TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error)) << TCHAR_TO_UTF8(*Log.Dump());
+		EXPECT_EQ(Settings->FrameRate, FFrameRate(50, 1)) << TCHAR_TO_UTF8(Case.Error);
+		EXPECT_EQ(SeenByListener, FFrameRate(50, 1)) << "listeners never see the refused rate";
+		EXPECT_FLOAT_EQ(GEngine->FixedFrameRate, 50.0f);
+		EXPECT_EQ(GEngine->DefaultTimecodeFrameRate, FFrameRate(50, 1));
+	}
+
+	// The ends of the range run.
+	for (const FFrameRate& Rate : {FFrameRate(1, 1), FFrameRate(1000, 1)})
+	{
+		Settings->FrameRate = Rate;
+		ASSERT_TRUE(Runtime().ApplySettings());
+		EXPECT_EQ(Settings->FrameRate, Rate);
+		EXPECT_FLOAT_EQ(GEngine->FixedFrameRate, (float)Rate.AsDecimal());
+	}
+}
+
 TEST_F(ApplySettings, SwitcherAndKeyerAreHandedOverFromTheSecondCallOn)
 {
 	Settings->bHasSwitcher = true;
@@ -125,6 +203,16 @@ TEST_F(ApplySettings, SwitcherAndKeyerAreHandedOverFromTheSecondCallOn)
 	ASSERT_TRUE(Module.ApplySettings());
 	EXPECT_EQ(Cameras->GetSwitcherAddress().ToString(), TEXT("10.1.0.2"));
 	EXPECT_EQ(Cameras->GetKeyerAddress().ToString(), TEXT("10.2.0.2"));
+
+	// Out of range: refused with a warning naming the device, never wrapped into another address.
+	FLogCapture Log;
+	Settings->SwitcherIpAddress = TEXT("266.1.0.3");
+	Settings->KeyerIpAddress = TEXT("10.2.0.259");
+	ASSERT_TRUE(Module.ApplySettings());
+	EXPECT_EQ(Cameras->GetSwitcherAddress().ToString(), TEXT("10.1.0.2"));
+	EXPECT_EQ(Cameras->GetKeyerAddress().ToString(), TEXT("10.2.0.2"));
+	EXPECT_TRUE(Log.Contains(TEXT("Invalid Switcher address: 266.1.0.3"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Warning)) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_TRUE(Log.Contains(TEXT("Invalid Keyer address: 10.2.0.259"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Warning)) << TCHAR_TO_UTF8(*Log.Dump());
 }
 
 TEST(ApplySettingsSaving, RendererSettingsAreSavedToTheUsersEngineConfig)

@@ -62,6 +62,11 @@ FNorvoTestProject::FNorvoTestProject(const std::string& ExtraGameIni, EThirdPart
 				fs::copy_file(Staged / Name, Library / Name);
 			}
 			break;
+		case EThirdParty::Incomplete:
+			fs::create_directories(Library);
+			fs::copy_file(NORVO_INCOMPLETE_VP_LIBRARY, Library / "libNorvoVirtualProductionAPI.so");
+			fs::copy_file(Staged / "libNorvoTrackingAPI.so", Library / "libNorvoTrackingAPI.so");
+			break;
 		default:
 			break;
 	}

@@ -24,6 +24,8 @@ public:
 		NotALibrary,
 		/** A copy of the maker's libraries. */
 		Copied,
+		/** The maker's library of another version, lacking a function the plugin calls. */
+		Incomplete,
 	};
 
 	explicit FNorvoTestProject(const std::string& ExtraGameIni = std::string(), EThirdParty ThirdParty = EThirdParty::Staged);

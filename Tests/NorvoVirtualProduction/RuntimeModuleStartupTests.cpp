@@ -5,9 +5,13 @@
 #include "LogCapture.h"
 #include "NorvoManager.h"
 #include "NorvoTestProject.h"
+#include "NorvoVirtualProductionApiExports.h"
 #include "NorvoVirtualProductionModule.h"
 #include "UObject/UObjectIterator.h"
 #include <gtest/gtest.h>
+#include <set>
+#include <stdio.h>
+#include <string>
 
 namespace
 {
@@ -35,7 +39,8 @@ namespace
 		const char* Name;
 		FNorvoTestProject::EThirdParty ThirdParty;
 		bool bGame;
-		const TCHAR* ExpectedError;
+		/** The module's errors of the start-up, in order. */
+		std::vector<const TCHAR*> Errors;
 		bool bConnected;
 		bool bSectionRegistered;
 	};
@@ -48,6 +53,31 @@ namespace
 	class RuntimeModuleStartup : public ::testing::TestWithParam<FStartupCase>
 	{
 	};
+
+	/** The dynamic symbols of a shared library that nm lists with the given option. */
+	std::set<std::string> ListSymbols(const std::string& Library, const char* Option)
+	{
+		std::set<std::string> Symbols;
+		const std::string Command = "nm -D " + std::string(Option) + " '" + Library + "'";
+		FILE* Pipe = popen(Command.c_str(), "r");
+		if (!Pipe)
+		{
+			return Symbols;
+		}
+		char Line[4096];
+		while (fgets(Line, sizeof(Line), Pipe))
+		{
+			std::string Text(Line);
+			while (!Text.empty() && (Text.back() == '\n' || Text.back() == '\r'))
+			{
+				Text.pop_back();
+			}
+			const size_t Space = Text.find_last_of(' ');
+			Symbols.insert(Space == std::string::npos ? Text : Text.substr(Space + 1));
+		}
+		pclose(Pipe);
+		return Symbols;
+	}
 }
 
 TEST_P(RuntimeModuleStartup, EndsWhereTheLibraryLetsIt)
@@ -59,16 +89,18 @@ TEST_P(RuntimeModuleStartup, EndsWhereTheLibraryLetsIt)
 	ASSERT_TRUE(Engine.IsRunning());
 	INorvoVirtualProduction& Module = INorvoVirtualProduction::Get();
 
-	const TArray<FCapturedLogLine> Lines = Log.GetLines();
-	const int32 Errors = Log.CountAtVerbosity(ELogVerbosity::Error, TEXT("LogNorvoVirtualProduction"));
-	if (Case.ExpectedError)
+	TArray<FString> Errors;
+	for (const FCapturedLogLine& Line : Log.GetLines())
 	{
-		EXPECT_EQ(Errors, 1) << *Log.Dump();
-		EXPECT_TRUE(Log.Contains(Case.ExpectedError, TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error)) << *Log.Dump();
+		if (Line.Category == TEXT("LogNorvoVirtualProduction") && Line.Verbosity == ELogVerbosity::Error)
+		{
+			Errors.Add(Line.Text);
+		}
 	}
-	else
+	ASSERT_EQ(Errors.Num(), (int32)Case.Errors.size()) << *Log.Dump();
+	for (int32 Index = 0; Index < Errors.Num(); ++Index)
 	{
-		EXPECT_EQ(Errors, 0) << *Log.Dump();
+		EXPECT_EQ(Errors[Index], FString(Case.Errors[Index]));
 	}
 	EXPECT_EQ(Module.IsApiConnected(), Case.bConnected);
 	EXPECT_EQ(Log.Contains(TEXT("Connected to Norvo Virtual Production API 2.4.0-standin"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Log), Case.bConnected);
@@ -79,11 +111,57 @@ TEST_P(RuntimeModuleStartup, EndsWhereTheLibraryLetsIt)
 
 INSTANTIATE_TEST_SUITE_P(Cases, RuntimeModuleStartup,
 	::testing::Values(
-		FStartupCase{"NoThirdPartyFolder", FNorvoTestProject::EThirdParty::Missing, false, TEXT("Failed to find the binary folder for the dll. Plug-in will not be functional"), false, false},
-		FStartupCase{"FileIsNotALibrary", FNorvoTestProject::EThirdParty::NotALibrary, false, TEXT("Failed to load required library libNorvoVirtualProductionAPI.so. Plug-in will not be functional"), false, false},
-		FStartupCase{"WorkingLibrary", FNorvoTestProject::EThirdParty::Copied, false, nullptr, true, true},
-		FStartupCase{"WorkingLibraryInAGame", FNorvoTestProject::EThirdParty::Copied, true, nullptr, true, false}),
+		FStartupCase{"NoThirdPartyFolder", FNorvoTestProject::EThirdParty::Missing, false, {TEXT("Failed to find the binary folder for the dll. Plug-in will not be functional")}, false, false},
+		FStartupCase{"FileIsNotALibrary", FNorvoTestProject::EThirdParty::NotALibrary, false, {TEXT("Failed to load required library libNorvoVirtualProductionAPI.so. Plug-in will not be functional")}, false, false},
+		// Lacking a function only the editor module calls: the check covers the calls of every module that uses it.
+		FStartupCase{"LibraryLacksAFunction", FNorvoTestProject::EThirdParty::Incomplete, false,
+			{TEXT("Library libNorvoVirtualProductionAPI.so does not export _ZN5norvo5Video12KeyerManager13disconnectAllEv"),
+				TEXT("Failed to load required library libNorvoVirtualProductionAPI.so. Plug-in will not be functional")},
+			false, false},
+		FStartupCase{"WorkingLibrary", FNorvoTestProject::EThirdParty::Copied, false, {}, true, true},
+		FStartupCase{"WorkingLibraryInAGame", FNorvoTestProject::EThirdParty::Copied, true, {}, true, false}),
 	[](const ::testing::TestParamInfo<FStartupCase>& Info) { return std::string(Info.param.Name); });
+
+// The maker's functions are bound on first call, so the check at start-up must cover every one the plugin calls through
+// this module's library, the editor module's calls included: a function left off the list would end the process when
+// a library lacks it.
+TEST(RuntimeModuleExports, TheStartUpCheckCoversEveryFunctionThePluginCallsThroughTheLibrary)
+{
+	std::set<std::string> Checked;
+	for (const FString& Export : NorvoVirtualProductionApiExports::GetRequiredExports())
+	{
+		Checked.insert(TCHAR_TO_UTF8(*Export));
+	}
+
+	std::set<std::string> Imported;
+	for (const char* Module : {"NorvoVirtualProduction", "NorvoHeadless", "NorvoVirtualProductionEditor"})
+	{
+		const std::string File = std::string(NORVO_STAGED_PLUGIN_DIR) + "/Binaries/Linux/UE4Editor-" + Module + ".so";
+		for (const std::string& Symbol : ListSymbols(File, "--undefined-only"))
+		{
+			if (Symbol.rfind("_ZN5norvo", 0) == 0 || Symbol.rfind("_ZNK5norvo", 0) == 0)
+			{
+				Imported.insert(Symbol);
+				EXPECT_EQ(Checked.count(Symbol), 1u) << Symbol << " is called by " << Module << " but not checked at start-up";
+			}
+		}
+	}
+	EXPECT_EQ(Imported.size(), Checked.size()) << "the list names only functions the plugin calls";
+
+	// And the maker's library (with the value-type library it depends on) offers them all.
+	std::set<std::string> Offered;
+	for (const char* Library : {"libNorvoVirtualProductionAPI.so", "libNorvoTrackingAPI.so"})
+	{
+		for (const std::string& Symbol : ListSymbols(std::string(NORVO_STAGED_PLUGIN_DIR) + "/ThirdParty/Norvo/" + Library, "--defined-only"))
+		{
+			Offered.insert(Symbol);
+		}
+	}
+	for (const std::string& Symbol : Checked)
+	{
+		EXPECT_EQ(Offered.count(Symbol), 1u) << Symbol;
+	}
+}
 
 TEST(RuntimeModule, SettingsSectionAppliesEditsAndLetsThePanelSave)
 {

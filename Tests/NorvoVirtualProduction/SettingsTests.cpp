@@ -11,6 +11,12 @@
 #include "UObject/Class.h"
 #include "UObject/UnrealType.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -24,6 +30,20 @@ namespace
 	ESettingsEditResult Edit(const TCHAR* Property, const TCHAR* Value)
 	{
 		return FModuleManager::LoadModuleChecked<ISettingsModule>("Settings").EditProperty("Project", "Plugins", "Norvo Tessaly", Property, Value);
+	}
+
+	/** Whether the file may be read and written by its owner alone. */
+	bool IsOwnerOnly(const FString& Filename)
+	{
+		namespace fs = std::filesystem;
+		const fs::perms Permissions = fs::status(TCHAR_TO_UTF8(*Filename)).permissions();
+		return (Permissions & fs::perms::all) == (fs::perms::owner_read | fs::perms::owner_write);
+	}
+
+	std::string ReadBytes(const std::string& Path)
+	{
+		std::ifstream Stream(Path, std::ios::binary);
+		return std::string(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
 	}
 }
 
@@ -110,7 +130,12 @@ TEST(ProjectSettings, TheTokenStaysOutOfTheSharedFileAndTheLog)
 		FString UserIni;
 		FFileHelper::LoadFileToString(UserIni, *UNorvoVirtualProductionSettings::GetPerUserConfigFilename());
 		EXPECT_TRUE(UserIni.Contains(Token)) << "kept in this user's own settings";
+		EXPECT_TRUE(IsOwnerOnly(UNorvoVirtualProductionSettings::GetPerUserConfigFilename())) << "which no other user may read";
 		EXPECT_FALSE(Log.Dump().Contains(Token));
+
+		// Saving the engine's configuration again leaves the file to the user.
+		GConfig->Flush(false);
+		EXPECT_TRUE(IsOwnerOnly(UNorvoVirtualProductionSettings::GetPerUserConfigFilename()));
 	}
 }
 
@@ -131,3 +156,88 @@ TEST(ProjectSettings, ATokenLeftInTheSharedFileMovesToTheUserOnce)
 	EXPECT_TRUE(UserIni.Contains(Token));
 	EXPECT_FALSE(Log.Dump().Contains(Token));
 }
+
+namespace
+{
+	struct FSharedFileCase
+	{
+		const char* Name;
+		bool bUtf16;
+	};
+
+	void PrintTo(const FSharedFileCase& Case, std::ostream* Out)
+	{
+		*Out << Case.Name;
+	}
+
+	class SharedFileTokenMove : public ::testing::TestWithParam<FSharedFileCase>
+	{
+	};
+
+	/** The file's bytes: 8-bit text as it stands, or UTF-16 (little-endian, with its mark) of the same characters. */
+	std::string EncodeSharedFile(const std::vector<std::string>& Lines, bool bUtf16)
+	{
+		std::string Bytes = bUtf16 ? std::string("\xFF\xFE", 2) : std::string();
+		for (const std::string& Line : Lines)
+		{
+			for (const char Char : Line)
+			{
+				Bytes += Char;
+				if (bUtf16)
+				{
+					Bytes += '\0';
+				}
+			}
+		}
+		return Bytes;
+	}
+}
+
+TEST_P(SharedFileTokenMove, RemovesOnlyTheTokensLineAndLeavesEveryOtherByteOfTheSharedFile)
+{
+	// As people keep a shared file: comments, a repeated line, a line that is no setting, Windows line ends, and a
+	// Latin-1 byte (or UTF-16 throughout).
+	const std::string TokenLine = "AuthenticationToken=qlr-legacy-42\r\n";
+	const std::vector<std::string> Before = {
+		"; Shared project settings: kept under source control\r\n",
+		"[/Script/EngineSettings.GeneralProjectSettings]\r\n",
+		"ProjectName=Caf\xE9 Stage\r\n",
+		"ProjectName=Caf\xE9 Stage\r\n",
+		"\r\n",
+		"[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\r\n",
+		"bDisableMultiEngine=True\r\n",
+		"; the render manager's token\r\n",
+		TokenLine,
+		"this line is no setting\r\n",
+		"+RecorderIps=10.0.0.7\r\n",
+		"+RecorderIps=10.0.0.7\r\n",
+	};
+	std::vector<std::string> After = Before;
+	After.erase(std::find(After.begin(), After.end(), TokenLine));
+
+	FNorvoTestProject Project;
+	const std::string SharedPath = Project.SourceDir() + "/Config/DefaultGame.ini";
+	std::ofstream(SharedPath, std::ios::binary | std::ios::trunc) << EncodeSharedFile(Before, GetParam().bUtf16);
+
+	FLogCapture Log;
+	FScopedTestEngine Engine(Project.MakeOptions());
+	ASSERT_TRUE(Engine.IsRunning());
+	EXPECT_EQ(GetDefault<UNorvoVirtualProductionSettings>()->AuthenticationToken, TEXT("qlr-legacy-42"));
+
+	const std::string SharedIni = TCHAR_TO_UTF8(*FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("DefaultGame.ini")));
+	EXPECT_EQ(ReadBytes(SharedIni), EncodeSharedFile(After, GetParam().bUtf16));
+
+	const FString UserIni = UNorvoVirtualProductionSettings::GetPerUserConfigFilename();
+	FString UserText;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(UserText, *UserIni));
+	EXPECT_TRUE(UserText.Contains(TEXT("AuthenticationToken=qlr-legacy-42"))) << *UserText;
+	EXPECT_TRUE(IsOwnerOnly(UserIni));
+	EXPECT_FALSE(Log.Dump().Contains(TEXT("qlr-legacy-42")));
+
+	Engine.Shutdown();
+	EXPECT_EQ(ReadBytes(SharedIni), EncodeSharedFile(After, GetParam().bUtf16)) << "nothing writes the file over when the engine ends";
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, SharedFileTokenMove,
+	::testing::Values(FSharedFileCase {"Latin1", false}, FSharedFileCase {"Utf16", true}),
+	[](const ::testing::TestParamInfo<FSharedFileCase>& Info) { return std::string(Info.param.Name); });

@@ -13,8 +13,9 @@ class NORVOVIRTUALPRODUCTION_API UNorvoFunctionLibrary : public UBlueprintFuncti
 
 public:
 	/**
-	 * Parses a dotted IPv4 address: exactly four numeric parts, each keeping the low 8 bits of its value.
-	 * Shared by the settings application, the server bridge and the multi-camera manager.
+	 * Parses a dotted IPv4 address: exactly four parts, each decimal digits with a value from 0 to 255. Anything else
+	 * is refused rather than read as some other address, which could be another machine's. Shared by the settings
+	 * application, the server bridge, the device registry and the multi-camera manager.
 	 */
 	static bool Parse(const FString& Text, FIPv4Address& OutAddress);
 

@@ -39,6 +39,13 @@ public:
 	void StopServer();
 
 	/**
+	 * The address the server listens on: the engine's own (-multihome=<address>) when it has one; otherwise every
+	 * interface when another engine is configured beyond this machine (the settings' other engines, the preview engine
+	 * or the broadcast addresses), and the loopback address when none is.
+	 */
+	FString GetListenAddress() const;
+
+	/**
 	 * Copies the current frame's timecode and frame rate, as the server's timecode query reports them; called on the
 	 * game thread at the end of every frame. The query runs on the server's thread and reads only this copy.
 	 */
@@ -73,6 +80,8 @@ private:
 	FNorvoVirtualProductionServer();
 	/** Adds the core ticker that starts the server after the delay; the creation lock is held. */
 	static void ScheduleStartLocked();
+	/** Hands a play or stop command to the game thread, unless the same one already waits there. */
+	static void QueuePlayInEditorCommand(bool bPlay);
 	/** Starts the maker's server with this bridge as its delegate, on the game thread; false when it could not. */
 	bool StartServer();
 

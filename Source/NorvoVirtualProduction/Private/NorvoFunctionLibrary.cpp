@@ -5,19 +5,34 @@
 bool UNorvoFunctionLibrary::Parse(const FString& Text, FIPv4Address& OutAddress)
 {
 	TArray<FString> Parts;
-	Text.ParseIntoArray(Parts, TEXT("."), false);
-	if (Parts.Num() != 4)
+	if (Text.ParseIntoArray(Parts, TEXT("."), false) != 4)
 	{
 		return false;
 	}
-	for (const FString& Part : Parts)
+	uint8 Octets[4];
+	for (int32 PartIndex = 0; PartIndex < 4; ++PartIndex)
 	{
-		if (!Part.IsNumeric())
+		const FString& Part = Parts[PartIndex];
+		if (Part.IsEmpty())
 		{
 			return false;
 		}
+		int32 Value = 0;
+		for (int32 Index = 0; Index < Part.Len(); ++Index)
+		{
+			if (!FChar::IsDigit(Part[Index]))
+			{
+				return false;
+			}
+			Value = Value * 10 + FChar::ConvertCharDigitToInt(Part[Index]);
+			if (Value > 255)
+			{
+				return false;
+			}
+		}
+		Octets[PartIndex] = (uint8)Value;
 	}
-	OutAddress = FIPv4Address((uint8)FCString::Atoi(*Parts[0]), (uint8)FCString::Atoi(*Parts[1]), (uint8)FCString::Atoi(*Parts[2]), (uint8)FCString::Atoi(*Parts[3]));
+	OutAddress = FIPv4Address(Octets[0], Octets[1], Octets[2], Octets[3]);
 	return true;
 }
 

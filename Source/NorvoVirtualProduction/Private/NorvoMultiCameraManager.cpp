@@ -50,7 +50,7 @@ void UNorvoMultiCameraManager::UpdateSwitcherAddress(const FString& Text)
 	FIPv4Address Address;
 	if (!UNorvoFunctionLibrary::Parse(Text, Address))
 	{
-		UE_LOG(LogNorvoVirtualProduction, Log, TEXT("Invalid Switcher address: %s"), *Text);
+		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("Invalid Switcher address: %s"), *Text);
 		bSwitcherReconnectRequested = false;
 		return;
 	}
@@ -71,7 +71,7 @@ void UNorvoMultiCameraManager::UpdateKeyerAddress(const FString& Text)
 	FIPv4Address Address;
 	if (!UNorvoFunctionLibrary::Parse(Text, Address))
 	{
-		UE_LOG(LogNorvoVirtualProduction, Log, TEXT("Invalid Keyer address: %s"), *Text);
+		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("Invalid Keyer address: %s"), *Text);
 		bKeyerFirstTick = false;
 		return;
 	}

@@ -17,6 +17,7 @@
 #include "NorvoKynmar.h"
 #include "NorvoManager.h"
 #include "NorvoMultiCameraManager.h"
+#include "NorvoVirtualProductionApiExports.h"
 #include "NorvoVirtualProductionServer.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "UObject/GarbageCollection.h"
@@ -39,37 +40,12 @@ DEFINE_LOG_CATEGORY(LogNorvoVirtualProduction);
 namespace
 {
 	/**
-	 * The engine's address parser takes any four dot-separated parts and keeps the low byte of each: a device address
-	 * typed by a person must be four decimal numbers from 0 to 255, or it would reach some other device.
+	 * The rates the engine's fixed frame rate can keep. A zero denominator would make a frame take no time (the engine
+	 * spins) and a tiny rate one that never ends; nothing on a stage runs below one frame a second or above a thousand.
 	 */
-	bool IsDottedDecimalAddress(const FString& Text)
+	bool IsRunnableFrameRate(const FFrameRate& Rate)
 	{
-		TArray<FString> Parts;
-		if (Text.ParseIntoArray(Parts, TEXT("."), false) != 4)
-		{
-			return false;
-		}
-		for (const FString& Part : Parts)
-		{
-			if (Part.IsEmpty())
-			{
-				return false;
-			}
-			int32 Value = 0;
-			for (int32 Index = 0; Index < Part.Len(); ++Index)
-			{
-				if (!FChar::IsDigit(Part[Index]))
-				{
-					return false;
-				}
-				Value = Value * 10 + FChar::ConvertCharDigitToInt(Part[Index]);
-				if (Value > 255)
-				{
-					return false;
-				}
-			}
-		}
-		return true;
+		return Rate.IsValid() && Rate.Numerator > 0 && Rate.AsDecimal() >= 1.0 && Rate.AsDecimal() <= 1000.0;
 	}
 }
 
@@ -176,6 +152,16 @@ bool FNorvoVirtualProduction::LoadApiLibrary()
 
 bool FNorvoVirtualProduction::ConnectToApi()
 {
+	// A library of another version may lack a function the plugin calls: calling it would end the process.
+	const FString MissingExport = NorvoVirtualProductionApiExports::FindMissingExport(LibHandle);
+	if (!MissingExport.IsEmpty())
+	{
+		const FString LibraryFilename = GetApiLibraryFilename();
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Library %s does not export %s"), *LibraryFilename, *MissingExport);
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Failed to load required library %s. Plug-in will not be functional"), *LibraryFilename);
+		return false;
+	}
+
 	norvo::NorvoString Version(256);
 	if (!norvo::Utils::GetVersion(Version))
 	{
@@ -222,6 +208,16 @@ bool FNorvoVirtualProduction::ApplySettings()
 		return false;
 	}
 
+	// Refused before anyone reads it: the settings keep the last rate that could run.
+	if (!IsRunnableFrameRate(Settings->FrameRate))
+	{
+		const FFrameRate Kept = LastGoodFrameRate.Get(IsRunnableFrameRate(GEngine->DefaultTimecodeFrameRate) ? GEngine->DefaultTimecodeFrameRate : FFrameRate(30, 1));
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Frame rate %d/%d is not one the engine can run (1 to 1000 frames a second): keeping %s"),
+			Settings->FrameRate.Numerator, Settings->FrameRate.Denominator, *Kept.ToPrettyText().ToString());
+		GetMutableDefault<UNorvoVirtualProductionSettings>()->FrameRate = Kept;
+	}
+	LastGoodFrameRate = Settings->FrameRate;
+
 	// Listeners read the settings object themselves, before anything below is applied.
 	SettingsChangedDelegate.Broadcast();
 
@@ -261,20 +257,29 @@ bool FNorvoVirtualProduction::ApplySettings()
 
 	ApiRecorderManager = norvo::Video::RecorderManager::instance();
 
+	// The engines named here are trusted with the stage's commands: an entry that is no address is left out, said
+	// so by name, never read as some other address.
 	TArray<FIPv4Address> BroadcastIps;
-	auto AddBroadcastAddress = [&BroadcastIps](const FString& Text)
+	auto AddBroadcastAddress = [&BroadcastIps](const FString& Entry, const FString& Text)
 	{
 		FIPv4Address Address;
 		if (UNorvoFunctionLibrary::Parse(Text, Address))
 		{
 			BroadcastIps.AddUnique(Address);
 		}
+		else
+		{
+			UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("%s '%s' is not an IPv4 address (four numbers from 0 to 255): ignored"), *Entry, *Text);
+		}
 	};
-	for (const FString& Ip : Settings->OtherMultiEngineIps)
+	for (int32 Index = 0; Index < Settings->OtherMultiEngineIps.Num(); ++Index)
 	{
-		AddBroadcastAddress(Ip);
+		AddBroadcastAddress(FString::Printf(TEXT("OtherMultiEngineIps[%d]"), Index), Settings->OtherMultiEngineIps[Index]);
 	}
-	AddBroadcastAddress(Settings->PreviewEngineIpAddress);
+	if (!Settings->PreviewEngineIpAddress.IsEmpty())
+	{
+		AddBroadcastAddress(TEXT("PreviewEngineIpAddress"), Settings->PreviewEngineIpAddress);
+	}
 	FNorvoVirtualProductionServer::Get().SetIps(BroadcastIps);
 
 	UNorvoMultiCameraManager* MultiCameraManager = UNorvoMultiCameraManager::Get();
@@ -376,8 +381,9 @@ bool FNorvoVirtualProduction::AddKynmar(UNorvoKynmar*& OutKynmar, FString Ip, FS
 		return false;
 	}
 
+	// Not the engine's parser: it keeps the low byte of each part, and a mistyped address would reach another device.
 	FIPv4Address Address;
-	if (!IsDottedDecimalAddress(Ip) || !FIPv4Address::Parse(Ip, Address))
+	if (!UNorvoFunctionLibrary::Parse(Ip, Address))
 	{
 		OutError = FString::Printf(TEXT("%s is not a valid ip address"), *Ip);
 		return false;

@@ -66,6 +66,8 @@ private:
 	FString ApiVersion;
 	bool bApiConnected = false;
 	bool bFirstApply = true;
+	/** The settings' frame rate as last applied; a rate the engine cannot run gives way to it. */
+	TOptional<FFrameRate> LastGoodFrameRate;
 	void* LibHandle = nullptr;
 	TArray<UNorvoKynmar*> DiscoveredKynmars;
 	TArray<UNorvoKynmar*> AddedKynmars;

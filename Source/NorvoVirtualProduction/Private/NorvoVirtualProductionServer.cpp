@@ -7,10 +7,14 @@
 #if WITH_EDITOR
 #include "INorvoVirtualProductionEditor.h"
 #endif
+#include "HAL/PlatformTime.h"
+#include "IPAddress.h"
 #include "Misc/App.h"
 #include "Misc/ScopeLock.h"
 #include "NorvoFunctionLibrary.h"
+#include "NorvoPeerLogLimiter.h"
 #include "NorvoVirtualProductionSettings.h"
+#include "SocketSubsystem.h"
 #include "UObject/UObjectGlobals.h"
 
 #include "NorvoTrackingAPI/NorvoString.h"
@@ -54,6 +58,69 @@ namespace
 
 	const float ServerStartDelaySeconds = 5.0f;
 	const uint16 ServerPort = 10001;
+
+	/**
+	 * Lines that other engines' commands cause: an engine that floods this one with commands gets one line of each
+	 * kind in this time, with the count of those held back.
+	 */
+	const double PeerLogIntervalSeconds = 5.0;
+
+	FNorvoPeerLogLimiter& PeerLogLimiter()
+	{
+		static FNorvoPeerLogLimiter Limiter(PeerLogIntervalSeconds);
+		return Limiter;
+	}
+
+	/**
+	 * Writes a line that another engine's command caused, unless one of its kind was written within the interval. The
+	 * maker's server passes on only commands of the configured engines, without saying which: they count as one sender.
+	 */
+	void LogPeerLine(const TCHAR* Kind, ELogVerbosity::Type Verbosity, const FString& Line)
+	{
+		int32 Suppressed = 0;
+		if (!PeerLogLimiter().Allow(TEXT("multi-engine"), Kind, FPlatformTime::Seconds(), Suppressed))
+		{
+			return;
+		}
+		if (Verbosity == ELogVerbosity::Warning)
+		{
+			UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("%s"), *Line);
+		}
+		else
+		{
+			UE_LOG(LogNorvoVirtualProduction, Log, TEXT("%s"), *Line);
+		}
+		if (Suppressed > 0)
+		{
+			UE_LOG(LogNorvoVirtualProduction, Log, TEXT("%d more lines like the one above were held back in the last %.0f seconds"), Suppressed, PeerLogIntervalSeconds);
+		}
+	}
+
+#if WITH_EDITOR
+	/** The play or stop command last handed to the game thread and not run yet; repeats of it add nothing to the queue. */
+	struct FPendingPlayInEditor
+	{
+		FCriticalSection Lock;
+		bool bPending = false;
+		bool bPlay = false;
+		uint32 Sequence = 0;
+	};
+
+	FPendingPlayInEditor& PendingPlayInEditor()
+	{
+		static FPendingPlayInEditor Pending;
+		return Pending;
+	}
+#endif
+
+	void AddEngineAddress(TArray<FIPv4Address>& Addresses, const FString& Text)
+	{
+		FIPv4Address Address;
+		if (UNorvoFunctionLibrary::Parse(Text, Address))
+		{
+			Addresses.AddUnique(Address);
+		}
+	}
 }
 
 FNorvoVirtualProductionServer::FNorvoVirtualProductionServer() = default;
@@ -146,11 +213,44 @@ bool FNorvoVirtualProductionServer::IsCreated()
 	return BridgeStorage().IsValid();
 }
 
+FString FNorvoVirtualProductionServer::GetListenAddress() const
+{
+	if (ISocketSubsystem* SocketSubsystem = ISocketSubsystem::Get(PLATFORM_SOCKETSUBSYSTEM))
+	{
+		TSharedRef<FInternetAddr> Multihome = SocketSubsystem->CreateInternetAddr();
+		if (SocketSubsystem->GetMultihomeAddress(Multihome))
+		{
+			return Multihome->ToString(false);
+		}
+	}
+	TArray<FIPv4Address> Engines = GetIps();
+	if (const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>())
+	{
+		for (const FString& Ip : Settings->OtherMultiEngineIps)
+		{
+			AddEngineAddress(Engines, Ip);
+		}
+		AddEngineAddress(Engines, Settings->PreviewEngineIpAddress);
+	}
+	// Engines on this machine reach this one over loopback; only an engine elsewhere needs it on the network.
+	for (const FIPv4Address& Engine : Engines)
+	{
+		if (!Engine.IsLoopbackAddress())
+		{
+			return TEXT("0.0.0.0");
+		}
+	}
+	return TEXT("127.0.0.1");
+}
+
 bool FNorvoVirtualProductionServer::StartServer()
 {
-	if (norvo::NorvoVirtualProductionServer::instance()->start(this, ServerPort, ServerPort))
+	norvo::NorvoVirtualProductionServer* Server = norvo::NorvoVirtualProductionServer::instance();
+	const FString ListenAddress = GetListenAddress();
+	if (Server->setBindAddress(TCHAR_TO_ANSI(*ListenAddress)) && Server->start(this, ServerPort, ServerPort))
 	{
 		UE_LOG(LogNorvoVirtualProduction, Log, TEXT("Started Norvo Virtual Production server"));
+		UE_LOG(LogNorvoVirtualProduction, Log, TEXT("The Norvo Virtual Production server listens on %s:%d"), *ListenAddress, (int32)ServerPort);
 		const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
 		FIPv4Address PreviewAddress;
 		if (Settings && UNorvoFunctionLibrary::Parse(Settings->PreviewEngineIpAddress, PreviewAddress))
@@ -251,39 +351,76 @@ bool FNorvoVirtualProductionServer::BroadcastTriggerCustomInt(int32 Value)
 	return norvo::NorvoVirtualProductionServer::instance()->broadcastTriggerCustomInt(Value);
 }
 
+void FNorvoVirtualProductionServer::QueuePlayInEditorCommand(bool bPlay)
+{
+#if WITH_EDITOR
+	FPendingPlayInEditor& Pending = PendingPlayInEditor();
+	uint32 Sequence = 0;
+	{
+		FScopeLock Lock(&Pending.Lock);
+		// The same command already waiting will do all this one would: a flood of commands queues one task.
+		if (Pending.bPending && Pending.bPlay == bPlay)
+		{
+			return;
+		}
+		Pending.bPending = true;
+		Pending.bPlay = bPlay;
+		Sequence = ++Pending.Sequence;
+	}
+	AsyncTask(ENamedThreads::GameThread, [bPlay, Sequence]()
+	{
+		{
+			FPendingPlayInEditor& Pending = PendingPlayInEditor();
+			FScopeLock Lock(&Pending.Lock);
+			if (Pending.Sequence == Sequence)
+			{
+				Pending.bPending = false;
+			}
+		}
+		INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded();
+		if (!Editor)
+		{
+			return;
+		}
+		// A command the session already obeys only warns; the warning is another engine's doing, so it is held to one
+		// line in a while.
+		if (Editor->IsPlayInEditor() == bPlay)
+		{
+			LogPeerLine(bPlay ? TEXT("play") : TEXT("stop"), ELogVerbosity::Warning,
+				bPlay ? TEXT("A PIE session already running") : TEXT("There is no PIE session to stop"));
+			return;
+		}
+		if (bPlay)
+		{
+			Editor->PlayInEditor();
+		}
+		else
+		{
+			Editor->StopPlayInEditor();
+		}
+	});
+#endif
+}
+
 // Incoming commands arrive on the server's thread; the engine work behind them runs on the game thread.
 void FNorvoVirtualProductionServer::play()
 {
 	// A game has no editor to play in.
 #if WITH_EDITOR
-	if (IsRunningGame())
+	if (!IsRunningGame())
 	{
-		return;
+		QueuePlayInEditorCommand(true);
 	}
-	AsyncTask(ENamedThreads::GameThread, []()
-	{
-		if (INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded())
-		{
-			Editor->PlayInEditor();
-		}
-	});
 #endif
 }
 
 void FNorvoVirtualProductionServer::stop()
 {
 #if WITH_EDITOR
-	if (IsRunningGame())
+	if (!IsRunningGame())
 	{
-		return;
+		QueuePlayInEditorCommand(false);
 	}
-	AsyncTask(ENamedThreads::GameThread, []()
-	{
-		if (INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded())
-		{
-			Editor->StopPlayInEditor();
-		}
-	});
 #endif
 }
 
@@ -329,7 +466,8 @@ norvo::Timecode FNorvoVirtualProductionServer::getTimecode()
 	const bool bNegative = Timecode.Hours < 0 || Timecode.Minutes < 0 || Timecode.Seconds < 0 || Timecode.Frames < 0;
 	const FString TimecodeText = FString::Printf(Timecode.bDropFrameFormat ? TEXT("%s%02d:%02d:%02d;%02d") : TEXT("%s%02d:%02d:%02d:%02d"),
 		bNegative ? TEXT("- ") : TEXT(""), FMath::Abs(Timecode.Hours), FMath::Abs(Timecode.Minutes), FMath::Abs(Timecode.Seconds), FMath::Abs(Timecode.Frames));
-	UE_LOG(LogNorvoVirtualProduction, Log, TEXT("Sending timecode %s @ %s to Norvo Virtual Production Server"), *TimecodeText, *FrameRate.ToPrettyText().ToString());
+	LogPeerLine(TEXT("timecode"), ELogVerbosity::Log,
+		FString::Printf(TEXT("Sending timecode %s @ %s to Norvo Virtual Production Server"), *TimecodeText, *FrameRate.ToPrettyText().ToString()));
 
 	return norvo::Timecode(Timecode.Hours, Timecode.Minutes, Timecode.Seconds, Timecode.Frames, norvo::FrameRate((float)FrameRate.Numerator / (float)FrameRate.Denominator));
 }

@@ -1,7 +1,14 @@
 #include "NorvoVirtualProductionSettings.h"
 
+#include "GenericPlatform/GenericPlatformFile.h"
+#include "HAL/FileManager.h"
+#include "HAL/PlatformFileManager.h"
+#include "INorvoVirtualProduction.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "NorvoIniFileEdit.h"
+#include "NorvoUserOnlyFile.h"
 #include "UObject/UnrealType.h"
 
 namespace
@@ -11,6 +18,61 @@ namespace
 	FString GetSettingsSectionName()
 	{
 		return UNorvoVirtualProductionSettings::StaticClass()->GetPathName();
+	}
+
+	/**
+	 * Writes the token into the user's own settings file, which only that user may read; true once the file holds it.
+	 * The file is restricted before the token goes in, so it is never readable by others while it holds it.
+	 */
+	bool StoreTokenForUser(const FString& Token)
+	{
+		const FString UserIni = UNorvoVirtualProductionSettings::GetPerUserConfigFilename();
+		if (!NorvoUserOnlyFile::Restrict(UserIni))
+		{
+			UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not make %s readable by this user alone"), *UserIni);
+			return false;
+		}
+		GConfig->SetString(*GetSettingsSectionName(), TokenKey, *Token, UserIni);
+		GConfig->Flush(false, UserIni);
+		// Again, in case the write replaced the file.
+		NorvoUserOnlyFile::Restrict(UserIni);
+
+		FConfigFile Written;
+		Written.Read(UserIni);
+		FString WrittenToken;
+		return Written.GetString(*GetSettingsSectionName(), TokenKey, WrittenToken) && WrittenToken == Token;
+	}
+
+	/**
+	 * Takes the token's lines out of the shared file and leaves every other byte as it was: the file is the project's,
+	 * under source control, with comments and lines the config cache would not write back.
+	 */
+	void RemoveTokenFromSharedFile(const FString& SharedIni)
+	{
+		TArray<uint8> Bytes;
+		if (!FFileHelper::LoadFileToArray(Bytes, *SharedIni))
+		{
+			UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not read %s to remove the authentication token from it"), *SharedIni);
+			return;
+		}
+		if (NorvoIniFileEdit::RemoveKeyLines(Bytes, GetSettingsSectionName(), TokenKey) == 0)
+		{
+			return;
+		}
+		// Through a file beside it, so a failed write never leaves the project's settings cut short.
+		IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
+		const bool bWasReadOnly = PlatformFile.IsReadOnly(*SharedIni);
+		const FString TempIni = FPaths::CreateTempFilename(*FPaths::GetPath(SharedIni), *(FPaths::GetCleanFilename(SharedIni) + TEXT(".")), TEXT(".tmp"));
+		if (!FFileHelper::SaveArrayToFile(Bytes, *TempIni) || !IFileManager::Get().Move(*SharedIni, *TempIni, true, true))
+		{
+			IFileManager::Get().Delete(*TempIni, false, true, true);
+			UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not remove the authentication token from %s: remove its %s line by hand"), *SharedIni, TokenKey);
+			return;
+		}
+		if (bWasReadOnly)
+		{
+			PlatformFile.SetReadOnly(*SharedIni, true);
+		}
 	}
 }
 
@@ -74,21 +136,13 @@ void UNorvoVirtualProductionSettings::MigrateTokenFromSharedConfig()
 
 	FString ExistingToken;
 	const bool bUserHasToken = GConfig->GetString(*GetSettingsSectionName(), TokenKey, ExistingToken, GetPerUserConfigFilename()) && !ExistingToken.IsEmpty();
-	if (!bUserHasToken)
+	if (!bUserHasToken && !StoreTokenForUser(SharedToken))
 	{
-		GConfig->SetString(*GetSettingsSectionName(), TokenKey, *SharedToken, GetPerUserConfigFilename());
-		GConfig->Flush(false, GetPerUserConfigFilename());
+		// Left where it is rather than lost.
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not move the authentication token from %s to %s"), *SharedIni, *GetPerUserConfigFilename());
+		return;
 	}
-
-	// Write saves only a file marked dirty.
-	if (FConfigSection* SharedSection = SharedFile.Find(GetSettingsSectionName()))
-	{
-		if (SharedSection->Remove(TokenKey) > 0)
-		{
-			SharedFile.Dirty = true;
-		}
-	}
-	SharedFile.Write(SharedIni);
+	RemoveTokenFromSharedFile(SharedIni);
 	// The game configuration was read from that file too: forget the token there so no later save writes it back.
 	GConfig->RemoveKey(*GetSettingsSectionName(), TokenKey, GGameIni);
 }
@@ -99,8 +153,10 @@ void UNorvoVirtualProductionSettings::SaveAuthenticationToken() const
 	{
 		return;
 	}
-	GConfig->SetString(*GetSettingsSectionName(), TokenKey, *AuthenticationToken, GetPerUserConfigFilename());
-	GConfig->Flush(false, GetPerUserConfigFilename());
+	if (!StoreTokenForUser(AuthenticationToken))
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not save the authentication token to %s"), *GetPerUserConfigFilename());
+	}
 }
 
 #if WITH_EDITOR

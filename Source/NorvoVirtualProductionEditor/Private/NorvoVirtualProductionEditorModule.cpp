@@ -47,6 +47,9 @@ void FNorvoVirtualProductionEditorModule::StartupModule()
 
 void FNorvoVirtualProductionEditorModule::ShutdownModule()
 {
+	// The client answers to this module's interface: it goes with the module, and a module started again (another
+	// engine in the same process) makes its own.
+	UNorvoRenderManager::Release();
 	FNorvoEditorCommands::Unregister();
 	FNorvoVirtualProductionEditorStyle::Shutdown();
 
@@ -163,15 +166,14 @@ bool FNorvoVirtualProductionEditorModule::CheckRemoteRenderSourceControl(FString
 	return UNorvoRenderManager::Get()->CheckSourceControlState(OutMessage);
 }
 
-void FNorvoVirtualProductionEditorModule::TriggerRemoteRender(UObject* MainSequence)
+bool FNorvoVirtualProductionEditorModule::TriggerRemoteRender(UObject* MainSequence)
 {
-	UNorvoRenderManager::Get()->OnStopRecord(MainSequence);
+	return UNorvoRenderManager::Get()->OnStopRecord(MainSequence);
 }
 
 bool FNorvoVirtualProductionEditorModule::FailRemoteRender(const FString& Reason)
 {
-	UNorvoRenderManager::Get()->FailRecording(Reason);
-	return false;
+	return UNorvoRenderManager::Get()->FailRecording(Reason);
 }
 
 bool FNorvoVirtualProductionEditorModule::IsRemoteRenderReady()

@@ -27,7 +27,7 @@ public:
 	// Remote-render hooks, answered by the render-manager client
 	virtual void RemoteRenderStartRecord() override;
 	virtual bool CheckRemoteRenderSourceControl(FString& OutMessage) override;
-	virtual void TriggerRemoteRender(UObject* MainSequence) override;
+	virtual bool TriggerRemoteRender(UObject* MainSequence) override;
 	virtual bool FailRemoteRender(const FString& Reason) override;
 	virtual bool IsRemoteRenderReady() override;
 

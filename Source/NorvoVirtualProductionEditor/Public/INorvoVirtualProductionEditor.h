@@ -50,7 +50,7 @@ public:
 	// Remote-render hooks
 	virtual void RemoteRenderStartRecord() {}
 	virtual bool CheckRemoteRenderSourceControl(FString& OutMessage) { return false; }
-	virtual void TriggerRemoteRender(UObject* MainSequence) {}
+	virtual bool TriggerRemoteRender(UObject* MainSequence) { return false; }
 	virtual bool FailRemoteRender(const FString& Reason) { return false; }
 
 	// Hooks of the runtime's first tick and of take saving

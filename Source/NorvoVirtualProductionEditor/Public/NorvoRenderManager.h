@@ -1,49 +1,168 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Interfaces/IHttpRequest.h"
+#include "NorvoRenderJobData.h"
 #include "UObject/Object.h"
+#include "UObject/WeakObjectPtr.h"
 #include "NorvoRenderManager.generated.h"
 
+class AActor;
+class FJsonObject;
+class UWorld;
+
+/** A camera of a stopped take, handed to job creation. */
+struct FNorvoRecordedCamera
+{
+	/** The take's main level sequence. */
+	UObject* MainSequence = nullptr;
+	/** The camera actor's display name. */
+	FString CameraName;
+};
+
+/** The files of the job being created. */
+struct FNorvoJobFiles
+{
+	FString CameraName;
+	FString MainSequenceFile;
+	TArray<FString> SubFiles;
+	TArray<FString> AnimFiles;
+};
+
 /**
- * The client of the remote render manager: opens a recording per take, closes it when the take is saved and turns
- * each recorded camera into a render job. A rooted singleton created by the editor module at start-up.
+ * The client of the remote render manager: one per editor process, rooted for the process's lifetime. It has the
+ * user's service token converted by the authentication subsystem, learns the project's id, opens a recording on the
+ * render manager when a take starts and closes it when the take stops, hands each recorded camera to job creation,
+ * and fetches the job list.
+ *
+ * A failure of the render manager never costs a take: it closes the take's remote recording and is reported, while
+ * the recorder goes on and saves the take as it would without remote rendering. Everything runs on the game thread.
  */
-UCLASS(Transient)
+UCLASS(BlueprintType, Transient)
 class NORVOVIRTUALPRODUCTIONEDITOR_API UNorvoRenderManager : public UObject
 {
 	GENERATED_BODY()
 
 public:
 	UNorvoRenderManager();
+	virtual ~UNorvoRenderManager();
 
 	/** The client, created on the first call and kept for the process. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (DisplayName = "Get Norvo Render Manager", Keywords = "Norvo Render Manager", ToolTip = "Singleton access."))
 	static UNorvoRenderManager* Get();
+
+	/** Lets go of the client when the editor module shuts down; a later Get makes a new one. */
+	static void Release();
+
+	/** The render manager's address from the project settings, without one trailing "/"; empty without settings. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static FString GetRenderManagerURL();
+
+	/** The colour a tool shows for a status name: red for failed, green for complete, gray for deleted, else yellow. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static FLinearColor NorvoRenderJobStatusToColor(const FString Status);
+
+	/**
+	 * A take was stopped and saved: closes its remote recording and queues one job per recorded camera. False when
+	 * no job will be made (no recording was opened, no camera was recorded, no sequence was given).
+	 */
+	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (ToolTip = "On StopRecord"))
+	bool OnStopRecord(UObject* MainAsset);
+
+	/** The actors a take may record; the cameras among them are the ones a starting take renders. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	void SetRecordingActors(TArray<AActor*> InRecordingActors);
 
 	/** Starts converting the configured token for the render-manager address; the answer arrives later. */
 	void ConvertAuthToken();
 
-	/** A take starts: opens a recording on the service when the token and the project are known. */
+	/** A take starts: opens a recording on the render manager once the token and the project are known. */
 	void OnStartRecord();
 
 	/** The map must be current in source control before a take is recorded for remote rendering. */
 	bool CheckSourceControlState(FString& OutMessage);
 
-	/** A take was saved: closes the recording and queues one job per recorded camera. */
-	void OnStopRecord(UObject* MainSequence);
-
-	/** Logs the reason and closes the open recording; always false, which the recorder returns as its own result. */
+	/** Logs the reason and closes the open recording; always false, which the callers return as their own result. */
 	bool FailRecording(const FString& Reason);
+
+	/** Fetches the job list; Callback is called once with the outcome, at once when no request can be made. */
+	void RequestRenderJobs(FNorvoRenderJobsCallback Callback);
+
+	/** The world a render is taken from: a play or game world first, else the editor's. */
+	UWorld* GetRenderWorld() const;
+
+	/** Reads one job of the job list; false when a field is missing or of the wrong type. */
+	static bool ParseRenderJob(const TSharedPtr<FJsonObject>& JobObject, FNorvoRenderJobData& OutJob);
+
+	/** The name of a job status code ("Cp" is "Complete"), ignoring case; "Unknown" for any other code. */
+	static FString StatusCodeToName(const FString& Code);
 
 	/** Set while the previous take's jobs are being prepared and submitted. */
 	bool IsSubmitting() const { return bSubmitting; }
 	bool IsTokenValid() const { return bTokenValid; }
+	bool IsConnected() const { return bConnected; }
+	int32 GetProjectId() const { return ProjectId; }
+	int32 GetRecordingId() const { return RecordingId; }
+	const TArray<TWeakObjectPtr<AActor>>& GetRecordedCameras() const { return RecordedCameras; }
+	const FString& GetMasterConfigPath() const { return MasterConfigPath; }
+	const FString& GetShotConfigPath() const { return ShotConfigPath; }
+	const FString& GetQueueManifestPath() const { return QueueManifestPath; }
 
 private:
-	/** Logs an error the operator must see and shows it for 5 s. */
-	void ReportError(const FString& Message);
+	/** The take's main level sequence, kept from its stop for job creation. */
+	UPROPERTY()
+	UObject* LastMainAsset = nullptr;
 
-	bool bTokenValid = false;
-	bool bSubmitting = false;
-	int32 ProjectId = -1;
+	/** The id of the current remote recording; -1 when none is open. */
 	int32 RecordingId = -1;
+
+	FNorvoJobFiles CurrentJobFiles;
+
+	FString MasterConfigPath;
+	FString ShotConfigPath;
+	FString QueueManifestPath;
+
+	/** True from a take's stop until the jobs of its cameras have been made (or the first one failed). */
+	bool bSubmitting = false;
+
+	UPROPERTY()
+	TArray<TWeakObjectPtr<AActor>> RecordingActors;
+
+	/** The cameras of the current take. */
+	UPROPERTY()
+	TArray<TWeakObjectPtr<AActor>> RecordedCameras;
+
+	int32 ProjectId = -1;
+	/** False after any request that got no reply; only the job list looks at it. */
+	bool bConnected = true;
+	/** The last token conversion succeeded. */
+	bool bTokenValid = false;
+
+	/**
+	 * Takes are numbered as they start. RecordingTake is the take whose remote recording is being opened or is open
+	 * (0 when none is): a recording the render manager opens for any other take, because that take stopped or failed
+	 * before the answer came, is closed as soon as its id arrives, so none is left open on the render manager.
+	 */
+	uint32 LastTake = 0;
+	uint32 RecordingTake = 0;
+
+	void OnAuthTokenConverted(bool bSuccess);
+	void OnProjectIdResponse(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bConnectedSuccessfully);
+	void OnCreateRecordingResponse(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bConnectedSuccessfully, uint32 Take);
+	void OnFetchJobsResponse(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bConnectedSuccessfully, FNorvoRenderJobsCallback Callback);
+
+	/**
+	 * Shows a failure the operator must see: logged as an error before and after a 5 s notification. With
+	 * bFailRecording, the running take's remote recording is closed as well (the take itself goes on).
+	 */
+	void ReportError(const FString& Message, bool bFailRecording);
+
+	/** Closes the current recording on the render manager, under the stopped take's name when it has one. */
+	void CloseRecording();
+
+	/** One job per recorded camera, in their order; runs on the game thread after the take's stop has returned. */
+	void CreateRecordedCameraJobs(const TMap<TWeakObjectPtr<AActor>, FNorvoRecordedCamera>& Cameras);
+	bool CreateRemoteJob(FNorvoRecordedCamera Camera);
+
+	static FString GetMovieRenderQueueDir();
 };

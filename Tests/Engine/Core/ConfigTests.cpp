@@ -7,6 +7,7 @@
 #include "Misc/Paths.h"
 #include "TestTempDirectory.h"
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -300,6 +301,31 @@ TEST(ConfigFile, WritesOnlyAFileMarkedDirty)
 	Cache.Flush(false, Path);
 	EXPECT_FALSE(LoadText(Path).Contains(TEXT("Last=")));
 	EXPECT_TRUE(LoadText(Path).Contains(TEXT("Other=2")));
+}
+
+TEST(ConfigFile, AWrittenFileKeepsItsPermissions)
+{
+	// The engine writes a config file over the old one: a file kept to its owner stays so, whatever it then holds.
+	namespace fs = std::filesystem;
+	FTestTempDirectory Temp;
+	const FString Path = FString(Temp.Path().c_str()) + TEXT("/Private.ini");
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("[Section]\nKey=1\n"), *Path));
+	const fs::perms OwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
+	fs::permissions(Narrow(Path), OwnerOnly);
+
+	FConfigCacheIni Cache;
+	Cache.LoadFile(Path);
+	Cache.SetString(TEXT("Section"), TEXT("Secret"), TEXT("s3cr3t"), Path);
+	Cache.Flush(false, Path);
+	EXPECT_TRUE(LoadText(Path).Contains(TEXT("Secret=s3cr3t")));
+	EXPECT_EQ(fs::status(Narrow(Path)).permissions() & fs::perms::all, OwnerOnly);
+
+	FConfigFile File;
+	File.Read(Path);
+	File.SetString(TEXT("Section"), TEXT("Key"), TEXT("2"));
+	ASSERT_TRUE(File.UpdateSinglePropertyInSection(*Path, TEXT("Key"), TEXT("Section")));
+	EXPECT_TRUE(LoadText(Path).Contains(TEXT("Key=2")));
+	EXPECT_EQ(fs::status(Narrow(Path)).permissions() & fs::perms::all, OwnerOnly);
 }
 
 TEST_F(ConfigProjectTest, SavedLayerWinsOverDefaultAndHoldsOnlyTheDifference)

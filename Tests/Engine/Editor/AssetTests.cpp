@@ -8,6 +8,8 @@
 #include "Engine/BlueprintGeneratedClass.h"
 #include "GameFramework/GameModeBase.h"
 #include "LogCapture.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
 #include "UObject/ConstructorHelpers.h"
 #include <gtest/gtest.h>
 
@@ -176,3 +178,47 @@ INSTANTIATE_TEST_SUITE_P(Texts, PackageTextTest,
 		FPackageTextCase {"BadPropertyName", TEXT("Begin Package Version=1\nBegin Object Class=/Script/Engine.World Name=A\n2Fast=1\nEnd Object\nEnd Package"), TEXT("line 3: '2Fast' is not a property name"), 0},
 		FPackageTextCase {"TrailingText", TEXT("Begin Package Version=1\nEnd Package\nBegin Package Version=1"), TEXT("line 3: text after"), 0}),
 	[](const ::testing::TestParamInfo<FPackageTextCase>& Info) { return std::string(Info.param.Name); });
+
+namespace
+{
+	/** A package whose objects nest Depth levels, each inside the one before. */
+	FString MakeNestedPackage(int32 Depth)
+	{
+		FString Text = TEXT("Begin Package Version=1\n");
+		for (int32 Level = 0; Level < Depth; ++Level)
+		{
+			Text += FString::Printf(TEXT("Begin Object Class=/Script/Engine.Actor Name=Level%d\n"), Level);
+		}
+		for (int32 Level = 0; Level < Depth; ++Level)
+		{
+			Text += TEXT("End Object\n");
+		}
+		return Text + TEXT("End Package\n");
+	}
+}
+
+TEST(PackageText, NestingIsLimitedSoADeepFileIsRefusedByNameInsteadOfExhaustingTheStack)
+{
+	TArray<FPackageTextObject> Objects;
+	FString Error;
+	EXPECT_TRUE(FPackageTextFormat::Parse(MakeNestedPackage(128), Objects, Error)) << TCHAR_TO_UTF8(*Error);
+	EXPECT_FALSE(FPackageTextFormat::Parse(MakeNestedPackage(129), Objects, Error));
+	EXPECT_EQ(Error, TEXT("line 130: objects nest deeper than 128 levels"));
+	EXPECT_EQ(Objects.Num(), 0);
+}
+
+TEST_F(FEditorTestFixture, ADeeplyNestedPackageFailsToLoadAndToScanNamingItsFile)
+{
+	const FString Filename = FPaths::ProjectContentDir() / TEXT("Deep.uasset");
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(MakeNestedPackage(50000), *Filename));
+	FLogCapture Log;
+
+	EXPECT_EQ(LoadObject<UObject>(nullptr, TEXT("/Game/Deep.Deep")), nullptr);
+	const FString LoadError = FString::Printf(TEXT("Package /Game/Deep cannot be loaded: %s: line 130: objects nest deeper than 128 levels"), *Filename);
+	EXPECT_TRUE(Log.Contains(*LoadError, TEXT("LogPackageFiles"), ELogVerbosity::Error)) << TCHAR_TO_UTF8(*Log.Dump());
+
+	IAssetRegistry::GetChecked().ScanFilesSynchronous({Filename}, true);
+	EXPECT_TRUE(Log.Contains(*FString::Printf(TEXT("Package /Game/Deep is not readable: %s: line 130"), *Filename), TEXT("LogAssetRegistry"), ELogVerbosity::Warning))
+		<< TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_FALSE(IAssetRegistry::GetChecked().GetAssetByObjectPath(TEXT("/Game/Deep.Level0")).IsValid());
+}

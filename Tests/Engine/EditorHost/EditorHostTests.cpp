@@ -45,25 +45,6 @@ namespace
 		return "127." + std::to_string(Octet(Generator)) + "." + std::to_string(Octet(Generator)) + "." + std::to_string(Octet(Generator));
 	}
 
-	/**
-	 * The environment of a host: this process's, with the multi-engine server on the host's own loopback address, so
-	 * it never serves beyond this machine.
-	 */
-	std::vector<std::string> MakeHostEnvironment(const std::string& Address)
-	{
-		const std::string Variable = "NORVO_VP_SERVER_ADDRESS=";
-		std::vector<std::string> Environment;
-		for (char** Entry = environ; *Entry; ++Entry)
-		{
-			if (std::string(*Entry).rfind(Variable, 0) != 0)
-			{
-				Environment.push_back(*Entry);
-			}
-		}
-		Environment.push_back(Variable + Address);
-		return Environment;
-	}
-
 	std::vector<char*> ToPointers(std::vector<std::string>& Strings)
 	{
 		std::vector<char*> Pointers;
@@ -81,28 +62,32 @@ namespace
 	class FHostProcess
 	{
 	public:
-		explicit FHostProcess(const std::vector<std::string>& Arguments, bool bWithProject = true)
+		/** ConfigLines: text added to the end of the project's config files, by their name in Config/. */
+		explicit FHostProcess(const std::vector<std::string>& Arguments, bool bWithProject = true,
+			const std::vector<std::pair<std::string, std::string>>& ConfigLines = {})
 		{
 			const std::filesystem::path Project = std::filesystem::path(Temp.Path()) / "Stage";
 			std::filesystem::copy(NORVO_STAGE_PROJECT_DIR, Project, std::filesystem::copy_options::recursive);
 			std::filesystem::remove_all(Project / "Saved");
+			for (const std::pair<std::string, std::string>& Lines : ConfigLines)
+			{
+				std::ofstream(Project / "Config" / Lines.first, std::ios::app) << "\n" << Lines.second;
+			}
 			LogPath = (Project / "Saved/Logs/Stage.log").string();
 			OutputPath = Temp / "output.txt";
 
 			std::vector<std::string> Argv = {EDITOR_HOST_PATH};
 			Argv.push_back(bWithProject ? (Project / "Stage.uproject").string() : (Project / "Missing.uproject").string());
 			Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
-			// The engine's own servers (Remote Control) listen on the host's address too.
+			// The engine's servers (Remote Control, the multi-engine server) listen on the host's own address.
 			Argv.push_back("-multihome=" + Address);
 			std::vector<char*> RawArgv = ToPointers(Argv);
-			std::vector<std::string> Environment = MakeHostEnvironment(Address);
-			std::vector<char*> RawEnvironment = ToPointers(Environment);
 
 			posix_spawn_file_actions_t Actions;
 			posix_spawn_file_actions_init(&Actions);
 			posix_spawn_file_actions_addopen(&Actions, 1, OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 			posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-			const int Error = posix_spawn(&Pid, EDITOR_HOST_PATH, &Actions, nullptr, RawArgv.data(), RawEnvironment.data());
+			const int Error = posix_spawn(&Pid, EDITOR_HOST_PATH, &Actions, nullptr, RawArgv.data(), environ);
 			posix_spawn_file_actions_destroy(&Actions);
 			EXPECT_EQ(Error, 0) << "could not start " << EDITOR_HOST_PATH;
 			if (Error != 0)
@@ -321,6 +306,26 @@ INSTANTIATE_TEST_SUITE_P(Moments, EditorHostStopTest,
 		FStopCase {"BeforeTheServerStarted", "Engine is initialized"},
 		FStopCase {"OnceTheServerRuns", ServerStartedLine}),
 	[](const ::testing::TestParamInfo<FStopCase>& Info) { return std::string(Info.param.Name); });
+
+TEST(EditorHost, RatesItCannotRunAreRefusedAndAStopIsHeardAtOnce)
+{
+	// A tiny fixed rate once made the host sleep through SIGTERM, and the plugin's rate with no denominator made it
+	// spin; both are refused with an error, and the host runs on at a rate it can keep.
+	FHostProcess Host({}, true,
+		{{"DefaultEngine.ini", "[/Script/Engine.Engine]\nFixedFrameRate=0.000001\n"},
+			{"DefaultGame.ini", "[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nFrameRate=(Numerator=25,Denominator=0)\n"}});
+	const std::string PluginRefusal = "Frame rate 25/0 is not one the engine can run (1 to 1000 frames a second): keeping 25 fps";
+	ASSERT_TRUE(FHostProcess::WaitFor([&]() { return Contains(Host.Log(), PluginRefusal); }, 60.0)) << Host.Output();
+	Host.Signal(SIGTERM);
+	// A bound that catches a host that does not hear the stop, not a measure of speed.
+	ASSERT_EQ(Host.WaitForExit(30.0), 0) << Host.Output();
+
+	const std::string Log = Host.Log();
+	EXPECT_TRUE(Contains(Log, "LogEngine: Error: FixedFrameRate=1e-06 in [/Script/Engine.Engine] is not a frame rate the engine can run (1 to 1000 frames a second): keeping 30.")) << Log;
+	EXPECT_TRUE(Contains(Log, "at 30.000 frames per second.")) << Log;
+	EXPECT_TRUE(Contains(Log, "LogNorvoVirtualProduction: Error: " + PluginRefusal)) << Log;
+	EXPECT_TRUE(Contains(Log, "Signal 15 received: exiting.")) << Log;
+}
 
 TEST(EditorHost, AMissingProjectIsAClearFailure)
 {

@@ -182,3 +182,26 @@ TEST(PluginManager, ProjectPluginsAreOnByDefaultAndMissingRequiredPluginsAreRepo
 	EXPECT_TRUE(Log.Contains(TEXT("'Missing'"), TEXT("LogPluginManager"), ELogVerbosity::Error));
 	EXPECT_FALSE(Log.Contains(TEXT("MaybeMissing")));
 }
+
+TEST(Descriptors, DeeplyNestedDescriptorsAreRefusedNamingTheirFile)
+{
+	// 100,000 open arrays: the reader stops at its nesting limit, and the engine carries on without the file.
+	const FString Deep = FString::ChrN(100000, TEXT('['));
+	FTestTempDirectory Temp;
+	FLogCapture Log;
+	const FString PluginFile = UTF8_TO_TCHAR((Temp / "Test/Plugins/Deep/Deep.uplugin").c_str());
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(Deep, *PluginFile));
+	MakeProject(Temp, TEXT("{ \"FileVersion\": 3 }"));
+	IPluginManager::Get().RefreshPluginsList();
+	EXPECT_FALSE(IPluginManager::Get().FindPlugin(TEXT("Deep")).IsValid());
+	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Unable to read plugin descriptor %s: Failed to read file."), *PluginFile), TEXT("LogPluginManager"), ELogVerbosity::Error))
+		<< TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_TRUE(Log.Contains(TEXT("nest deeper than 512 levels"), TEXT("LogPluginManager"), ELogVerbosity::Error));
+
+	const FString ProjectFile = UTF8_TO_TCHAR((Temp / "Deep/Deep.uproject").c_str());
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("{ \"FileVersion\": 3, \"Plugins\": ") + Deep, *ProjectFile));
+	EXPECT_FALSE(IProjectManager::Get().LoadProjectFile(ProjectFile));
+	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Unable to read project %s: Failed to read file."), *ProjectFile), TEXT("LogProjectManager"), ELogVerbosity::Error))
+		<< TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_EQ(Log.Count(TEXT("nest deeper than 512 levels")), 2);
+}

@@ -56,6 +56,8 @@ TEST(KynmarLiveLink, FindsMovesAndConfiguresItsSubject)
 
 	// A device whose hardware id reads "Unknown" never gets a subject.
 	Simulator.modifyState([](norvo::sim::KynmarState& Device) { Device.hardwareId = "Unknown"; });
+	// The maker's library reads the device's state on a thread of its own.
+	ASSERT_TRUE(NorvoTest::WaitUntil([Kynmar]() { return Kynmar->GetHardwareId() == TEXT("Unknown"); }, 10000));
 	Source->GetSubjectSettings(TEXT("CamA"))->HardwareId = TEXT("Unknown");
 	EXPECT_TRUE(Kynmar->GetSubjectName().IsNone());
 }

@@ -69,7 +69,13 @@ TEST_F(NorvoManager, RefreshesDevicesOnlyAfterMoreThanTwoSecondsAndDropsTheExces
 	FString Error;
 	ASSERT_TRUE(INorvoVirtualProduction::Get().AddKynmar(Kynmar, UTF8_TO_TCHAR(Address.c_str()), Error)) << *Error;
 
-	auto Requests = [&Simulator]() { return Simulator.getState().updateRequests; };
+	// The library sends a device's update without waiting for it, but in turn with the device's other requests: once a
+	// setter after it has its answer, every update asked for so far has reached the device.
+	auto Requests = [&Simulator, Kynmar]()
+	{
+		Kynmar->SetTcUdpChannel(0);
+		return Simulator.getState().updateRequests;
+	};
 	// Line up with a refresh first: the engine's own start-up frames count towards the interval too.
 	const int BeforeLineUp = Requests();
 	ASSERT_TRUE(Engine.StepFramesUntil([&]() { return Requests() > BeforeLineUp; }, 10, 0.5f));

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <map>
 #include <thread>
 
 using norvo::NorvoHardware::NorvoKynmar;
@@ -25,6 +29,13 @@ std::string ReadText(NorvoKynmar* Device, bool (NorvoKynmar::*Getter)(norvo::Nor
 {
 	norvo::NorvoString Text(Capacity);
 	return (Device->*Getter)(Text) ? std::string(Text.c_str()) : std::string("<failed: ") + LastError() + ">";
+}
+
+/** Waits until the device's state, which the library reads on a thread of its own, shows what `Condition` wants. */
+template <typename FCondition>
+bool WaitForState(FCondition Condition)
+{
+	return NorvoTest::WaitUntil(Condition, 10000);
 }
 
 bool IsListed(NorvoKynmar* Device)
@@ -58,8 +69,12 @@ protected:
 	NorvoKynmar* Device = nullptr;
 };
 
-TEST_F(KynmarDeviceTest, GettersReadTheDevicesState)
+TEST_F(KynmarDeviceTest, GettersAnswerWithTheDevicesLastKnownState)
 {
+	// Read when the device was made.
+	EXPECT_EQ(Device->getStatus(), 2);
+	EXPECT_EQ(ReadText(Device, &NorvoKynmar::getHardwareId, 16), "KYN-4711");
+
 	Simulator.modifyState([](norvo::sim::KynmarState& State)
 		{
 			State.status = 13;
@@ -73,6 +88,8 @@ TEST_F(KynmarDeviceTest, GettersReadTheDevicesState)
 			State.updatesCompleted = false;
 		});
 
+	// The device's thread reads the change soon; the fields of one reading arrive together.
+	ASSERT_TRUE(WaitForState([&] { return Device->getUpdatesCompleted() == 0; }));
 	EXPECT_EQ(Device->getStatus(), 13);
 	EXPECT_EQ(ReadText(Device, &NorvoKynmar::getHardwareId, 16), "KYN-4711");
 	EXPECT_EQ(ReadText(Device, &NorvoKynmar::getIpAddress), Address);
@@ -86,7 +103,7 @@ TEST_F(KynmarDeviceTest, GettersReadTheDevicesState)
 	EXPECT_EQ(Device->getUpdatesCompleted(), 0);
 
 	Simulator.modifyState([](norvo::sim::KynmarState& State) { State.updatesCompleted = true; State.restServerEnabled = true; });
-	EXPECT_NE(Device->getUpdatesCompleted(), 0);
+	ASSERT_TRUE(WaitForState([&] { return Device->getUpdatesCompleted() != 0; }));
 	EXPECT_TRUE(Device->getHasRestServerEnabled());
 }
 
@@ -101,6 +118,7 @@ TEST_F(KynmarDeviceTest, SettersChangeTheDevicesState)
 	EXPECT_TRUE(Device->setRecord(true));
 	EXPECT_TRUE(Device->setJam(true));
 	EXPECT_TRUE(Device->setJam(true));
+	// Sent without waiting, yet in turn: the setter after it returns once it went out.
 	EXPECT_TRUE(Device->update());
 	EXPECT_TRUE(Device->autoConfigureNetwork("10.1.2.3", 54321));
 
@@ -114,7 +132,11 @@ TEST_F(KynmarDeviceTest, SettersChangeTheDevicesState)
 	EXPECT_EQ(State.updateRequests, 1);
 	EXPECT_EQ(State.networkAddress, "10.1.2.3");
 	EXPECT_EQ(State.networkPort, 54321);
+	// What a setter changed shows in the state at once.
 	EXPECT_EQ(ReadText(Device, &NorvoKynmar::getCurrentLensFilename), "Prime 35.lens");
+	EXPECT_EQ(Device->getTcOffset(), -7);
+	EXPECT_EQ(Device->getTcUdpChannel(), 3);
+	EXPECT_FLOAT_EQ(Device->getAllDelay(), 2.25f);
 }
 
 TEST_F(KynmarDeviceTest, RefusalsAndOverlongTextsFailWithTheirReason)
@@ -131,28 +153,383 @@ TEST_F(KynmarDeviceTest, RefusalsAndOverlongTextsFailWithTheirReason)
 
 	Simulator.modifyState([](norvo::sim::KynmarState& State) { State.hardwareId = "KYN-0123456789ABCDEF"; });
 	norvo::NorvoString HardwareId(16);
-	EXPECT_FALSE(Device->getHardwareId(HardwareId));
+	ASSERT_TRUE(WaitForState([&] { return !Device->getHardwareId(HardwareId); }));
 	EXPECT_STREQ(HardwareId.c_str(), "KYN-0123456789AB");
 	EXPECT_NE(LastError().find("longer than the 16 characters"), std::string::npos) << LastError();
 }
 
-TEST_F(KynmarDeviceTest, DeviceThatStopsAnsweringFailsInBoundedTimeAndRecovers)
+TEST_F(KynmarDeviceTest, DeviceThatStopsAnsweringIsReportedWithoutHoldingUpTheGettersAndRecovers)
 {
 	Simulator.setAnswering(false);
-	const auto Start = std::chrono::steady_clock::now();
-	EXPECT_EQ(Device->getStatus(), -1);
-	EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::milliseconds(1500));
+	ASSERT_TRUE(WaitForState([&] { return Device->getStatus() == -1; }));
 	EXPECT_EQ(LastError(), "No Kynmar answered at " + Address + ": timed out");
+	// A setter is one request, bounded by a second, however long the device stays silent.
+	const auto Start = std::chrono::steady_clock::now();
+	EXPECT_FALSE(Device->setTcOffset(4));
+	EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(3));
+	EXPECT_FALSE(Device->update());
 
 	Simulator.setAnswering(true);
 	Simulator.stop();
-	EXPECT_EQ(Device->getTcOffset(), 0);
+	ASSERT_TRUE(WaitForState([&] { return Device->getTcOffset() == 0 && LastError().find("connection refused") != std::string::npos; }));
 	EXPECT_EQ(LastError(), "No Kynmar answered at " + Address + ": connection refused");
 
 	std::string Error;
 	ASSERT_TRUE(Simulator.start(Address, norvo::sim::KynmarSimulator::DefaultPort, &Error)) << Error;
 	Simulator.modifyState([](norvo::sim::KynmarState& State) { State.tcOffset = 9; });
-	EXPECT_EQ(Device->getTcOffset(), 9);
+	EXPECT_TRUE(WaitForState([&] { return Device->getTcOffset() == 9; }));
+	EXPECT_TRUE(Device->update());
+}
+
+namespace
+{
+/**
+ * A device that answers lines the test scripts, on a loopback address of its own at the Kynmar port: it can answer
+ * nonsense, or flood the connection once asked anything after its greeting.
+ */
+class FScriptedKynmar
+{
+public:
+	enum class EBehaviour
+	{
+		Answer,
+		/** One line that never ends, sent as fast as the connection takes it. */
+		FloodOneLine,
+		/** Lines without end, none of them asked for. */
+		FloodLines,
+	};
+
+	FScriptedKynmar()
+	{
+		Answers = {{"HELLO", "OK KYNMAR 1"}, {"GET status", "OK 2"}, {"GET hardwareId", "OK KYN-SCRIPT"}, {"GET version", "OK 3.1.0"},
+			{"GET currentLens", "OK a.lens"}, {"GET lensFiles", "OK a.lens"}, {"GET tcOffset", "OK 0"}, {"GET tcUdpChannel", "OK 0"},
+			{"GET allDelay", "OK 0"}, {"GET restServer", "OK 1"}, {"GET updatesCompleted", "OK 1"}};
+	}
+
+	~FScriptedKynmar()
+	{
+		if (Thread.joinable())
+		{
+			const char Wake = 1;
+			(void)!write(WakePipe[1], &Wake, 1);
+			Thread.join();
+		}
+		for (int Fd : {ListenFd, WakePipe[0], WakePipe[1]})
+		{
+			if (Fd >= 0)
+			{
+				close(Fd);
+			}
+		}
+	}
+
+	/** Listens on a fresh loopback address; the address, or "" when none could be bound. */
+	std::string Start()
+	{
+		Address = NorvoTest::BindOnRandomLoopbackAddress([this](const std::string& Candidate) { return Listen(Candidate); });
+		if (!Address.empty() && pipe2(WakePipe, O_CLOEXEC) == 0)
+		{
+			Thread = std::thread([this] { Serve(); });
+		}
+		return Address;
+	}
+
+	void SetAnswer(const std::string& Request, const std::string& Answer)
+	{
+		std::lock_guard<std::mutex> Lock(Mutex);
+		Answers[Request] = Answer;
+	}
+
+	void SetBehaviour(EBehaviour InBehaviour)
+	{
+		std::lock_guard<std::mutex> Lock(Mutex);
+		Behaviour = InBehaviour;
+	}
+
+private:
+	struct FClient
+	{
+		int Fd;
+		std::string Pending;
+		bool bFlooding = false;
+	};
+
+	bool Listen(const std::string& Candidate)
+	{
+		ListenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+		const int Reuse = 1;
+		setsockopt(ListenFd, SOL_SOCKET, SO_REUSEADDR, &Reuse, sizeof(Reuse));
+		sockaddr_in Endpoint{};
+		Endpoint.sin_family = AF_INET;
+		Endpoint.sin_port = htons(NorvoKynmarManager::KynmarPort);
+		inet_pton(AF_INET, Candidate.c_str(), &Endpoint.sin_addr);
+		if (bind(ListenFd, reinterpret_cast<sockaddr*>(&Endpoint), sizeof(Endpoint)) == 0 && listen(ListenFd, 8) == 0)
+		{
+			return true;
+		}
+		close(ListenFd);
+		ListenFd = -1;
+		return false;
+	}
+
+	/** What to do with one request: its answer line, or start flooding. */
+	void Answer(FClient& Client, const std::string& Request)
+	{
+		std::string Reply;
+		{
+			std::lock_guard<std::mutex> Lock(Mutex);
+			if (Behaviour != EBehaviour::Answer && Request != "HELLO")
+			{
+				Client.bFlooding = true;
+				return;
+			}
+			const auto Found = Answers.find(Request);
+			Reply = (Found == Answers.end() ? "ERR unknown" : Found->second) + "\n";
+		}
+		(void)!send(Client.Fd, Reply.data(), Reply.size(), MSG_NOSIGNAL);
+	}
+
+	void Flood(FClient& Client)
+	{
+		std::string Chunk;
+		{
+			std::lock_guard<std::mutex> Lock(Mutex);
+			Chunk = Behaviour == EBehaviour::FloodLines ? std::string() : std::string(16384, 'x');
+		}
+		while (Chunk.size() < 16384)
+		{
+			Chunk += "OK 1\n";
+		}
+		(void)!send(Client.Fd, Chunk.data(), Chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+	}
+
+	void Serve()
+	{
+		std::vector<FClient> Clients;
+		for (;;)
+		{
+			std::vector<pollfd> Polled = {{WakePipe[0], POLLIN, 0}, {ListenFd, POLLIN, 0}};
+			for (const FClient& Client : Clients)
+			{
+				Polled.push_back({Client.Fd, static_cast<short>(POLLIN | (Client.bFlooding ? POLLOUT : 0)), 0});
+			}
+			if (poll(Polled.data(), Polled.size(), -1) < 0 || Polled[0].revents != 0)
+			{
+				break;
+			}
+			if (Polled[1].revents & POLLIN)
+			{
+				const int Fd = accept4(ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+				if (Fd >= 0)
+				{
+					Clients.push_back({Fd, std::string()});
+				}
+			}
+			for (size_t Index = Polled.size() - 1; Index >= 2; --Index)
+			{
+				FClient& Client = Clients[Index - 2];
+				bool bOpen = true;
+				if (Polled[Index].revents & (POLLIN | POLLHUP | POLLERR))
+				{
+					char Buffer[4096];
+					const ssize_t Received = recv(Client.Fd, Buffer, sizeof(Buffer), MSG_DONTWAIT);
+					bOpen = Received > 0;
+					if (bOpen)
+					{
+						Client.Pending.append(Buffer, static_cast<size_t>(Received));
+						size_t End;
+						while ((End = Client.Pending.find('\n')) != std::string::npos)
+						{
+							const std::string Request = Client.Pending.substr(0, End);
+							Client.Pending.erase(0, End + 1);
+							Answer(Client, Request);
+						}
+					}
+				}
+				if (bOpen && Client.bFlooding && (Polled[Index].revents & POLLOUT))
+				{
+					Flood(Client);
+				}
+				if (!bOpen)
+				{
+					close(Client.Fd);
+					Clients.erase(Clients.begin() + static_cast<std::ptrdiff_t>(Index - 2));
+				}
+			}
+		}
+		for (const FClient& Client : Clients)
+		{
+			close(Client.Fd);
+		}
+	}
+
+	std::mutex Mutex;
+	std::map<std::string, std::string> Answers;
+	EBehaviour Behaviour = EBehaviour::Answer;
+	std::string Address;
+	int ListenFd = -1;
+	int WakePipe[2] = {-1, -1};
+	std::thread Thread;
+};
+
+/** The longest any getter took while `Until` did not hold yet (or the time ran out). */
+std::chrono::steady_clock::duration SlowestGetterUntil(NorvoKynmar* Device, const std::function<bool()>& Until)
+{
+	std::chrono::steady_clock::duration Slowest{};
+	const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while (!Until() && std::chrono::steady_clock::now() < Deadline)
+	{
+		const std::function<void()> Getters[] = {
+			[&] { Device->getStatus(); },
+			[&] { ReadText(Device, &NorvoKynmar::getHardwareId, 16); },
+			[&] { ReadText(Device, &NorvoKynmar::getAvailableLensFilenames, 4096); },
+			[&] { Device->getTcOffset(); },
+			[&] { Device->getAllDelay(); },
+			[&] { Device->getHasRestServerEnabled(); },
+			[&] { Device->getUpdatesCompleted(); },
+			[&] { Device->update(); },
+		};
+		for (const std::function<void()>& Getter : Getters)
+		{
+			const auto Start = std::chrono::steady_clock::now();
+			Getter();
+			Slowest = std::max(Slowest, std::chrono::steady_clock::now() - Start);
+		}
+	}
+	return Slowest;
+}
+}
+
+// A device that floods its connection or stalls holds up only the library's own thread for it: the getters, which the
+// plugin calls on the game thread, answer at once. The bound is a hang check, far below the second a request may take.
+TEST(KynmarMisbehavingDeviceTest, FloodingOrStallingNeverHoldsUpAGetter)
+{
+	struct FCase
+	{
+		const char* Name;
+		FScriptedKynmar::EBehaviour Behaviour;
+		const char* Reason;
+	};
+	const FCase Cases[] = {
+		{"one endless line", FScriptedKynmar::EBehaviour::FloodOneLine, "sent a line longer than 65536 bytes"},
+		{"lines nobody asked for", FScriptedKynmar::EBehaviour::FloodLines, "bytes it was not asked for"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		FScriptedKynmar Scripted;
+		const std::string Address = Scripted.Start();
+		ASSERT_FALSE(Address.empty());
+		NorvoKynmar* Device = nullptr;
+		ASSERT_TRUE(NorvoKynmarManager::instance()->createAndInitKynmar(Device, Address.c_str())) << LastError();
+		EXPECT_EQ(ReadText(Device, &NorvoKynmar::getHardwareId, 16), "KYN-SCRIPT");
+
+		Scripted.SetBehaviour(Case.Behaviour);
+		const auto Slowest = SlowestGetterUntil(Device, [&] { return Device->getStatus() == -1; });
+		EXPECT_EQ(Device->getStatus(), -1) << "the device is reported as not answering";
+		EXPECT_NE(LastError().find(Case.Reason), std::string::npos) << LastError();
+		EXPECT_LT(Slowest, std::chrono::milliseconds(500));
+
+		// A setter is bounded by its second however the device floods (a flood of "OK" lines may even pass for its answer).
+		const auto Start = std::chrono::steady_clock::now();
+		Device->setTcOffset(1);
+		EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(3));
+	}
+
+	norvo::sim::KynmarSimulator Stalling;
+	const std::string Address = NorvoTest::BindOnRandomLoopbackAddress([&Stalling](const std::string& Candidate) { return Stalling.start(Candidate); });
+	ASSERT_FALSE(Address.empty());
+	NorvoKynmar* Device = nullptr;
+	ASSERT_TRUE(NorvoKynmarManager::instance()->createAndInitKynmar(Device, Address.c_str())) << LastError();
+	Stalling.setAnswering(false);
+	const auto Slowest = SlowestGetterUntil(Device, [&] { return Device->getStatus() == -1; });
+	EXPECT_EQ(Device->getStatus(), -1);
+	EXPECT_LT(Slowest, std::chrono::milliseconds(500));
+}
+
+// The read deadline holds however fast the data comes: a device that greets with an endless line is given up at once.
+TEST(KynmarMisbehavingDeviceTest, CreatingADeviceThatFloodsItsGreetingFailsWithinTheDeadline)
+{
+	FScriptedKynmar Scripted;
+	const std::string Address = Scripted.Start();
+	ASSERT_FALSE(Address.empty());
+	Scripted.SetAnswer("HELLO", std::string(200000, 'x'));
+
+	NorvoKynmar* Device = nullptr;
+	const auto Start = std::chrono::steady_clock::now();
+	EXPECT_FALSE(NorvoKynmarManager::instance()->createAndInitKynmar(Device, Address.c_str()));
+	EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(3));
+	EXPECT_EQ(LastError(), "No Kynmar answered at " + Address + ": sent a line longer than 65536 bytes");
+}
+
+// Numbers a field's type cannot hold are refused with the device's answer, never converted: the getter then says the
+// device did not answer, and the field recovers with the next sound reading.
+TEST(KynmarMisbehavingDeviceTest, NumbersOutsideTheirTypeAreRefusedNotConverted)
+{
+	FScriptedKynmar Scripted;
+	const std::string Address = Scripted.Start();
+	ASSERT_FALSE(Address.empty());
+	NorvoKynmar* Device = nullptr;
+	ASSERT_TRUE(NorvoKynmarManager::instance()->createAndInitKynmar(Device, Address.c_str())) << LastError();
+
+	struct FCase
+	{
+		const char* Field;
+		const char* Answer;
+		std::function<bool()> ReadsAsUnanswered;
+		const char* Problem;
+	};
+	const FCase Cases[] = {
+		{"status", "1e300", [&] { return Device->getStatus() == -1; }, "is out of range"},
+		{"status", "2147483648", [&] { return Device->getStatus() == -1; }, "is out of range"},
+		{"status", "2.5", [&] { return Device->getStatus() == -1; }, "is not a whole number"},
+		{"tcOffset", "-1e10", [&] { return Device->getTcOffset() == 0; }, "is out of range"},
+		{"tcUdpChannel", "nan", [&] { return Device->getTcUdpChannel() == 0; }, "is not a number"},
+		{"tcUdpChannel", "0x10", [&] { return Device->getTcUdpChannel() == 0; }, "is not a number"},
+		{"allDelay", "1e39", [&] { return Device->getAllDelay() == 0.0f; }, "is out of range"},
+		{"restServer", "1e999", [&] { return !Device->getHasRestServerEnabled(); }, "is out of range"},
+		{"updatesCompleted", "inf", [&] { return Device->getUpdatesCompleted() == 0; }, "is not a number"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(std::string(Case.Field) + " " + Case.Answer);
+		Scripted.SetAnswer(std::string("GET ") + Case.Field, std::string("OK ") + Case.Answer);
+		const std::string Expected = "Kynmar " + Address + " reported " + Case.Field + " \"" + Case.Answer + "\", which " + Case.Problem;
+		EXPECT_TRUE(WaitForState([&] { return Case.ReadsAsUnanswered() && LastError() == Expected; })) << LastError();
+		Scripted.SetAnswer(std::string("GET ") + Case.Field, "OK 1");
+		EXPECT_TRUE(WaitForState([&] { return !Case.ReadsAsUnanswered(); }));
+	}
+	EXPECT_EQ(Device->getStatus(), 1);
+	EXPECT_EQ(ReadText(Device, &NorvoKynmar::getHardwareId, 16), "KYN-SCRIPT") << "the other fields stay as they were";
+}
+
+// The simulator is a peer of whatever connects to it: a client that never ends its line is cut off, and the others
+// are served on.
+TEST(KynmarSimulatorTest, CutsOffAClientThatNeverEndsItsLine)
+{
+	norvo::sim::KynmarSimulator Simulator;
+	const std::string Address = NorvoTest::BindOnRandomLoopbackAddress([&Simulator](const std::string& Candidate) { return Simulator.start(Candidate); });
+	ASSERT_FALSE(Address.empty());
+
+	const int Fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	sockaddr_in Endpoint{};
+	Endpoint.sin_family = AF_INET;
+	Endpoint.sin_port = htons(norvo::sim::KynmarSimulator::DefaultPort);
+	inet_pton(AF_INET, Address.c_str(), &Endpoint.sin_addr);
+	ASSERT_EQ(connect(Fd, reinterpret_cast<sockaddr*>(&Endpoint), sizeof(Endpoint)), 0);
+	const std::string Endless(4096, 'x');
+	bool bCutOff = false;
+	for (int Sent = 0; Sent < 1024 && !bCutOff; ++Sent)
+	{
+		bCutOff = send(Fd, Endless.data(), Endless.size(), MSG_NOSIGNAL) < 0;
+	}
+	pollfd Polled{Fd, POLLIN, 0};
+	char Byte = 0;
+	EXPECT_TRUE(bCutOff || (poll(&Polled, 1, 5000) == 1 && recv(Fd, &Byte, 1, 0) <= 0)) << "the connection is closed";
+	close(Fd);
+
+	NorvoKynmar* Device = nullptr;
+	EXPECT_TRUE(NorvoKynmarManager::instance()->createAndInitKynmar(Device, Address.c_str())) << LastError();
 }
 
 TEST(KynmarManagerTest, NothingAnsweringFailsWithinASecond)

@@ -11,8 +11,6 @@ using norvo::NorvoVirtualProductionServer;
 
 namespace
 {
-constexpr int ServerPort = 10001;
-
 std::string LastServerError()
 {
 	norvo::NorvoString Message(4096);
@@ -100,6 +98,10 @@ private:
 };
 }
 
+/**
+ * The server and the engines it talks to, each on a loopback address of the test's own and on ports the system hands
+ * out, so that tests and hosts running on the same machine never meet.
+ */
 class VirtualProductionServerTest : public ::testing::Test
 {
 protected:
@@ -115,31 +117,55 @@ protected:
 		Server->setBindAddress(nullptr);
 	}
 
+	/** Binds an engine on an address of its own, on `Port` (0: any free one). */
+	static void BindEngine(FUdpPeer& Engine, std::string& Address, int Port = 0)
+	{
+		Address = MakeRandomLoopbackAddress();
+		ASSERT_TRUE(Engine.Bind(Address, Port)) << Address << ":" << Port;
+	}
+
+	/** Starts the server on a free port, sending to `EnginePort`; the port it got in ServerPort. */
+	void StartServer(int EnginePort)
+	{
+		ASSERT_TRUE(Server->start(&Delegate, 0, static_cast<uint16_t>(EnginePort))) << LastServerError();
+		ServerPort = Server->getReceivePort();
+		ASSERT_GT(ServerPort, 0);
+	}
+
 	NorvoVirtualProductionServer* Server = NorvoVirtualProductionServer::instance();
 	std::string ServerAddress;
+	int ServerPort = 0;
 	FRecordingDelegate Delegate;
 };
 
 TEST_F(VirtualProductionServerTest, CommandsFromConfiguredEnginesReachTheDelegateOnTheServerThread)
 {
-	const std::string EngineAddress = MakeRandomLoopbackAddress();
-	const std::string StrangerAddress = MakeRandomLoopbackAddress();
 	FUdpPeer Engine;
 	FUdpPeer Stranger;
-	ASSERT_TRUE(Engine.Bind(EngineAddress, ServerPort));
-	ASSERT_TRUE(Stranger.Bind(StrangerAddress, ServerPort));
+	std::string EngineAddress;
+	std::string StrangerAddress;
+	ASSERT_NO_FATAL_FAILURE(BindEngine(Engine, EngineAddress));
+	ASSERT_NO_FATAL_FAILURE(BindEngine(Stranger, StrangerAddress));
 	Delegate.SetEngines(EngineAddress);
-	ASSERT_TRUE(Server->start(&Delegate, ServerPort, ServerPort)) << LastServerError();
+	ASSERT_NO_FATAL_FAILURE(StartServer(Engine.GetPort()));
 	EXPECT_TRUE(Server->isRunning());
 
 	const std::vector<std::string> Sent = {"play", "stop", "startRecord", "stopRecord", "selectCamera 2", "selectLevel -1",
 		"triggerAnimation 97", "triggerCustom 255", "triggerCustomEight 578437695752307201", "triggerCustomInt -42"};
 	// Commands the server must ignore: unknown, malformed, out of range, and everything from an engine it does not know.
 	ASSERT_TRUE(Stranger.SendTo(ServerAddress, ServerPort, "NVPS1 play"));
-	ASSERT_TRUE(Engine.SendTo(ServerAddress, ServerPort, "NVPS1 selectCamera two"));
-	ASSERT_TRUE(Engine.SendTo(ServerAddress, ServerPort, "NVPS1 triggerCustom 256"));
-	ASSERT_TRUE(Engine.SendTo(ServerAddress, ServerPort, "NVPS1 dance"));
-	ASSERT_TRUE(Engine.SendTo(ServerAddress, ServerPort, "play"));
+	const std::vector<std::string> Ignored = {"NVPS1 selectCamera two", "NVPS1 triggerCustom 256", "NVPS1 dance", "play",
+		"NVPS1 play now", "NVPS1 selectCamera", "NVPS1 selectCamera ", "NVPS1 selectCamera +2", "NVPS1 selectCamera  2",
+		"NVPS1 selectCamera 2147483648", "NVPS1 triggerCustomInt -2147483649", "NVPS1 triggerCustomEight 18446744073709551616",
+		"NVPS1 triggerCustomEight -1", "NVPS1 triggerAnimation 97 98",
+		// A number that ends at a NUL byte is not the whole argument.
+		std::string("NVPS1 selectCamera 2\0 7", 24),
+		// Longer than the server takes: cut short, it would read as "selectCamera 0".
+		"NVPS1 selectCamera " + std::string(600, '0') + "1"};
+	for (const std::string& Datagram : Ignored)
+	{
+		ASSERT_TRUE(Engine.SendTo(ServerAddress, ServerPort, Datagram.data(), Datagram.size()));
+	}
 	for (const std::string& Command : Sent)
 	{
 		ASSERT_TRUE(Engine.SendTo(ServerAddress, ServerPort, "NVPS1 " + Command));
@@ -156,24 +182,27 @@ TEST_F(VirtualProductionServerTest, CommandsFromConfiguredEnginesReachTheDelegat
 
 	Server->stop();
 	EXPECT_FALSE(Server->isRunning());
+	EXPECT_EQ(Server->getReceivePort(), 0);
 	EXPECT_FALSE(Server->broadcastPlay());
 	EXPECT_EQ(LastServerError(), "The multi-engine server is not running");
-	ASSERT_TRUE(Server->start(&Delegate, ServerPort, ServerPort)) << "a stopped server frees its port: " << LastServerError();
+	ASSERT_TRUE(Server->start(&Delegate, static_cast<uint16_t>(ServerPort), static_cast<uint16_t>(Engine.GetPort())))
+		<< "a stopped server frees its port: " << LastServerError();
 }
 
 TEST_F(VirtualProductionServerTest, BroadcastsReachEveryConfiguredEngine)
 {
-	const std::string FirstAddress = MakeRandomLoopbackAddress();
-	const std::string SecondAddress = MakeRandomLoopbackAddress();
 	FUdpPeer First;
 	FUdpPeer Second;
-	ASSERT_TRUE(First.Bind(FirstAddress, ServerPort));
-	ASSERT_TRUE(Second.Bind(SecondAddress, ServerPort));
+	std::string FirstAddress;
+	std::string SecondAddress;
+	ASSERT_NO_FATAL_FAILURE(BindEngine(First, FirstAddress));
+	// Every engine receives on the same port, each on its own address.
+	ASSERT_NO_FATAL_FAILURE(BindEngine(Second, SecondAddress, First.GetPort()));
 
 	EXPECT_FALSE(Server->broadcastPlay());
 	EXPECT_EQ(LastServerError(), "The multi-engine server is not running");
 
-	ASSERT_TRUE(Server->start(&Delegate, ServerPort, ServerPort)) << LastServerError();
+	ASSERT_NO_FATAL_FAILURE(StartServer(First.GetPort()));
 	EXPECT_FALSE(Server->broadcastPlay());
 	EXPECT_EQ(LastServerError(), "No other engine is configured to receive the broadcast");
 
@@ -207,17 +236,81 @@ TEST_F(VirtualProductionServerTest, BroadcastsReachEveryConfiguredEngine)
 TEST_F(VirtualProductionServerTest, StartFailsWithItsReasonWhenThePortIsTaken)
 {
 	FUdpPeer Squatter;
-	ASSERT_TRUE(Squatter.Bind(ServerAddress, ServerPort));
-	EXPECT_FALSE(Server->start(&Delegate, ServerPort, ServerPort));
-	EXPECT_EQ(LastServerError(), "Cannot bind UDP port 10001 on " + ServerAddress + ": Address already in use");
+	ASSERT_TRUE(Squatter.Bind(ServerAddress, 0));
+	const int TakenPort = Squatter.GetPort();
+	EXPECT_FALSE(Server->start(&Delegate, static_cast<uint16_t>(TakenPort), 10001));
+	EXPECT_EQ(LastServerError(), "Cannot bind UDP port " + std::to_string(TakenPort) + " on " + ServerAddress + ": Address already in use");
 	EXPECT_FALSE(Server->isRunning());
 
-	EXPECT_FALSE(Server->start(nullptr, ServerPort, ServerPort));
+	EXPECT_FALSE(Server->start(nullptr, 0, 10001));
 	EXPECT_EQ(LastServerError(), "The multi-engine server needs a delegate");
+	EXPECT_FALSE(Server->start(&Delegate, 0, 0));
+	EXPECT_EQ(LastServerError(), "The multi-engine server needs the other engines' port");
 	EXPECT_FALSE(Server->setBindAddress("engine-two"));
 
 	ASSERT_TRUE(Server->setBindAddress(MakeRandomLoopbackAddress().c_str()));
-	ASSERT_TRUE(Server->start(&Delegate, ServerPort, ServerPort)) << LastServerError();
-	EXPECT_FALSE(Server->start(&Delegate, ServerPort, ServerPort));
+	ASSERT_TRUE(Server->start(&Delegate, 0, 10001)) << LastServerError();
+	EXPECT_FALSE(Server->start(&Delegate, 0, 10001));
 	EXPECT_EQ(LastServerError(), "The multi-engine server is already running");
 }
+
+namespace
+{
+struct FBindCase
+{
+	const char* Name;
+	/** What the server is told to bind; null for nothing. */
+	const char* BindAddress;
+	/** An address the server then answers on. */
+	const char* AnsweringAddress;
+	/** Whether the port then stays free on another loopback address: it does unless the server took every address. */
+	bool bOtherAddressFree;
+};
+
+void PrintTo(const FBindCase& Case, std::ostream* Stream)
+{
+	*Stream << Case.Name;
+}
+
+class VirtualProductionServerBindTest : public ::testing::TestWithParam<FBindCase>
+{
+protected:
+	void TearDown() override
+	{
+		Server->stop();
+		Server->setBindAddress(nullptr);
+	}
+
+	NorvoVirtualProductionServer* Server = NorvoVirtualProductionServer::instance();
+	FRecordingDelegate Delegate;
+};
+}
+
+// A server nobody gave an address stays on this machine; every address is taken only when asked for.
+TEST_P(VirtualProductionServerBindTest, ListensWhereItIsToldAndOnLoopbackByDefault)
+{
+	const FBindCase& Case = GetParam();
+	ASSERT_TRUE(Server->setBindAddress(Case.BindAddress)) << LastServerError();
+	ASSERT_TRUE(Server->start(&Delegate, 0, 10001)) << LastServerError();
+	const int Port = Server->getReceivePort();
+	ASSERT_GT(Port, 0);
+
+	// A socket of another loopback address on the same port can bind only when the server did not take 0.0.0.0.
+	FUdpPeer Neighbour;
+	EXPECT_EQ(Neighbour.Bind(MakeRandomLoopbackAddress(), Port), Case.bOtherAddressFree);
+
+	FUdpPeer Engine;
+	ASSERT_TRUE(Engine.Bind("127.0.0.1", 0));
+	Delegate.SetEngines("127.0.0.1");
+	ASSERT_TRUE(Engine.SendTo(Case.AnsweringAddress, Port, "NVPS1 timecode?"));
+	EXPECT_EQ(Engine.Receive(3000), "NVPS1 timecode 10:00:00:24 25");
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, VirtualProductionServerBindTest,
+	::testing::Values(
+		FBindCase {"Nothing", nullptr, "127.0.0.1", true},
+		FBindCase {"Empty", "", "127.0.0.1", true},
+		FBindCase {"Loopback", "127.0.0.1", "127.0.0.1", true},
+		FBindCase {"OwnAddress", "127.0.0.9", "127.0.0.9", true},
+		FBindCase {"EveryAddress", "0.0.0.0", "127.0.0.1", false}),
+	[](const ::testing::TestParamInfo<FBindCase>& Info) { return std::string(Info.param.Name); });

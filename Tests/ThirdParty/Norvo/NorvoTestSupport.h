@@ -204,6 +204,7 @@ public:
 		}
 	}
 
+	/** Binds `Address`:`Port`; port 0 takes any free one (see `GetPort`). */
 	bool Bind(const std::string& Address, int Port)
 	{
 		Fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -211,10 +212,23 @@ public:
 		return bind(Fd, reinterpret_cast<sockaddr*>(&Endpoint), sizeof(Endpoint)) == 0;
 	}
 
-	bool SendTo(const std::string& Address, int Port, const std::string& Text)
+	/** The port the socket is bound to; 0 when it is not. */
+	int GetPort() const
+	{
+		sockaddr_in Endpoint{};
+		socklen_t Length = sizeof(Endpoint);
+		return Fd >= 0 && getsockname(Fd, reinterpret_cast<sockaddr*>(&Endpoint), &Length) == 0 ? ntohs(Endpoint.sin_port) : 0;
+	}
+
+	bool SendTo(const std::string& Address, int Port, const char* Data, size_t Size)
 	{
 		sockaddr_in Endpoint = MakeEndpoint(Address, Port);
-		return sendto(Fd, Text.data(), Text.size(), 0, reinterpret_cast<sockaddr*>(&Endpoint), sizeof(Endpoint)) == static_cast<ssize_t>(Text.size());
+		return sendto(Fd, Data, Size, 0, reinterpret_cast<sockaddr*>(&Endpoint), sizeof(Endpoint)) == static_cast<ssize_t>(Size);
+	}
+
+	bool SendTo(const std::string& Address, int Port, const std::string& Text)
+	{
+		return SendTo(Address, Port, Text.data(), Text.size());
 	}
 
 	/** The next datagram's text, or "<timed out>". */

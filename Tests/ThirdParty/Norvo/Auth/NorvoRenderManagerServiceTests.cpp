@@ -82,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FaultSpec,
 		FFaultCase{"verify:stall,status=500,count=1", true, "verify", 500, false, true, 1},
 		FFaultCase{" convert_lens:body=empty_strings ", true, "convert_lens", 0, true, false, -1},
 		FFaultCase{"login:none", true, "login", 0, false, false, 0},
+		FFaultCase{"create_recording:body=id_too_large,count=1", true, "create_recording", 0, true, false, 1},
+		FFaultCase{"jobs:body=job_missing_field", true, "jobs", 0, true, false, -1},
 		FFaultCase{"login", false},
 		FFaultCase{":status=500", false},
 		FFaultCase{"lo/gin:status=500", false},
@@ -115,11 +117,12 @@ TEST(ServiceParsing, AccountsFileTakesUsersAndServiceTokens)
 TEST(ServiceParsing, CommandLineGivesAddressPortAccountsAndFaults)
 {
 	const char* Arguments[] = {"service", "127.0.0.2", "0", "--user", "alice:pa:ss", "--service-token", "tok", "--fault", "login:status=500",
-		"--token-lifetime", "60", "--no-control", "--quiet"};
+		"--token-lifetime", "60", "--no-control", "--quiet", "--project", "Stage", "--project", "Other Stage"};
 	ServiceOptions Options;
 	Options.logRequests = true;
 	std::string Error;
-	ASSERT_TRUE(norvo::sim::parseCommandLine(13, Arguments, Options, Error, &ReadNoFile)) << Error;
+	ASSERT_TRUE(norvo::sim::parseCommandLine(17, Arguments, Options, Error, &ReadNoFile)) << Error;
+	EXPECT_EQ(Options.projects, (std::vector<std::string>{"Stage", "Other Stage"}));
 	EXPECT_EQ(Options.address, "127.0.0.2");
 	EXPECT_EQ(Options.port, 0);
 	EXPECT_EQ(Options.accounts.users.at("alice"), "pa:ss");
@@ -140,6 +143,8 @@ TEST(ServiceParsing, CommandLineGivesAddressPortAccountsAndFaults)
 		{"service", "127.0.0.1", "0", "--accounts", "/missing"},
 		{"service", "127.0.0.1", "0", "--fault", "login:bad"},
 		{"service", "127.0.0.1", "0", "--token-lifetime", "0"},
+		{"service", "127.0.0.1", "0", "--project", ""},
+		{"service", "127.0.0.1", "0", "--project"},
 		{"service", "127.0.0.1", "0", "--verbose"},
 	};
 	for (const std::vector<const char*>& Line : Bad)
@@ -159,6 +164,14 @@ TEST(ServiceParsing, RequestBodiesAndBearerHeaders)
 	for (const char* Bad : {"", "[]", R"({"username":"a"})", R"({"username":1,"password":"p"})", "{\"username\":\"a\",\"password\":\"p\"", "nul\0l"})
 	{
 		EXPECT_FALSE(norvo::sim::parseLoginBody(Bad, Login)) << Bad;
+	}
+	norvo::sim::StopRecordingRequest Stop;
+	EXPECT_TRUE(norvo::sim::parseStopRecordingBody("{\r\n\t\"name\": \"Scene_1_0001\",\r\n\t\"plugin_version\": \"2.4\"\r\n}", Stop));
+	EXPECT_EQ(Stop.name, "Scene_1_0001");
+	EXPECT_EQ(Stop.pluginVersion, "2.4");
+	for (const char* Bad : {"", "{}", R"({"name":"a"})", R"({"name":"a","plugin_version":2})", "[]"})
+	{
+		EXPECT_FALSE(norvo::sim::parseStopRecordingBody(Bad, Stop)) << Bad;
 	}
 	std::string Token;
 	EXPECT_TRUE(norvo::sim::parseRefreshBody(R"({"refresh_token":"r"})", Token));

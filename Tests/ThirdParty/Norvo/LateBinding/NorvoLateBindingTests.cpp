@@ -3,6 +3,8 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <thread>
 
 // The plugin loads the maker's library at start-up, after its own modules, and binds its calls lazily (a delay-loaded
 // import on the maker's platform). A module built like the plugin's must therefore load without the libraries and
@@ -24,8 +26,17 @@ TEST(NorvoLateBindingTest, ModuleLoadsBeforeTheLibrariesAndWorksAfterThem)
 	const std::string Address = NorvoTest::MakeRandomLoopbackAddress();
 	norvo::sim::KynmarSimulator Simulator("KYN-LATE");
 	ASSERT_TRUE(Simulator.start(Address));
-	EXPECT_STREQ(Run(Address.c_str()), "");
+	// On a thread of its own, whose thread-local data is gone when it ends: that would keep the library loaded too.
+	std::string Failure;
+	std::thread([&]() { Failure = Run(Address.c_str()); }).join();
+	EXPECT_EQ(Failure, "");
 	EXPECT_EQ(Simulator.getState().tcOffset, 5);
 	EXPECT_EQ(Simulator.getState().jamCount, 1);
 	EXPECT_EQ(Simulator.getState().networkPort, 14000);
+
+	// The plugin's modules and the library are closed as the engine shuts down; the device made above keeps a thread
+	// in the library.
+	ASSERT_EQ(dlclose(Probe), 0) << dlerror();
+	ASSERT_EQ(dlclose(Library), 0) << dlerror();
+	EXPECT_NE(dlopen(NORVO_VP_LIBRARY_NAME, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library stays loaded while its threads run";
 }

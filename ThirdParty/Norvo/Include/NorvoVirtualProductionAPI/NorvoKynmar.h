@@ -14,9 +14,13 @@ class NorvoKynmarManager;
  * One Kynmar camera-tracking device. Objects are made and owned by `NorvoKynmarManager` and live until the process ends,
  * so a pointer to one never dangles.
  *
- * Every call except `getIpAddress` is one request to the device and its answer, made on the calling thread and bounded
- * by one second; calls on one device from several threads take turns. A failed call leaves its reason as the calling
- * thread's last error (`NorvoKynmarManager::getLastErrorMessage`).
+ * The library keeps each device's last known state, read again by a thread of the device's own about four times a
+ * second (once a second while the device does not answer). Getters answer from that state at once and never wait on
+ * the network, so they may be called every frame; "did not answer" in a getter means the device did not answer when
+ * it was last asked, or what it reported there does not fit the getter's type (a number out of range is refused, never
+ * clamped). A setter is one request to the device and its answer, bounded by one second; `update` is sent without
+ * waiting. Requests to one device are sent one at a time, in the order they were made. A failed call leaves its reason
+ * as the calling thread's last error (`NorvoKynmarManager::getLastErrorMessage`).
  *
  * Text getters fill the given string within its capacity and return true; they return false when the device did not
  * answer or the text does not fit (what fits is still written).
@@ -58,7 +62,7 @@ public:
 	bool getHasRestServerEnabled();
 	/** Not 0 when the device finished the updates asked of it so far; 0 when it did not, or did not answer. */
 	int getUpdatesCompleted();
-	/** Asks the device to refresh its state. */
+	/** Asks the device to refresh its state; queued without waiting. False when the device did not answer when last asked. */
 	bool update();
 
 	/** Points the device's tracking output at `address`:`port`. */

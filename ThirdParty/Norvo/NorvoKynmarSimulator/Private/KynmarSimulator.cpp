@@ -23,10 +23,15 @@ namespace sim
 
 namespace
 {
+// Requests are short lines; a client that sends more without ending its line is cut off.
+constexpr size_t MaxRequestLength = 64 * 1024;
+
 struct Client
 {
 	int Fd = -1;
 	std::string Pending;
+	/** How much of `Pending` is known to hold no line end. */
+	size_t Scanned = 0;
 };
 
 bool parseInt(const std::string& text, int& value)
@@ -284,10 +289,11 @@ void KynmarSimulator::Impl::serve()
 			{
 				client.Pending.append(buffer, static_cast<size_t>(received));
 				size_t lineEnd;
-				while (bOpen && (lineEnd = client.Pending.find('\n')) != std::string::npos)
+				while (bOpen && (lineEnd = client.Pending.find('\n', client.Scanned)) != std::string::npos)
 				{
 					std::string request = client.Pending.substr(0, lineEnd);
 					client.Pending.erase(0, lineEnd + 1);
+					client.Scanned = 0;
 					if (!request.empty() && request.back() == '\r')
 					{
 						request.pop_back();
@@ -309,6 +315,8 @@ void KynmarSimulator::Impl::serve()
 						bOpen = send(client.Fd, reply.data(), reply.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(reply.size());
 					}
 				}
+				client.Scanned = client.Pending.size();
+				bOpen = bOpen && client.Pending.size() <= MaxRequestLength;
 			}
 			if (!bOpen)
 			{

@@ -71,6 +71,9 @@ struct RenderManagerService::Impl
 		}
 		Router router(*server, context);
 		registerAuthEndpoints(router);
+		registerProjectEndpoints(router);
+		registerRecordingEndpoints(router);
+		registerJobEndpoints(router);
 		if (context.options.control)
 		{
 			registerControlEndpoints(router);
@@ -87,6 +90,10 @@ RenderManagerService::RenderManagerService(ServiceOptions options)
 	for (const auto& fault : options.faults)
 	{
 		m_impl->context.faults.set(fault.first, fault.second);
+	}
+	for (const std::string& project : options.projects)
+	{
+		m_impl->context.store.addProject(project);
 	}
 }
 
@@ -220,6 +227,26 @@ int RenderManagerService::requestCount(const std::string& endpoint) const
 bool RenderManagerService::waitForRequests(const std::string& endpoint, int count, int timeoutMs) const
 {
 	return m_impl->context.faults.waitForRequests(endpoint, count, timeoutMs);
+}
+
+int RenderManagerService::addProject(const std::string& name)
+{
+	return m_impl->context.store.addProject(name);
+}
+
+std::vector<RecordingRecord> RenderManagerService::recordings() const
+{
+	return m_impl->context.store.recordings();
+}
+
+int RenderManagerService::addJob(const JobRecord& job)
+{
+	return m_impl->context.store.addJob(job);
+}
+
+std::vector<JobRecord> RenderManagerService::jobs() const
+{
+	return m_impl->context.store.jobsNewestFirst();
 }
 
 std::string RenderManagerService::accessTokenFamily(const std::string& token) const

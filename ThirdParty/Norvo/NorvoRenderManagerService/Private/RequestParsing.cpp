@@ -67,6 +67,21 @@ std::string_view trim(std::string_view text)
 	return text;
 }
 
+/** A job of the job list, complete or without its last field. */
+std::string garbageJob(int id, bool bComplete)
+{
+	nlohmann::json job = {
+		{"id", id}, {"name", "Take_" + std::to_string(id)}, {"project", "Stage"}, {"camera", "Camera"},
+		{"progress", 0}, {"frames", 100}, {"time_elapsed", 0.0}, {"time_remaining", 0.0},
+		{"recv_date", "2024-01-01T00:00:00Z"}, {"status", "Q"}, {"user", 1}, {"preview", ""}, {"renderer_ip", ""},
+	};
+	if (bComplete)
+	{
+		job["renderer_name"] = "";
+	}
+	return job.dump();
+}
+
 bool isEndpointName(std::string_view name)
 {
 	if (name.empty() || name.size() > 64)
@@ -121,6 +136,12 @@ bool parseRefreshBody(std::string_view body, std::string& refreshToken)
 {
 	const nlohmann::json object = parseObject(body);
 	return !object.is_discarded() && readString(object, "refresh_token", refreshToken);
+}
+
+bool parseStopRecordingBody(std::string_view body, StopRecordingRequest& out)
+{
+	const nlohmann::json object = parseObject(body);
+	return !object.is_discarded() && readString(object, "name", out.name) && readString(object, "plugin_version", out.pluginVersion);
 }
 
 bool parseBearer(std::string_view header, std::string& token)
@@ -296,6 +317,16 @@ bool parseCommandLine(int argc, const char* const* argv, ServiceOptions& options
 				return false;
 			}
 		}
+		else if (argument == "--project" && bHasValue)
+		{
+			const std::string value = argv[++index];
+			if (value.empty())
+			{
+				error = "--project takes a project name";
+				return false;
+			}
+			parsed.projects.push_back(value);
+		}
 		else if (argument == "--fault" && bHasValue)
 		{
 			std::string endpoint;
@@ -362,6 +393,59 @@ bool makeGarbageBody(std::string_view kind, std::string& body)
 	else if (kind == "invalid_utf8")
 	{
 		body = "{\"access_token\":\"\xff\xfe\",\"refresh_token\":\"r\"}";
+	}
+	else if (kind == "id_text")
+	{
+		body = R"({"id":"12"})";
+	}
+	else if (kind == "id_fraction")
+	{
+		body = R"({"id":12.9})";
+	}
+	else if (kind == "id_negative")
+	{
+		body = R"({"id":-7})";
+	}
+	else if (kind == "id_too_large")
+	{
+		body = R"({"id":4294967296})";
+	}
+	else if (kind == "empty_object")
+	{
+		body = "{}";
+	}
+	else if (kind == "empty_array")
+	{
+		body = "[]";
+	}
+	else if (kind == "jobs_object")
+	{
+		body = R"({"jobs":[)" + garbageJob(1, true) + "]}";
+	}
+	else if (kind == "job_not_object")
+	{
+		body = "[1,2,3]";
+	}
+	else if (kind == "job_missing_field")
+	{
+		body = "[" + garbageJob(1, true) + "," + garbageJob(2, false) + "]";
+	}
+	else if (kind == "huge_array")
+	{
+		const std::string job = garbageJob(1, true);
+		body.reserve(20 * 1024 * 1024 + job.size() + 2);
+		body = "[" + job;
+		while (body.size() < 20 * 1024 * 1024)
+		{
+			body += ",";
+			body += job;
+		}
+		body += "]";
+	}
+	else if (kind == "deep_array")
+	{
+		const size_t depth = 100000;
+		body = "[" + garbageJob(1, true) + "," + std::string(depth, '[') + std::string(depth, ']') + "]";
 	}
 	else
 	{

@@ -66,6 +66,11 @@ httplib::Server::Handler Router::wrap(const std::string& endpoint, EndpointHandl
 		{
 			response.set_content(fault.body, "application/json");
 		}
+		// These answers have no body in HTTP: one sent anyway would be read as the start of the next reply.
+		if (response.status == 204 || response.status == 304 || (response.status >= 100 && response.status < 200))
+		{
+			response.body.clear();
+		}
 	};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NorvoRenderManagerService/ServiceTypes.h"
+#include "RenderStore.h"
 #include "TokenStore.h"
 
 #include <condition_variable>
@@ -74,6 +75,7 @@ struct ServiceContext
 	ServiceOptions options;
 	AccountBook accounts;
 	TokenStore tokens;
+	RenderStore store;
 	FaultTable faults;
 	StallGate stalls;
 };

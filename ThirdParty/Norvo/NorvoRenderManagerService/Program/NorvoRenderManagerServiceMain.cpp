@@ -1,6 +1,6 @@
 // Runs the render-manager service until interrupted:
 //   NorvoRenderManagerService <address> <port> [--user NAME:PASSWORD]... [--service-token TOKEN]... [--accounts FILE]
-//                             [--fault SPEC]... [--token-lifetime SECONDS] [--no-control] [--quiet]
+//                             [--project NAME]... [--fault SPEC]... [--token-lifetime SECONDS] [--no-control] [--quiet]
 #include "NorvoRenderManagerService/RenderManagerService.h"
 #include "NorvoRenderManagerService/RequestParsing.h"
 
@@ -36,7 +36,7 @@ int main(int argc, char** argv)
 	{
 		fprintf(stderr, "%s\n", error.c_str());
 		fprintf(stderr, "Usage: %s <address> <port> [--user NAME:PASSWORD]... [--service-token TOKEN]... [--accounts FILE]\n"
-						"       [--fault ENDPOINT:OPTIONS]... [--token-lifetime SECONDS] [--no-control] [--quiet]\n", argv[0]);
+						"       [--project NAME]... [--fault ENDPOINT:OPTIONS]... [--token-lifetime SECONDS] [--no-control] [--quiet]\n", argv[0]);
 		return 2;
 	}
 

@@ -34,7 +34,7 @@ struct Camera
 	{
 		std::lock_guard<std::mutex> lock(ChannelMutex);
 		std::string error;
-		return bReady && Channel.sendLine(line, error);
+		return bReady && Channel.sendLine(line, detail::Clock::now() + ConnectTimeout, error);
 	}
 
 	const in_addr Address;
@@ -92,7 +92,7 @@ void CameraManager::State::run(const std::shared_ptr<Camera>& camera, CameraType
 	{
 		std::lock_guard<std::mutex> lock(camera->ChannelMutex);
 		bConnected = !camera->bClosing && camera->Channel.connect(camera->Address, CameraPort, deadline, reason)
-			&& camera->Channel.sendLine("HELLO " + std::to_string(static_cast<int>(type)) + " " + (bNoTimecode ? "1" : "0") + " " + password, reason);
+			&& camera->Channel.sendLine("HELLO " + std::to_string(static_cast<int>(type)) + " " + (bNoTimecode ? "1" : "0") + " " + password, deadline, reason);
 	}
 	bConnected = bConnected && camera->Channel.readLine(answer, deadline, reason);
 	if (bConnected && answer.compare(0, 3, "OK ") != 0)

@@ -62,7 +62,7 @@ bool KeyerManager::connectKeyer(const char* address, ResultCallback callback)
 			auto channel = std::make_shared<detail::LineChannel>();
 			std::string reason;
 			std::string answer;
-			bool bConnected = channel->connect(parsed, KeyerPort, deadline, reason) && channel->sendLine("HELLO", reason)
+			bool bConnected = channel->connect(parsed, KeyerPort, deadline, reason) && channel->sendLine("HELLO", deadline, reason)
 				&& channel->readLine(answer, deadline, reason);
 			if (bConnected && answer.compare(0, 3, "OK ") != 0)
 			{

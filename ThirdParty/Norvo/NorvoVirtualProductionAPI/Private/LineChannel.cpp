@@ -7,6 +7,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <string.h>
+#include <sys/types.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -53,6 +54,60 @@ std::string describeError(int code)
 }
 }
 
+bool LineBuffer::append(const char* data, size_t size)
+{
+	const void* lastBreak = memrchr(data, '\n', size);
+	const size_t unfinished = lastBreak ? size - (static_cast<const char*>(lastBreak) - data) - 1 : m_unfinished + size;
+	if (unfinished > MaxLineLength)
+	{
+		return false;
+	}
+	m_unfinished = unfinished;
+	m_data.append(data, size);
+	return true;
+}
+
+bool LineBuffer::takeLine(std::string& line)
+{
+	const char* begin = m_data.data() + m_start;
+	const size_t held = m_data.size() - m_start;
+	const void* found = memchr(begin + m_scanned, '\n', held - m_scanned);
+	if (!found)
+	{
+		m_scanned = held;
+		return false;
+	}
+	size_t length = static_cast<size_t>(static_cast<const char*>(found) - begin);
+	const size_t next = m_start + length + 1;
+	if (length > 0 && begin[length - 1] == '\r')
+	{
+		--length;
+	}
+	line.assign(begin, length);
+	m_start = next;
+	m_scanned = 0;
+	// Taken lines are dropped in one go once they make up most of the data, so each byte moves at most once more.
+	if (m_start == m_data.size())
+	{
+		m_data.clear();
+		m_start = 0;
+	}
+	else if (m_start > m_data.size() / 2)
+	{
+		m_data.erase(0, m_start);
+		m_start = 0;
+	}
+	return true;
+}
+
+void LineBuffer::clear()
+{
+	m_data.clear();
+	m_start = 0;
+	m_scanned = 0;
+	m_unfinished = 0;
+}
+
 LineChannel::~LineChannel()
 {
 	close();
@@ -79,15 +134,18 @@ bool LineChannel::connect(const in_addr& address, int port, Clock::time_point de
 		{
 			result = poll(&polled, 1, millisecondsUntil(deadline));
 		} while (result < 0 && errno == EINTR);
-		if (result == 0)
+		if (result <= 0)
 		{
+			error = result == 0 ? "timed out" : describeError(errno);
 			::close(fd);
-			error = "timed out";
 			return false;
 		}
 		int socketError = 0;
 		socklen_t length = sizeof(socketError);
-		getsockopt(fd, SOL_SOCKET, SO_ERROR, &socketError, &length);
+		if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &socketError, &length) != 0)
+		{
+			socketError = errno;
+		}
 		if (socketError != 0)
 		{
 			::close(fd);
@@ -128,7 +186,48 @@ void LineChannel::shutdown()
 	}
 }
 
-bool LineChannel::sendLine(const std::string& line, std::string& error)
+bool LineChannel::discardUnasked(std::string& error)
+{
+	if (m_fd < 0)
+	{
+		error = "not connected";
+		return false;
+	}
+	size_t dropped = m_buffer.size();
+	m_buffer.clear();
+	for (;;)
+	{
+		char buffer[4096];
+		const ssize_t received = recv(m_fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+		if (received > 0)
+		{
+			dropped += static_cast<size_t>(received);
+			if (dropped > LineBuffer::MaxLineLength)
+			{
+				error = "sent more than " + std::to_string(LineBuffer::MaxLineLength) + " bytes it was not asked for";
+				return false;
+			}
+			continue;
+		}
+		if (received == 0)
+		{
+			error = "connection closed";
+			return false;
+		}
+		if (errno == EINTR)
+		{
+			continue;
+		}
+		if (errno == EAGAIN || errno == EWOULDBLOCK)
+		{
+			return true;
+		}
+		error = errno == ECONNRESET ? "connection closed" : describeError(errno);
+		return false;
+	}
+}
+
+bool LineChannel::sendLine(const std::string& line, Clock::time_point deadline, std::string& error)
 {
 	if (m_fd < 0)
 	{
@@ -148,30 +247,20 @@ bool LineChannel::sendLine(const std::string& line, std::string& error)
 			}
 			if (errno == EAGAIN || errno == EWOULDBLOCK)
 			{
+				// A peer that stops reading must not hold the sender past its deadline.
+				if (Clock::now() >= deadline)
+				{
+					error = "timed out";
+					return false;
+				}
 				pollfd polled{m_fd, POLLOUT, 0};
-				poll(&polled, 1, 1000);
+				poll(&polled, 1, millisecondsUntil(deadline));
 				continue;
 			}
-			error = describeError(errno);
+			error = errno == ECONNRESET || errno == EPIPE ? "connection closed" : describeError(errno);
 			return false;
 		}
 		sent += static_cast<size_t>(result);
-	}
-	return true;
-}
-
-bool LineChannel::takeBufferedLine(std::string& line)
-{
-	const size_t lineEnd = m_buffer.find('\n');
-	if (lineEnd == std::string::npos)
-	{
-		return false;
-	}
-	line = m_buffer.substr(0, lineEnd);
-	m_buffer.erase(0, lineEnd + 1);
-	if (!line.empty() && line.back() == '\r')
-	{
-		line.pop_back();
 	}
 	return true;
 }
@@ -180,13 +269,20 @@ bool LineChannel::readLine(std::string& line, Clock::time_point deadline, std::s
 {
 	for (;;)
 	{
-		if (takeBufferedLine(line))
+		if (m_buffer.takeLine(line))
 		{
 			return true;
 		}
 		if (m_fd < 0)
 		{
 			error = "not connected";
+			return false;
+		}
+		// Checked before every read, not only when the peer is quiet: a peer that keeps sending without ever ending
+		// its line would otherwise hold the reader for as long as it likes.
+		if (Clock::now() >= deadline)
+		{
+			error = "timed out";
 			return false;
 		}
 		pollfd polled{m_fd, POLLIN, 0};
@@ -202,11 +298,10 @@ bool LineChannel::readLine(std::string& line, Clock::time_point deadline, std::s
 		}
 		if (ready == 0)
 		{
-			error = "timed out";
-			return false;
+			continue;
 		}
 		char buffer[4096];
-		const ssize_t received = recv(m_fd, buffer, sizeof(buffer), 0);
+		const ssize_t received = recv(m_fd, buffer, sizeof(buffer), MSG_DONTWAIT);
 		if (received == 0)
 		{
 			error = "connection closed";
@@ -221,14 +316,12 @@ bool LineChannel::readLine(std::string& line, Clock::time_point deadline, std::s
 			error = errno == ECONNRESET ? "connection closed" : describeError(errno);
 			return false;
 		}
-		m_buffer.append(buffer, static_cast<size_t>(received));
+		if (!m_buffer.append(buffer, static_cast<size_t>(received)))
+		{
+			error = "sent a line longer than " + std::to_string(LineBuffer::MaxLineLength) + " bytes";
+			return false;
+		}
 	}
-}
-
-bool LineChannel::readLineBlocking(std::string& line, std::string& error)
-{
-	// A deadline far enough away to mean "until something happens".
-	return readLine(line, Clock::now() + std::chrono::hours(24 * 365), error);
 }
 
 } // namespace detail

@@ -94,6 +94,8 @@ struct NORVO_INTERNAL NorvoKynmarManager::State
 			delete connection;
 			return nullptr;
 		}
+		// A device is handed out with its state read, so its getters have something to answer with from the start.
+		connection->refresh(deadline);
 		std::lock_guard<std::mutex> lock(Mutex);
 		// Another thread may have made this address's device while we were talking to it: keep the first one.
 		auto found = Devices.find(key);
@@ -102,6 +104,7 @@ struct NORVO_INTERNAL NorvoKynmarManager::State
 			delete connection;
 			return found->second;
 		}
+		connection->startRefreshing();
 		NorvoKynmar* device = new NorvoKynmar(connection);
 		Devices.emplace(key, device);
 		return device;

@@ -3,6 +3,7 @@
 #include "LastError.h"
 #include "NorvoInternal.h"
 #include "LineChannel.h"
+#include "ServerDatagram.h"
 
 #include <arpa/inet.h>
 #include <errno.h>
@@ -26,9 +27,10 @@ namespace norvo
 
 namespace
 {
-constexpr const char* WirePrefix = "NVPS1 ";
 // A broadcast waits at most this long for the server thread to send it.
 constexpr auto SendTimeout = std::chrono::milliseconds(2000);
+// Without an address of its own the server stays on this machine.
+constexpr const char* DefaultBindAddress = "127.0.0.1";
 
 struct Outgoing
 {
@@ -37,40 +39,6 @@ struct Outgoing
 	bool bSent = false;
 	std::string Error;
 };
-
-bool parseLong(const std::string& text, long long minimum, long long maximum, long long& value)
-{
-	if (text.empty())
-	{
-		return false;
-	}
-	char* end = nullptr;
-	errno = 0;
-	const long long parsed = strtoll(text.c_str(), &end, 10);
-	if (errno != 0 || *end != 0 || parsed < minimum || parsed > maximum)
-	{
-		return false;
-	}
-	value = parsed;
-	return true;
-}
-
-bool parseUnsigned64(const std::string& text, uint64_t& value)
-{
-	if (text.empty() || text[0] < '0' || text[0] > '9')
-	{
-		return false;
-	}
-	char* end = nullptr;
-	errno = 0;
-	const unsigned long long parsed = strtoull(text.c_str(), &end, 10);
-	if (errno != 0 || *end != 0)
-	{
-		return false;
-	}
-	value = parsed;
-	return true;
-}
 }
 
 struct NORVO_INTERNAL NorvoVirtualProductionServer::State
@@ -80,6 +48,7 @@ struct NORVO_INTERNAL NorvoVirtualProductionServer::State
 	std::string BindAddress;
 	NorvoVirtualProductionServerDelegate* Delegate = nullptr;
 	uint16_t SendPort = 0;
+	uint16_t ReceivePort = 0;
 	int Fd = -1;
 	int WakePipe[2] = {-1, -1};
 	std::thread Thread;
@@ -98,7 +67,7 @@ struct NORVO_INTERNAL NorvoVirtualProductionServer::State
 	std::vector<in_addr> fetchEngineAddresses();
 	bool sendToEngines(const std::string& text, std::string& error);
 	void receive();
-	void dispatch(const std::string& command, const std::string& argument, const sockaddr_in& sender);
+	void dispatch(const detail::ServerCommand& command, const sockaddr_in& sender);
 	bool broadcast(const std::string& command);
 };
 
@@ -214,16 +183,17 @@ bool NorvoVirtualProductionServer::State::sendToEngines(const std::string& text,
 
 void NorvoVirtualProductionServer::State::receive()
 {
-	char buffer[512];
+	char buffer[detail::MaxServerDatagram + 1];
 	sockaddr_in sender{};
 	socklen_t senderLength = sizeof(sender);
-	const ssize_t received = recvfrom(Fd, buffer, sizeof(buffer) - 1, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&sender), &senderLength);
-	if (received <= 0 || sender.sin_family != AF_INET)
+	// MSG_TRUNC gives the datagram's real length: one too long for the buffer is dropped, never read cut short.
+	const ssize_t received = recvfrom(Fd, buffer, sizeof(buffer), MSG_DONTWAIT | MSG_TRUNC, reinterpret_cast<sockaddr*>(&sender), &senderLength);
+	if (received <= 0 || static_cast<size_t>(received) > detail::MaxServerDatagram || sender.sin_family != AF_INET)
 	{
 		return;
 	}
-	const std::string datagram(buffer, static_cast<size_t>(received));
-	if (datagram.compare(0, strlen(WirePrefix), WirePrefix) != 0)
+	detail::ServerCommand command;
+	if (!detail::decodeServerDatagram(buffer, static_cast<size_t>(received), command))
 	{
 		return;
 	}
@@ -233,76 +203,66 @@ void NorvoVirtualProductionServer::State::receive()
 	{
 		bKnownSender = bKnownSender || engine.s_addr == sender.sin_addr.s_addr;
 	}
-	if (!bKnownSender)
+	if (bKnownSender)
 	{
-		return;
+		dispatch(command, sender);
 	}
-	const std::string body = datagram.substr(strlen(WirePrefix));
-	const size_t space = body.find(' ');
-	dispatch(body.substr(0, space), space == std::string::npos ? std::string() : body.substr(space + 1), sender);
 }
 
-void NorvoVirtualProductionServer::State::dispatch(const std::string& command, const std::string& argument, const sockaddr_in& sender)
+void NorvoVirtualProductionServer::State::dispatch(const detail::ServerCommand& command, const sockaddr_in& sender)
 {
-	long long number = 0;
-	uint64_t wide = 0;
-	if (argument.empty())
+	using Kind = detail::ServerCommand::Kind;
+	switch (command.Command)
 	{
-		if (command == "play")
-		{
+		case Kind::Play:
 			Delegate->play();
-		}
-		else if (command == "stop")
-		{
+			break;
+		case Kind::Stop:
 			Delegate->stop();
-		}
-		else if (command == "startRecord")
-		{
+			break;
+		case Kind::StartRecord:
 			Delegate->startRecord();
-		}
-		else if (command == "stopRecord")
-		{
+			break;
+		case Kind::StopRecord:
 			Delegate->stopRecord();
-		}
-		else if (command == "timecode?")
+			break;
+		case Kind::TimecodeQuery:
 		{
 			const Timecode timecode = Delegate->getTimecode();
 			char reply[128];
-			const int length = snprintf(reply, sizeof(reply), "%stimecode %s %g", WirePrefix, timecode.toString().c_str(), static_cast<double>(timecode.getRate().getRate()));
-			sendto(Fd, reply, static_cast<size_t>(length), 0, reinterpret_cast<const sockaddr*>(&sender), sizeof(sender));
+			const int length = snprintf(reply, sizeof(reply), "%stimecode %s %g", detail::ServerWirePrefix, timecode.toString().c_str(),
+				static_cast<double>(timecode.getRate().getRate()));
+			if (length > 0 && static_cast<size_t>(length) < sizeof(reply))
+			{
+				sendto(Fd, reply, static_cast<size_t>(length), 0, reinterpret_cast<const sockaddr*>(&sender), sizeof(sender));
+			}
+			break;
 		}
-		return;
-	}
-	// A malformed or out-of-range argument drops the command: acting on a guess could cut to the wrong camera.
-	if (command == "selectCamera" && parseLong(argument, INT32_MIN, INT32_MAX, number))
-	{
-		Delegate->selectCamera(static_cast<int>(number));
-	}
-	else if (command == "selectLevel" && parseLong(argument, INT32_MIN, INT32_MAX, number))
-	{
-		Delegate->selectLevel(static_cast<int>(number));
-	}
-	else if (command == "triggerAnimation" && parseLong(argument, 0, 255, number))
-	{
-		Delegate->triggerAnimation(static_cast<char>(static_cast<unsigned char>(number)));
-	}
-	else if (command == "triggerCustom" && parseLong(argument, 0, 255, number))
-	{
-		Delegate->triggerCustom(static_cast<uint8_t>(number));
-	}
-	else if (command == "triggerCustomEight" && parseUnsigned64(argument, wide))
-	{
-		Delegate->triggerCustomEight(wide);
-	}
-	else if (command == "triggerCustomInt" && parseLong(argument, INT32_MIN, INT32_MAX, number))
-	{
-		Delegate->triggerCustomInt(static_cast<int>(number));
+		// The decoder has checked each argument against its command's range.
+		case Kind::SelectCamera:
+			Delegate->selectCamera(static_cast<int>(command.Number));
+			break;
+		case Kind::SelectLevel:
+			Delegate->selectLevel(static_cast<int>(command.Number));
+			break;
+		case Kind::TriggerAnimation:
+			Delegate->triggerAnimation(static_cast<char>(static_cast<unsigned char>(command.Number)));
+			break;
+		case Kind::TriggerCustom:
+			Delegate->triggerCustom(static_cast<uint8_t>(command.Number));
+			break;
+		case Kind::TriggerCustomEight:
+			Delegate->triggerCustomEight(command.Wide);
+			break;
+		case Kind::TriggerCustomInt:
+			Delegate->triggerCustomInt(static_cast<int>(command.Number));
+			break;
 	}
 }
 
 bool NorvoVirtualProductionServer::State::broadcast(const std::string& command)
 {
-	const std::string text = WirePrefix + command;
+	const std::string text = detail::ServerWirePrefix + command;
 	std::unique_lock<std::mutex> lock(Mutex);
 	if (!bRunning || bStopping)
 	{
@@ -348,8 +308,6 @@ NorvoVirtualProductionServer* NorvoVirtualProductionServer::instance()
 NorvoVirtualProductionServer::NorvoVirtualProductionServer()
 	: m_state(new State())
 {
-	const char* configured = getenv("NORVO_VP_SERVER_ADDRESS");
-	m_state->BindAddress = configured ? configured : "";
 }
 
 NorvoVirtualProductionServer::~NorvoVirtualProductionServer()
@@ -375,13 +333,13 @@ bool NorvoVirtualProductionServer::start(NorvoVirtualProductionServerDelegate* d
 	{
 		return fail("The multi-engine server needs a delegate");
 	}
-	if (receivePort == 0 || sendPort == 0)
+	if (sendPort == 0)
 	{
-		return fail("The multi-engine server needs non-zero ports");
+		return fail("The multi-engine server needs the other engines' port");
 	}
 	in_addr bindAddress{};
-	bindAddress.s_addr = htonl(INADDR_ANY);
-	if (!state.BindAddress.empty() && !detail::parseIPv4(state.BindAddress.c_str(), bindAddress))
+	const std::string address = state.BindAddress.empty() ? DefaultBindAddress : state.BindAddress;
+	if (!detail::parseIPv4(address.c_str(), bindAddress))
 	{
 		return fail("The multi-engine server's address \"" + state.BindAddress + "\" is not an IPv4 address");
 	}
@@ -394,7 +352,9 @@ bool NorvoVirtualProductionServer::start(NorvoVirtualProductionServerDelegate* d
 	endpoint.sin_family = AF_INET;
 	endpoint.sin_port = htons(receivePort);
 	endpoint.sin_addr = bindAddress;
-	if (bind(fd, reinterpret_cast<sockaddr*>(&endpoint), sizeof(endpoint)) != 0)
+	socklen_t boundLength = sizeof(endpoint);
+	if (bind(fd, reinterpret_cast<sockaddr*>(&endpoint), sizeof(endpoint)) != 0
+		|| getsockname(fd, reinterpret_cast<sockaddr*>(&endpoint), &boundLength) != 0)
 	{
 		const std::string reason = strerror(errno);
 		close(fd);
@@ -409,6 +369,7 @@ bool NorvoVirtualProductionServer::start(NorvoVirtualProductionServerDelegate* d
 	state.Fd = fd;
 	state.Delegate = delegate;
 	state.SendPort = sendPort;
+	state.ReceivePort = ntohs(endpoint.sin_port);
 	state.bRunning = true;
 	state.bStopping = false;
 	state.Thread = std::thread([&state] { state.serve(); });
@@ -452,6 +413,12 @@ bool NorvoVirtualProductionServer::isRunning()
 {
 	std::lock_guard<std::mutex> lock(m_state->Mutex);
 	return m_state->bRunning && !m_state->bStopping;
+}
+
+int NorvoVirtualProductionServer::getReceivePort()
+{
+	std::lock_guard<std::mutex> lock(m_state->Mutex);
+	return m_state->bRunning && !m_state->bStopping ? m_state->ReceivePort : 0;
 }
 
 bool NorvoVirtualProductionServer::setBindAddress(const char* address)

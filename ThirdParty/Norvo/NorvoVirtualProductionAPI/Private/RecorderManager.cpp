@@ -49,7 +49,7 @@ struct Recorder
 		}
 		std::string reason;
 		std::string answer;
-		if (!Channel.sendLine(line, reason) || !Channel.readLine(answer, deadline, reason))
+		if (!Channel.sendLine(line, deadline, reason) || !Channel.readLine(answer, deadline, reason))
 		{
 			Channel.close();
 			message = AddressText + ": " + reason;

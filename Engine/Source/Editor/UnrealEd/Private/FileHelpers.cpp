@@ -168,3 +168,145 @@ FString FEditorFileUtils::GetFilename(UObject* LevelObject)
 {
 	return LevelObject ? GetFilename(LevelObject->GetOutermost()->GetFName()) : FString();
 }
+
+namespace
+{
+	/** A package the editor can write: not transient, not compiled in, not a play-in-editor copy, not pending kill. */
+	bool IsSavablePackage(UPackage* Package)
+	{
+		return Package && Package != GetTransientPackage() && !Package->IsPendingKill() && !Package->HasAnyPackageFlags((EPackageFlags)(PKG_CompiledIn | PKG_PlayInEditor)) && !Package->GetName().StartsWith(TEXT("/Temp/")) && !Package->GetName().StartsWith(TEXT("/Script/"));
+	}
+
+	bool SaveOnePackage(UPackage* Package)
+	{
+		if (!IsSavablePackage(Package))
+		{
+			UE_LOG(LogEditor, Error, TEXT("Package %s cannot be saved: transient, script and play-in-editor packages are not written."), *GetNameSafe(Package));
+			return false;
+		}
+		if (UWorld* World = UWorld::FindWorldInPackage(Package))
+		{
+			return FEditorFileUtils::SaveLevel(World->PersistentLevel);
+		}
+		FString Filename;
+		if (!FPackageName::DoesPackageExist(Package->GetName(), nullptr, &Filename) && !FPackageName::TryConvertLongPackageNameToFilename(Package->GetName(), Filename, FPackageName::GetAssetPackageExtension()))
+		{
+			UE_LOG(LogEditor, Error, TEXT("Package %s cannot be saved: it is not under a mounted content root."), *Package->GetName());
+			return false;
+		}
+		// The asset of the package is the object named like it, when there is one.
+		UObject* Asset = StaticFindObjectFast(nullptr, Package, FName(*FPackageName::GetShortName(Package->GetName())));
+		return UPackage::SavePackage(Package, Asset, RF_Standalone, *Filename, GLog);
+	}
+
+	void GetDirtyPackages(bool bMaps, TArray<UPackage*>& OutDirtyPackages)
+	{
+		ForEachObjectOfClass(UPackage::StaticClass(), [bMaps, &OutDirtyPackages](UObject* Object)
+		{
+			UPackage* Package = static_cast<UPackage*>(Object);
+			if (Package->IsDirty() && IsSavablePackage(Package) && (UWorld::FindWorldInPackage(Package) != nullptr) == bMaps)
+			{
+				OutDirtyPackages.Add(Package);
+			}
+		});
+	}
+}
+
+FEditorFileUtils::EPromptReturnCode FEditorFileUtils::PromptForCheckoutAndSave(const TArray<UPackage*>& PackagesToSave, bool bCheckDirty, bool bPromptToSave, TArray<UPackage*>* OutFailedPackages, bool bAlreadyCheckedOut, bool bCanBeDeclined)
+{
+	bool bAllSaved = true;
+	for (UPackage* Package : PackagesToSave)
+	{
+		if (Package && bCheckDirty && !Package->IsDirty())
+		{
+			continue;
+		}
+		if (!SaveOnePackage(Package))
+		{
+			bAllSaved = false;
+			if (OutFailedPackages && Package)
+			{
+				OutFailedPackages->Add(Package);
+			}
+		}
+	}
+	return bAllSaved ? PR_Success : PR_Failure;
+}
+
+bool FEditorFileUtils::SaveDirtyPackages(const bool bPromptUserToSave, const bool bSaveMapPackages, const bool bSaveContentPackages, const bool bFastSave, const bool bNotifyNoPackagesSaved, const bool bCanBeDeclined, bool* bOutPackagesNeededSaving)
+{
+	TArray<UPackage*> Dirty;
+	if (bSaveMapPackages)
+	{
+		GetDirtyWorldPackages(Dirty);
+	}
+	if (bSaveContentPackages)
+	{
+		GetDirtyContentPackages(Dirty);
+	}
+	if (bOutPackagesNeededSaving)
+	{
+		*bOutPackagesNeededSaving = Dirty.Num() > 0;
+	}
+	return Dirty.Num() == 0 || PromptForCheckoutAndSave(Dirty, true, bPromptUserToSave, nullptr, false, bCanBeDeclined) == PR_Success;
+}
+
+void FEditorFileUtils::GetDirtyWorldPackages(TArray<UPackage*>& OutDirtyPackages)
+{
+	GetDirtyPackages(true, OutDirtyPackages);
+}
+
+void FEditorFileUtils::GetDirtyContentPackages(TArray<UPackage*>& OutDirtyPackages)
+{
+	GetDirtyPackages(false, OutDirtyPackages);
+}
+
+UWorld* UEditorLoadingAndSavingUtils::LoadMap(const FString& Filename)
+{
+	if (!FEditorFileUtils::LoadMap(Filename))
+	{
+		return nullptr;
+	}
+	return GEditor ? GEditor->GetEditorWorldContext().World() : nullptr;
+}
+
+bool UEditorLoadingAndSavingUtils::SaveMap(UWorld* World, const FString& AssetPath)
+{
+	if (!World)
+	{
+		UE_LOG(LogEditor, Error, TEXT("SaveMap: no world."));
+		return false;
+	}
+	FString Filename;
+	if (!AssetPath.IsEmpty() && !FPackageName::TryConvertLongPackageNameToFilename(AssetPath, Filename, FPackageName::GetMapPackageExtension()))
+	{
+		UE_LOG(LogEditor, Error, TEXT("SaveMap: %s is not a package under a mounted content root."), *AssetPath);
+		return false;
+	}
+	return FEditorFileUtils::SaveLevel(World->PersistentLevel, Filename);
+}
+
+bool UEditorLoadingAndSavingUtils::SavePackages(const TArray<UPackage*>& PackagesToSave, bool bOnlyDirty)
+{
+	return FEditorFileUtils::PromptForCheckoutAndSave(PackagesToSave, bOnlyDirty, false) == FEditorFileUtils::PR_Success;
+}
+
+bool UEditorLoadingAndSavingUtils::SaveDirtyPackages(const bool bSaveMapPackages, const bool bSaveContentPackages)
+{
+	return FEditorFileUtils::SaveDirtyPackages(false, bSaveMapPackages, bSaveContentPackages);
+}
+
+bool UEditorLoadingAndSavingUtils::SaveCurrentLevel()
+{
+	return FEditorFileUtils::SaveCurrentLevel();
+}
+
+void UEditorLoadingAndSavingUtils::GetDirtyMapPackages(TArray<UPackage*>& OutDirtyPackages)
+{
+	FEditorFileUtils::GetDirtyWorldPackages(OutDirtyPackages);
+}
+
+void UEditorLoadingAndSavingUtils::GetDirtyContentPackages(TArray<UPackage*>& OutDirtyPackages)
+{
+	FEditorFileUtils::GetDirtyContentPackages(OutDirtyPackages);
+}

@@ -1,24 +1,57 @@
 #include "CoreMinimal.h"
-#include "HAL/PlatformProcess.h"
 #include "HAL/PlatformTime.h"
 #include "HostLogFile.h"
 #include "Misc/Parse.h"
 #include "Misc/Paths.h"
 #include "StandInEngineLoop.h"
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
 #include <string>
+#include <unistd.h>
 
 DEFINE_LOG_CATEGORY_STATIC(LogEditorHost, Log, All);
 
 namespace
 {
 	std::atomic<int> GStopSignal {0};
+	/** The handler writes to it (write is safe in a handler), so the wait between frames ends as a stop arrives. */
+	int GStopPipe[2] = {-1, -1};
 
 	void HandleStopSignal(int Signal)
 	{
 		GStopSignal = Signal;
+		if (GStopPipe[1] >= 0)
+		{
+			const int SavedErrno = errno;
+			const char Byte = 1;
+			// Never blocks: the pipe does not wait for a reader, and one byte is enough to wake the loop.
+			const ssize_t Ignored = write(GStopPipe[1], &Byte, 1);
+			(void)Ignored;
+			errno = SavedErrno;
+		}
+	}
+
+	/**
+	 * Waits until Seconds of real time passed or a stop signal arrived. Waits in slices of at most a second, so even a
+	 * step the frame loop should never see keeps the host answering.
+	 */
+	void WaitUnlessStopped(double Seconds)
+	{
+		const double End = FPlatformTime::Seconds() + Seconds;
+		for (double Left = Seconds; Left > 0.0 && GStopSignal == 0; Left = End - FPlatformTime::Seconds())
+		{
+			const double Slice = Left < 1.0 ? Left : 1.0;
+			timespec Timeout;
+			Timeout.tv_sec = (time_t)Slice;
+			Timeout.tv_nsec = (long)((Slice - (double)Timeout.tv_sec) * 1e9);
+			pollfd Stop = {GStopPipe[0], POLLIN, 0};
+			ppoll(&Stop, GStopPipe[0] >= 0 ? 1 : 0, &Timeout, nullptr);
+		}
 	}
 
 	/** One argument as the engine's command line writes it: values with spaces in quotes. */
@@ -81,6 +114,10 @@ int main(int ArgC, char** ArgV)
 		UE_LOG(LogEditorHost, Warning, TEXT("Could not open the log file %s."), *LogFilename);
 	}
 
+	if (pipe2(GStopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+	{
+		GStopPipe[0] = GStopPipe[1] = -1;
+	}
 	std::signal(SIGINT, &HandleStopSignal);
 	std::signal(SIGTERM, &HandleStopSignal);
 
@@ -123,7 +160,7 @@ int main(int ArgC, char** ArgV)
 					const double Now = FPlatformTime::Seconds();
 					if (NextFrameTime > Now)
 					{
-						FPlatformProcess::Sleep((float)(NextFrameTime - Now));
+						WaitUnlessStopped(NextFrameTime - Now);
 					}
 					else if (Now - NextFrameTime > DeltaSeconds)
 					{
@@ -139,5 +176,15 @@ int main(int ArgC, char** ArgV)
 	GLog->Flush();
 	GLog->RemoveOutputDevice(&LogFile);
 	GLog->RemoveOutputDevice(&StdOut);
+	std::signal(SIGINT, SIG_DFL);
+	std::signal(SIGTERM, SIG_DFL);
+	for (int& End : GStopPipe)
+	{
+		if (End >= 0)
+		{
+			close(End);
+			End = -1;
+		}
+	}
 	return ExitCode;
 }

@@ -26,6 +26,16 @@ FAssetData::FAssetData(const UObject* InAsset)
 	AssetName = InAsset->GetFName();
 	AssetClass = InAsset->GetClass()->GetFName();
 	ObjectPath = FName(*InAsset->GetPathName());
+	TArray<UObject::FAssetRegistryTag> Tags;
+	InAsset->GetAssetRegistryTags(Tags);
+	for (const UObject::FAssetRegistryTag& Tag : Tags)
+	{
+		// As the engine's registry, empty values are not kept: the tag reads as absent.
+		if (!Tag.Name.IsNone() && !Tag.Value.IsEmpty())
+		{
+			TagsAndValues.Add(Tag.Name, Tag.Value);
+		}
+	}
 }
 
 bool FAssetData::IsUAsset() const

@@ -115,6 +115,11 @@ void FAssetRegistryImpl::ScanPackageFile(const FString& Filename)
 		{
 			Tags.Add(FName(*Property.Key), Property.Value);
 		}
+		// The tags the asset gave when it was saved say more than its property lines and win over them.
+		for (const TPair<FString, FString>& Tag : Object.AssetRegistryTags)
+		{
+			Tags.Add(FName(*Tag.Key), Tag.Value);
+		}
 		AddAsset(FAssetData(FName(*PackageName), PackagePath, FName(*Object.Name), FName(*Object.GetClassName()), MoveTemp(Tags)));
 	}
 }
@@ -308,12 +313,31 @@ bool FAssetRegistryImpl::GetAssetsByClass(FName ClassName, TArray<FAssetData>& O
 
 FAssetData FAssetRegistryImpl::GetAssetByObjectPath(const FName ObjectPath, bool bIncludeOnlyOnDiskAssets) const
 {
-	FScopeLock Guard(&Lock);
-	for (const FAssetData& Asset : Assets)
+	// As the engine's, a path may name its class ("LevelSequence'/Game/Takes/A.A'").
+	FString Path = ObjectPath.ToString().TrimStartAndEnd();
+	int32 Quote = INDEX_NONE;
+	if (Path.FindChar(TEXT('\''), Quote) && Quote > 0 && Path.EndsWith(TEXT("'")))
 	{
-		if (Asset.ObjectPath == ObjectPath)
+		Path = Path.Mid(Quote + 1, Path.Len() - Quote - 2);
+	}
+	const FName CleanPath(*Path);
+	{
+		FScopeLock Guard(&Lock);
+		for (const FAssetData& Asset : Assets)
 		{
-			return Asset;
+			if (Asset.ObjectPath == CleanPath)
+			{
+				return Asset;
+			}
+		}
+	}
+	// An asset made in memory that nobody announced is still an asset of its package.
+	if (!bIncludeOnlyOnDiskAssets && Path.StartsWith(TEXT("/")))
+	{
+		UObject* InMemory = StaticFindObject(UObject::StaticClass(), nullptr, *Path);
+		if (InMemory && !InMemory->IsPendingKill() && InMemory->IsAsset())
+		{
+			return FAssetData(InMemory);
 		}
 	}
 	return FAssetData();

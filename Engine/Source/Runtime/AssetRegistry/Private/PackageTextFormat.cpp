@@ -5,6 +5,72 @@
 
 namespace
 {
+	/**
+	 * How deep object blocks may nest. Real packages go a handful of levels (world, level, actor, component); the
+	 * limit keeps the reader, the loaders that walk the objects and the freeing of them off the end of the stack
+	 * whatever a file holds.
+	 */
+	constexpr int32 MaxObjectDepth = 128;
+	/** Text in double quotes with backslash escapes, so a name or value may hold quotes and line breaks. */
+	FString Quote(const FString& Value)
+	{
+		FString Out(TEXT("\""));
+		for (const TCHAR Char : Value.GetCharArray())
+		{
+			switch (Char)
+			{
+			case 0:
+				break;
+			case TEXT('"'):
+				Out += TEXT("\\\"");
+				break;
+			case TEXT('\\'):
+				Out += TEXT("\\\\");
+				break;
+			case TEXT('\n'):
+				Out += TEXT("\\n");
+				break;
+			case TEXT('\r'):
+				Out += TEXT("\\r");
+				break;
+			case TEXT('\t'):
+				Out += TEXT("\\t");
+				break;
+			default:
+				Out.AppendChar(Char);
+			}
+		}
+		Out += TEXT("\"");
+		return Out;
+	}
+
+	/** Reads the quoted text starting at Index (on the opening quote); Index ends after the closing one. */
+	bool ReadQuoted(const FString& Text, int32& Index, FString& OutValue)
+	{
+		const int32 Length = Text.Len();
+		++Index;
+		while (Index < Length && Text[Index] != TEXT('"'))
+		{
+			TCHAR Char = Text[Index++];
+			if (Char == TEXT('\\'))
+			{
+				if (Index >= Length)
+				{
+					return false;
+				}
+				const TCHAR Escaped = Text[Index++];
+				Char = Escaped == TEXT('n') ? TEXT('\n') : Escaped == TEXT('r') ? TEXT('\r') : Escaped == TEXT('t') ? TEXT('\t') : Escaped;
+			}
+			OutValue.AppendChar(Char);
+		}
+		if (Index >= Length)
+		{
+			return false;
+		}
+		++Index;
+		return true;
+	}
+
 	/** Reads "Key=Value" pairs separated by blanks; values may be in double quotes. */
 	bool ParseAttributes(const FString& Text, TMap<FString, FString>& OutAttributes)
 	{
@@ -34,16 +100,10 @@ namespace
 			FString Value;
 			if (Index < Length && Text[Index] == TEXT('"'))
 			{
-				++Index;
-				while (Index < Length && Text[Index] != TEXT('"'))
-				{
-					Value.AppendChar(Text[Index++]);
-				}
-				if (Index >= Length)
+				if (!ReadQuoted(Text, Index, Value))
 				{
 					return false;
 				}
-				++Index;
 			}
 			else
 			{
@@ -83,11 +143,23 @@ namespace
 		return true;
 	}
 
+	/** A property name, or an element of a fixed-size property: "Translation(0)". */
+	bool IsPropertyKey(const FString& Text)
+	{
+		int32 Open = INDEX_NONE;
+		if (!Text.EndsWith(TEXT(")")) || !Text.FindChar(TEXT('('), Open))
+		{
+			return IsIdentifier(Text);
+		}
+		const FString Index = Text.Mid(Open + 1, Text.Len() - Open - 2);
+		return IsIdentifier(Text.Left(Open)) && !Index.IsEmpty() && Index.IsNumeric() && !Index.Contains(TEXT("-")) && !Index.Contains(TEXT("."));
+	}
+
 	bool NeedsQuotes(const FString& Value)
 	{
 		for (int32 Index = 0; Index < Value.Len(); ++Index)
 		{
-			if (FChar::IsWhitespace(Value[Index]))
+			if (FChar::IsWhitespace(Value[Index]) || Value[Index] == TEXT('"') || Value[Index] == TEXT('\\'))
 			{
 				return true;
 			}
@@ -99,9 +171,18 @@ namespace
 	{
 		const FString Indent = FString::ChrN(Depth, TEXT('\t'));
 		// Both attributes are read back the same way, so both are quoted when a blank would otherwise end them.
-		const FString ClassPath = NeedsQuotes(Object.ClassPath) ? FString::Printf(TEXT("\"%s\""), *Object.ClassPath) : Object.ClassPath;
-		const FString Name = NeedsQuotes(Object.Name) ? FString::Printf(TEXT("\"%s\""), *Object.Name) : Object.Name;
+		const FString ClassPath = NeedsQuotes(Object.ClassPath) ? Quote(Object.ClassPath) : Object.ClassPath;
+		const FString Name = NeedsQuotes(Object.Name) ? Quote(Object.Name) : Object.Name;
 		Out += FString::Printf(TEXT("%sBegin Object Class=%s Name=%s\n"), *Indent, *ClassPath, *Name);
+		if (Object.AssetRegistryTags.Num() > 0)
+		{
+			Out += FString::Printf(TEXT("%s\tBegin AssetRegistryTags\n"), *Indent);
+			for (const TPair<FString, FString>& Tag : Object.AssetRegistryTags)
+			{
+				Out += FString::Printf(TEXT("%s\t\t%s=%s\n"), *Indent, *Tag.Key, *Quote(Tag.Value));
+			}
+			Out += FString::Printf(TEXT("%s\tEnd AssetRegistryTags\n"), *Indent);
+		}
 		for (const TPair<FString, FString>& Property : Object.Properties)
 		{
 			Out += FString::Printf(TEXT("%s\t%s=%s\n"), *Indent, *Property.Key, *Property.Value);
@@ -178,7 +259,7 @@ namespace
 				{
 					return Fail(OutError, FString::Printf(TEXT("unexpected text '%s' outside an object"), *Line));
 				}
-				if (!ParseObject(Line, OutObjects.AddDefaulted_GetRef(), OutError))
+				if (!ParseObject(Line, OutObjects.AddDefaulted_GetRef(), 1, OutError))
 				{
 					return false;
 				}
@@ -208,8 +289,12 @@ namespace
 			return false;
 		}
 
-		bool ParseObject(const FString& BeginLine, FPackageTextObject& Object, FString& OutError)
+		bool ParseObject(const FString& BeginLine, FPackageTextObject& Object, int32 Depth, FString& OutError)
 		{
+			if (Depth > MaxObjectDepth)
+			{
+				return Fail(OutError, FString::Printf(TEXT("objects nest deeper than %d levels"), MaxObjectDepth));
+			}
 			TMap<FString, FString> Attributes;
 			if (!ParseAttributes(BeginLine.Mid(12), Attributes))
 			{
@@ -237,7 +322,15 @@ namespace
 				}
 				if (StartsWithWord(Line, TEXT("Begin Object")))
 				{
-					if (!ParseObject(Line, Object.Children.AddDefaulted_GetRef(), OutError))
+					if (!ParseObject(Line, Object.Children.AddDefaulted_GetRef(), Depth + 1, OutError))
+					{
+						return false;
+					}
+					continue;
+				}
+				if (Line == TEXT("Begin AssetRegistryTags"))
+				{
+					if (!ParseTags(Object, OutError))
 					{
 						return false;
 					}
@@ -249,13 +342,46 @@ namespace
 					return Fail(OutError, FString::Printf(TEXT("unexpected text '%s'"), *Line));
 				}
 				const FString Key = Line.Left(Equals).TrimStartAndEnd();
-				if (!IsIdentifier(Key))
+				if (!IsPropertyKey(Key))
 				{
 					return Fail(OutError, FString::Printf(TEXT("'%s' is not a property name"), *Key));
 				}
 				Object.Properties.Emplace(Key, Line.Mid(Equals + 1).TrimStartAndEnd());
 			}
 			return Fail(OutError, FString::Printf(TEXT("object '%s' (line %d) is not closed with \"End Object\""), *Object.Name, Object.Line));
+		}
+
+		/** The lines of a tags block up to its "End AssetRegistryTags": each a name, "=" and a quoted value. */
+		bool ParseTags(FPackageTextObject& Object, FString& OutError)
+		{
+			const int32 BlockLine = LineNumber;
+			FString Line;
+			while (NextLine(Line))
+			{
+				if (Line == TEXT("End AssetRegistryTags"))
+				{
+					return true;
+				}
+				if (Line == TEXT("End Object") || Line == TEXT("End Package") || StartsWithWord(Line, TEXT("Begin Object")))
+				{
+					break;
+				}
+				int32 Equals = INDEX_NONE;
+				if (!Line.FindChar(TEXT('='), Equals) || Equals == 0)
+				{
+					return Fail(OutError, FString::Printf(TEXT("'%s' is not a tag (Name=\"Value\")"), *Line));
+				}
+				const FString Name = Line.Left(Equals).TrimStartAndEnd();
+				const FString ValueText = Line.Mid(Equals + 1).TrimStartAndEnd();
+				FString Value;
+				int32 Index = 0;
+				if (Name.IsEmpty() || Name.Contains(TEXT(" ")) || ValueText.IsEmpty() || ValueText[0] != TEXT('"') || !ReadQuoted(ValueText, Index, Value) || Index != ValueText.Len())
+				{
+					return Fail(OutError, FString::Printf(TEXT("'%s' is not a tag (Name=\"Value\")"), *Line));
+				}
+				Object.AssetRegistryTags.Emplace(Name, Value);
+			}
+			return Fail(OutError, FString::Printf(TEXT("the tags of '%s' (line %d) are not closed with \"End AssetRegistryTags\""), *Object.Name, BlockLine));
 		}
 
 		TArray<FString> Lines;

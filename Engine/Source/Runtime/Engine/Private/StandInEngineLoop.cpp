@@ -4,6 +4,8 @@
 #include "Engine/Engine.h"
 #include "Engine/EngineCustomTimeStep.h"
 #include "Engine/GameEngine.h"
+#include "Engine/World.h"
+#include "HAL/IConsoleManager.h"
 #include "EngineLogs.h"
 #include "HAL/PlatformTLS.h"
 #include "Interfaces/IPluginManager.h"
@@ -17,6 +19,7 @@
 #include "Misc/Parse.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
+#include "StandInFrameRateLimits.h"
 #include "StandInPackages.h"
 #include "UObject/Package.h"
 #include "UObject/SoftObjectPath.h"
@@ -232,6 +235,10 @@ int32 FStandInEngineLoop::Init()
 		}
 	}
 
+	AfterFramesCommand = IConsoleManager::Get().RegisterConsoleCommand(TEXT("StandIn.AfterFrames"),
+		TEXT("Runs a console command when a number of frames have started: StandIn.AfterFrames <Frames> <Command>."),
+		FConsoleCommandWithArgsDelegate::CreateRaw(this, &FStandInEngineLoop::ExecAfterFrames));
+
 	FApp::SetDeltaTime(GetFixedDeltaSeconds());
 	GIsRunning = true;
 	bInitialized = true;
@@ -249,8 +256,43 @@ float FStandInEngineLoop::GetFixedDeltaSeconds() const
 double FStandInEngineLoop::GetFixedStep() const
 {
 	// Kept in double: a float step summed over hours of frames drifts off the timecode's frame boundaries.
-	const float FrameRate = GEngine ? GEngine->GetMaxTickRate(0.f, false) : 0.f;
-	return FrameRate > 0.f ? 1.0 / (double)FrameRate : 1.0 / 30.0;
+	if (!GEngine || !GEngine->bUseFixedFrameRate)
+	{
+		return 1.0 / (double)StandInFrameRateLimits::DefaultFixedFrameRate;
+	}
+	const float FrameRate = GEngine->GetMaxTickRate(0.f, false);
+	if (!StandInFrameRateLimits::IsRunnable(FrameRate))
+	{
+		// Set while running, past the check of the project's configuration: the frames keep the last rate that ran.
+		if (!bFixedFrameRateRefused)
+		{
+			bFixedFrameRateRefused = true;
+			UE_LOG(LogEngine, Error, TEXT("Fixed frame rate %g is not one the engine can run (%g to %g frames a second): keeping %g."), FrameRate,
+				StandInFrameRateLimits::MinFixedFrameRate, StandInFrameRateLimits::MaxFixedFrameRate, 1.0 / LastRunnableStep);
+		}
+		return LastRunnableStep;
+	}
+	bFixedFrameRateRefused = false;
+	LastRunnableStep = 1.0 / (double)FrameRate;
+	return LastRunnableStep;
+}
+
+UWorld* FStandInEngineLoop::GetConsoleWorld() const
+{
+	// The console's world, as GWorld is between frames: the editor's map in the editor, the game's world in a game.
+	if (!GEngine)
+	{
+		return nullptr;
+	}
+	const EWorldType::Type Wanted = GIsEditor ? EWorldType::Editor : EWorldType::Game;
+	for (const FWorldContext& Context : GEngine->GetWorldContexts())
+	{
+		if (Context.WorldType == Wanted && Context.World())
+		{
+			return Context.World();
+		}
+	}
+	return nullptr;
 }
 
 void FStandInEngineLoop::RunDeferredCommands()
@@ -258,13 +300,49 @@ void FStandInEngineLoop::RunDeferredCommands()
 	// The engine runs -ExecCmds once the first frame starts, each as if typed at the console.
 	TArray<FString> Commands = MoveTemp(DeferredCommands);
 	DeferredCommands.Reset();
+	// Commands put off by "StandIn.AfterFrames" whose frame has come, in the order they were given.
+	for (int32 Index = 0; Index < FrameDelayedCommands.Num();)
+	{
+		if (FrameDelayedCommands[Index].Key <= FramesTicked)
+		{
+			Commands.Add(FrameDelayedCommands[Index].Value);
+			FrameDelayedCommands.RemoveAt(Index);
+		}
+		else
+		{
+			++Index;
+		}
+	}
 	for (const FString& Command : Commands)
 	{
 		if (!Command.IsEmpty() && GEngine)
 		{
-			GEngine->Exec(nullptr, *Command);
+			GEngine->Exec(GetConsoleWorld(), *Command);
 		}
 	}
+}
+
+void FStandInEngineLoop::ExecAfterFrames(const TArray<FString>& Arguments)
+{
+	if (Arguments.Num() < 2 || !Arguments[0].IsNumeric() || Arguments[0].Contains(TEXT("-")) || Arguments[0].Contains(TEXT(".")))
+	{
+		UE_LOG(LogInit, Error, TEXT("StandIn.AfterFrames: give a number of frames and a command: StandIn.AfterFrames 50 <command>"));
+		return;
+	}
+	const int64 Frames = FCString::Atoi64(*Arguments[0]);
+	if (Frames < 0 || Frames > MAX_int32)
+	{
+		UE_LOG(LogInit, Error, TEXT("StandIn.AfterFrames: %s is not a number of frames."), *Arguments[0]);
+		return;
+	}
+	FString Command;
+	for (int32 Index = 1; Index < Arguments.Num(); ++Index)
+	{
+		Command += (Index > 1 ? TEXT(" ") : TEXT("")) + Arguments[Index];
+	}
+	// Counted from the frame that runs this command: the command runs when that many more frames have started.
+	FrameDelayedCommands.Emplace(FramesTicked + (uint64)Frames, Command);
+	UE_LOG(LogInit, Log, TEXT("'%s' runs in %lld frames."), *Command, Frames);
 }
 
 void FStandInEngineLoop::AdvanceEngineClock(double DeltaSeconds)
@@ -323,6 +401,12 @@ void FStandInEngineLoop::Exit()
 	}
 	bExited = true;
 	UE_LOG(LogInit, Display, TEXT("Engine exit: shutting down."));
+	if (AfterFramesCommand)
+	{
+		IConsoleManager::Get().UnregisterConsoleObject(AfterFramesCommand, false);
+		AfterFramesCommand = nullptr;
+	}
+	FrameDelayedCommands.Reset();
 	FCoreDelegates::OnEnginePreExit.Broadcast();
 	if (GEngine)
 	{

@@ -8,12 +8,30 @@
 #include "Misc/App.h"
 #include "Misc/Parse.h"
 #include "Misc/ScopeLock.h"
+#include "StandInFrameRateLimits.h"
 #include "Tickable.h"
 
 namespace
 {
 	/** The engine's tick of level objects, as FTickableGameObject::TickObjects is asked for it. */
 	constexpr int32 LevelTickAll = LEVELTICK_All;
+
+	/** A project's rate that the engine cannot run is refused with an error; the rate from before the config stays. */
+	void StandInKeepRunnableFrameRates(float& FixedFrameRate, float RateBeforeConfig, FFrameRate& TimecodeRate, const FFrameRate& TimecodeRateBeforeConfig)
+	{
+		if (!StandInFrameRateLimits::IsRunnable(FixedFrameRate))
+		{
+			UE_LOG(LogEngine, Error, TEXT("FixedFrameRate=%g in [/Script/Engine.Engine] is not a frame rate the engine can run (%g to %g frames a second): keeping %g."),
+				FixedFrameRate, StandInFrameRateLimits::MinFixedFrameRate, StandInFrameRateLimits::MaxFixedFrameRate, RateBeforeConfig);
+			FixedFrameRate = RateBeforeConfig;
+		}
+		if (!StandInFrameRateLimits::IsRunnable(TimecodeRate))
+		{
+			UE_LOG(LogEngine, Error, TEXT("DefaultTimecodeFrameRate=%d/%d in [/Script/Engine.Engine] is not a frame rate the engine can run: keeping %s."),
+				TimecodeRate.Numerator, TimecodeRate.Denominator, *TimecodeRateBeforeConfig.ToPrettyText().ToString());
+			TimecodeRate = TimecodeRateBeforeConfig;
+		}
+	}
 }
 
 UEngine::UEngine()
@@ -35,10 +53,13 @@ void UEngine::Init(IEngineLoop* InEngineLoop)
 	{
 		ConfigClasses.Insert(Class, 0);
 	}
+	const float RateBeforeConfig = StandInFrameRateLimits::IsRunnable(FixedFrameRate) ? FixedFrameRate : StandInFrameRateLimits::DefaultFixedFrameRate;
+	const FFrameRate TimecodeRateBeforeConfig = StandInFrameRateLimits::IsRunnable(DefaultTimecodeFrameRate) ? DefaultTimecodeFrameRate : FFrameRate(30, 1);
 	for (UClass* Class : ConfigClasses)
 	{
 		LoadConfig(Class);
 	}
+	StandInKeepRunnableFrameRates(FixedFrameRate, RateBeforeConfig, DefaultTimecodeFrameRate, TimecodeRateBeforeConfig);
 
 	EngineSubsystemCollection.Initialize(this);
 
@@ -278,6 +299,14 @@ bool UEngine::Exec(UWorld* InWorld, const TCHAR* Cmd, FOutputDevice& Ar)
 		UE_LOG(LogEngine, Display, TEXT("Exit requested by console command '%s'."), *Command);
 		RequestEngineExit(TEXT("Exit command"));
 		return true;
+	}
+	if (FParse::Command(&Stream, TEXT("ke")) || FParse::Command(&Stream, TEXT("KismetEvent")))
+	{
+		return HandleKismetEventCommand(InWorld, Stream, Ar);
+	}
+	if (FParse::Command(&Stream, TEXT("ce")))
+	{
+		return HandleCeCommand(InWorld, Stream, Ar);
 	}
 	if (IConsoleManager::Get().ProcessUserConsoleInput(*Command, Ar, InWorld))
 	{

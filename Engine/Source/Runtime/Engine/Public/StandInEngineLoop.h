@@ -4,6 +4,7 @@
 #include "UnrealEngine.h"
 
 class UClass;
+class UWorld;
 
 /**
  * The engine's start, frame and end, shared by the editor host and the tests (the engine's FEngineLoop plays this
@@ -13,7 +14,8 @@ class UClass;
  *            start-up modules, then the plugin and project modules of the phases up to PostDefault
  *   Init     GEngine made and initialised (engine subsystems), FCoreDelegates::OnPostEngineInit, the PostEngineInit
  *            modules, GEngine->Start() (configured timecode provider and custom time step)
- *   Tick     OnBeginFrame, queued -ExecCmds, the game-thread queue drained, the engine clock advanced (custom time
+ *   Tick     OnBeginFrame, queued -ExecCmds and the "StandIn.AfterFrames" commands whose frame came (in the editor's
+ *            or game's world), the game-thread queue drained, the engine clock advanced (custom time
  *            step or fixed step), timecode updated, engine and tickable objects ticked, garbage collected on its
  *            timer, the core ticker ticked, OnEndFrame, GFrameCounter advanced
  *   Exit     OnEnginePreExit, GEngine->PreExit (engine subsystems deinitialised), modules shut down in reverse
@@ -40,7 +42,10 @@ public:
 	void Exit();
 	void ClearPendingCleanupObjects() override {}
 
-	/** The step of one frame at the engine's frame rate (the fixed one when used, otherwise 30 frames a second). */
+	/**
+	 * The step of one frame at the engine's frame rate (the fixed one when used, otherwise 30 frames a second). A fixed
+	 * rate the loop cannot run (see the project's FixedFrameRate) is refused with an error and the last one kept.
+	 */
 	float GetFixedDeltaSeconds() const;
 	bool IsInitialized() const { return bInitialized; }
 	/** How many frames Tick ran. */
@@ -63,6 +68,10 @@ private:
 	bool LoadModulesForPhase(int32 LoadingPhase);
 	UClass* FindEngineClass() const;
 	void RunDeferredCommands();
+	/** The world console commands run in: the editor's map, or the game's world. */
+	UWorld* GetConsoleWorld() const;
+	/** "StandIn.AfterFrames N Command": the host's way to run a command some frames later (the end of a take). */
+	void ExecAfterFrames(const TArray<FString>& Arguments);
 	void AdvanceEngineClock(double DeltaSeconds);
 	double GetFixedStep() const;
 	void ConditionalCollectGarbage();
@@ -72,7 +81,12 @@ private:
 	double GarbageCollectionInterval = 61.1;
 	double LastGarbageCollectionTime = 0.0;
 	TArray<FString> DeferredCommands;
+	TArray<TPair<uint64, FString>> FrameDelayedCommands;
+	class IConsoleObject* AfterFramesCommand = nullptr;
 	uint64 FramesTicked = 0;
+	/** The step of the last fixed rate the loop could run; whether the rate now set is refused (reported once). */
+	mutable double LastRunnableStep = 1.0 / 30.0;
+	mutable bool bFixedFrameRateRefused = false;
 	bool bPreInitialized = false;
 	bool bInitialized = false;
 	bool bExited = false;

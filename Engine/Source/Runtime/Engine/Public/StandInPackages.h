@@ -17,14 +17,18 @@ class UWorld;
  */
 STANDIN_TEST_HOOK struct ENGINE_API FStandInPackages
 {
-	/** Registers the loader with the object system; the Engine module does this when it starts. */
+	/** Registers the loader and the saver with the object system; the Engine module does this when it starts. */
 	static void RegisterPackageLoader();
 	static void UnregisterPackageLoader();
 
 	/** Reads the package's file into a new package; null, with the reason in the log, when there is no file or it is unreadable. */
 	static UPackage* LoadPackageFile(const FString& LongPackageName, uint32 LoadFlags = 0);
-	/** Writes the package's objects (those not transient) to Filename, or to its own file when Filename is empty. */
-	static bool SavePackage(UPackage* Package, const FString& Filename = FString(), FString* OutError = nullptr);
+	/**
+	 * Writes the package's objects (those not transient) to Filename, or to its own file when Filename is empty,
+	 * with each top-level object's asset-registry tags; then the registry scans the file. With SAVE_KeepDirty the
+	 * package stays dirty. UPackage::SavePackage comes here once the loader is registered.
+	 */
+	static bool SavePackage(UPackage* Package, const FString& Filename = FString(), FString* OutError = nullptr, uint32 SaveFlags = 0);
 
 	/**
 	 * Loads a map (a long package name or a map file) as a world of WorldType, ready to run (InitWorld). A loaded

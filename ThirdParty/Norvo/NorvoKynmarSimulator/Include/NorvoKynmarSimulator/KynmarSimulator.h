@@ -43,7 +43,8 @@ struct KynmarState
  *   SET <field> <value>        -> OK              fields: currentLens tcOffset tcUdpChannel allDelay record jam
  *   SET network <address> <port> -> OK
  *   UPDATE                     -> OK
- * Any refusal is answered "ERR <reason>". Booleans travel as 0 and 1.
+ * Any refusal is answered "ERR <reason>". Booleans travel as 0 and 1. A client that sends more than 64 KiB without ending
+ * its line is disconnected.
  *
  * Several simulators run side by side on different addresses of 127.0.0.0/8. All members are thread-safe.
  */

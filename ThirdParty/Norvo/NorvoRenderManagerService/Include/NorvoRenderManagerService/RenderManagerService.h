@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace norvo
 {
@@ -25,6 +26,16 @@ namespace sim
  *                                                                           -> 200 lens pair, 401
  * A token pair is {"access_token", "refresh_token", "token_type": "Bearer", "expires_in"}; a refusal
  * {"detail": "<why>"}.
+ * The REST interface under /api/public/v1 takes a render-manager access token (a converted one) as bearer token and
+ * answers 401 without one:
+ *   [project]          GET   .../project_api/<name>/     -> 200 {"id", "name"}, 404 for an unknown name
+ *   [create_recording] POST  .../recordings/             -> 201 {"id", "status": "recording", ...}
+ *   [stop_recording]   PATCH .../recordings/<id>/stop/   {"name", "plugin_version"} -> 200 {"id", "status": "stopped",
+ *                                                           "name", "plugin_version"}, 400, 404, 409 when stopped already
+ *   [jobs]             GET   .../jobs.json               -> 200 [job, ...], the newest first; a job has "id", "name",
+ *                                                           "project", "camera", "progress", "frames", "time_elapsed",
+ *                                                           "time_remaining", "recv_date", "status", "user",
+ *                                                           "preview", "renderer_ip", "renderer_name", "recording"
  * Control (unless switched off; never subject to faults):
  *   POST   /control/faults              body: a fault spec (see parseFaultSpec) -> 204, 400
  *   DELETE /control/faults              clears every fault                      -> 204
@@ -65,6 +76,15 @@ public:
 	/** Requests an endpoint received so far (also those still stalled or answered with a fault). */
 	int requestCount(const std::string& endpoint) const;
 	bool waitForRequests(const std::string& endpoint, int count, int timeoutMs) const;
+
+	/** Makes a project known under its name (the engine's project name); returns its id, the old one if known. */
+	int addProject(const std::string& name);
+	/** Every recording opened so far, in the order opened. */
+	std::vector<RecordingRecord> recordings() const;
+	/** Adds a job as a render node would have it (its id is chosen here and returned). */
+	int addJob(const JobRecord& job);
+	/** Every job, the newest first, as the job list gives them. */
+	std::vector<JobRecord> jobs() const;
 
 	/**
 	 * "login", "render_manager" or "lens" for an access token this service issued and that is still good; empty

@@ -24,6 +24,15 @@ bool parseLoginBody(std::string_view body, LoginRequest& out);
 /** A refresh body: a JSON object with the string "refresh_token". */
 bool parseRefreshBody(std::string_view body, std::string& refreshToken);
 
+struct StopRecordingRequest
+{
+	std::string name;
+	std::string pluginVersion;
+};
+
+/** The body of a recording's stop: a JSON object with the strings "name" and "plugin_version". */
+bool parseStopRecordingBody(std::string_view body, StopRecordingRequest& out);
+
 /** An "Authorization" value "Bearer <token>" (the scheme in any case); the token is not empty. */
 bool parseBearer(std::string_view header, std::string& token);
 
@@ -41,15 +50,19 @@ bool parseAccounts(std::string_view text, ServiceAccounts& accounts, std::string
 
 /**
  * The command line of the service program: <address> <port> [--user NAME:PASSWORD]... [--service-token TOKEN]...
- * [--accounts FILE] [--fault SPEC]... [--token-lifetime SECONDS] [--no-control] [--quiet]. Accounts files are
+ * [--accounts FILE] [--project NAME]... [--fault SPEC]... [--token-lifetime SECONDS] [--no-control] [--quiet]. Accounts files are
  * read through `readFile` (false when the file cannot be read).
  */
 bool parseCommandLine(int argc, const char* const* argv, ServiceOptions& options, std::string& error,
 	bool (*readFile)(const std::string& path, std::string& text));
 
 /**
- * A body that garbles a token reply, by kind: non_json, empty, array, wrong_types, missing_fields, empty_strings,
- * huge (a valid object of several megabytes), deep (a valid object nested a hundred thousand levels), invalid_utf8.
+ * A body that garbles a reply, by kind. For the token endpoints: non_json, empty, array, wrong_types, missing_fields,
+ * empty_strings, huge (a valid object of several megabytes), deep (a valid object nested a hundred thousand levels),
+ * invalid_utf8. For the REST replies that carry an id: id_text ("12" as a string), id_fraction (12.9), id_negative,
+ * id_too_large (beyond 32 bits), empty_object. For the job list: empty_array, jobs_object (an object, not a list),
+ * job_not_object (a list of numbers), job_missing_field (a job without "renderer_name" after a complete one),
+ * huge_array (a valid list of jobs of several megabytes), deep_array (a list nested a hundred thousand levels).
  * False for an unknown kind.
  */
 bool makeGarbageBody(std::string_view kind, std::string& body);

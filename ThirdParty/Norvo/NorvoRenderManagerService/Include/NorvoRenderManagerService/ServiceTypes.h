@@ -36,6 +36,49 @@ struct ServiceAccounts
 	std::set<std::string> serviceTokens;
 };
 
+/** A project the render manager knows, looked up by its name (the engine's project name). */
+struct ProjectRecord
+{
+	int id = 0;
+	std::string name;
+};
+
+/** A recording: opened when a take starts, stopped when it ends. */
+struct RecordingRecord
+{
+	int id = 0;
+	bool stopped = false;
+	/** Stop requests received for it, the refused repeats included. */
+	int stopRequests = 0;
+	/** What the first stop request said: the take's name and the plugin's version. */
+	std::string name;
+	std::string pluginVersion;
+};
+
+/** A render job as the job list shows it. */
+struct JobRecord
+{
+	int id = 0;
+	std::string name;
+	/** The project's name. */
+	std::string project;
+	std::string camera;
+	int progress = 0;
+	int frames = 0;
+	double timeElapsed = 0.0;
+	double timeRemaining = 0.0;
+	/** When the job was received, ISO 8601 in UTC; filled in when left empty. */
+	std::string receiveDate;
+	/** The status code: A, Cl, Cp, Dl, Dd, F, Pr, Pb, Q, R or Sb. */
+	std::string status = "Q";
+	int user = 0;
+	std::string preview;
+	std::string rendererIp;
+	std::string rendererName;
+	/** The recording the job belongs to; -1 for none. */
+	int recording = -1;
+};
+
 /** Everything the service is started with. */
 struct ServiceOptions
 {
@@ -52,6 +95,8 @@ struct ServiceOptions
 	bool logRequests = false;
 	/** Faults from the start, by endpoint name. */
 	std::vector<std::pair<std::string, EndpointFault>> faults;
+	/** Projects known from the start, by name; their ids count from 1 in this order. */
+	std::vector<std::string> projects;
 };
 
 } // namespace sim

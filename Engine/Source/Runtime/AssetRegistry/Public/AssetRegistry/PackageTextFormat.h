@@ -16,8 +16,16 @@
  *   	End Object
  *   End Package
  *
- * Top-level objects are the package's assets (the asset registry lists them, their class and their property lines
- * as tags); nested objects live inside the object that encloses them. Lines starting with ';' or "//" are comments.
+ * Top-level objects are the package's assets (the asset registry lists them, their class, and as tags their property
+ * lines and the values of their "Begin AssetRegistryTags" block); nested objects live inside the object that encloses
+ * them, at most 128 levels deep. Names and tag values in double quotes use backslash escapes (\", \\, \n, \r, \t). Lines starting with ';'
+ * or "//" are comments.
+ *
+ *   	Begin Object Class=/Script/LevelSequence.LevelSequence Name=Take
+ *   		Begin AssetRegistryTags
+ *   			TakeMetaData_Slate="Scene 1"
+ *   		End AssetRegistryTags
+ *   	End Object
  */
 STANDIN_TEST_HOOK struct ASSETREGISTRY_API FPackageTextObject
 {
@@ -28,6 +36,11 @@ STANDIN_TEST_HOOK struct ASSETREGISTRY_API FPackageTextObject
 	int32 Line = 0;
 	/** Property name and value text, in file order. */
 	TArray<TPair<FString, FString>> Properties;
+	/**
+	 * A top-level object's asset-registry tags (UObject::GetAssetRegistryTags when it was saved), name and value,
+	 * written in a "Begin AssetRegistryTags" block with each value quoted.
+	 */
+	TArray<TPair<FString, FString>> AssetRegistryTags;
 	TArray<FPackageTextObject> Children;
 
 	/** "World" of "/Script/Engine.World". */

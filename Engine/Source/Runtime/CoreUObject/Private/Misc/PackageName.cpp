@@ -180,6 +180,12 @@ const FString& FPackageName::GetMapPackageExtension()
 	return Extension;
 }
 
+const FString& FPackageName::GetTextAssetPackageExtension()
+{
+	static const FString Extension(TEXT(".utxt"));
+	return Extension;
+}
+
 bool FPackageName::IsPackageExtension(const TCHAR* Ext)
 {
 	FString Extension(Ext ? Ext : TEXT(""));

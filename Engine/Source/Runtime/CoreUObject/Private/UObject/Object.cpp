@@ -450,6 +450,22 @@ bool UObject::IsAsset() const
 	return !HasAnyFlags((EObjectFlags)(RF_Transient | RF_ClassDefaultObject)) && OuterPrivate && OuterPrivate->IsA(UPackage::StaticClass()) && GetOutermost() != GetTransientPackage();
 }
 
+void UObject::GetAssetRegistryTags(TArray<FAssetRegistryTag>& OutTags) const
+{
+	for (TFieldIterator<FProperty> It(GetClass()); It; ++It)
+	{
+		FProperty* Property = *It;
+		if (!Property->HasAnyPropertyFlags(CPF_AssetRegistrySearchable) || Property->ArrayDim != 1)
+		{
+			continue;
+		}
+		FString Value;
+		Property->ExportText_InContainer(0, Value, this, nullptr, const_cast<UObject*>(this), PPF_None);
+		const bool bNumeric = Property->IsA(FNumericProperty::StaticClass()) && !Property->IsA(FByteProperty::StaticClass());
+		OutTags.Add(FAssetRegistryTag(Property->GetFName(), Value, bNumeric ? FAssetRegistryTag::TT_Numerical : FAssetRegistryTag::TT_Alphabetical));
+	}
+}
+
 #if WITH_EDITOR
 void UObject::PreEditChange(FProperty* PropertyAboutToChange)
 {

@@ -41,6 +41,12 @@ namespace
 		return *Loader;
 	}
 
+	FPackageSaverFunction& GetPackageSaver()
+	{
+		static FPackageSaverFunction* Saver = new FPackageSaverFunction();
+		return *Saver;
+	}
+
 	bool MatchesClass(const UObject* Object, const UClass* Class, bool bExactClass)
 	{
 		if (Class == nullptr)
@@ -367,6 +373,37 @@ UObject* StaticFindObjectSafe(UClass* Class, UObject* InOuter, const TCHAR* Name
 void SetPackageLoader(FPackageLoaderFunction Loader)
 {
 	GetPackageLoader() = MoveTemp(Loader);
+}
+
+void SetPackageSaver(FPackageSaverFunction Saver)
+{
+	GetPackageSaver() = MoveTemp(Saver);
+}
+
+bool UPackage::SavePackage(UPackage* InOuter, UObject* Base, EObjectFlags TopLevelFlags, const TCHAR* Filename, FOutputDevice* Error, FLinkerNull* Conform, bool bForceByteSwapping, bool bWarnOfLongFilename, uint32 SaveFlags, const ITargetPlatform* TargetPlatform, const FDateTime& FinalTimeStamp, bool bSlowTask)
+{
+	FString Reason;
+	if (InOuter == nullptr)
+	{
+		Reason = TEXT("no package");
+	}
+	else if (Base != nullptr && Base->GetOutermost() != InOuter)
+	{
+		Reason = FString::Printf(TEXT("%s is not in the package %s"), *Base->GetPathName(), *InOuter->GetName());
+	}
+	else if (!GetPackageSaver())
+	{
+		Reason = TEXT("no package saver is registered");
+	}
+	else if (GetPackageSaver()(InOuter, Base, Filename ? FString(Filename) : FString(), SaveFlags, Reason))
+	{
+		return true;
+	}
+	if (Error && !(SaveFlags & SAVE_NoError))
+	{
+		Error->Logf(ELogVerbosity::Warning, TEXT("Can't save %s: %s"), Filename ? Filename : TEXT(""), *Reason);
+	}
+	return false;
 }
 
 UObject* StaticLoadObject(UClass* Class, UObject* InOuter, const TCHAR* InName, const TCHAR* Filename, uint32 LoadFlags, UPackageMap* Sandbox, bool bAllowObjectReconciliation, const FLinkerInstancingContext* InstancingContext)

@@ -26,6 +26,8 @@ public:
 
 	static const FString& GetAssetPackageExtension();
 	static const FString& GetMapPackageExtension();
+	/** ".utxt": a package saved as text. */
+	static const FString& GetTextAssetPackageExtension();
 	static bool IsPackageExtension(const TCHAR* Ext);
 
 	/** A long package name: starts with '/', has a root and a name, and holds no '.', ':' or blanks at the ends. */

@@ -138,6 +138,82 @@ public:
 	virtual void Serialize(FArchive& Ar) {}
 	/** Called before the object's package is saved. */
 	virtual void PreSave(const ITargetPlatform* TargetPlatform) {}
+
+	// Asset registry
+
+	/** A value the asset registry keeps for an asset, so it can be found and shown without loading it. */
+	struct FAssetRegistryTag
+	{
+		enum ETagType
+		{
+			TT_Hidden,
+			TT_Alphabetical,
+			TT_Numerical,
+			TT_Dimensional,
+			TT_Chronological,
+		};
+		enum ETagDisplay
+		{
+			TD_None = 0,
+			TD_Date = 1 << 0,
+			TD_Time = 1 << 1,
+			TD_InvariantTz = 1 << 2,
+		};
+
+		FName Name;
+		FString Value;
+		ETagType Type;
+		uint32 DisplayFlags;
+
+		FAssetRegistryTag(FName InName, const FString& InValue, ETagType InType, uint32 InDisplayFlags = TD_None)
+			: Name(InName)
+			, Value(InValue)
+			, Type(InType)
+			, DisplayFlags(InDisplayFlags)
+		{
+		}
+	};
+
+	/**
+	 * The asset's registry tags: by default one per property marked AssetRegistrySearchable. They are written into
+	 * the package when it is saved, and a scan of the file reads them back.
+	 */
+	virtual void GetAssetRegistryTags(TArray<FAssetRegistryTag>& OutTags) const;
+
+#if WITH_EDITOR
+	/** How the editor shows a tag: its display name and tool tip. */
+	struct FAssetRegistryTagMetadata
+	{
+		FText DisplayName;
+		FText TooltipText;
+		FText Suffix;
+		FString ImportantValue;
+
+		FAssetRegistryTagMetadata& SetDisplayName(const FText& InDisplayName)
+		{
+			DisplayName = InDisplayName;
+			return *this;
+		}
+		FAssetRegistryTagMetadata& SetTooltip(const FText& InTooltipText)
+		{
+			TooltipText = InTooltipText;
+			return *this;
+		}
+		FAssetRegistryTagMetadata& SetSuffix(const FText& InSuffix)
+		{
+			Suffix = InSuffix;
+			return *this;
+		}
+		FAssetRegistryTagMetadata& SetImportantValue(const FString& InImportantValue)
+		{
+			ImportantValue = InImportantValue;
+			return *this;
+		}
+	};
+
+	/** Display names and tool tips of the asset's tags. */
+	virtual void GetAssetRegistryTagMetadata(TMap<FName, FAssetRegistryTagMetadata>& OutMetadata) const {}
+#endif
 	virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const {}
 	virtual bool IsSupportedForNetworking() const { return false; }
 	virtual bool IsNameStableForNetworking() const { return false; }

@@ -312,6 +312,26 @@ enum ELoadFlags : uint32
 	LOAD_DisableCompileOnLoad = 0x00400000,
 };
 
+/** Options of UPackage::SavePackage. */
+enum ESaveFlags
+{
+	SAVE_None = 0x00000000,
+	SAVE_NoError = 0x00000001,
+	SAVE_FromAutosave = 0x00000002,
+	SAVE_KeepDirty = 0x00000004,
+	SAVE_KeepGUID = 0x00000008,
+	SAVE_Async = 0x00000010,
+	SAVE_Unversioned = 0x00000020,
+	SAVE_CutdownPackage = 0x00000040,
+	SAVE_KeepEditorOnlyCookedPackages = 0x00000080,
+	SAVE_Concurrent = 0x00000100,
+	SAVE_DiffOnly = 0x00000200,
+	SAVE_DiffCallstack = 0x00000400,
+	SAVE_ComputeHash = 0x00000800,
+	SAVE_CompareLinker = 0x00001000,
+	SAVE_BulkDataByReference = 0x00002000,
+};
+
 /** Options of UObject::Rename. */
 typedef uint32 ERenameFlags;
 #define REN_None (0x0000)

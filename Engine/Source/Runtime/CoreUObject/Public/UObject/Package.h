@@ -3,6 +3,9 @@
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
 
+class FLinkerNull;
+class ITargetPlatform;
+
 /** Flags of a package. */
 enum EPackageFlags : uint32
 {
@@ -44,6 +47,13 @@ public:
 	bool HasAnyPackageFlags(EPackageFlags FlagsToCheck) const { return (PackageFlags & FlagsToCheck) != 0; }
 	bool HasAllPackageFlags(EPackageFlags FlagsToCheck) const { return (PackageFlags & FlagsToCheck) == FlagsToCheck; }
 	EPackageFlags GetPackageFlags() const { return PackageFlags; }
+
+	/**
+	 * Writes the package's objects (those not transient) to Filename in the stand-in's text package format; false,
+	 * with the reason given to Error, when it cannot (no saver, a transient or play-in-editor package, a file that
+	 * cannot be written). The file keeps each asset's registry tags (UObject::GetAssetRegistryTags).
+	 */
+	static bool SavePackage(UPackage* InOuter, UObject* Base, EObjectFlags TopLevelFlags, const TCHAR* Filename, FOutputDevice* Error = nullptr, FLinkerNull* Conform = nullptr, bool bForceByteSwapping = false, bool bWarnOfLongFilename = true, uint32 SaveFlags = SAVE_None, const ITargetPlatform* TargetPlatform = nullptr, const FDateTime& FinalTimeStamp = FDateTime::MinValue(), bool bSlowTask = true);
 
 	/** The file the package was read from or saved to (empty for one never on disk). */
 	FName FileName;

@@ -264,6 +264,13 @@ UClass* LoadClass(UObject* Outer, const TCHAR* Name, const TCHAR* Filename = nul
 typedef TFunction<UObject*(UClass* Class, const FString& ObjectPath, uint32 LoadFlags)> FPackageLoaderFunction;
 COREUOBJECT_API void SetPackageLoader(FPackageLoaderFunction Loader);
 
+/**
+ * How packages reach their files: the asset layer registers a saver that writes Package (Base being its asset, or
+ * null) to Filename and returns false with the reason when it could not. UPackage::SavePackage goes through it.
+ */
+typedef TFunction<bool(UPackage* Package, UObject* Base, const FString& Filename, uint32 SaveFlags, FString& OutError)> FPackageSaverFunction;
+STANDIN_TEST_HOOK COREUOBJECT_API void SetPackageSaver(FPackageSaverFunction Saver);
+
 /** Makes (or finds) the top-level package of the given name, e.g. "/Game/Maps/Stage". */
 COREUOBJECT_API UPackage* CreatePackage(const TCHAR* PackageName);
 COREUOBJECT_API UPackage* CreatePackage(UObject* InOuter, const TCHAR* PackageName);

@@ -129,6 +129,14 @@ public:
 
 	/** Runs a console command; every command is recorded (GetExecutedCommands) whether or not anything knows it. */
 	virtual bool Exec(UWorld* InWorld, const TCHAR* Cmd, FOutputDevice& Ar = *GLog);
+	/**
+	 * "ke <Object|*> <Function> [args]" (also "KismetEvent"): calls a function of the object named (a short name such
+	 * as "Default__MyLibrary", or a path), or of every object of InWorld for "*", with the arguments as text, Blueprint
+	 * functions included.
+	 */
+	bool HandleKismetEventCommand(UWorld* InWorld, const TCHAR* Cmd, FOutputDevice& Ar);
+	/** "ce <Event> [args]": calls the event on the level script actor of each of InWorld's levels. */
+	bool HandleCeCommand(UWorld* InWorld, const TCHAR* Cmd, FOutputDevice& Ar);
 
 	/** The frame rate limit: the fixed frame rate when it is used, otherwise none (0). */
 	virtual float GetMaxTickRate(float DeltaTime, bool bAllowFrameRateSmoothing = true) const;

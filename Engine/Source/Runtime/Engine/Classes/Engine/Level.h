@@ -36,6 +36,9 @@ public:
 	/** Whether this is its world's persistent level. */
 	bool IsPersistentLevel() const;
 
+	/** The actor running the level's script (a level script actor among its actors); null when it has none. */
+	class ALevelScriptActor* GetLevelScriptActor() const;
+
 	/** Drops the entries of destroyed actors. */
 	STANDIN_TEST_HOOK void CompactActors();
 

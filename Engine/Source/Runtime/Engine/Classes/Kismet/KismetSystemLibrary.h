@@ -18,4 +18,16 @@ public:
 	 */
 	UFUNCTION(BlueprintCallable, Category = "Development", meta = (WorldContext = "WorldContextObject", CallableWithoutWorldContext, DevelopmentOnly))
 	static void ExecuteConsoleCommand(const UObject* WorldContextObject, const FString& Command, APlayerController* SpecificPlayer = nullptr);
+
+	/** The name an object is shown by: an actor's label in the editor, otherwise the object's name; empty for null. */
+	UFUNCTION(BlueprintPure, Category = "Utilities")
+	static FString GetDisplayName(const UObject* Object);
+
+	/** The project's folder, absolute, ending in "/". */
+	UFUNCTION(BlueprintPure, Category = "Utilities|Paths")
+	static FString GetProjectDirectory();
+
+	/** The project's Content folder, absolute, ending in "/". */
+	UFUNCTION(BlueprintPure, Category = "Utilities|Paths")
+	static FString GetProjectContentDirectory();
 };

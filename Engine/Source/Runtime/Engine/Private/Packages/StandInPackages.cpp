@@ -94,19 +94,40 @@ namespace
 		}
 	}
 
+	/** "Translation(2)" names element 2 of a fixed-size property; a plain name, element 0. */
+	void SplitPropertyKey(const FString& Key, FString& OutName, int32& OutIndex)
+	{
+		int32 Open = INDEX_NONE;
+		OutName = Key;
+		OutIndex = 0;
+		if (Key.EndsWith(TEXT(")")) && Key.FindChar(TEXT('('), Open))
+		{
+			OutName = Key.Left(Open);
+			OutIndex = FCString::Atoi(*Key.Mid(Open + 1, Key.Len() - Open - 2));
+		}
+	}
+
 	void ImportProperties(const FString& PackageName, const FLoadedObject& Loaded)
 	{
 		UObject* Object = Loaded.Object;
 		for (const TPair<FString, FString>& Line : Loaded.Text->Properties)
 		{
-			FProperty* Property = Object->GetClass()->FindPropertyByName(FName(*Line.Key));
+			FString Name;
+			int32 ArrayIndex = 0;
+			SplitPropertyKey(Line.Key, Name, ArrayIndex);
+			FProperty* Property = Object->GetClass()->FindPropertyByName(FName(*Name));
 			if (!Property)
 			{
 				UE_LOG(LogPackageFiles, Warning, TEXT("%s: %s has no property '%s'; the line is ignored."), *PackageName, *Object->GetName(), *Line.Key);
 				continue;
 			}
+			if (ArrayIndex < 0 || ArrayIndex >= Property->ArrayDim)
+			{
+				UE_LOG(LogPackageFiles, Warning, TEXT("%s: %s.%s has %d elements, not an element %d; the line is ignored."), *PackageName, *Object->GetName(), *Name, Property->ArrayDim, ArrayIndex);
+				continue;
+			}
 			FImportErrors Errors;
-			if (!Property->ImportText(*Line.Value, Property->ContainerPtrToValuePtr<void>(Object), PPF_None, Object, &Errors))
+			if (!Property->ImportText(*Line.Value, Property->ContainerPtrToValuePtr<void>(Object, ArrayIndex), PPF_None, Object, &Errors))
 			{
 				UE_LOG(LogPackageFiles, Warning, TEXT("%s: %s.%s cannot be read from '%s'%s%s"), *PackageName, *Object->GetName(), *Line.Key, *Line.Value, Errors.Text.IsEmpty() ? TEXT("") : TEXT(": "), *Errors.Text);
 			}
@@ -118,6 +139,23 @@ namespace
 		return !Object->HasAnyFlags((EObjectFlags)(RF_Transient | RF_ClassDefaultObject)) && !Object->IsPendingKill();
 	}
 
+	/**
+	 * The value's text for its line. A value the line would not carry whole (a line break, blanks at either end that
+	 * reading trims, an opening quote that reading takes for a quoted value) is written quoted instead.
+	 */
+	FString ExportValue(FProperty* Property, UObject* Object, int32 ArrayIndex)
+	{
+		FString Value;
+		Property->ExportText_InContainer(ArrayIndex, Value, Object, nullptr, Object, PPF_None);
+		const bool bLosesText = Value.Contains(TEXT("\n")) || Value.Contains(TEXT("\r")) || Value.StartsWith(TEXT("\"")) || (Value.Len() > 0 && (FChar::IsWhitespace(Value[0]) || FChar::IsWhitespace(Value[Value.Len() - 1])));
+		if (bLosesText)
+		{
+			Value.Reset();
+			Property->ExportText_InContainer(ArrayIndex, Value, Object, nullptr, Object, PPF_Delimited);
+		}
+		return Value;
+	}
+
 	void ExportObject(UObject* Object, FPackageTextObject& Out)
 	{
 		UClass* Class = Object->GetClass();
@@ -127,17 +165,19 @@ namespace
 		for (TFieldIterator<FProperty> It(Class); It; ++It)
 		{
 			FProperty* Property = *It;
-			if (Property->HasAnyPropertyFlags(CPF_Transient) || Property->ArrayDim != 1)
+			if (Property->HasAnyPropertyFlags(CPF_Transient))
 			{
 				continue;
 			}
-			if (Defaults && Property->Identical_InContainer(Object, Defaults))
+			for (int32 ArrayIndex = 0; ArrayIndex < Property->ArrayDim; ++ArrayIndex)
 			{
-				continue;
+				if (Defaults && Property->Identical_InContainer(Object, Defaults, ArrayIndex))
+				{
+					continue;
+				}
+				const FString Key = Property->ArrayDim == 1 ? Property->GetName() : FString::Printf(TEXT("%s(%d)"), *Property->GetName(), ArrayIndex);
+				Out.Properties.Emplace(Key, ExportValue(Property, Object, ArrayIndex));
 			}
-			FString Value;
-			Property->ExportText_InContainer(0, Value, Object, nullptr, Object, PPF_None);
-			Out.Properties.Emplace(Property->GetName(), Value);
 		}
 		TArray<UObject*> Children;
 		GetObjectsWithOuter(Object, Children, false);
@@ -202,11 +242,16 @@ void FStandInPackages::RegisterPackageLoader()
 		}
 		return StaticFindObject(Class, nullptr, *ObjectPath);
 	});
+	SetPackageSaver([](UPackage* Package, UObject* Base, const FString& Filename, uint32 SaveFlags, FString& OutError)
+	{
+		return SavePackage(Package, Filename, &OutError, SaveFlags);
+	});
 }
 
 void FStandInPackages::UnregisterPackageLoader()
 {
 	SetPackageLoader(nullptr);
+	SetPackageSaver(nullptr);
 }
 
 UPackage* FStandInPackages::LoadPackageFile(const FString& LongPackageName, uint32 LoadFlags)
@@ -258,7 +303,7 @@ UPackage* FStandInPackages::LoadPackageFile(const FString& LongPackageName, uint
 	return Package;
 }
 
-bool FStandInPackages::SavePackage(UPackage* Package, const FString& InFilename, FString* OutError)
+bool FStandInPackages::SavePackage(UPackage* Package, const FString& InFilename, FString* OutError, uint32 SaveFlags)
 {
 	auto Fail = [OutError, Package](const FString& Reason)
 	{
@@ -293,7 +338,19 @@ bool FStandInPackages::SavePackage(UPackage* Package, const FString& InFilename,
 	{
 		if (IsSaved(Object))
 		{
-			ExportObject(Object, TextObjects.AddDefaulted_GetRef());
+			Object->PreSave(nullptr);
+			FPackageTextObject& Text = TextObjects.AddDefaulted_GetRef();
+			ExportObject(Object, Text);
+			// The registry data goes into the package as the engine's does, so a scan finds it without loading.
+			TArray<UObject::FAssetRegistryTag> Tags;
+			Object->GetAssetRegistryTags(Tags);
+			for (const UObject::FAssetRegistryTag& Tag : Tags)
+			{
+				if (!Tag.Name.IsNone() && !Tag.Value.IsEmpty())
+				{
+					Text.AssetRegistryTags.Emplace(Tag.Name.ToString(), Tag.Value);
+				}
+			}
 		}
 	}
 	FString Error;
@@ -302,7 +359,10 @@ bool FStandInPackages::SavePackage(UPackage* Package, const FString& InFilename,
 		return Fail(Error);
 	}
 	Package->FileName = FName(*Filename);
-	Package->SetDirtyFlag(false);
+	if (!(SaveFlags & SAVE_KeepDirty))
+	{
+		Package->SetDirtyFlag(false);
+	}
 	UE_LOG(LogPackageFiles, Log, TEXT("Saved package %s to %s."), *Package->GetName(), *Filename);
 	if (IAssetRegistry* Registry = IAssetRegistry::Get())
 	{

@@ -186,3 +186,13 @@ TSharedRef<FTabManager> FGlobalTabmanager::NewTabManager(const TSharedRef<SDockT
 {
 	return MakeShareable(new FTabManager(InOwnerTab));
 }
+
+FTabSpawnerEntry& FGlobalTabmanager::RegisterNomadTabSpawner(const FName TabId, const FOnSpawnTab& OnSpawnTab, const FCanSpawnTab& CanSpawnTab)
+{
+	return RegisterTabSpawner(TabId, OnSpawnTab, CanSpawnTab);
+}
+
+void FGlobalTabmanager::UnregisterNomadTabSpawner(const FName TabId)
+{
+	UnregisterTabSpawner(TabId);
+}

@@ -158,6 +158,10 @@ public:
 	/** A tab manager for the area inside OwnerTab (a major tab). */
 	TSharedRef<FTabManager> NewTabManager(const TSharedRef<SDockTab>& InOwnerTab);
 
+	/** Registers a tab that lives outside any editor (a nomad tab): TryInvokeTab opens it from anywhere. */
+	FTabSpawnerEntry& RegisterNomadTabSpawner(const FName TabId, const FOnSpawnTab& OnSpawnTab, const FCanSpawnTab& CanSpawnTab = FCanSpawnTab());
+	void UnregisterNomadTabSpawner(const FName TabId);
+
 private:
 	FGlobalTabmanager();
 };

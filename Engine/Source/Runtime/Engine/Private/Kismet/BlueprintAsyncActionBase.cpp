@@ -1,0 +1,9 @@
+#include "Kismet/BlueprintAsyncActionBase.h"
+
+void UBlueprintAsyncActionBase::Activate()
+{
+}
+
+void UBlueprintAsyncActionBase::SetReadyToDestroy()
+{
+}
