@@ -8,6 +8,19 @@
 # Targets run side by side, NORVO_FUZZ_JOBS at a time (half the cores by default). Each goes on from the inputs it found
 # before, kept in build-fuzz/FuzzCorpus/<Target>/corpus beside the log of its last run; a finding stops its target and
 # its input is kept there as crash-*, timeout-*, leak-* or oom-*. Reproduce one with build-fuzz/Fuzz/Fuzz<Target> <file>.
+#
+# Adding a target for a new parser of outside input (a body, a datagram, a reply, a file):
+#   1. Make a folder Tests/Fuzz/<Target>/ with <Target>Fuzz.cpp defining LLVMFuzzerTestOneInput: hand the bytes to the
+#      parser exactly as they arrive, and check with NorvoFuzz::Check (Tests/Fuzz/Support/FuzzSupport.h) what must hold
+#      for every input (what reads writes back the same, what is refused changes nothing, numbers stay in range).
+#      Keep one input fast: call the parser, not a whole server, when the parser is a function of the bytes alone.
+#   2. Its CMakeLists.txt: norvo_add_fuzz_target(<Target> LINK <modules> [SOURCES <a private .cpp>]); a parser kept
+#      private to its library is compiled into the target from its source (see DeviceAnswer, TokenReply).
+#   3. A few small seeds in corpus/ (the valid forms and the known bad ones), and where useful a dictionary of the
+#      format's words and options (one libFuzzer option a line, -max_len at least).
+#   4. ./fuzz.sh 600 <Target>; the brief run in ./test.sh picks the target up by itself. An input that finds a fault
+#      you do not mend at once goes into findings/ (the brief run then replays the seeds only); once mended, it moves
+#      into corpus/ and keeps the fault mended. Add the target to the table in README.md.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/Build/Setup.sh"
 

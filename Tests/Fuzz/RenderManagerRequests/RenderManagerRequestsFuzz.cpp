@@ -40,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	parseLoginBody(Text, Login);
 	std::string RefreshToken;
 	parseRefreshBody(Text, RefreshToken);
+	StopRecordingRequest Stop;
+	parseStopRecordingBody(Text, Stop);
 
 	std::string Token;
 	if (parseBearer(Text, Token))

@@ -6,6 +6,7 @@
 #include "LiveLinkSourceSettings.h"
 #include "LiveLinkSubjectSettings.h"
 #include "Misc/ScopeLock.h"
+#include "UObject/GarbageCollection.h"
 #include "UObject/Package.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogLiveLink, Log, All);
@@ -221,13 +222,15 @@ bool FLiveLinkClient::CreateSubject(const FLiveLinkSubjectPreset& SubjectPreset)
 {
 	bool bCreated = false;
 	{
+		const FGCScopeGuard KeepNewSettings;
+		ULiveLinkSubjectSettings* Settings = SubjectPreset.Settings ? SubjectPreset.Settings : MakeSubjectSettings();
 		FScopeLock ScopeLock(&Lock);
 		if (!FindSource(SubjectPreset.Key.Source))
 		{
 			UE_LOG(LogLiveLink, Warning, TEXT("Subject %s was not created: its source is not in the client"), *SubjectPreset.Key.SubjectName.ToString());
 			return false;
 		}
-		bCreated = AddSubjectLocked(SubjectPreset.Key, SubjectPreset.Role, SubjectPreset.Settings, SubjectPreset.bEnabled);
+		bCreated = AddSubjectLocked(SubjectPreset.Key, SubjectPreset.Role, Settings, SubjectPreset.bEnabled);
 	}
 	if (bCreated)
 	{
@@ -265,6 +268,14 @@ void FLiveLinkClient::PushSubjectStaticData_AnyThread(const FLiveLinkSubjectKey&
 
 	bool bCreated = false;
 	{
+		const FGCScopeGuard KeepNewSettings;
+		bool bKnown = false;
+		{
+			FScopeLock ScopeLock(&Lock);
+			bKnown = FindSubject(SubjectKey) != nullptr;
+		}
+		// Unused (and collected later) when another thread adds the subject meanwhile.
+		ULiveLinkSubjectSettings* NewSettings = bKnown ? nullptr : MakeSubjectSettings();
 		FScopeLock ScopeLock(&Lock);
 		if (!FindSource(SubjectKey.Source))
 		{
@@ -272,10 +283,10 @@ void FLiveLinkClient::PushSubjectStaticData_AnyThread(const FLiveLinkSubjectKey&
 			return;
 		}
 		FSubjectEntry* Subject = FindSubject(SubjectKey);
-		if (!Subject)
+		if (!Subject && NewSettings)
 		{
 			const bool bEnable = FindEnabledSubject(SubjectKey.SubjectName) == nullptr;
-			bCreated = AddSubjectLocked(SubjectKey, Role, nullptr, bEnable);
+			bCreated = AddSubjectLocked(SubjectKey, Role, NewSettings, bEnable);
 			Subject = FindSubject(SubjectKey);
 		}
 		if (!Subject)
@@ -519,6 +530,11 @@ void FLiveLinkClient::DisableOthersNamed(const FLiveLinkSubjectKey& Key)
 	}
 }
 
+ULiveLinkSubjectSettings* FLiveLinkClient::MakeSubjectSettings()
+{
+	return NewObject<ULiveLinkSubjectSettings>(GetTransientPackage());
+}
+
 bool FLiveLinkClient::AddSubjectLocked(const FLiveLinkSubjectKey& Key, TSubclassOf<ULiveLinkRole> Role, ULiveLinkSubjectSettings* Settings, bool bEnabled)
 {
 	if (Key.SubjectName.IsNone() || !Role.Get())
@@ -530,10 +546,6 @@ bool FLiveLinkClient::AddSubjectLocked(const FLiveLinkSubjectKey& Key, TSubclass
 	{
 		UE_LOG(LogLiveLink, Warning, TEXT("Subject %s was not created: its source already has a subject of that name"), *Key.SubjectName.ToString());
 		return false;
-	}
-	if (!Settings)
-	{
-		Settings = NewObject<ULiveLinkSubjectSettings>(GetTransientPackage());
 	}
 	if (!Settings->Role.Get())
 	{

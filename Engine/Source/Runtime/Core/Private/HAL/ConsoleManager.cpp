@@ -444,7 +444,8 @@ namespace
 			return Command;
 		}
 
-		void Unregister(const FString& Name, bool bKeepState)
+		/** Name is a copy: the caller may pass the map's own key, which the removal frees. */
+		void Unregister(const FString Name, bool bKeepState)
 		{
 			IConsoleObject* Object = Objects.FindRef(Name);
 			Object->SetFlags((EConsoleVariableFlags)(Object->GetFlags() | ECVF_Unregistered));

@@ -431,10 +431,6 @@ FProperty* MakeProperty(FFieldVariant Owner, const TCHAR* Name, int32 Offset, EP
 }
 
 /**
- * Makes the property of a one-bit bitfield member ("uint8 bFlag : 1"). SetBit sets the member to 1 in memory of
- * Size zeroed bytes, which shows the byte and bit it lives in.
- */
-/**
  * What the generated SetBit of a bitfield property carries. It runs on zeroed memory, not on an object, because the
  * language has no offsetof for bitfields and the class's object cannot be made before its properties are. For a class
  * with virtual functions the undefined-behaviour sanitizer's vptr check finds no vtable pointer in that memory and
@@ -442,4 +438,8 @@ FProperty* MakeProperty(FFieldVariant Owner, const TCHAR* Name, int32 Offset, EP
  * casts or reads through the vtable the check looks for.
  */
 #define STANDIN_BITFIELD_SETTER __attribute__((no_sanitize("vptr")))
+/**
+ * Makes the property of a one-bit bitfield member ("uint8 bFlag : 1"). SetBit sets the member to 1 in memory of
+ * Size zeroed bytes, which shows the byte and bit it lives in.
+ */
 COREUOBJECT_API FProperty* MakeBitfieldBoolProperty(FFieldVariant Owner, const TCHAR* Name, int32 Size, void (*SetBit)(void* Object), EPropertyFlags Flags, FMetaDataList MetaData = {});
