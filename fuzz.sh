@@ -67,7 +67,8 @@ STATUS=0
 for TARGET in "${TARGETS[@]}"; do
 	LOG="$WORK_ROOT/$TARGET.log"
 	RUNS="$(sed -n 's/^stat::number_of_executed_units: *//p' "$LOG" | tail -1)"
-	FINDING="$(sed -n "s/.*Test unit written to //p" "$LOG" | tail -1)"
+	# Slow units (slow-*) are written too, but a loaded machine makes them: only these four are findings.
+	FINDING="$(sed -nE "s/.*Test unit written to (.*\/(crash|timeout|leak|oom)-.*)/\1/p" "$LOG" | tail -1)"
 	if [ -n "$FINDING" ]; then
 		echo "$TARGET: FINDING after ${RUNS:-?} inputs: $FINDING (log: $LOG)"
 		STATUS=1
