@@ -5,7 +5,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${NORVO_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(cmake ninja-build g++ lld python3 libgtest-dev libgmock-dev nlohmann-json3-dev libcpp-httplib-dev
-	libcurl4-openssl-dev libpng-dev zlib1g-dev pkgconf)
+	libcurl4-openssl-dev libpng-dev zlib1g-dev pkgconf libbenchmark-dev)
 
 norvo_install_packages()
 {

@@ -1,7 +1,7 @@
 using System.IO;
 using UnrealBuildTool;
 
-// The runtime module: tracking devices, recorders, cameras, settings and the multi-engine server.
+// The runtime module: tracking devices, recorders, cameras, the stage, settings and the multi-engine server.
 public class NorvoVirtualProduction : ModuleRules
 {
 	public NorvoVirtualProduction(ReadOnlyTargetRules Target) : base(Target)
@@ -18,16 +18,21 @@ public class NorvoVirtualProduction : ModuleRules
 			"MediaIOCore",
 			"Networking",
 			"NorvoTracking",
+			"UMG",
 		});
 
 		PrivateDependencyModuleNames.AddRange(new string[]
 		{
 			"CinematicCamera",
+			"ImageWrapper",
 			"Json",
 			"LiveLinkComponents",
 			"MediaAssets",
 			"NorvoLensDistortion",
 			"Projects",
+			"RenderCore",
+			"Slate",
+			"SlateCore",
 			"Sockets",
 		});
 

@@ -25,6 +25,7 @@ public class NorvoVirtualProductionEditor : ModuleRules
 		PrivateDependencyModuleNames.AddRange(new string[]
 		{
 			"AssetRegistry",
+			"EditorScriptingUtilities",
 			"EditorStyle",
 			"Json",
 			"LevelEditor",

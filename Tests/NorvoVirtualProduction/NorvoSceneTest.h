@@ -13,8 +13,8 @@ class UMaterialInstanceDynamic;
 class UMediaTexture;
 
 /**
- * The editor module as the cameras see it, standing in for the real one: it hands out the video textures a test
- * chooses, as the editor's media inputs would.
+ * The editor module as the scene actors see it, standing in for the real one: it hands out the video textures a test
+ * chooses, as the editor's media inputs would, and the Take Recorder panel's slate and take number.
  */
 class FNorvoTestEditorModule : public INorvoVirtualProductionEditor
 {
@@ -26,8 +26,13 @@ public:
 
 	UMediaTexture* GetMediaTexture(ENorvoMediaIOSignal Signal) override { return Signal == ENorvoMediaIOSignal::Key ? Key : Fill; }
 
+	FString GetTakeSlate() override { return TakeSlate; }
+	int32 GetTakeNumber() override { return TakeNumber; }
+
 	UMediaTexture* Fill = nullptr;
 	UMediaTexture* Key = nullptr;
+	FString TakeSlate;
+	int32 TakeNumber = 0;
 };
 
 /** An editor engine on the example project, whose editor world a test places actors in and steps frames of. */

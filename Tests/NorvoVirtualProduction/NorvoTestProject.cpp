@@ -14,13 +14,27 @@ namespace
 		std::ofstream Out(File, std::ios::app);
 		Out << "\n" << Text << "\n";
 	}
+
+	/** An empty level: a test places what it needs rather than inherit the example stage's actors. */
+	void WriteEmptyMap(const fs::path& Map)
+	{
+		std::ofstream Out(Map, std::ios::trunc);
+		Out << "Begin Package Version=1\n\tBegin Object Class=/Script/Engine.World Name=Stage\n"
+			<< "\t\tBegin Object Class=/Script/Engine.Level Name=PersistentLevel\n"
+			<< "\t\t\tBegin Object Class=/Script/Engine.WorldSettings Name=WorldSettings\n\t\t\tEnd Object\n"
+			<< "\t\tEnd Object\n\tEnd Object\nEnd Package\n";
+	}
 }
 
-FNorvoTestProject::FNorvoTestProject(const std::string& ExtraGameIni, EThirdParty ThirdParty)
+FNorvoTestProject::FNorvoTestProject(const std::string& ExtraGameIni, EThirdParty ThirdParty, EMap Map)
 {
 	const fs::path Project = SourceDir();
 	fs::copy(NORVO_STAGE_PROJECT_DIR, Project, fs::copy_options::recursive);
 	fs::remove_all(Project / "Saved");
+	if (Map == EMap::Empty)
+	{
+		WriteEmptyMap(Project / "Content" / "Maps" / "Stage.umap");
+	}
 	if (!ExtraGameIni.empty())
 	{
 		AppendText(Project / "Config" / "DefaultGame.ini", ExtraGameIni);

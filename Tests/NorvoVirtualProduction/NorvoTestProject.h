@@ -7,9 +7,9 @@
 #include <string>
 
 /**
- * A project for one test: a copy of the example Stage project with extra DefaultGame.ini lines, optionally with its
- * own copy of the NorvoTessaly plugin whose ThirdParty folder the test chooses (the project's plugin takes the
- * place of the engine's).
+ * A project for one test: a copy of the example Stage project, with an empty level unless the example's map is asked
+ * for, with extra DefaultGame.ini lines, optionally with its own copy of the NorvoTessaly plugin whose ThirdParty
+ * folder the test chooses (the project's plugin takes the place of the engine's).
  */
 class FNorvoTestProject
 {
@@ -28,7 +28,16 @@ public:
 		Incomplete,
 	};
 
-	explicit FNorvoTestProject(const std::string& ExtraGameIni = std::string(), EThirdParty ThirdParty = EThirdParty::Staged);
+	/** The level the project opens. */
+	enum class EMap
+	{
+		/** An empty level holding only its world settings. */
+		Empty,
+		/** The example's own map, with its stage. */
+		Example,
+	};
+
+	explicit FNorvoTestProject(const std::string& ExtraGameIni = std::string(), EThirdParty ThirdParty = EThirdParty::Staged, EMap Map = EMap::Empty);
 
 	FEngineTestOptions MakeOptions(bool bGame = false) const;
 	std::string SourceDir() const { return Root / "Stage"; }

@@ -1,7 +1,11 @@
 #include "CoreMinimal.h"
 #include "EngineUtils.h"
+#include "Kismet/GameplayStatics.h"
 #include "LogCapture.h"
+#include "NorvoMultiCameraManager.h"
 #include "NorvoTestProject.h"
+#include "NorvoVirtualProductionSettings.h"
+#include "Stage/NorvoStage.h"
 #include "UObject/Class.h"
 #include <fstream>
 #include <gtest/gtest.h>
@@ -75,4 +79,27 @@ TEST(SceneMap, AStageHoldingEverySceneActorOpensRunsAndPlaysWithoutComplaint)
 	{
 		EXPECT_TRUE(Complaint.Contains(TEXT("mode is not supported by this camera"))) << TCHAR_TO_UTF8(*Complaint);
 	}
+}
+
+TEST(SceneMap, TheExampleStagePlacesTheCameraOfItsModeAndMakesItActive)
+{
+	FNorvoTestProject Project{GNorvoQuietMultiEngine, FNorvoTestProject::EThirdParty::Staged, FNorvoTestProject::EMap::Example};
+	FLogCapture Log;
+	FScopedTestEngine Engine{Project.MakeOptions()};
+	ASSERT_TRUE(Engine.IsRunning());
+	UNorvoMultiCameraManager* Manager = UNorvoMultiCameraManager::Get();
+	ASSERT_TRUE(Engine.StepFramesUntil([Manager]() { return Manager->HasActiveCamera(); }, 30));
+
+	TArray<AActor*> Stages;
+	UGameplayStatics::GetAllActorsWithTag(Engine.GetEditorWorld(), TEXT("NorvoStage"), Stages);
+	ASSERT_EQ(Stages.Num(), 1);
+	ANorvoStage* Stage = Cast<ANorvoStage>(Stages[0]);
+	ASSERT_NE(Stage, nullptr);
+	AActor* Camera = Stage->FindNorvoCamera();
+	ASSERT_NE(Camera, nullptr) << "the stage placed the camera of the project's mode";
+	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
+	EXPECT_EQ(Camera->GetClass(), UNorvoMultiCameraManager::ClassForMode(Settings->Mode));
+	EXPECT_EQ(Manager->GetActiveCameraActor().Get(), Camera);
+	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Active camera changed to %s"), *Camera->GetName()), TEXT("LogNorvoVirtualProduction")));
+	EXPECT_EQ(Complaints(Log), TArray<FString>());
 }

@@ -326,7 +326,7 @@ TEST_F(EditorMenusTest, ThePlacementCategoryNorvoListsTheActorClassesThatExist)
 			ExpectedOrders.Add((Index + 1) * 10);
 		}
 	}
-	for (const TCHAR* Built : {TEXT("NorvoCameraRecord"), TEXT("NorvoARReflectionPlane"), TEXT("NorvoGarbageMatte"), TEXT("NorvoGarbageMatteSS"), TEXT("NorvoMediaReceiver"), TEXT("NorvoMediaPlane"), TEXT("NorvoMediaBox")})
+	for (const TCHAR* Built : {TEXT("NorvoStage"), TEXT("NorvoCameraRecord"), TEXT("NorvoARReflectionPlane"), TEXT("NorvoGarbageMatte"), TEXT("NorvoGarbageMatteSS"), TEXT("NorvoMediaReceiver"), TEXT("NorvoMediaPlane"), TEXT("NorvoMediaBox")})
 	{
 		EXPECT_TRUE(Existing.Contains(Built)) << TCHAR_TO_UTF8(Built) << " is placeable";
 	}

@@ -2,6 +2,7 @@
 
 #include "Editor.h"
 #include "Editor/EditorEngine.h"
+#include "EditorLevelLibrary.h"
 #include "Engine/Engine.h"
 #include "Engine/World.h"
 #include "EngineGlobals.h"
@@ -128,6 +129,11 @@ UWorld* FNorvoVirtualProductionEditorModule::GetWorld()
 		}
 	}
 	return GEditor ? GEditor->GetEditorWorldContext().World() : nullptr;
+}
+
+bool FNorvoVirtualProductionEditorModule::GetViewportCameraInfo(FVector& OutLocation, FRotator& OutRotation)
+{
+	return UEditorLevelLibrary::GetLevelViewportCameraInfo(OutLocation, OutRotation);
 }
 
 bool FNorvoVirtualProductionEditorModule::GetGameModeOverride(TSubclassOf<AGameModeBase>& OutGameMode)

@@ -52,6 +52,8 @@ public:
 	virtual void StopPlayInEditor() override;
 	virtual bool IsPlayInEditor() override;
 	virtual UWorld* GetWorld() override;
+	/** The level viewport's camera, where the stage manager computes stage poses from. */
+	virtual bool GetViewportCameraInfo(FVector& OutLocation, FRotator& OutRotation) override;
 
 	// Take slate: the parts come from the one call that an override of GetTakeSlateInfo changes.
 	virtual FString GetTakeSlate() override { return GetTakeSlateInfo().Slate; }

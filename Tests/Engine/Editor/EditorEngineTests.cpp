@@ -46,8 +46,8 @@ TEST_P(EditorBootTest, OpensTheStartupMapAsTheEditorWorldOrTheGameWorld)
 	TArray<FString> ExpectedActors = MapActors;
 	if (bGame)
 	{
-		// A game plays from the start: its game mode and the player's controller join the map's actors.
-		ExpectedActors.Append({TEXT("GameModeBase_0"), TEXT("PlayerController_0")});
+		// A game plays from the start: its game mode, the player's controller and its camera join the map's actors.
+		ExpectedActors.Append({TEXT("GameModeBase_0"), TEXT("PlayerController_0"), TEXT("PlayerCameraManager_0")});
 	}
 	EXPECT_EQ(ActorNames(World), ExpectedActors);
 	AEditorTestActor* Marker = Cast<AEditorTestActor>(World->PersistentLevel->Actors[1]);

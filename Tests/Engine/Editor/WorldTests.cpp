@@ -67,7 +67,7 @@ TEST_P(ActorQueryTest, FindsTheWorldsActorsInLevelOrder)
 INSTANTIATE_TEST_SUITE_P(Queries, ActorQueryTest,
 	::testing::Values(
 		FActorQueryCase {"OfClass", [](UWorld* World, TArray<AActor*>& Out) { UGameplayStatics::GetAllActorsOfClass(World->GetWorldSettings(), AEditorTestActor::StaticClass(), Out); }, {TEXT("Marker_A"), TEXT("Marker_C")}},
-		FActorQueryCase {"OfBaseClass", [](UWorld* World, TArray<AActor*>& Out) { UGameplayStatics::GetAllActorsOfClass(World, AActor::StaticClass(), Out); }, {TEXT("WorldSettings"), TEXT("Marker_A"), TEXT("Marker_B"), TEXT("Marker_C"), TEXT("GameModeBase_0"), TEXT("PlayerController_0")}},
+		FActorQueryCase {"OfBaseClass", [](UWorld* World, TArray<AActor*>& Out) { UGameplayStatics::GetAllActorsOfClass(World, AActor::StaticClass(), Out); }, {TEXT("WorldSettings"), TEXT("Marker_A"), TEXT("Marker_B"), TEXT("Marker_C"), TEXT("GameModeBase_0"), TEXT("PlayerController_0"), TEXT("PlayerCameraManager_0")}},
 		FActorQueryCase {"WithTag", [](UWorld* World, TArray<AActor*>& Out) { UGameplayStatics::GetAllActorsWithTag(World, TEXT("Stage"), Out); }, {TEXT("Marker_A"), TEXT("Marker_B")}},
 		FActorQueryCase {"WithUnknownTag", [](UWorld* World, TArray<AActor*>& Out) { UGameplayStatics::GetAllActorsWithTag(World, TEXT("Nobody"), Out); }, {}},
 		FActorQueryCase {"WithInterface", [](UWorld* World, TArray<AActor*>& Out) { UGameplayStatics::GetAllActorsWithInterface(World, UEditorTestMarker::StaticClass(), Out); }, {TEXT("Marker_A"), TEXT("Marker_C")}},

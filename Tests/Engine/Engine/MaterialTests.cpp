@@ -57,6 +57,9 @@ TEST_F(RenderingAssetTest, ADynamicInstanceShowsItsOwnValuesOverItsParentsAndCou
 	Settings.AddBlendable(Instance, 1.f);
 	Settings.AddBlendable(static_cast<UMaterialInstanceDynamic*>(nullptr), 1.f);
 	ASSERT_EQ(Settings.WeightedBlendables.Array.Num(), 1) << "a null blendable is not added";
+	Settings.AddBlendable(Instance, 0.25f);
+	ASSERT_EQ(Settings.WeightedBlendables.Array.Num(), 1) << "a blendable is held once";
+	EXPECT_EQ(Settings.WeightedBlendables.Array[0].Weight, 0.25f) << "adding it again sets its weight";
 	Settings.RemoveBlendable(Instance);
 	EXPECT_EQ(Settings.WeightedBlendables.Array.Num(), 0);
 }

@@ -30,6 +30,7 @@ FTickFunction::FTickFunction()
 	, bStartWithTickEnabled(true)
 	, bTickEvenWhenPaused(false)
 	, bAllowTickOnDedicatedServer(true)
+	, bHighPriority(false)
 {
 }
 

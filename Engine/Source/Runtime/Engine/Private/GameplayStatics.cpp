@@ -87,20 +87,20 @@ AActor* UGameplayStatics::GetActorOfClass(const UObject* WorldContextObject, TSu
 
 APlayerController* UGameplayStatics::GetPlayerController(const UObject* WorldContextObject, int32 PlayerIndex)
 {
+	// The world's player controllers, as the engine's player-controller iterator walks them: no actor scan.
 	UWorld* World = GetWorldOf(WorldContextObject);
-	if (!World)
+	if (!World || PlayerIndex < 0)
 	{
 		return nullptr;
 	}
-	int32 Index = 0;
-	for (TActorIterator<APlayerController> It(World); It; ++It)
-	{
-		if (Index++ == PlayerIndex)
-		{
-			return *It;
-		}
-	}
-	return nullptr;
+	const TArray<APlayerController*> PlayerControllers = World->GetPlayerControllers();
+	return PlayerControllers.IsValidIndex(PlayerIndex) ? PlayerControllers[PlayerIndex] : nullptr;
+}
+
+APlayerCameraManager* UGameplayStatics::GetPlayerCameraManager(const UObject* WorldContextObject, int32 PlayerIndex)
+{
+	APlayerController* Controller = GetPlayerController(WorldContextObject, PlayerIndex);
+	return Controller ? Controller->PlayerCameraManager : nullptr;
 }
 
 AGameModeBase* UGameplayStatics::GetGameMode(const UObject* WorldContextObject)

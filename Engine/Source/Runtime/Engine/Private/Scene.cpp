@@ -22,8 +22,17 @@ FPostProcessSettings::FPostProcessSettings()
 
 void FPostProcessSettings::AddBlendable(TScriptInterface<IBlendableInterface> InBlendableObject, float InWeight)
 {
+	// A blendable already in the array keeps its place and takes the new weight.
 	if (UObject* Object = InBlendableObject.GetObject())
 	{
+		for (FWeightedBlendable& Entry : WeightedBlendables.Array)
+		{
+			if (Entry.Object == Object)
+			{
+				Entry.Weight = InWeight;
+				return;
+			}
+		}
 		WeightedBlendables.Array.Add(FWeightedBlendable(InWeight, Object));
 	}
 }

@@ -5,8 +5,9 @@
 #include "Engine/EngineCustomTimeStep.h"
 #include "Engine/GameEngine.h"
 #include "Engine/World.h"
-#include "HAL/IConsoleManager.h"
 #include "EngineLogs.h"
+#include "Framework/Application/SlateApplication.h"
+#include "HAL/IConsoleManager.h"
 #include "HAL/PlatformTLS.h"
 #include "Interfaces/IPluginManager.h"
 #include "Interfaces/IProjectManager.h"
@@ -19,6 +20,7 @@
 #include "Misc/Parse.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
+#include "RenderingThread.h"
 #include "StandInFrameRateLimits.h"
 #include "StandInPackages.h"
 #include "UObject/Package.h"
@@ -30,7 +32,7 @@ namespace
 	FStandInEngineLoop* GRunningLoop = nullptr;
 
 	/** Engine modules every process starts before the plugins', as the engine's start-up does. */
-	const TCHAR* const StartupModules[] = {TEXT("EngineSettings"), TEXT("AssetRegistry"), TEXT("Engine"), TEXT("SlateCore"), TEXT("Slate"), TEXT("Json"), TEXT("Projects")};
+	const TCHAR* const StartupModules[] = {TEXT("EngineSettings"), TEXT("AssetRegistry"), TEXT("RenderCore"), TEXT("Engine"), TEXT("SlateCore"), TEXT("Slate"), TEXT("Json"), TEXT("Projects")};
 	/** The editor's own modules, started only when the process runs as the editor. */
 	const TCHAR* const EditorStartupModules[] = {TEXT("UnrealEd"), TEXT("LevelEditor"), TEXT("Blutility"), TEXT("Settings")};
 
@@ -138,6 +140,8 @@ bool FStandInEngineLoop::PreInit(const FString& ProjectFile, const FString& Comm
 			return false;
 		}
 	}
+	// The user interface is up before any module that builds some starts.
+	FSlateApplication::Create();
 	if (GIsEditor)
 	{
 		for (const TCHAR* ModuleName : EditorStartupModules)
@@ -388,9 +392,19 @@ void FStandInEngineLoop::Tick(float DeltaSeconds)
 	}
 	ConditionalCollectGarbage();
 	FTicker::GetCoreTicker().Tick((float)FApp::GetDeltaTime());
+	// No renderer runs here: objects released to the deferred clean-up live to the end of the frame after.
+	delete PendingCleanupObjects;
+	PendingCleanupObjects = GetPendingCleanupObjects();
 	FCoreDelegates::OnEndFrame.Broadcast();
 	++GFrameCounter;
 	++FramesTicked;
+}
+
+void FStandInEngineLoop::ClearPendingCleanupObjects()
+{
+	delete PendingCleanupObjects;
+	PendingCleanupObjects = nullptr;
+	delete GetPendingCleanupObjects();
 }
 
 void FStandInEngineLoop::Exit()
@@ -413,6 +427,9 @@ void FStandInEngineLoop::Exit()
 		GEngine->PreExit();
 	}
 	FCoreDelegates::OnPreExit.Broadcast();
+	// Before the modules go: the objects' code lives in them.
+	ClearPendingCleanupObjects();
+	FSlateApplication::Shutdown();
 	FModuleManager::Get().UnloadModulesAtShutdown();
 	if (GEngine)
 	{

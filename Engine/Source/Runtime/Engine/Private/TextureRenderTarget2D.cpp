@@ -6,6 +6,7 @@ UTextureRenderTarget2D::UTextureRenderTarget2D()
 	: ClearColor(0.f, 1.f, 0.f, 1.f)
 {
 	bAutoGenerateMips = 0;
+	bForceLinearGamma = 0;
 	SRGB = 0;
 }
 
@@ -16,6 +17,13 @@ void UTextureRenderTarget2D::InitAutoFormat(uint32 InSizeX, uint32 InSizeY)
 	SizeX = (int32)InSizeX;
 	SizeY = (int32)InSizeY;
 	UpdateResourceImmediate(true);
+}
+
+void UTextureRenderTarget2D::InitCustomFormat(uint32 InSizeX, uint32 InSizeY, EPixelFormat InOverrideFormat, bool bInForceLinearGamma)
+{
+	OverrideFormat = InOverrideFormat;
+	bForceLinearGamma = bInForceLinearGamma ? 1 : 0;
+	InitAutoFormat(InSizeX, InSizeY);
 }
 
 void UTextureRenderTarget2D::UpdateResource()

@@ -449,6 +449,19 @@ APlayerController* UWorld::GetFirstPlayerController() const
 	return nullptr;
 }
 
+TArray<APlayerController*> UWorld::GetPlayerControllers() const
+{
+	TArray<APlayerController*> PlayerControllers;
+	for (const TWeakObjectPtr<AController>& Controller : ControllerList)
+	{
+		if (APlayerController* PlayerController = Cast<APlayerController>(Controller.Get()))
+		{
+			PlayerControllers.Add(PlayerController);
+		}
+	}
+	return PlayerControllers;
+}
+
 int32 UWorld::GetNumPlayerControllers() const
 {
 	int32 Count = 0;

@@ -3,6 +3,7 @@
 #include "CoreMinimal.h"
 #include "UnrealEngine.h"
 
+class FPendingCleanupObjects;
 class UClass;
 class UWorld;
 
@@ -40,7 +41,8 @@ public:
 	void Tick(float DeltaSeconds);
 	void Tick() override { Tick(0.f); }
 	void Exit();
-	void ClearPendingCleanupObjects() override {}
+	/** Deletes every object handed to BeginCleanup so far; the frame does this a frame after they were handed over. */
+	void ClearPendingCleanupObjects() override;
 
 	/**
 	 * The step of one frame at the engine's frame rate (the fixed one when used, otherwise 30 frames a second). A fixed
@@ -81,6 +83,8 @@ private:
 	double GarbageCollectionInterval = 61.1;
 	double LastGarbageCollectionTime = 0.0;
 	TArray<FString> DeferredCommands;
+	/** What was handed to BeginCleanup during the previous frame, deleted at the end of this one. */
+	FPendingCleanupObjects* PendingCleanupObjects = nullptr;
 	TArray<TPair<uint64, FString>> FrameDelayedCommands;
 	class IConsoleObject* AfterFramesCommand = nullptr;
 	uint64 FramesTicked = 0;

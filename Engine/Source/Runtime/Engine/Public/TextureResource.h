@@ -21,6 +21,8 @@ public:
 	void ClearPixels(const FLinearColor& Color) override;
 	/** Sets one pixel; false outside the image. */
 	bool WritePixel(int32 X, int32 Y, const FLinearColor& Color);
+	/** The pixel buffer, rows from the top, for the stand-in's canvas to draw into. */
+	STANDIN_TEST_HOOK TArray<FLinearColor>& GetStandInPixels() { return Pixels; }
 
 protected:
 	const TArray<FLinearColor>& GetPixels() const override { return Pixels; }

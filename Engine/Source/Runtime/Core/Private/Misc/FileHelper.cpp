@@ -173,6 +173,11 @@ bool FFileHelper::SaveArrayToFile(const TArray<uint8>& Array, const TCHAR* Filen
 	return UE4FileHelper_Private::WriteBytes(Array.GetData(), Array.Num(), Filename, FileManager, WriteFlags);
 }
 
+bool FFileHelper::SaveArrayToFile(const TArray64<uint8>& Array, const TCHAR* Filename, IFileManager* FileManager, uint32 WriteFlags)
+{
+	return UE4FileHelper_Private::WriteBytes(Array.GetData(), Array.Num(), Filename, FileManager, WriteFlags);
+}
+
 bool FFileHelper::SaveStringToFile(const FString& String, const TCHAR* Filename, EEncodingOptions EncodingOptions, IFileManager* FileManager, uint32 WriteFlags)
 {
 	const TArray<uint8> Bytes = UE4FileHelper_Private::Encode(*String, String.Len(), EncodingOptions);

@@ -40,6 +40,10 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = SceneCapture)
 	bool bCaptureOnMovement = true;
 
+	/** Captures of a higher priority render first when several are due in a frame. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, AdvancedDisplay, Category = SceneCapture)
+	int32 CaptureSortPriority = 0;
+
 #if WITH_EDITORONLY_DATA
 	/** The mesh the editor shows where the capture is. */
 	UPROPERTY(Transient)

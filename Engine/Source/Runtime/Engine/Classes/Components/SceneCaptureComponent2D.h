@@ -47,4 +47,20 @@ public:
 
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = PostProcessVolume, meta = (UIMin = "0.0", UIMax = "1.0"))
 	float PostProcessBlendWeight = 1.f;
+
+	/** Renders the scene into TextureTarget now. */
+	UFUNCTION(BlueprintCallable, Category = "Rendering|SceneCapture")
+	void CaptureScene();
+
+	/**
+	 * Nothing renders a scene here: a capture leaves its target's pixels as they are and calls this, so a test can
+	 * draw what the capture would have seen.
+	 */
+	DECLARE_MULTICAST_DELEGATE_OneParam(FStandInOnCaptureScene, USceneCaptureComponent2D*);
+	STANDIN_TEST_HOOK static FStandInOnCaptureScene& StandInOnCaptureScene();
+	/** How many captures this component made. */
+	STANDIN_TEST_HOOK int32 GetStandInCaptureCount() const { return StandInCaptureCount; }
+
+private:
+	int32 StandInCaptureCount = 0;
 };

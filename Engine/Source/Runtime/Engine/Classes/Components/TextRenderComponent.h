@@ -51,6 +51,10 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = Text)
 	float WorldSize = 26.f;
 
+	/** The colour the text is drawn in (the material's "Color" where it reads one). */
+	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = Text)
+	FColor TextRenderColor = FColor(255, 255, 255, 255);
+
 	UFUNCTION(BlueprintCallable, Category = "Rendering|Components|TextRender", meta = (DisplayName = "Set Text"))
 	void K2_SetText(const FText& Value);
 	void SetText(const FText& Value);
@@ -69,6 +73,9 @@ public:
 
 	UFUNCTION(BlueprintCallable, Category = "Rendering|Components|TextRender")
 	void SetWorldSize(float Value);
+
+	UFUNCTION(BlueprintCallable, Category = "Rendering|Components|TextRender")
+	void SetTextRenderColor(FColor Value);
 
 	int32 GetNumMaterials() const override { return 1; }
 	UMaterialInterface* GetMaterial(int32 ElementIndex) const override { return ElementIndex == 0 ? TextMaterial : nullptr; }

@@ -24,6 +24,8 @@ struct ENGINE_API FTickFunction
 	uint8 bStartWithTickEnabled : 1;
 	uint8 bTickEvenWhenPaused : 1;
 	uint8 bAllowTickOnDedicatedServer : 1;
+	/** Runs before the other ticks of its group. */
+	uint8 bHighPriority : 1;
 	/** Seconds between ticks; 0 ticks every frame. */
 	float TickInterval = 0.f;
 

@@ -163,3 +163,18 @@ struct ENGINE_API FLightingChannels
 	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = Channels)
 	uint8 bChannel2 : 1;
 };
+
+/** How a material or a canvas draw combines with what is already there. */
+UENUM(BlueprintType)
+enum EBlendMode
+{
+	BLEND_Opaque UMETA(DisplayName = "Opaque"),
+	BLEND_Masked UMETA(DisplayName = "Masked"),
+	/** Mixed over what is there by the source's alpha. */
+	BLEND_Translucent UMETA(DisplayName = "Translucent"),
+	BLEND_Additive UMETA(DisplayName = "Additive"),
+	BLEND_Modulate UMETA(DisplayName = "Modulate"),
+	BLEND_AlphaComposite UMETA(DisplayName = "AlphaComposite (Premultiplied Alpha)"),
+	BLEND_AlphaHoldout UMETA(DisplayName = "AlphaHoldout"),
+	BLEND_MAX,
+};

@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "Engine/TextureRenderTarget.h"
+#include "PixelFormat.h"
 #include "Templates/UniquePtr.h"
 #include "TextureRenderTarget2D.generated.h"
 
@@ -54,8 +55,17 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = TextureRenderTarget2D, AssetRegistrySearchable)
 	uint8 bAutoGenerateMips : 1;
 
+	/** Draws in linear gamma whatever the format. */
+	UPROPERTY()
+	uint8 bForceLinearGamma : 1;
+
+	/** The texel format InitCustomFormat chose; PF_Unknown picks it from RenderTargetFormat. */
+	EPixelFormat OverrideFormat = PF_Unknown;
+
 	/** Gives the target a size (and a format picked for it) and clears it. */
 	void InitAutoFormat(uint32 InSizeX, uint32 InSizeY);
+	/** Gives the target a size and a texel format, and clears it. */
+	void InitCustomFormat(uint32 InSizeX, uint32 InSizeY, EPixelFormat InOverrideFormat, bool bInForceLinearGamma);
 	/** Makes the resource again; clears it to ClearColor when asked (the engine always does for a new size). */
 	void UpdateResourceImmediate(bool bClearRenderTarget = true);
 

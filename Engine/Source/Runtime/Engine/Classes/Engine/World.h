@@ -56,6 +56,10 @@ public:
 	UPROPERTY(Transient)
 	AGameModeBase* AuthorityGameMode = nullptr;
 
+	/** The canvas UKismetRenderingLibrary draws into render targets with; made on first use. */
+	UPROPERTY(Transient)
+	class UCanvas* CanvasForDrawMaterialToRenderTarget = nullptr;
+
 	EWorldType::Type WorldType = EWorldType::None;
 
 	/**
@@ -164,6 +168,8 @@ public:
 		return Cast<T>(GetFirstPlayerController());
 	}
 	int32 GetNumPlayerControllers() const;
+	/** The world's player controllers in the order they joined, less those that are gone. */
+	TArray<APlayerController*> GetPlayerControllers() const;
 	void AddController(class AController* Controller);
 	void RemoveController(class AController* Controller);
 

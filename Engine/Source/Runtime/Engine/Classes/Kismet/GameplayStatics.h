@@ -4,6 +4,7 @@
 #include "GameFramework/Actor.h"
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/PlayerController.h"
+#include "GameFramework/SaveGame.h"
 #include "Kismet/BlueprintFunctionLibrary.h"
 #include "UObject/Interface.h"
 #include "GameplayStatics.generated.h"
@@ -37,6 +38,10 @@ public:
 	UFUNCTION(BlueprintPure, Category = "Game", meta = (WorldContext = "WorldContextObject"))
 	static APlayerController* GetPlayerController(const UObject* WorldContextObject, int32 PlayerIndex);
 
+	/** The camera of the player's controller, or null. */
+	UFUNCTION(BlueprintPure, Category = "Game", meta = (WorldContext = "WorldContextObject"))
+	static APlayerCameraManager* GetPlayerCameraManager(const UObject* WorldContextObject, int32 PlayerIndex);
+
 	UFUNCTION(BlueprintPure, Category = "Game", meta = (WorldContext = "WorldContextObject"))
 	static AGameModeBase* GetGameMode(const UObject* WorldContextObject);
 
@@ -52,4 +57,34 @@ public:
 
 	UFUNCTION(BlueprintPure, Category = "Utilities|Time", meta = (WorldContext = "WorldContextObject"))
 	static float GetWorldDeltaSeconds(const UObject* WorldContextObject);
+
+	// Save games. A slot is one file, "<SlotName>.sav" in the project's Saved/SaveGames folder; on this platform the
+	// user index does not change the file. A slot name that is not a plain file name is refused.
+
+	/** A new, empty save game of the class (null for a class that is not a save game). */
+	UFUNCTION(BlueprintCallable, Category = "Game")
+	static USaveGame* CreateSaveGameObject(TSubclassOf<USaveGame> SaveGameClass);
+
+	/** The save game's properties in the save-game file format. */
+	static bool SaveGameToMemory(USaveGame* SaveGameObject, TArray<uint8>& OutSaveData);
+	/** Writes the bytes to the slot's file, replacing it whole; false when they could not be written. */
+	static bool SaveDataToSlot(const TArray<uint8>& InSaveData, const FString& SlotName, const int32 UserIndex);
+
+	/** Writes the save game to the slot, replacing what it held; false when nothing was written. */
+	UFUNCTION(BlueprintCallable, Category = "Game")
+	static bool SaveGameToSlot(USaveGame* SaveGameObject, const FString& SlotName, const int32 UserIndex);
+
+	UFUNCTION(BlueprintCallable, Category = "Game")
+	static bool DoesSaveGameExist(const FString& SlotName, const int32 UserIndex);
+
+	/** A new save game read from the bytes; null (with the reason in the log) when they are not a save game. */
+	static USaveGame* LoadGameFromMemory(const TArray<uint8>& InSaveData);
+	static bool LoadDataFromSlot(TArray<uint8>& OutSaveData, const FString& SlotName, const int32 UserIndex);
+
+	/** A new save game read from the slot; null when the slot is empty or does not hold a save game. */
+	UFUNCTION(BlueprintCallable, Category = "Game")
+	static USaveGame* LoadGameFromSlot(const FString& SlotName, const int32 UserIndex);
+
+	UFUNCTION(BlueprintCallable, Category = "Game")
+	static bool DeleteGameInSlot(const FString& SlotName, const int32 UserIndex);
 };

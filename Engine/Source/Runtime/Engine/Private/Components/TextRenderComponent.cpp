@@ -47,3 +47,8 @@ void UTextRenderComponent::SetMaterial(int32 ElementIndex, UMaterialInterface* M
 		SetTextMaterial(Material);
 	}
 }
+
+void UTextRenderComponent::SetTextRenderColor(FColor Value)
+{
+	TextRenderColor = Value;
+}

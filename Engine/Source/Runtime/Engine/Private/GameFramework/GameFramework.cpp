@@ -116,6 +116,7 @@ void AController::Destroyed()
 
 APlayerController::APlayerController()
 {
+	PlayerCameraManagerClass = APlayerCameraManager::StaticClass();
 }
 
 APlayerController::APlayerController(const FObjectInitializer& ObjectInitializer)
@@ -153,6 +154,67 @@ FString APlayerController::ConsoleCommand(const FString& Command, bool bWriteToL
 		UE_LOG(LogEngine, Log, TEXT("%s"), *Output.Text.TrimEnd());
 	}
 	return Output.Text;
+}
+
+void APlayerController::PostInitializeComponents()
+{
+	Super::PostInitializeComponents();
+	if (!HasAnyFlags(RF_ClassDefaultObject) && !PlayerCameraManager)
+	{
+		SpawnPlayerCameraManager();
+	}
+}
+
+void APlayerController::SpawnPlayerCameraManager()
+{
+	UWorld* World = GetWorld();
+	if (!World)
+	{
+		return;
+	}
+	FActorSpawnParameters Parameters;
+	Parameters.Owner = this;
+	Parameters.ObjectFlags = (EObjectFlags)(Parameters.ObjectFlags | RF_Transient);
+	UClass* CameraClass = PlayerCameraManagerClass.Get() ? PlayerCameraManagerClass.Get() : APlayerCameraManager::StaticClass();
+	PlayerCameraManager = World->SpawnActor<APlayerCameraManager>(CameraClass, Parameters);
+	if (PlayerCameraManager)
+	{
+		PlayerCameraManager->InitializeFor(this);
+	}
+}
+
+void APlayerController::Destroyed()
+{
+	if (PlayerCameraManager)
+	{
+		PlayerCameraManager->Destroy();
+		PlayerCameraManager = nullptr;
+	}
+	Super::Destroyed();
+}
+
+void APlayerController::SetViewTargetWithBlend(AActor* NewViewTarget, float BlendTime, EViewTargetBlendFunction BlendFunc, float BlendExp, bool bLockOutgoing)
+{
+	FViewTargetTransitionParams TransitionParams;
+	TransitionParams.BlendTime = BlendTime;
+	TransitionParams.BlendFunction = BlendFunc;
+	TransitionParams.BlendExp = BlendExp;
+	TransitionParams.bLockOutgoing = bLockOutgoing;
+	SetViewTarget(NewViewTarget, TransitionParams);
+}
+
+void APlayerController::SetViewTarget(AActor* NewViewTarget, FViewTargetTransitionParams TransitionParams)
+{
+	if (PlayerCameraManager)
+	{
+		PlayerCameraManager->SetViewTarget(NewViewTarget, TransitionParams);
+	}
+}
+
+AActor* APlayerController::GetViewTarget() const
+{
+	AActor* Target = PlayerCameraManager ? PlayerCameraManager->GetViewTarget() : nullptr;
+	return Target ? Target : const_cast<APlayerController*>(this);
 }
 
 void APlayerController::SetInputMode(const FInputModeDataBase& InData)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Blueprint/UserWidget.h"
 #include "GameFramework/Actor.h"
+#include "GameFramework/SaveGame.h"
 #include "UObject/Interface.h"
 #include "EditorTestActors.generated.h"
 
@@ -73,4 +75,45 @@ public:
 
 	UPROPERTY()
 	UClass* FoundClass = nullptr;
+};
+
+/** One entry of the test save game's list. */
+USTRUCT()
+struct EDITORTESTACTORS_API FEditorTestSaveEntry
+{
+	GENERATED_BODY()
+
+	UPROPERTY()
+	FString Label;
+
+	UPROPERTY()
+	FVector Place = FVector(0.f, 0.f, 0.f);
+};
+
+/** A save game with a value of each kind the tests round-trip. */
+UCLASS()
+class EDITORTESTACTORS_API UEditorTestSaveGame : public USaveGame
+{
+	GENERATED_BODY()
+
+public:
+	UPROPERTY()
+	int32 Level = 0;
+
+	UPROPERTY()
+	FString PlayerName;
+
+	UPROPERTY()
+	TArray<FEditorTestSaveEntry> Entries;
+
+	/** Not kept between runs. */
+	UPROPERTY(Transient)
+	int32 Scratch = 0;
+};
+
+/** A widget Blueprint's class, as the designer would make one. */
+UCLASS()
+class EDITORTESTACTORS_API UEditorTestWidget : public UUserWidget
+{
+	GENERATED_BODY()
 };

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the benchmarks optimised, in a build folder of their own, and runs them; each figure is printed beside a
+# baseline measured in the same run. Arguments go to the benchmark (for example --benchmark_min_time=5).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/Build/Setup.sh"
+BENCH_DIR="${NORVO_BENCH_DIR:-$ROOT/build-bench}"
+norvo_install_packages
+if [ ! -f "$BENCH_DIR/build.ninja" ]; then
+	cmake -S "$ROOT" -B "$BENCH_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVO_TESTS=OFF -DNORVO_BENCHMARKS=ON
+fi
+cmake --build "$BENCH_DIR" -j "$(nproc)" --target NorvoStageBenchmark
+exec "$BENCH_DIR/Benchmarks/NorvoStageBenchmark" "$@"
