@@ -269,37 +269,42 @@ void FLiveLinkClient::PushSubjectStaticData_AnyThread(const FLiveLinkSubjectKey&
 	bool bCreated = false;
 	{
 		const FGCScopeGuard KeepNewSettings;
-		bool bKnown = false;
+		// A subject the client does not have yet needs settings, made outside the lock and then a second pass; unused
+		// (and collected later) when another thread adds the subject meanwhile.
+		ULiveLinkSubjectSettings* NewSettings = nullptr;
+		for (;;)
 		{
 			FScopeLock ScopeLock(&Lock);
-			bKnown = FindSubject(SubjectKey) != nullptr;
+			if (!FindSource(SubjectKey.Source))
+			{
+				UE_LOG(LogLiveLink, Warning, TEXT("Static data of subject %s was refused: its source is not in the client"), *SubjectKey.SubjectName.ToString());
+				return;
+			}
+			FSubjectEntry* Subject = FindSubject(SubjectKey);
+			if (!Subject && NewSettings)
+			{
+				const bool bEnable = FindEnabledSubject(SubjectKey.SubjectName) == nullptr;
+				bCreated = AddSubjectLocked(SubjectKey, Role, NewSettings, bEnable);
+				Subject = FindSubject(SubjectKey);
+				if (!Subject)
+				{
+					return;
+				}
+			}
+			if (Subject)
+			{
+				if (Subject->Role != Role)
+				{
+					// A new role makes the frames of the old one meaningless.
+					Subject->Role = Role;
+					Subject->LatestFrame.Reset();
+				}
+				Subject->StaticData = MoveTemp(StaticData);
+				break;
+			}
+			ScopeLock.Unlock();
+			NewSettings = MakeSubjectSettings();
 		}
-		// Unused (and collected later) when another thread adds the subject meanwhile.
-		ULiveLinkSubjectSettings* NewSettings = bKnown ? nullptr : MakeSubjectSettings();
-		FScopeLock ScopeLock(&Lock);
-		if (!FindSource(SubjectKey.Source))
-		{
-			UE_LOG(LogLiveLink, Warning, TEXT("Static data of subject %s was refused: its source is not in the client"), *SubjectKey.SubjectName.ToString());
-			return;
-		}
-		FSubjectEntry* Subject = FindSubject(SubjectKey);
-		if (!Subject && NewSettings)
-		{
-			const bool bEnable = FindEnabledSubject(SubjectKey.SubjectName) == nullptr;
-			bCreated = AddSubjectLocked(SubjectKey, Role, NewSettings, bEnable);
-			Subject = FindSubject(SubjectKey);
-		}
-		if (!Subject)
-		{
-			return;
-		}
-		if (Subject->Role != Role)
-		{
-			// A new role makes the frames of the old one meaningless.
-			Subject->Role = Role;
-			Subject->LatestFrame.Reset();
-		}
-		Subject->StaticData = MoveTemp(StaticData);
 	}
 	if (bCreated)
 	{
