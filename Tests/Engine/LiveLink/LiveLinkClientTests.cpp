@@ -272,10 +272,16 @@ TEST_F(LiveLinkClientTest, SubjectsAddedFromAnotherThreadDuringCollectionsKeepTh
 			++Added;
 		}
 	});
-	// Bounded: collections until the device is done, which needs no help from this thread.
-	for (int32 Round = 0; Round < 100000 && Added < NumSubjects; ++Round)
+	// One collection per subject the device adds, so that collections overlap its pushes without starving it of the
+	// collector's lock; bounded, since the device needs no help from this thread.
+	for (int32 Seen = 0; Seen < NumSubjects;)
 	{
 		CollectGarbage(RF_NoFlags);
+		while (Added == Seen)
+		{
+			std::this_thread::yield();
+		}
+		Seen = Added;
 	}
 	Device.join();
 	CollectGarbage(RF_NoFlags);
