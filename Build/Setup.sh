@@ -32,3 +32,35 @@ norvo_build()
 	fi
 	cmake --build "$BUILD_DIR" -j "$(nproc)"
 }
+
+# The fuzzing build (fuzz.sh, and the brief runs of test.sh): clang with libFuzzer, in a folder of its own, building the
+# fuzz targets and only what they link.
+FUZZ_BUILD_DIR="${NORVO_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
+
+# Whether clang can build a fuzz target here (clang++ with its libFuzzer and sanitizer runtimes); says why not.
+norvo_can_fuzz()
+{
+	if ! command -v clang++ > /dev/null 2>&1 || ! command -v clang > /dev/null 2>&1; then
+		echo "clang is not installed: the fuzz targets are not built."
+		return 1
+	fi
+	local PROBE
+	PROBE="$(mktemp -d)"
+	printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' > "$PROBE/probe.cpp"
+	if ! clang++ -fsanitize=fuzzer,address,undefined "$PROBE/probe.cpp" -o "$PROBE/probe" > /dev/null 2>&1; then
+		rm -rf "$PROBE"
+		echo "clang++ cannot link libFuzzer with the address and undefined sanitizers: the fuzz targets are not built."
+		return 1
+	fi
+	rm -rf "$PROBE"
+}
+
+norvo_fuzz_build()
+{
+	norvo_install_packages
+	if [ ! -f "$FUZZ_BUILD_DIR/build.ninja" ]; then
+		cmake -S "$ROOT" -B "$FUZZ_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+			-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNORVO_FUZZ=ON
+	fi
+	cmake --build "$FUZZ_BUILD_DIR" -j "$(nproc)" --target NorvoFuzzTargets
+}

@@ -86,7 +86,9 @@ function(norvo_add_module NAME)
 
 	add_library(${NAME} SHARED ${SOURCES} ${HEADERS} "${GEN_SOURCE}")
 	add_dependencies(${NAME} ${NAME}_Reflection)
-	if(NOT M_PLUGIN)
+	# Sanitizer and fuzzing builds batch the plugin's modules too: the plain build already checks their sources one
+	# by one, and these builds only need the code.
+	if(NOT M_PLUGIN OR NOT NORVO_SANITIZERS STREQUAL "")
 		norvo_unity_build(${NAME})
 	endif()
 	string(TOUPPER "${NAME}" UPPER)

@@ -16,7 +16,7 @@ namespace
 	const char* const QuietMultiEngine = "[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nbDisableMultiEngine=True\n";
 	const char* const TokenClientFile = "libNorvoAuthAPI.so";
 
-	/** The project's own NorvoTessaly: the staged plugin's files linked, its ThirdParty/Norvo folder copied. */
+	/** The project's own NorvoTessaly: the staged plugin's files linked, the token client in its ThirdParty/Norvo as the test chooses. */
 	void MakeOwnPlugin(const fs::path& Project, FNorvoAuthTestProject::ELibrary Library)
 	{
 		const fs::path Staged = fs::path(NORVO_STAGED_PLUGIN_DIR);
@@ -38,9 +38,11 @@ namespace
 		fs::create_directories(Libraries);
 		for (const fs::directory_entry& Entry : fs::directory_iterator(Staged / "ThirdParty" / "Norvo"))
 		{
+			// Linked, not copied: a second file of a library this process may already hold would load as a second
+			// copy beside it, two copies of every global it exports.
 			if (Entry.path().filename() != TokenClientFile)
 			{
-				fs::copy_file(Entry.path(), Libraries / Entry.path().filename());
+				fs::create_symlink(Entry.path(), Libraries / Entry.path().filename());
 			}
 		}
 		if (Library == FNorvoAuthTestProject::ELibrary::NotALibrary)

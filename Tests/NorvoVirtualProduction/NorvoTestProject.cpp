@@ -70,16 +70,18 @@ FNorvoTestProject::FNorvoTestProject(const std::string& ExtraGameIni, EThirdPart
 			std::ofstream(Library / "libNorvoVirtualProductionAPI.so") << "this is not a shared library\n";
 			break;
 		case EThirdParty::Copied:
+			// Linked like the module libraries: a second file of the same libraries would be loaded beside the ones
+			// this process may already hold, two copies of every global they export.
 			fs::create_directories(Library);
 			for (const char* Name : {"libNorvoVirtualProductionAPI.so", "libNorvoTrackingAPI.so"})
 			{
-				fs::copy_file(Staged / Name, Library / Name);
+				fs::create_symlink(Staged / Name, Library / Name);
 			}
 			break;
 		case EThirdParty::Incomplete:
 			fs::create_directories(Library);
 			fs::copy_file(NORVO_INCOMPLETE_VP_LIBRARY, Library / "libNorvoVirtualProductionAPI.so");
-			fs::copy_file(Staged / "libNorvoTrackingAPI.so", Library / "libNorvoTrackingAPI.so");
+			fs::create_symlink(Staged / "libNorvoTrackingAPI.so", Library / "libNorvoTrackingAPI.so");
 			break;
 		default:
 			break;

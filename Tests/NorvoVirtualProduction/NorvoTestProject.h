@@ -22,7 +22,7 @@ public:
 		Missing,
 		/** The library file is there but is not a library. */
 		NotALibrary,
-		/** A copy of the maker's libraries. */
+		/** The maker's libraries in the project's own plugin folder (links to the staged files). */
 		Copied,
 		/** The maker's library of another version, lacking a function the plugin calls. */
 		Incomplete,

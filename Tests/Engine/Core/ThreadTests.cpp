@@ -432,9 +432,12 @@ TEST(TaskGraph, TasksPostedFromWorkersRunOnceEachOnTheGameThread)
 	EXPECT_GE(FTaskGraphInterface::Get().GetNumWorkerThreads(), 2);
 	EXPECT_LE(FTaskGraphInterface::Get().GetNumWorkerThreads(), 4);
 
+	// The posters are waited for as well: the last may still be triggering Wake when the last game-thread task ran,
+	// and Wake lives on this stack.
+	FGraphEventArray Posters;
 	for (int32 Poster = 0; Poster < NumPosters; ++Poster)
 	{
-		AsyncTask(ENamedThreads::AnyBackgroundThreadNormalTask, [&, Poster]()
+		Posters.Add(FFunctionGraphTask::CreateAndDispatchWhenReady([&, Poster]()
 		{
 			if (!IsInGameThread() && FTaskGraphInterface::Get().GetCurrentThreadIfKnown() == ENamedThreads::AnyThread)
 			{
@@ -454,10 +457,11 @@ TEST(TaskGraph, TasksPostedFromWorkersRunOnceEachOnTheGameThread)
 				});
 			}
 			Wake->Trigger();
-		});
+		}, TStatId(), nullptr, ENamedThreads::AnyBackgroundThreadNormalTask));
 	}
 
 	ASSERT_TRUE(PumpGameThreadUntil([&]() { return TotalRun == NumPosters * TasksPerPoster; }, Wake.Get()));
+	FTaskGraphInterface::Get().WaitUntilTasksComplete(Posters, ENamedThreads::GameThread);
 	EXPECT_EQ(PostersOffGameThread.load(), NumPosters);
 	EXPECT_EQ(WrongThread.load(), 0);
 	for (int32 Count : RunCount)

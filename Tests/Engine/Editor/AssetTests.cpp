@@ -169,6 +169,7 @@ TEST_P(PackageTextTest, ReadsPackagesAndNamesTheLineOfWhatItCannotRead)
 INSTANTIATE_TEST_SUITE_P(Texts, PackageTextTest,
 	::testing::Values(
 		FPackageTextCase {"Nested", TEXT("; comment\nBegin Package Version=1\n Begin Object Class=/Script/Engine.World Name=\"Two Words\"\n  Label=\"a = b\"\n  Begin Object Class=/Script/Engine.Level Name=PersistentLevel\n  End Object\n End Object\nEnd Package\n"), TEXT(""), 1},
+		FPackageTextCase {"QuotedClassPath", TEXT("Begin Package Version=1\nBegin Object Class=\"/Script/Engine.Two Words\" Name=A\nEnd Object\nEnd Package"), TEXT(""), 1},
 		FPackageTextCase {"Empty", TEXT("Begin Package Version=1\nEnd Package"), TEXT(""), 0},
 		FPackageTextCase {"NoHeader", TEXT("Begin Object Class=/Script/Engine.World Name=A\nEnd Object"), TEXT("line 1: a package starts with"), 0},
 		FPackageTextCase {"NewerVersion", TEXT("Begin Package Version=2\nEnd Package"), TEXT("unsupported package version '2'"), 0},

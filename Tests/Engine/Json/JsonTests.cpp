@@ -122,6 +122,26 @@ TEST(Json, NumberAndTypeConversionsFollowTheEngine)
 	EXPECT_GT(Log.Count(TEXT("missing")), 0) << "a missing field is reported, never a crash";
 }
 
+TEST(Json, IntegersBeyondTheWidestTypesAreRefusedNotWrapped)
+{
+	// 9223372036854775807 and 18446744073709551615 read as the doubles 2^63 and 2^64, one past what int64 and uint64
+	// hold; converting them would be undefined, so they are refused like any other value out of range.
+	const TSharedPtr<FJsonObject> Object = ParseObject(TEXT("{\"i64max\":9223372036854775807,\"u64max\":18446744073709551615,\"i64min\":-9223372036854775808,\"below\":9223372036854774784,\"edge\":2147483647.5}"));
+	ASSERT_TRUE(Object.IsValid());
+	int64 Int64 = 7;
+	uint64 UInt64 = 7;
+	int32 Int32 = 7;
+	EXPECT_FALSE(Object->TryGetNumberField(TEXT("i64max"), Int64));
+	EXPECT_FALSE(Object->TryGetNumberField(TEXT("u64max"), UInt64));
+	EXPECT_TRUE(Object->TryGetNumberField(TEXT("i64max"), UInt64));
+	EXPECT_EQ(UInt64, 9223372036854775808ull);
+	EXPECT_TRUE(Object->TryGetNumberField(TEXT("i64min"), Int64));
+	EXPECT_EQ(Int64, std::numeric_limits<int64>::lowest());
+	EXPECT_TRUE(Object->TryGetNumberField(TEXT("below"), Int64));
+	EXPECT_EQ(Int64, 9223372036854774784ll);
+	EXPECT_FALSE(Object->TryGetNumberField(TEXT("edge"), Int32)) << "rounds to 2^31, one past int32";
+}
+
 TEST(JsonReader, NestingDeeperThanTheLimitIsRefusedWithoutHarm)
 {
 	// A peer's body may nest without end; the reader stops at its limit instead of building (and later freeing,

@@ -256,3 +256,41 @@ TEST(LiveLinkModule, RegistersTheClientWhileLoaded)
 	FModuleManager::Get().UnloadModule(TEXT("LiveLink"));
 	EXPECT_FALSE(IModularFeatures::Get().IsModularFeatureAvailable(ILiveLinkClient::ModularFeatureName));
 }
+
+// A device's thread adds subjects while the game thread collects garbage: the client never takes the object lock under
+// its own (the collector takes them the other way round), and every new subject keeps settings the collector left.
+TEST_F(LiveLinkClientTest, SubjectsAddedFromAnotherThreadDuringCollectionsKeepTheirSettings)
+{
+	constexpr int32 NumSubjects = 200;
+	std::atomic<int32> Added{0};
+	std::thread Device([&]()
+	{
+		for (int32 Index = 0; Index < NumSubjects; ++Index)
+		{
+			const FLiveLinkSubjectKey Key(SourceGuid, FName(*FString::Printf(TEXT("Tracker%d"), Index)));
+			Client->PushSubjectStaticData_AnyThread(Key, ULiveLinkTransformRole::StaticClass(), FLiveLinkStaticDataStruct(FLiveLinkTransformStaticData::StaticStruct()));
+			++Added;
+		}
+	});
+	// One collection per subject the device adds, so that collections overlap its pushes without starving it of the
+	// collector's lock; bounded, since the device needs no help from this thread.
+	for (int32 Seen = 0; Seen < NumSubjects;)
+	{
+		CollectGarbage(RF_NoFlags);
+		while (Added == Seen)
+		{
+			std::this_thread::yield();
+		}
+		Seen = Added;
+	}
+	Device.join();
+	CollectGarbage(RF_NoFlags);
+
+	EXPECT_EQ(Client->GetSubjects(true, true).Num(), NumSubjects);
+	for (const FLiveLinkSubjectKey& Key : Client->GetSubjects(true, true))
+	{
+		const ULiveLinkSubjectSettings* Settings = Cast<ULiveLinkSubjectSettings>(Client->GetSubjectSettings(Key));
+		ASSERT_NE(Settings, nullptr) << TCHAR_TO_UTF8(*Key.SubjectName.ToString());
+		EXPECT_EQ(Settings->Role.Get(), ULiveLinkTransformRole::StaticClass());
+	}
+}

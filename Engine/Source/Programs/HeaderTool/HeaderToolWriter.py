@@ -151,7 +151,7 @@ class ModuleWriter:
 			if function.kind == "native_event" and function.name not in uclass.user_implementations:
 				lines.append("virtual %s;" % implementation_declaration(function))
 		if uclass.interface_bases:
-			lines.append("virtual UObject* _getUObject() const { return const_cast<%s*>(this); }" % uclass.name)
+			lines.append("virtual UObject* _getUObject() const override { return const_cast<%s*>(this); }" % uclass.name)
 		lines.append("public:" if uclass.generated_legacy else "private:")
 		suffix = "GENERATED_BODY_LEGACY" if uclass.generated_legacy else "GENERATED_BODY"
 		return "#define %s_%d_%s \\\n%s" % (fid, uclass.generated_line, suffix, continued(lines))
@@ -241,7 +241,7 @@ class ModuleWriter:
 		for prop in properties:
 			flags = flags_expression(prop.flags, "EPropertyFlags", "CPF_None")
 			if prop.is_bitfield:
-				lines.append("%sMakeBitfieldBoolProperty(%s, %s, (int32)sizeof(%s), [](void* Object) { ((%s*)Object)->%s = 1; }, %s, %s);" % (indent, owner_expression, cpp_string(prop.name), owner_type, owner_type, prop.name, flags, meta_list(prop.meta)))
+				lines.append("%sMakeBitfieldBoolProperty(%s, %s, (int32)sizeof(%s), [](void* Object) STANDIN_BITFIELD_SETTER { ((%s*)Object)->%s = 1; }, %s, %s);" % (indent, owner_expression, cpp_string(prop.name), owner_type, owner_type, prop.name, flags, meta_list(prop.meta)))
 			else:
 				rep_notify = "->RepNotifyFunc = FName(%s)" % cpp_string(prop.rep_notify) if prop.rep_notify else ""
 				lines.append("%sMakeProperty<decltype(%s::%s)>(%s, %s, STRUCT_OFFSET(%s, %s), %s, %s)%s;" % (indent, owner_type, prop.name, owner_expression, cpp_string(prop.name), owner_type, prop.name, flags, meta_list(prop.meta), rep_notify))

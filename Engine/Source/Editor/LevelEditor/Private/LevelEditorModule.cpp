@@ -15,10 +15,12 @@ void FLevelEditorModule::StartupModule()
 	ModeBarExtensibilityManager = MakeShared<FExtensibilityManager>();
 	// The editor opens its main frame, and the level editor's window in it, once the engine loop has started.
 	EngineLoopInitCompleteHandle = FCoreDelegates::OnFEngineLoopInitComplete.AddRaw(this, &FLevelEditorModule::OnEngineLoopInitComplete);
+	StandInSetLevelEditorMapChangedHandler([this](UWorld* World, EMapChangeType MapChangeType) { BroadcastMapChanged(World, MapChangeType); });
 }
 
 void FLevelEditorModule::ShutdownModule()
 {
+	StandInSetLevelEditorMapChangedHandler(nullptr);
 	FCoreDelegates::OnFEngineLoopInitComplete.Remove(EngineLoopInitCompleteHandle);
 	EngineLoopInitCompleteHandle.Reset();
 	TabManagerChangedEvent.Clear();

@@ -170,8 +170,10 @@ namespace
 	void WriteObject(const FPackageTextObject& Object, int32 Depth, FString& Out)
 	{
 		const FString Indent = FString::ChrN(Depth, TEXT('\t'));
+		// Both attributes are read back the same way, so both are quoted when a blank would otherwise end them.
+		const FString ClassPath = NeedsQuotes(Object.ClassPath) ? Quote(Object.ClassPath) : Object.ClassPath;
 		const FString Name = NeedsQuotes(Object.Name) ? Quote(Object.Name) : Object.Name;
-		Out += FString::Printf(TEXT("%sBegin Object Class=%s Name=%s\n"), *Indent, *Object.ClassPath, *Name);
+		Out += FString::Printf(TEXT("%sBegin Object Class=%s Name=%s\n"), *Indent, *ClassPath, *Name);
 		if (Object.AssetRegistryTags.Num() > 0)
 		{
 			Out += FString::Printf(TEXT("%s\tBegin AssetRegistryTags\n"), *Indent);

@@ -6,6 +6,7 @@
 #include "LiveLinkSourceSettings.h"
 #include "LiveLinkSubjectSettings.h"
 #include "Misc/ScopeLock.h"
+#include "UObject/GarbageCollection.h"
 #include "UObject/Package.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogLiveLink, Log, All);
@@ -221,13 +222,15 @@ bool FLiveLinkClient::CreateSubject(const FLiveLinkSubjectPreset& SubjectPreset)
 {
 	bool bCreated = false;
 	{
+		const FGCScopeGuard KeepNewSettings;
+		ULiveLinkSubjectSettings* Settings = SubjectPreset.Settings ? SubjectPreset.Settings : MakeSubjectSettings();
 		FScopeLock ScopeLock(&Lock);
 		if (!FindSource(SubjectPreset.Key.Source))
 		{
 			UE_LOG(LogLiveLink, Warning, TEXT("Subject %s was not created: its source is not in the client"), *SubjectPreset.Key.SubjectName.ToString());
 			return false;
 		}
-		bCreated = AddSubjectLocked(SubjectPreset.Key, SubjectPreset.Role, SubjectPreset.Settings, SubjectPreset.bEnabled);
+		bCreated = AddSubjectLocked(SubjectPreset.Key, SubjectPreset.Role, Settings, SubjectPreset.bEnabled);
 	}
 	if (bCreated)
 	{
@@ -265,30 +268,43 @@ void FLiveLinkClient::PushSubjectStaticData_AnyThread(const FLiveLinkSubjectKey&
 
 	bool bCreated = false;
 	{
-		FScopeLock ScopeLock(&Lock);
-		if (!FindSource(SubjectKey.Source))
+		const FGCScopeGuard KeepNewSettings;
+		// A subject the client does not have yet needs settings, made outside the lock and then a second pass; unused
+		// (and collected later) when another thread adds the subject meanwhile.
+		ULiveLinkSubjectSettings* NewSettings = nullptr;
+		for (;;)
 		{
-			UE_LOG(LogLiveLink, Warning, TEXT("Static data of subject %s was refused: its source is not in the client"), *SubjectKey.SubjectName.ToString());
-			return;
+			FScopeLock ScopeLock(&Lock);
+			if (!FindSource(SubjectKey.Source))
+			{
+				UE_LOG(LogLiveLink, Warning, TEXT("Static data of subject %s was refused: its source is not in the client"), *SubjectKey.SubjectName.ToString());
+				return;
+			}
+			FSubjectEntry* Subject = FindSubject(SubjectKey);
+			if (!Subject && NewSettings)
+			{
+				const bool bEnable = FindEnabledSubject(SubjectKey.SubjectName) == nullptr;
+				bCreated = AddSubjectLocked(SubjectKey, Role, NewSettings, bEnable);
+				Subject = FindSubject(SubjectKey);
+				if (!Subject)
+				{
+					return;
+				}
+			}
+			if (Subject)
+			{
+				if (Subject->Role != Role)
+				{
+					// A new role makes the frames of the old one meaningless.
+					Subject->Role = Role;
+					Subject->LatestFrame.Reset();
+				}
+				Subject->StaticData = MoveTemp(StaticData);
+				break;
+			}
+			ScopeLock.Unlock();
+			NewSettings = MakeSubjectSettings();
 		}
-		FSubjectEntry* Subject = FindSubject(SubjectKey);
-		if (!Subject)
-		{
-			const bool bEnable = FindEnabledSubject(SubjectKey.SubjectName) == nullptr;
-			bCreated = AddSubjectLocked(SubjectKey, Role, nullptr, bEnable);
-			Subject = FindSubject(SubjectKey);
-		}
-		if (!Subject)
-		{
-			return;
-		}
-		if (Subject->Role != Role)
-		{
-			// A new role makes the frames of the old one meaningless.
-			Subject->Role = Role;
-			Subject->LatestFrame.Reset();
-		}
-		Subject->StaticData = MoveTemp(StaticData);
 	}
 	if (bCreated)
 	{
@@ -519,6 +535,11 @@ void FLiveLinkClient::DisableOthersNamed(const FLiveLinkSubjectKey& Key)
 	}
 }
 
+ULiveLinkSubjectSettings* FLiveLinkClient::MakeSubjectSettings()
+{
+	return NewObject<ULiveLinkSubjectSettings>(GetTransientPackage());
+}
+
 bool FLiveLinkClient::AddSubjectLocked(const FLiveLinkSubjectKey& Key, TSubclassOf<ULiveLinkRole> Role, ULiveLinkSubjectSettings* Settings, bool bEnabled)
 {
 	if (Key.SubjectName.IsNone() || !Role.Get())
@@ -530,10 +551,6 @@ bool FLiveLinkClient::AddSubjectLocked(const FLiveLinkSubjectKey& Key, TSubclass
 	{
 		UE_LOG(LogLiveLink, Warning, TEXT("Subject %s was not created: its source already has a subject of that name"), *Key.SubjectName.ToString());
 		return false;
-	}
-	if (!Settings)
-	{
-		Settings = NewObject<ULiveLinkSubjectSettings>(GetTransientPackage());
 	}
 	if (!Settings->Role.Get())
 	{

@@ -90,6 +90,12 @@ private:
 	const FSubjectEntry* FindEnabledSubject(const FLiveLinkSubjectName& Name) const;
 	void DisableOthersNamed(const FLiveLinkSubjectKey& Key);
 	bool AddSubjectLocked(const FLiveLinkSubjectKey& Key, TSubclassOf<ULiveLinkRole> Role, ULiveLinkSubjectSettings* Settings, bool bEnabled);
+	/**
+	 * A subject's settings object, made before Lock is taken and while an FGCScopeGuard keeps it until the subject
+	 * holds it: making an object takes the object lock, which the garbage collector holds while it asks this client
+	 * for its references under Lock. Made under Lock, the two locks would be taken in both orders.
+	 */
+	static ULiveLinkSubjectSettings* MakeSubjectSettings();
 
 	mutable FCriticalSection Lock;
 	TArray<FSourceEntry> Sources;

@@ -13,7 +13,10 @@ class FInternetAddr;
 class SOCKETS_API FSocket
 {
 public:
-	FSocket() = default;
+	FSocket()
+		: SocketDescription()
+	{
+	}
 	FSocket(ESocketType InSocketType, const FString& InSocketDescription, const FName& InProtocol)
 		: SocketType(InSocketType)
 		, SocketDescription(InSocketDescription)

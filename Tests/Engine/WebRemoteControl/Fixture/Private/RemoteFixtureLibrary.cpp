@@ -11,7 +11,8 @@ int32 URemoteFixtureLibrary::HiddenCalls = 0;
 int32 URemoteFixtureLibrary::Add(int32 A, int32 B)
 {
 	LastCallThreadId = FPlatformTLS::GetCurrentThreadId();
-	return A + B;
+	// Remote callers pick the operands: the sum saturates rather than overflow.
+	return (int32)FMath::Clamp<int64>((int64)A + (int64)B, MIN_int32, MAX_int32);
 }
 
 FRemoteFixtureStatus URemoteFixtureLibrary::GetStatus(const FString& Ip)

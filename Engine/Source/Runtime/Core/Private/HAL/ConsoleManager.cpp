@@ -422,9 +422,9 @@ namespace
 					return (*Found)->AsVariable();
 				}
 			}
-			// Objects are never freed: code that registered them may keep their pointers for the process's life.
+			// A registered object lives until it is unregistered without keeping its state, or replaced after that.
 			TConsoleVariable<T>* Variable = new TConsoleVariable<T>(Name, Reference, DefaultValue, Help, (EConsoleVariableFlags)Flags);
-			Objects.Add(Name, Variable);
+			Replace(Name, Variable);
 			return Variable;
 		}
 
@@ -440,18 +440,34 @@ namespace
 				}
 			}
 			FConsoleCommand* Command = new FConsoleCommand(MoveTemp(Body), Help, (EConsoleVariableFlags)Flags);
-			Objects.Add(Name, Command);
+			Replace(Name, Command);
 			return Command;
 		}
 
-		void Unregister(const FString& Name, bool bKeepState)
+		/** Name is a copy: the caller may pass the map's own key, which the removal frees. */
+		void Unregister(const FString Name, bool bKeepState)
 		{
 			IConsoleObject* Object = Objects.FindRef(Name);
 			Object->SetFlags((EConsoleVariableFlags)(Object->GetFlags() | ECVF_Unregistered));
 			if (!bKeepState)
 			{
+				// As in the engine, an object unregistered without keeping its state is gone: its owner lets go of
+				// its pointer with the unregistration.
 				Objects.Remove(Name);
+				delete Object;
 			}
+		}
+
+		/** Puts Object under Name, freeing an unregistered object that kept its state there until now. */
+		void Replace(const TCHAR* Name, IConsoleObject* Object)
+		{
+			if (IConsoleObject** Found = Objects.Find(Name))
+			{
+				delete *Found;
+				*Found = Object;
+				return;
+			}
+			Objects.Add(Name, Object);
 		}
 
 		mutable std::recursive_mutex Mutex;

@@ -431,6 +431,14 @@ FProperty* MakeProperty(FFieldVariant Owner, const TCHAR* Name, int32 Offset, EP
 }
 
 /**
+ * What the generated SetBit of a bitfield property carries. It runs on zeroed memory, not on an object, because the
+ * language has no offsetof for bitfields and the class's object cannot be made before its properties are. For a class
+ * with virtual functions the undefined-behaviour sanitizer's vptr check finds no vtable pointer in that memory and
+ * reports the member access; SetBit alone is exempt from that one check, since it only stores one bit and never calls,
+ * casts or reads through the vtable the check looks for.
+ */
+#define STANDIN_BITFIELD_SETTER __attribute__((no_sanitize("vptr")))
+/**
  * Makes the property of a one-bit bitfield member ("uint8 bFlag : 1"). SetBit sets the member to 1 in memory of
  * Size zeroed bytes, which shows the byte and bit it lives in.
  */

@@ -15,8 +15,17 @@ COREUOBJECT_API DECLARE_LOG_CATEGORY_EXTERN(LogObj, Log, All);
 COREUOBJECT_API DECLARE_LOG_CATEGORY_EXTERN(LogGarbage, Log, All);
 COREUOBJECT_API DECLARE_LOG_CATEGORY_EXTERN(LogClass, Log, All);
 
-/** Search any package: the outer FindObject takes to look an object up by name anywhere. */
-#define ANY_PACKAGE ((UPackage*)-1)
+/**
+ * Search any package: the outer FindObject takes to look an object up by name anywhere. It is no object, only an
+ * address no object has, so it converts to the outer pointer types as that bare address: converting a made-up
+ * package pointer to an object pointer would be undefined (a derived-to-base conversion of no object at all).
+ */
+struct FStandInAnyPackage
+{
+	operator UObject*() const { return reinterpret_cast<UObject*>(~UPTRINT(0)); }
+	operator UPackage*() const { return reinterpret_cast<UPackage*>(~UPTRINT(0)); }
+};
+#define ANY_PACKAGE (FStandInAnyPackage())
 
 /** True while a package is being saved (objects must not be made or found meanwhile). */
 extern COREUOBJECT_API bool GIsSavingPackage;

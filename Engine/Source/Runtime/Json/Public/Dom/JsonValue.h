@@ -65,12 +65,17 @@ protected:
 		{
 			return false;
 		}
-		if (Number < (double)std::numeric_limits<T>::lowest() || Number > (double)std::numeric_limits<T>::max())
+		// Halves round away from zero, so 2.5 reads as 3 and -2.5 as -3.
+		const double Rounded = Number < 0.0 ? -std::floor(-Number + 0.5) : std::floor(Number + 0.5);
+		// The bounds are powers of two, which a double holds exactly: the largest 64-bit values do not (they round
+		// up to 2^63 and 2^64), and converting a value out of range is undefined. NaN fails both comparisons.
+		const double Lowest = (double)std::numeric_limits<T>::lowest();
+		const double Beyond = std::ldexp(1.0, std::numeric_limits<T>::digits);
+		if (!(Rounded >= Lowest && Rounded < Beyond))
 		{
 			return false;
 		}
-		// Halves round away from zero, so 2.5 reads as 3 and -2.5 as -3.
-		OutNumber = (T)(Number < 0.0 ? -std::floor(-Number + 0.5) : std::floor(Number + 0.5));
+		OutNumber = (T)Rounded;
 		return true;
 	}
 };
