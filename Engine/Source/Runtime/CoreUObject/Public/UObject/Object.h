@@ -36,6 +36,12 @@ public:
 	UObject(const UObject&) = delete;
 	UObject& operator=(const UObject&) = delete;
 
+	/**
+	 * The object behind an interface pointer. Generated code overrides it in every class with an I-prefixed base;
+	 * declaring it here keeps that override valid when the base is a plain C++ interface rather than a reflected one.
+	 */
+	virtual UObject* _getUObject() const { return const_cast<UObject*>(this); }
+
 	// Identity
 
 	UClass* GetClass() const { return ClassPrivate; }
