@@ -3,6 +3,7 @@
 #include "CoreMinimal.h"
 #include "Interfaces/IPv4/IPv4Address.h"
 #include "Kismet/BlueprintFunctionLibrary.h"
+#include "MultiEngine/NorvoEightBytes.h"
 #include "NorvoLensParameters.h"
 #include "NorvoFunctionLibrary.generated.h"
 
@@ -46,6 +47,17 @@ public:
 
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	static void MultiEngineBroadcastInt(int32 value);
+
+	/** The master sends the eight bytes to the other engines as one value, byte1 least significant. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static void MultiEngineBroadcastEightBytes(FEightBytes Bytes);
+
+	/** InDelegate hears the level subsystem's completed sub-level switches. */
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static void SubscribeStreamingLevel(UObject* InDelegate);
+
+	UFUNCTION(BlueprintCallable, Category = "Norvo")
+	static void UnSubscribeStreamingLevel();
 
 	/** Replaces the multi-engine broadcast addresses; texts that are no address and repeats are dropped. */
 	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (DisplayName = "Set Broadcast IP addresses"))

@@ -20,6 +20,7 @@
 #include "Misc/App.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "Levels/NorvoLevelSubsystem.h"
 #include "NorvoKynmar.h"
 #include "NorvoManager.h"
 #include "NorvoRecorder.h"
@@ -117,6 +118,30 @@ void UNorvoFunctionLibrary::MultiEngineBroadcastInt(int32 value)
 	if (IsMaster())
 	{
 		FNorvoVirtualProductionServer::BroadcastTriggerCustomInt(value);
+	}
+}
+
+void UNorvoFunctionLibrary::MultiEngineBroadcastEightBytes(FEightBytes Bytes)
+{
+	if (IsMaster())
+	{
+		FNorvoVirtualProductionServer::BroadcastTriggerCustomEight(Bytes.ToValue());
+	}
+}
+
+void UNorvoFunctionLibrary::SubscribeStreamingLevel(UObject* InDelegate)
+{
+	if (UNorvoLevelSubsystem* Levels = UNorvoLevelSubsystem::Get())
+	{
+		Levels->SetLevelDelegate(InDelegate);
+	}
+}
+
+void UNorvoFunctionLibrary::UnSubscribeStreamingLevel()
+{
+	if (UNorvoLevelSubsystem* Levels = UNorvoLevelSubsystem::Get())
+	{
+		Levels->UnsetLevelDelegate();
 	}
 }
 

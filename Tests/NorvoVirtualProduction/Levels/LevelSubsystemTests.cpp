@@ -8,6 +8,7 @@
 #include "Misc/Paths.h"
 #include "Levels/NorvoLevelSubsystem.h"
 #include "MultiEngine/NorvoTestListeners.h"
+#include "NorvoFunctionLibrary.h"
 #include "NorvoTestProject.h"
 #include "UObject/StrongObjectPtr.h"
 #include <gtest/gtest.h>
@@ -165,4 +166,14 @@ TEST_F(LevelSubsystem, StarterContentMapsAreListedByFileName)
 	TArray<FString> Names = Subsystem()->GetPersistentLevelsNames();
 	Names.Sort();
 	EXPECT_EQ(Names, TArray<FString>({TEXT("Advanced_Lighting.umap"), TEXT("Minimal_Default.umap")}));
+}
+
+// Blueprints subscribe through the function library: it writes the subsystem's one delegate, and unsubscribing empties it.
+TEST_F(LevelSubsystem, TheFunctionLibrarySubscribesAndUnsubscribesTheLevelDelegate)
+{
+	TStrongObjectPtr<UObject> Other(NewObject<UObject>(GetTransientPackage(), NorvoTestListeners::MakeLevelListenerClass()));
+	UNorvoFunctionLibrary::SubscribeStreamingLevel(Other.Get());
+	EXPECT_EQ(Subsystem()->GetLevelDelegate(), Other.Get());
+	UNorvoFunctionLibrary::UnSubscribeStreamingLevel();
+	EXPECT_EQ(Subsystem()->GetLevelDelegate(), nullptr);
 }
