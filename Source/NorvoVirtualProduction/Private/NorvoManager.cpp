@@ -1,5 +1,6 @@
 #include "NorvoManager.h"
 
+#include "NorvoEditorAccess.h"
 #include "Engine/Engine.h"
 #include "Engine/World.h"
 #include "GameFramework/GameModeBase.h"
@@ -58,15 +59,7 @@ UNorvoManager* UNorvoManager::Get()
 
 namespace
 {
-	/** The editor module's interface while it is loaded; a game, and a build without the editor, have none. */
-	INorvoVirtualProductionEditor* FindEditor()
-	{
-#if WITH_EDITOR
-		return INorvoVirtualProductionEditor::GetIfLoaded();
-#else
-		return nullptr;
-#endif
-	}
+	using NorvoEditorAccess::FindEditor;
 
 	bool IsMovieCaptureActive(INorvoVirtualProductionEditor* Editor)
 	{

@@ -92,6 +92,12 @@ TEST(JsonObjectConverter, ReadsMembersByAnyCaseAndLeavesMissingOnesAsTheyWere)
 	EXPECT_EQ(Record.Light, EJsonFixtureLight::Green);
 	EXPECT_TRUE(Record.bEnabled);
 	EXPECT_EQ(Record.Ratio, 0.25f);
+
+	// A number no integer holds is held at the end it passed, never cast (which is undefined).
+	FJsonFixtureRecord Huge;
+	ASSERT_TRUE(FJsonObjectConverter::JsonObjectStringToUStruct(TEXT("{\"count\":1e300}"), &Huge));
+	FJsonFixtureRecord Tiny;
+	ASSERT_TRUE(FJsonObjectConverter::JsonObjectStringToUStruct(TEXT("{\"count\":-1e300}"), &Tiny));
 }
 
 TEST(JsonObjectConverter, AMemberThatDoesNotFitEndsTheReadWithAWarning)

@@ -34,6 +34,8 @@ namespace
 		void selectCamera(int) override { ++Calls; }
 		void selectLevel(int) override { ++Calls; }
 		void triggerAnimation(char) override { ++Calls; }
+		void triggerAnimationKey(const char*) override { ++Calls; }
+		void refusedSender(const char*) override {}
 		void triggerCustom(uint8_t) override { ++Calls; }
 		void triggerCustomEight(uint64_t) override { ++Calls; }
 		void triggerCustomInt(int) override { ++Calls; }

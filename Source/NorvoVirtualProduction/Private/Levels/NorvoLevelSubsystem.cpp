@@ -1,5 +1,6 @@
 #include "Levels/NorvoLevelSubsystem.h"
 
+#include "NorvoEditorAccess.h"
 #include "Engine/Engine.h"
 #include "Engine/LatentActionManager.h"
 #include "Engine/LevelStreaming.h"
@@ -19,14 +20,7 @@ namespace
 	/** Every load and unload of a switch reports to the same latent continuation. */
 	const int32 SwitchUUID = 0;
 
-	INorvoVirtualProductionEditor* FindEditor()
-	{
-#if WITH_EDITOR
-		return INorvoVirtualProductionEditor::GetIfLoaded();
-#else
-		return nullptr;
-#endif
-	}
+	using NorvoEditorAccess::FindEditor;
 
 	/** The editor's world: the play-in-editor world while a session runs. */
 	UWorld* FindWorld()

@@ -99,9 +99,23 @@ namespace
 				return Fail(OutError, Property, FString::Printf(TEXT("%s does not fit a %s"), *FString::SanitizeFloat(Number), *Property->GetCPPType()));
 			}
 		}
+		// Outside input: a number no 64-bit integer holds is held at the nearest end instead of being cast, which would
+		// be undefined (and NaN becomes 0).
+		if (!(Number == Number))
+		{
+			Number = 0.0;
+		}
 		if (IsUnsignedNumeric(Property) && Number >= 9223372036854775808.0)
 		{
-			Property->SetIntPropertyValue(OutValue, (uint64)Number);
+			Property->SetIntPropertyValue(OutValue, Number >= 18446744073709551616.0 ? MAX_uint64 : (uint64)Number);
+		}
+		else if (Number >= 9223372036854775808.0)
+		{
+			Property->SetIntPropertyValue(OutValue, MAX_int64);
+		}
+		else if (Number < -9223372036854775808.0)
+		{
+			Property->SetIntPropertyValue(OutValue, MIN_int64);
 		}
 		else
 		{
