@@ -10,12 +10,12 @@ using norvo::sim::EndpointFault;
 
 namespace
 {
-	EndpointFault Fault(const std::string& Spec)
+	EndpointFault Fault(const std::string& FaultText)
 	{
 		std::string Endpoint;
 		EndpointFault Parsed;
 		std::string Error;
-		EXPECT_TRUE(norvo::sim::parseFaultSpec(Spec, Endpoint, Parsed, Error)) << Error;
+		EXPECT_TRUE(norvo::sim::parseFaultText(FaultText, Endpoint, Parsed, Error)) << Error;
 		return Parsed;
 	}
 

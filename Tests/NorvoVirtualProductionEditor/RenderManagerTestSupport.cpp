@@ -23,12 +23,12 @@ namespace
 			Service.addProject("Other");
 			Service.addProject("Stage");
 		}
-		for (const std::string& Spec : Options.Faults)
+		for (const std::string& FaultText : Options.Faults)
 		{
 			std::string Endpoint;
 			norvo::sim::EndpointFault Fault;
 			std::string Error;
-			EXPECT_TRUE(norvo::sim::parseFaultSpec(Spec, Endpoint, Fault, Error)) << Error;
+			EXPECT_TRUE(norvo::sim::parseFaultText(FaultText, Endpoint, Fault, Error)) << Error;
 			Service.setFault(Endpoint, Fault);
 		}
 		std::string Error;
@@ -99,12 +99,12 @@ bool FRenderManagerStage::WaitForRecording()
 	return RunUntil([this]() { return Manager()->GetRecordingId() != -1; });
 }
 
-void FRenderManagerStage::Fault(const std::string& Spec)
+void FRenderManagerStage::Fault(const std::string& FaultText)
 {
 	std::string Endpoint;
 	norvo::sim::EndpointFault Parsed;
 	std::string Error;
-	ASSERT_TRUE(norvo::sim::parseFaultSpec(Spec, Endpoint, Parsed, Error)) << Error;
+	ASSERT_TRUE(norvo::sim::parseFaultText(FaultText, Endpoint, Parsed, Error)) << Error;
 	Service.setFault(Endpoint, Parsed);
 }
 

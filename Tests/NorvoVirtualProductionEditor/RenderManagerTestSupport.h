@@ -58,7 +58,7 @@ public:
 	/** Runs frames until the take's recording is open (the client holds an id). */
 	bool WaitForRecording();
 	/** Sets a fault of a service endpoint from its text form ("jobs:status=500,count=1"). */
-	void Fault(const std::string& Spec);
+	void Fault(const std::string& FaultText);
 
 	UNorvoRenderManager* Manager() const { return UNorvoRenderManager::Get(); }
 	/** A camera the client records (one of the tracking module's cameras) in the editor's world. */

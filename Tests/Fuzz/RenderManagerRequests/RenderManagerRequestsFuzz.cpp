@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	std::string Endpoint;
 	EndpointFault Fault;
 	std::string Error;
-	if (parseFaultSpec(Text, Endpoint, Fault, Error))
+	if (parseFaultText(Text, Endpoint, Fault, Error))
 	{
 		Check(!Endpoint.empty(), "a fault was read without its endpoint");
 		Check(Fault.status == 0 || (Fault.status >= 100 && Fault.status <= 599), "a fault's status is out of range");

@@ -159,7 +159,7 @@ TEST_F(RenderManagerRest, FaultsApplyToTheRestEndpointsByName)
 	std::string Endpoint;
 	norvo::sim::EndpointFault Fault;
 	std::string Error;
-	ASSERT_TRUE(norvo::sim::parseFaultSpec("jobs:body=job_missing_field,count=1", Endpoint, Fault, Error)) << Error;
+	ASSERT_TRUE(norvo::sim::parseFaultText("jobs:body=job_missing_field,count=1", Endpoint, Fault, Error)) << Error;
 	Service.setFault(Endpoint, Fault);
 	const auto Garbled = Call("GET", "/jobs.json");
 	EXPECT_EQ(Garbled.first, 200);
@@ -167,14 +167,14 @@ TEST_F(RenderManagerRest, FaultsApplyToTheRestEndpointsByName)
 	EXPECT_EQ(Call("GET", "/jobs.json").second, "[]");
 
 	// A status without a body in HTTP goes without one, so the connection stays usable.
-	ASSERT_TRUE(norvo::sim::parseFaultSpec("create_recording:status=204,count=1", Endpoint, Fault, Error));
+	ASSERT_TRUE(norvo::sim::parseFaultText("create_recording:status=204,count=1", Endpoint, Fault, Error));
 	Service.setFault(Endpoint, Fault);
 	const auto Empty = Call("POST", "/recordings/");
 	EXPECT_EQ(Empty.first, 204);
 	EXPECT_TRUE(Empty.second.empty());
 	EXPECT_EQ(Call("POST", "/recordings/").first, 201);
 
-	ASSERT_TRUE(norvo::sim::parseFaultSpec("project:stall,count=1", Endpoint, Fault, Error));
+	ASSERT_TRUE(norvo::sim::parseFaultText("project:stall,count=1", Endpoint, Fault, Error));
 	Service.setFault(Endpoint, Fault);
 	std::thread Stalled([this] {
 		httplib::Client Other("127.0.0.1", Service.port());

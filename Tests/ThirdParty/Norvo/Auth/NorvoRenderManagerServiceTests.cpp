@@ -26,7 +26,7 @@ namespace
 {
 struct FFaultCase
 {
-	const char* Spec;
+	const char* FaultText;
 	bool bValid;
 	const char* Endpoint;
 	int Status;
@@ -37,10 +37,10 @@ struct FFaultCase
 
 void PrintTo(const FFaultCase& Case, std::ostream* Out)
 {
-	*Out << '"' << Case.Spec << '"';
+	*Out << '"' << Case.FaultText << '"';
 }
 
-class FaultSpec : public ::testing::TestWithParam<FFaultCase>
+class FaultText : public ::testing::TestWithParam<FFaultCase>
 {
 };
 
@@ -56,13 +56,13 @@ bool ReadNoFile(const std::string&, std::string&)
 }
 }
 
-TEST_P(FaultSpec, ParsesOrSaysWhatIsWrong)
+TEST_P(FaultText, ParsesOrSaysWhatIsWrong)
 {
 	const FFaultCase& Case = GetParam();
 	std::string Endpoint;
 	EndpointFault Fault;
 	std::string Error;
-	ASSERT_EQ(norvo::sim::parseFaultSpec(Case.Spec, Endpoint, Fault, Error), Case.bValid) << Error;
+	ASSERT_EQ(norvo::sim::parseFaultText(Case.FaultText, Endpoint, Fault, Error), Case.bValid) << Error;
 	if (!Case.bValid)
 	{
 		EXPECT_FALSE(Error.empty());
@@ -75,7 +75,7 @@ TEST_P(FaultSpec, ParsesOrSaysWhatIsWrong)
 	EXPECT_EQ(Fault.count, Case.Count);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FaultSpec,
+INSTANTIATE_TEST_SUITE_P(Cases, FaultText,
 	::testing::Values(
 		FFaultCase{"login:status=503", true, "login", 503, false, false, -1},
 		FFaultCase{"convert:body=deep,count=2", true, "convert", 0, true, false, 2},

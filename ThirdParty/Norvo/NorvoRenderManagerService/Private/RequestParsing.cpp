@@ -377,7 +377,7 @@ bool parseBearer(std::string_view header, std::string& token)
 	return true;
 }
 
-bool parseFaultSpec(std::string_view text, std::string& endpoint, EndpointFault& fault, std::string& error)
+bool parseFaultText(std::string_view text, std::string& endpoint, EndpointFault& fault, std::string& error)
 {
 	text = trim(text);
 	const size_t colon = text.find(':');
@@ -541,7 +541,7 @@ bool parseCommandLine(int argc, const char* const* argv, ServiceOptions& options
 		{
 			std::string endpoint;
 			EndpointFault fault;
-			if (!parseFaultSpec(argv[++index], endpoint, fault, error))
+			if (!parseFaultText(argv[++index], endpoint, fault, error))
 			{
 				return false;
 			}

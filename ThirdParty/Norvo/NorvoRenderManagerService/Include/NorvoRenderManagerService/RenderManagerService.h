@@ -48,7 +48,7 @@ namespace sim
  *                                                           then names it
  * Only the two upload endpoints take bodies over 64 KiB (up to 256 MiB); others answer 413.
  * Control (unless switched off; never subject to faults):
- *   POST   /control/faults              body: a fault spec (see parseFaultSpec) -> 204, 400
+ *   POST   /control/faults              body: a fault text (see parseFaultText) -> 204, 400
  *   DELETE /control/faults              clears every fault                      -> 204
  *   POST   /control/release             answers every stalled request           -> 204
  *   GET    /control/requests/<name>     {"count": <requests the endpoint received>}

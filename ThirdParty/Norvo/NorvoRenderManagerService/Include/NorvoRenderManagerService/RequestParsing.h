@@ -70,7 +70,7 @@ bool parseBearer(std::string_view header, std::string& token);
  * A fault: "<endpoint>:<option>[,<option>...]" with the options status=<100..599>, body=<garbage kind> (see
  * makeGarbageBody), stall, count=<n>, or "<endpoint>:none" for no fault. False with `error` set otherwise.
  */
-bool parseFaultSpec(std::string_view text, std::string& endpoint, EndpointFault& fault, std::string& error);
+bool parseFaultText(std::string_view text, std::string& endpoint, EndpointFault& fault, std::string& error);
 
 /**
  * An accounts file: one entry a line, "user <name> <password>" (the password is the rest of the line) or

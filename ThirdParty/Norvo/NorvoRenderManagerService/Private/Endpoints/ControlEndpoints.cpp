@@ -16,7 +16,7 @@ void registerControlEndpoints(Router& router)
 		std::string endpoint;
 		EndpointFault fault;
 		std::string error;
-		if (!parseFaultSpec(request.body, endpoint, fault, error))
+		if (!parseFaultText(request.body, endpoint, fault, error))
 		{
 			replyRefusal(response, 400, error);
 			return;
