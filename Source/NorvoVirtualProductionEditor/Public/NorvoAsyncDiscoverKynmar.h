@@ -4,6 +4,8 @@
 #include "Kismet/BlueprintAsyncActionBase.h"
 #include "NorvoAsyncDiscoverKynmar.generated.h"
 
+class UNorvoKynmar;
+
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnKynmarsDiscovered, bool, Success, FString, ErrorMessage);
 
 /**
@@ -34,7 +36,7 @@ private:
 	/** The game-thread end of the discovery. */
 	void FinishDiscovery(bool bSuccess, const FString& Message);
 	/** The devices the library knows that were not added by address, each in a new wrapper. */
-	TArray<class UNorvoKynmar*> CollectDiscoveredKynmars() const;
+	TArray<UNorvoKynmar*> CollectDiscoveredKynmars() const;
 
 	/** Held weakly: a caller (a widget) that goes away while the discovery runs gets no event. */
 	UPROPERTY()
