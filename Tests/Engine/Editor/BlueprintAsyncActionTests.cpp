@@ -51,3 +51,23 @@ TEST_F(BlueprintAsyncActionTest, AnActionRegisteredWithAPlaySessionLivesUntilItI
 	EXPECT_FALSE(WeakGameInstance.IsValid()) << "the game instance goes with its session";
 	EXPECT_FALSE(WeakWaiting.IsValid());
 }
+
+TEST(BlueprintAsyncActionGameTest, AGameKeepsARegisteredActionThroughItsGameInstance)
+{
+	FScopedTestEngine Engine(EditorTestProjectOptions(true));
+	ASSERT_TRUE(Engine.IsRunning());
+	UWorld* GameWorld = Engine.GetGameWorld();
+	ASSERT_NE(GameWorld, nullptr);
+	UGameInstance* GameInstance = GameWorld->GetGameInstance();
+	ASSERT_NE(GameInstance, nullptr);
+	EXPECT_EQ(GameInstance->GetWorld(), GameWorld);
+
+	UBlueprintAsyncActionBase* Action = NewObject<UBlueprintAsyncActionBase>(GetTransientPackage());
+	Action->RegisterWithGameInstance(GameWorld);
+	const TWeakObjectPtr<UBlueprintAsyncActionBase> WeakAction(Action);
+	CollectGarbage(RF_NoFlags);
+	ASSERT_TRUE(WeakAction.IsValid());
+	Action->SetReadyToDestroy();
+	CollectGarbage(RF_NoFlags);
+	EXPECT_FALSE(WeakAction.IsValid());
+}
