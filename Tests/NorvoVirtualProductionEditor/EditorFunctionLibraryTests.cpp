@@ -10,6 +10,8 @@
 #include "NorvoCameraSettingsBlueprintFunctionLibrary.h"
 #include "NorvoEditorFunctionLibrary.h"
 #include "NorvoTestProject.h"
+#include "NorvoVirtualProductionSettings.h"
+#include "RenderManagerTestSupport.h"
 #include "TestTempDirectory.h"
 #include "UObject/Package.h"
 #include <gtest/gtest.h>
@@ -181,4 +183,22 @@ TEST_F(FEditorFunctionLibraryInEditor, CaptureSettingsAndWorldChecks)
 	FLogCapture Log;
 	EXPECT_FALSE(UNorvoEditorFunctionLibrary::HasValidWorld(Capture)) << "an object outside any world";
 	EXPECT_FALSE(UNorvoEditorFunctionLibrary::HasValidWorld(nullptr));
+}
+
+namespace
+{
+	class EditorFunctionLibraryRenderManager : public FRenderManagerTest
+	{
+	};
+}
+
+TEST_F(EditorFunctionLibraryRenderManager, SetupConvertsTheTokenAgainAndTheAddressIsTheSettingsOne)
+{
+	ASSERT_TRUE(Stage.WaitForProject()) << ToUtf8(Stage.Log.Dump());
+	EXPECT_EQ(UNorvoEditorFunctionLibrary::GetRenderManagerAddress(), GetDefault<UNorvoVirtualProductionSettings>()->ManagerAddress);
+
+	UNorvoEditorFunctionLibrary::RenderManagerSetup();
+	EXPECT_FALSE(Stage.Manager()->IsTokenValid()) << "invalid until the new conversion answers";
+	ASSERT_TRUE(Stage.RunUntil([this]() { return Stage.Manager()->IsTokenValid() && Stage.Service.requestCount("project") == 2; }));
+	EXPECT_EQ(Stage.Service.requestCount("convert"), 2);
 }
