@@ -44,6 +44,7 @@ public class NorvoVirtualProductionEditor : ModuleRules
 			"MediaUtils",
 			"MovieRenderPipelineEditor",
 			"MovieScene",
+			"MovieSceneCapture",
 			"MovieSceneCaptureDialog",
 			"MovieSceneTracks",
 			"NorvoAuth",
