@@ -34,6 +34,11 @@ void FLevelEditorModule::ShutdownModule()
 	CloseLevelViewport();
 	TabManagerChangedEvent.Clear();
 	LevelEditorTabManager.Reset();
+	if (LevelEditorTab.IsValid())
+	{
+		// Whoever still holds the tab may close it after this module is gone.
+		LevelEditorTab->SetOnTabClosed(SDockTab::FOnTabClosedCallback());
+	}
 	LevelEditorTab.Reset();
 	MapChangedEvent.Clear();
 	MenuExtensibilityManager.Reset();
