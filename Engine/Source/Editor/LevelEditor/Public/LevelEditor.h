@@ -33,7 +33,7 @@ struct FViewportTypeDefinition
 
 /**
  * The level editor ("LevelEditor"): the editor's main window. Others extend its menus and toolbar through the
- * extensibility managers and follow map changes through OnMapChanged. The stand-in builds no window: it keeps the
+ * extensibility managers and follow map changes through OnMapChanged. The stand-in draws nothing: it keeps the
  * extenders as given and broadcasts the map changes the editor reports. Its window (a major tab with its tab manager
  * and a level viewport showing the editor's main viewport) opens once the editor's main frame is up (the end of the
  * engine loop's start-up, in an editor that is not a commandlet) and closes with its tab or before the engine exits.
