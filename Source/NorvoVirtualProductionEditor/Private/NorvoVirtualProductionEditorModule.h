@@ -94,6 +94,9 @@ public:
 	virtual bool GetGameModeOverride(TSubclassOf<AGameModeBase>& OutGameMode) override;
 	virtual void SetGameModeOverride(TSubclassOf<AGameModeBase> GameMode) override;
 
+	/** Lays a collapsed camera transform panel over the level editor's first active viewport, if it has one. */
+	virtual void CreateCameraTransformOverlay() override;
+
 	// Multiviewer overlay
 	virtual TWeakObjectPtr<UUserWidget> GetMultiviewerOverlayWidget() override;
 	virtual void ResetMultiviewerOverlayWidget() override;

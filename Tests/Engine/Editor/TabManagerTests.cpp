@@ -122,6 +122,7 @@ TEST(LevelEditorTabManager, AGameHasNone)
 	ASSERT_TRUE(Engine.IsRunning());
 	FLevelEditorModule* Module = FModuleManager::GetModulePtr<FLevelEditorModule>(TEXT("LevelEditor"));
 	EXPECT_TRUE(Module == nullptr || !Module->GetLevelEditorTabManager().IsValid());
+	EXPECT_TRUE(Module == nullptr || !Module->GetFirstActiveViewport().IsValid()) << "nor a level viewport";
 }
 
 TEST_F(TabManagerTest, EditorUtilityWidgetBlueprintsOpenAsRegisteredTabs)

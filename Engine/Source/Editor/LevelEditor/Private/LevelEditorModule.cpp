@@ -1,6 +1,10 @@
 #include "LevelEditor.h"
 #include "LevelViewportLayout.h"
+#include "Editor.h"
+#include "Editor/EditorEngine.h"
 #include "Engine/World.h"
+#include "LevelEditorViewport.h"
+#include "SLevelViewport.h"
 #include "Framework/Docking/TabManager.h"
 #include "Misc/CoreDelegates.h"
 #include "Modules/ModuleManager.h"
@@ -15,6 +19,8 @@ void FLevelEditorModule::StartupModule()
 	ModeBarExtensibilityManager = MakeShared<FExtensibilityManager>();
 	// The editor opens its main frame, and the level editor's window in it, once the engine loop has started.
 	EngineLoopInitCompleteHandle = FCoreDelegates::OnFEngineLoopInitComplete.AddRaw(this, &FLevelEditorModule::OnEngineLoopInitComplete);
+	// The main frame closes before the editor exits: the viewport lets go of the editor's viewport client in time.
+	EnginePreExitHandle = FCoreDelegates::OnEnginePreExit.AddRaw(this, &FLevelEditorModule::CloseLevelViewport);
 	StandInSetLevelEditorMapChangedHandler([this](UWorld* World, EMapChangeType MapChangeType) { BroadcastMapChanged(World, MapChangeType); });
 }
 
@@ -23,8 +29,16 @@ void FLevelEditorModule::ShutdownModule()
 	StandInSetLevelEditorMapChangedHandler(nullptr);
 	FCoreDelegates::OnFEngineLoopInitComplete.Remove(EngineLoopInitCompleteHandle);
 	EngineLoopInitCompleteHandle.Reset();
+	FCoreDelegates::OnEnginePreExit.Remove(EnginePreExitHandle);
+	EnginePreExitHandle.Reset();
+	CloseLevelViewport();
 	TabManagerChangedEvent.Clear();
 	LevelEditorTabManager.Reset();
+	if (LevelEditorTab.IsValid())
+	{
+		// Whoever still holds the tab may close it after this module is gone.
+		LevelEditorTab->SetOnTabClosed(SDockTab::FOnTabClosedCallback());
+	}
 	LevelEditorTab.Reset();
 	MapChangedEvent.Clear();
 	MenuExtensibilityManager.Reset();
@@ -48,10 +62,48 @@ void FLevelEditorModule::OnEngineLoopInitComplete()
 
 void FLevelEditorModule::SummonLevelEditorUI()
 {
+	CloseLevelViewport();
+	// The window shows the editor's own viewport: the one the editor's viewport list and camera calls already know.
+	TSharedPtr<FLevelEditorViewportClient> MainClient = GEditor ? GEditor->StandInGetMainViewportClient() : nullptr;
+	if (MainClient.IsValid())
+	{
+		LevelViewport = SNew(SLevelViewport)
+			.LevelEditorViewportClient(MainClient)
+			.ConfigKey(TEXT("Viewport 1"));
+	}
 	LevelEditorTab = SNew(SDockTab)
 		.Label(FText::FromString(TEXT("Level Editor")))
-		.TabRole(ETabRole::MajorTab);
+		.TabRole(ETabRole::MajorTab)
+		.OnTabClosed(SDockTab::FOnTabClosedCallback::CreateLambda([this](TSharedRef<SDockTab> ClosedTab)
+			{
+				if (LevelEditorTab == ClosedTab)
+				{
+					CloseLevelViewport();
+				}
+			}))
+		[
+			LevelViewport.IsValid() ? StaticCastSharedRef<SWidget>(LevelViewport.ToSharedRef()) : SNullWidget::NullWidget
+		];
 	SetLevelEditorTabManager(LevelEditorTab);
+}
+
+void FLevelEditorModule::CloseLevelViewport()
+{
+	if (LevelEditorTab.IsValid())
+	{
+		LevelEditorTab->SetContent(SNullWidget::NullWidget);
+	}
+	LevelViewport.Reset();
+}
+
+TSharedPtr<IAssetViewport> FLevelEditorModule::GetFirstActiveViewport()
+{
+	return GetFirstActiveLevelViewport();
+}
+
+TSharedPtr<SLevelViewport> FLevelEditorModule::GetFirstActiveLevelViewport()
+{
+	return LevelViewport;
 }
 
 void FLevelEditorModule::SetLevelEditorTabManager(const TSharedPtr<SDockTab>& OwnerTab)

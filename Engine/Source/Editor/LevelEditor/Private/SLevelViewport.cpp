@@ -4,7 +4,9 @@
 #include "LevelEditorViewport.h"
 #include "Modules/ModuleManager.h"
 #include "Styling/CoreStyle.h"
+#include "Slate/SceneViewport.h"
 #include "Widgets/SNullWidget.h"
+#include "Widgets/SOverlay.h"
 
 SLevelViewport::~SLevelViewport()
 {
@@ -53,4 +55,24 @@ TSharedPtr<SWidget> SLevelViewport::MakeViewportToolbar()
 const FSlateBrush* SLevelViewport::OnGetViewportBorderBrush() const
 {
 	return FCoreStyle::Get().GetBrush(TEXT("Border"));
+}
+
+FEditorViewportClient& SLevelViewport::GetAssetViewportClient()
+{
+	return *LevelViewportClient;
+}
+
+FViewport* SLevelViewport::GetActiveViewport()
+{
+	return SceneViewport.Get();
+}
+
+void SLevelViewport::AddOverlayWidget(TSharedRef<SWidget> OverlaidWidget)
+{
+	ViewportOverlay->AddSlot()[OverlaidWidget];
+}
+
+void SLevelViewport::RemoveOverlayWidget(TSharedRef<SWidget> OverlaidWidget)
+{
+	ViewportOverlay->RemoveSlot(OverlaidWidget);
 }

@@ -9,7 +9,9 @@
 
 class FTabManager;
 class FUICommandInfo;
+class IAssetViewport;
 class ILevelViewportLayoutEntity;
+class SLevelViewport;
 struct FAssetEditorViewportConstructionArgs;
 class SDockTab;
 class UWorld;
@@ -31,9 +33,10 @@ struct FViewportTypeDefinition
 
 /**
  * The level editor ("LevelEditor"): the editor's main window. Others extend its menus and toolbar through the
- * extensibility managers and follow map changes through OnMapChanged. The stand-in builds no window: it keeps the
- * extenders as given and broadcasts the map changes the editor reports. Its tab manager exists once the editor's
- * main frame is up (the end of the engine loop's start-up, in an editor that is not a commandlet).
+ * extensibility managers and follow map changes through OnMapChanged. The stand-in draws nothing: it keeps the
+ * extenders as given and broadcasts the map changes the editor reports. Its window (a major tab with its tab manager
+ * and a level viewport showing the editor's main viewport) opens once the editor's main frame is up (the end of the
+ * engine loop's start-up, in an editor that is not a commandlet) and closes with its tab or before the engine exits.
  */
 class LEVELEDITOR_API FLevelEditorModule : public IModuleInterface, public IHasMenuExtensibility, public IHasToolBarExtensibility
 {
@@ -69,8 +72,15 @@ public:
 	 * OnTabManagerChanged; what was registered with the previous one is gone with it. Nothing happens for a null tab.
 	 */
 	virtual void SetLevelEditorTabManager(const TSharedPtr<SDockTab>& OwnerTab);
-	/** Opens the level editor's window: its major tab and a tab manager inside it. */
+	/** Opens the level editor's window: its major tab, a tab manager inside it, and its level viewport. */
 	virtual void SummonLevelEditorUI();
+	/** The dock tab the level editor's window lives in; null until it opens. */
+	virtual TSharedPtr<SDockTab> GetLevelEditorTab() const { return LevelEditorTab; }
+
+	/** The level editor's active viewport; null while its window is closed. */
+	virtual TSharedPtr<IAssetViewport> GetFirstActiveViewport();
+	/** The same viewport as the level viewport widget it is. */
+	virtual TSharedPtr<SLevelViewport> GetFirstActiveLevelViewport();
 
 	/** The level editor's tab manager was made or replaced. */
 	DECLARE_EVENT(FLevelEditorModule, FTabManagerChangedEvent);
@@ -93,6 +103,8 @@ public:
 
 private:
 	void OnEngineLoopInitComplete();
+	/** The window's viewport goes with it: widgets laid over the viewport are dropped. */
+	void CloseLevelViewport();
 
 	FMapChangedEvent MapChangedEvent;
 	FRedrawLevelEditingViewportsEvent RedrawLevelEditingViewportsEvent;
@@ -100,7 +112,9 @@ private:
 	FTabManagerChangedEvent TabManagerChangedEvent;
 	TSharedPtr<FTabManager> LevelEditorTabManager;
 	TSharedPtr<SDockTab> LevelEditorTab;
+	TSharedPtr<SLevelViewport> LevelViewport;
 	FDelegateHandle EngineLoopInitCompleteHandle;
+	FDelegateHandle EnginePreExitHandle;
 	TSharedPtr<FExtensibilityManager> MenuExtensibilityManager;
 	TSharedPtr<FExtensibilityManager> ToolBarExtensibilityManager;
 	TSharedPtr<FExtensibilityManager> ModeBarExtensibilityManager;

@@ -2,21 +2,18 @@
 
 #include "CoreMinimal.h"
 #include "AssetEditorViewportLayout.h"
+#include "IAssetViewport.h"
+#include "Layout/Visibility.h"
 #include "SEditorViewport.h"
 
 class FLevelEditorViewportClient;
 class ILevelEditor;
 
-/** Whether a part of a widget shows. */
-enum class EVisibility : uint8
-{
-	Visible,
-	Collapsed,
-	Hidden,
-};
-
-/** A viewport of the level editor: a pane that shows the level through its level editor viewport client. */
-class LEVELEDITOR_API SLevelViewport : public SEditorViewport
+/**
+ * A viewport of the level editor: a pane that shows the level through its level editor viewport client. Widgets can be
+ * laid over its picture (AddOverlayWidget); it keeps them until they are removed or it goes.
+ */
+class LEVELEDITOR_API SLevelViewport : public SEditorViewport, public IAssetViewport
 {
 public:
 	SLATE_BEGIN_ARGS(SLevelViewport)
@@ -40,7 +37,17 @@ public:
 	FName GetConfigKey() const { return ConfigKey; }
 	/** A play session renders into this viewport. */
 	bool IsPlayInEditorViewportActive() const { return bPlayInEditorViewportActive; }
-	void RegisterGameViewportIfPIE() {}
+
+	// IAssetViewport
+	FEditorViewportClient& GetAssetViewportClient() override;
+	FViewport* GetActiveViewport() override;
+	TSharedPtr<FSceneViewport> GetSharedActiveViewport() const override { return GetSceneViewport(); }
+	bool HasPlayInEditorViewport() const override { return bPlayInEditorViewportActive; }
+	void RegisterGameViewportIfPIE() override {}
+	void AddOverlayWidget(TSharedRef<SWidget> OverlaidWidget) override;
+	void RemoveOverlayWidget(TSharedRef<SWidget> OverlaidWidget) override;
+	TSharedRef<SWidget> AsWidget() override { return AsShared(); }
+
 	void SaveConfig(const FString& ConfigString) const {}
 	/** The level editor asked its viewports to redraw. */
 	void RedrawViewport(bool bInvalidateHitProxies);

@@ -2,6 +2,7 @@
 
 #include "EditorViewportClient.h"
 #include "Slate/SceneViewport.h"
+#include "Widgets/SOverlay.h"
 
 namespace StandInEditorViewport
 {
@@ -27,6 +28,14 @@ void SEditorViewport::Construct(const FArguments& InArgs)
 	SceneViewport->SetViewportSize(StandInEditorViewport::DefaultSizeX, StandInEditorViewport::DefaultSizeY);
 	Client->Viewport = SceneViewport.Get();
 	Toolbar = MakeViewportToolbar();
+	ChildSlot
+	[
+		SAssignNew(ViewportOverlay, SOverlay)
+	];
+	if (Toolbar.IsValid())
+	{
+		ViewportOverlay->AddSlot().VAlign(VAlign_Top)[Toolbar.ToSharedRef()];
+	}
 }
 
 void SEditorViewport::StandInResize(uint32 SizeX, uint32 SizeY)

@@ -6,11 +6,13 @@
 
 class FEditorViewportClient;
 class FSceneViewport;
+class SOverlay;
 struct FSlateBrush;
 
 /**
  * A widget showing an editor viewport: it makes its client (MakeEditorViewportClient) and the scene viewport the client
- * draws into. The stand-in's widget has the size of a typical editor pane until it is given another.
+ * draws into. Its content is an overlay: the toolbar, and whatever is laid over the picture after it. The stand-in's
+ * widget has the size of a typical editor pane until it is given another.
  */
 class UNREALED_API SEditorViewport : public SCompoundWidget
 {
@@ -38,4 +40,6 @@ protected:
 	TSharedPtr<FEditorViewportClient> Client;
 	TSharedPtr<FSceneViewport> SceneViewport;
 	TSharedPtr<SWidget> Toolbar;
+	/** Over the picture: the toolbar first, then the widgets others lay over the viewport. */
+	TSharedPtr<SOverlay> ViewportOverlay;
 };

@@ -25,7 +25,7 @@ void UEditorEngine::Init(IEngineLoop* InEngineLoop)
 	FWorldContext& Context = CreateNewWorldContext(EWorldType::Editor);
 	Context.SetCurrentWorld(UWorld::CreateWorld(EWorldType::Editor, true));
 	// The level editor's main viewport, looking at the map from where the editor's default camera stands.
-	MainViewportClient = MakeUnique<FLevelEditorViewportClient>(LVT_Perspective);
+	MainViewportClient = MakeShared<FLevelEditorViewportClient>(LVT_Perspective);
 	MainViewportClient->SetViewLocation(FVector(0.f, 0.f, 300.f));
 	GCurrentLevelEditingViewportClient = MainViewportClient.Get();
 	EditorSubsystemCollection.Initialize(this);

@@ -95,6 +95,11 @@ public:
 	DECLARE_EVENT(UEditorEngine, FViewportClientListChangedEvent);
 	FViewportClientListChangedEvent& OnLevelViewportClientListChanged() { return LevelViewportClientListChangedEvent; }
 	void RemoveLevelViewportClients(FLevelEditorViewportClient* ViewportClient);
+	/**
+	 * The client of the viewport the editor makes for itself at start (null before and after): the level editor's
+	 * window shows it in its level viewport.
+	 */
+	STANDIN_TEST_HOOK TSharedPtr<FLevelEditorViewportClient> StandInGetMainViewportClient() const { return MainViewportClient; }
 
 	// Editor subsystems
 
@@ -133,8 +138,8 @@ private:
 	int32 NumPlaySessionsStarted = 0;
 	TArray<FLevelEditorViewportClient*> LevelViewportClients;
 	FViewportClientListChangedEvent LevelViewportClientListChangedEvent;
-	/** The viewport the editor makes for itself. */
-	TUniquePtr<FLevelEditorViewportClient> MainViewportClient;
+	/** The viewport the editor makes for itself; shared with the level editor's viewport widget that shows it. */
+	TSharedPtr<FLevelEditorViewportClient> MainViewportClient;
 };
 
 /** The editor engine while the process runs as the editor; null in a game and before start or after exit. */

@@ -16,10 +16,20 @@ struct FSlateDefaultSlotContent
 	TSharedRef<SWidget> Widget = SNullWidget::NullWidget;
 };
 
+/** The arguments every widget takes, whatever its type. */
 template <typename WidgetType>
 struct TSlateBaseNamedArgs
 {
 	typedef WidgetType WidgetType_t;
+	typedef typename WidgetType::FArguments WidgetArgsType;
+
+	TAttribute<EVisibility> _Visibility = EVisibility();
+
+	WidgetArgsType& Visibility(const TAttribute<EVisibility>& InVisibility)
+	{
+		_Visibility = InVisibility;
+		return static_cast<WidgetArgsType&>(*this);
+	}
 };
 
 #define SLATE_BEGIN_ARGS(WidgetType) \
@@ -69,6 +79,18 @@ struct TSlateBaseNamedArgs
 		return *this; \
 	}
 
+/**
+ * A panel's slots in its declaration: SNew(SPanel) + SPanel::Slot()[ Content ]. The slots are made with new by the
+ * panel's Slot(); the panel's Construct takes them over.
+ */
+#define SLATE_SUPPORTS_SLOT(SlotType) \
+	TArray<SlotType*> Slots; \
+	WidgetArgsType& operator+(SlotType& SlotToAdd) \
+	{ \
+		Slots.Add(&SlotToAdd); \
+		return *this; \
+	}
+
 /** Holds the widget being declared until its arguments arrive. */
 template <typename WidgetType>
 struct TDecl
@@ -94,6 +116,8 @@ struct TDecl
 
 	TSharedRef<WidgetType> operator<<=(const typename WidgetType::FArguments& InArgs) const
 	{
+		// The arguments common to all widgets first, as the widget's own Construct may change them.
+		Widget->SetVisibility(InArgs._Visibility);
 		Widget->Construct(InArgs);
 		return Widget;
 	}

@@ -1,0 +1,9 @@
+#include "Widgets/Text/STextBlock.h"
+
+void STextBlock::Construct(const FArguments& InArgs)
+{
+	BoundText = InArgs._Text.IsSet() ? InArgs._Text : TAttribute<FText>(FText::GetEmpty());
+	SetTextStyle(InArgs._TextStyle);
+	ToolTipText = InArgs._ToolTipText;
+	AutoWrapText = InArgs._AutoWrapText;
+}

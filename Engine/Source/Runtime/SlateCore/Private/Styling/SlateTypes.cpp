@@ -1,0 +1,7 @@
+#include "Styling/SlateTypes.h"
+
+const FTextBlockStyle& FTextBlockStyle::GetDefault()
+{
+	static const FTextBlockStyle Default;
+	return Default;
+}
