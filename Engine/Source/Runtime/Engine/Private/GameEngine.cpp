@@ -1,4 +1,5 @@
 #include "Engine/GameEngine.h"
+#include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "EngineLogs.h"
 #include "GameFramework/GameModeBase.h"
@@ -28,6 +29,7 @@ void UGameEngine::Start()
 	Context.SetCurrentWorld(World);
 	Context.TravelURL = World->GetOutermost()->GetName();
 	WorldAdded(World);
+	UGameInstance::StartStandInSession(this, Context);
 	World->SetGameMode();
 	if (AGameModeBase* GameMode = World->GetAuthGameMode())
 	{
@@ -41,6 +43,10 @@ void UGameEngine::PreExit()
 	TArray<UWorld*> Worlds;
 	for (const FWorldContext& Context : GetWorldContexts())
 	{
+		if (Context.OwningGameInstance)
+		{
+			Context.OwningGameInstance->EndStandInSession();
+		}
 		if (Context.World())
 		{
 			Worlds.Add(Context.World());

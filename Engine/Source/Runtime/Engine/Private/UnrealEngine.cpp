@@ -274,6 +274,8 @@ void UEngine::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collect
 	for (FWorldContext& Context : This->WorldList)
 	{
 		Collector.AddReferencedObject(Context.ThisCurrentWorld);
+		Collector.AddReferencedObject(Context.OwningGameInstance);
+		Collector.AddReferencedObject(Context.GameViewport);
 	}
 	Super::AddReferencedObjects(InThis, Collector);
 }

@@ -1,4 +1,5 @@
 #include "Editor.h"
+#include "Engine/GameInstance.h"
 #include "GameFramework/GameModeBase.h"
 #include "Misc/PackageName.h"
 #include "UnrealEdLog.h"
@@ -96,6 +97,7 @@ void UEditorEngine::StartPlayInEditorSession(FRequestPlaySessionParams& InReques
 	PlayWorld = NewPlayWorld;
 	NewPlayWorld->InitWorld();
 	WorldAdded(NewPlayWorld);
+	UGameInstance::StartStandInSession(this, Context);
 	NewPlayWorld->SetGameMode(InRequestParams.GameModeOverride);
 	// A simulating session runs the world without a player.
 	AGameModeBase* GameMode = NewPlayWorld->GetAuthGameMode();
@@ -127,6 +129,10 @@ void UEditorEngine::EndPlayMap()
 	const bool bSimulating = bIsSimulatingInEditor;
 	FEditorDelegates::PrePIEEnded.Broadcast(bSimulating);
 	UWorld* EndingWorld = PlayWorld;
+	if (UGameInstance* GameInstance = EndingWorld->GetGameInstance())
+	{
+		GameInstance->EndStandInSession();
+	}
 	EndingWorld->CleanupWorld(true, true);
 	FEditorDelegates::EndPIE.Broadcast(bSimulating);
 

@@ -10,6 +10,7 @@
 #include "World.generated.h"
 
 class AGameModeBase;
+class UGameInstance;
 class APawn;
 class APlayerController;
 class AWorldSettings;
@@ -57,6 +58,10 @@ public:
 	/** The game mode while a game or play-in-editor world plays. */
 	UPROPERTY(Transient)
 	AGameModeBase* AuthorityGameMode = nullptr;
+
+	/** The game session the world plays in; null for a world that does not play (the editor's). */
+	UPROPERTY(Transient)
+	UGameInstance* OwningGameInstance = nullptr;
 
 	/** The canvas UKismetRenderingLibrary draws into render targets with; made on first use. */
 	UPROPERTY(Transient)
@@ -158,6 +163,8 @@ public:
 	 */
 	void BeginPlay();
 	AGameModeBase* GetAuthGameMode() const { return AuthorityGameMode; }
+	UGameInstance* GetGameInstance() const { return OwningGameInstance; }
+	void SetGameInstance(UGameInstance* NewGI) { OwningGameInstance = NewGI; }
 	template <class T>
 	T* GetAuthGameMode() const
 	{
