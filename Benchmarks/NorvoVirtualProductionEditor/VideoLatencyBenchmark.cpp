@@ -17,6 +17,7 @@
 #include "Editor/EditorEngine.h"
 #include "Engine/World.h"
 #include "EngineTestHelpers.h"
+#include "NorvoBenchmarkProject.h"
 #include "LevelEditor.h"
 #include "LevelViewportLayout.h"
 #include "Media/NorvoMediaIOBundle.h"
@@ -70,17 +71,6 @@ namespace
 			Sum += Value;
 		}
 		return Values.empty() ? 0.0 : Sum / (double)Values.size();
-	}
-
-	/** The example project on an empty level, with the multi-engine server kept off the network. */
-	void WriteProject(const fs::path& Project)
-	{
-		fs::copy(NORVO_STAGE_PROJECT_DIR, Project, fs::copy_options::recursive);
-		fs::remove_all(Project / "Saved");
-		std::ofstream(Project / "Config" / "DefaultGame.ini", std::ios::app) << "\n[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nbDisableMultiEngine=True\n";
-		std::ofstream(Project / "Content" / "Maps" / "Stage.umap", std::ios::trunc)
-			<< "Begin Package Version=1\n\tBegin Object Class=/Script/Engine.World Name=Stage\n\t\tBegin Object Class=/Script/Engine.Level Name=PersistentLevel\n"
-			<< "\t\t\tBegin Object Class=/Script/Engine.WorldSettings Name=WorldSettings\n\t\t\tEnd Object\n\t\tEnd Object\n\tEnd Object\nEnd Package\n";
 	}
 
 	std::vector<double> TimeFrames(FScopedTestEngine& Engine, int32 Frames)
@@ -225,7 +215,7 @@ int main(int argc, char** argv)
 {
 	FTestTempDirectory Source;
 	const fs::path Project = fs::path(Source.Path()) / "Stage";
-	WriteProject(Project);
+	NorvoBenchmark::WriteEmptyStageProject(Project);
 	FEngineTestOptions Options;
 	Options.SourceProjectDir = UTF8_TO_TCHAR(Project.c_str());
 	Options.ExtraCommandLine = TEXT("-CaptureCards=Default");
