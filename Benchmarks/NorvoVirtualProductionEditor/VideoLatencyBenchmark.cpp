@@ -9,7 +9,8 @@
 // same frame already holds the input.
 //
 // Baselines: the same editor's frame before the camera is announced (no video runs), and a bare copy of one output
-// frame's texels (the least any capture of a 1080p frame costs).
+// frame's texels: the least a real card's transfer of each 1080p frame costs, which the simulated card, reading the
+// captured frame in place, does not pay.
 
 #include "CoreMinimal.h"
 #include "Cameras/NorvoCameraAR.h"
