@@ -15,7 +15,7 @@
 #include "Cameras/NorvoCameraRecord.h"
 #include "Cameras/NorvoCameraVFX.h"
 #include "EngineTestHelpers.h"
-#include "NorvoBenchmarkProject.h"
+#include "NorvoBenchmarkSupport.h"
 #include "Mattes/NorvoGarbageMatte.h"
 #include "Mattes/NorvoGarbageMatteSS.h"
 #include "Media/NorvoMediaBox.h"

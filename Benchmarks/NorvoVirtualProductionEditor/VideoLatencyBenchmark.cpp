@@ -18,7 +18,7 @@
 #include "Editor/EditorEngine.h"
 #include "Engine/World.h"
 #include "EngineTestHelpers.h"
-#include "NorvoBenchmarkProject.h"
+#include "NorvoBenchmarkSupport.h"
 #include "LevelEditor.h"
 #include "LevelViewportLayout.h"
 #include "Media/NorvoMediaIOBundle.h"
@@ -54,15 +54,7 @@ namespace
 		return std::chrono::duration<double, std::micro>(Duration).count();
 	}
 
-	double Percentile(std::vector<double> Values, double Fraction)
-	{
-		if (Values.empty())
-		{
-			return 0.0;
-		}
-		std::sort(Values.begin(), Values.end());
-		return Values[std::min(Values.size() - 1, (size_t)(Fraction * (double)Values.size()))];
-	}
+	using NorvoBenchmark::Percentile;
 
 	double Mean(const std::vector<double>& Values)
 	{

@@ -1,13 +1,26 @@
 #pragma once
 
-// The project the benchmarks run on: a copy of the example Stage project on an empty level, with the multi-engine
-// server kept off the network.
+// What the benchmarks share: the project they run on and the statistics they print.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace NorvoBenchmark
 {
+	/** The value below which Fraction of the values lie (0.99 for the 99th percentile); 0 for none. */
+	inline double Percentile(std::vector<double> Values, double Fraction)
+	{
+		if (Values.empty())
+		{
+			return 0.0;
+		}
+		std::sort(Values.begin(), Values.end());
+		return Values[std::min(Values.size() - 1, (size_t)(Fraction * (double)Values.size()))];
+	}
+
+	/** A copy of the example Stage project on an empty level, with the multi-engine server kept off the network. */
 	inline void WriteEmptyStageProject(const std::filesystem::path& Project)
 	{
 		std::filesystem::copy(NORVO_STAGE_PROJECT_DIR, Project, std::filesystem::copy_options::recursive);
