@@ -82,5 +82,5 @@ public:
 
 private:
 	/** The options the card's player reads, as this source sets them. */
-	FStandInCaptureCardSourceOptions GetCardOptions() const;
+	STANDIN_TEST_HOOK FStandInCaptureCardSourceOptions GetCardOptions() const;
 };
