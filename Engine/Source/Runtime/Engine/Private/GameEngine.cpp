@@ -27,9 +27,9 @@ void UGameEngine::Start()
 		World = UWorld::CreateWorld(EWorldType::Game, false);
 	}
 	Context.SetCurrentWorld(World);
+	UGameInstance::StartStandInSession(this, Context);
 	Context.TravelURL = World->GetOutermost()->GetName();
 	WorldAdded(World);
-	UGameInstance::StartStandInSession(this, Context);
 	World->SetGameMode();
 	if (AGameModeBase* GameMode = World->GetAuthGameMode())
 	{
@@ -43,10 +43,6 @@ void UGameEngine::PreExit()
 	TArray<UWorld*> Worlds;
 	for (const FWorldContext& Context : GetWorldContexts())
 	{
-		if (Context.OwningGameInstance)
-		{
-			Context.OwningGameInstance->EndStandInSession();
-		}
 		if (Context.World())
 		{
 			Worlds.Add(Context.World());
@@ -55,6 +51,11 @@ void UGameEngine::PreExit()
 	for (UWorld* World : Worlds)
 	{
 		World->DestroyWorld(true);
+		// The session ends after the world left play, so that what ends with the world still finds its game instance.
+		if (UGameInstance* GameInstance = World->GetGameInstance())
+		{
+			GameInstance->EndStandInSession();
+		}
 		DestroyWorldContext(World);
 	}
 	Super::PreExit();

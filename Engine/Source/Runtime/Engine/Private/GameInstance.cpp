@@ -63,3 +63,13 @@ void UGameInstance::EndStandInSession()
 	WorldContext->OwningGameInstance = nullptr;
 	WorldContext = nullptr;
 }
+
+void UGameInstance::RegisterReferencedObject(UObject* ObjectToReference)
+{
+	ReferencedObjects.AddUnique(ObjectToReference);
+}
+
+void UGameInstance::UnregisterReferencedObject(UObject* ObjectToReference)
+{
+	ReferencedObjects.RemoveSingleSwap(ObjectToReference);
+}

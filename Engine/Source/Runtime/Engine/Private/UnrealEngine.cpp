@@ -1,4 +1,5 @@
 #include "Engine/Engine.h"
+#include "Engine/GameInstance.h"
 #include "Engine/EngineCustomTimeStep.h"
 #include "Engine/SystemTimeTimecodeProvider.h"
 #include "Engine/TimecodeProvider.h"

@@ -94,10 +94,11 @@ void UEditorEngine::StartPlayInEditorSession(FRequestPlaySessionParams& InReques
 	Context.bIsPrimaryPIEInstance = true;
 	Context.TravelURL = PIEPackageName;
 	Context.SetCurrentWorld(NewPlayWorld);
+	// Each session plays with a game instance of its own, which goes with the session.
+	UGameInstance::StartStandInSession(this, Context);
 	PlayWorld = NewPlayWorld;
 	NewPlayWorld->InitWorld();
 	WorldAdded(NewPlayWorld);
-	UGameInstance::StartStandInSession(this, Context);
 	NewPlayWorld->SetGameMode(InRequestParams.GameModeOverride);
 	// A simulating session runs the world without a player.
 	AGameModeBase* GameMode = NewPlayWorld->GetAuthGameMode();
@@ -129,14 +130,15 @@ void UEditorEngine::EndPlayMap()
 	const bool bSimulating = bIsSimulatingInEditor;
 	FEditorDelegates::PrePIEEnded.Broadcast(bSimulating);
 	UWorld* EndingWorld = PlayWorld;
-	if (UGameInstance* GameInstance = EndingWorld->GetGameInstance())
-	{
-		GameInstance->EndStandInSession();
-	}
 	EndingWorld->CleanupWorld(true, true);
 	FEditorDelegates::EndPIE.Broadcast(bSimulating);
 
 	EndingWorld->DestroyWorld(true);
+	if (UGameInstance* GameInstance = EndingWorld->GetGameInstance())
+	{
+		GameInstance->EndStandInSession();
+		GameInstance->MarkPendingKill();
+	}
 	DestroyWorldContext(EndingWorld);
 	EndingWorld->GetOutermost()->MarkPendingKill();
 	PlayWorld = nullptr;

@@ -6,11 +6,13 @@
 
 class UEngine;
 class UGameViewportClient;
+class UWorld;
 struct FWorldContext;
 
 /**
- * The game session of one game or play-in-editor world: it lives from the start of play to its end and knows the
- * engine's world context of its world, and through it the game viewport client the players' input comes in by.
+ * The object that lives as long as one running game: a game's, or one play-in-editor session's. Its world context
+ * says which world it plays, and through it which game viewport client the players' input comes in by. Objects that
+ * must outlive the levels the game travels through register with it.
  */
 UCLASS(config = Game, transient, BlueprintType, Blueprintable)
 class ENGINE_API UGameInstance : public UObject
@@ -20,14 +22,19 @@ class ENGINE_API UGameInstance : public UObject
 public:
 	/** The session starts; the world has not begun play yet. */
 	virtual void Init() {}
-	/** The session ends; the world is about to leave play. */
+	/** The session ends, once its world left play. */
 	virtual void Shutdown() {}
 
+	/** The world of the context this instance plays; null before a context is given and after the session ended. */
 	UWorld* GetWorld() const override;
 	UEngine* GetEngine() const;
 	FWorldContext* GetWorldContext() const { return WorldContext; }
 	/** The viewport client of the session's context; null once the session ended. */
 	UGameViewportClient* GetGameViewportClient() const;
+
+	/** Keeps Object alive until it is unregistered (or this instance goes). A second registration changes nothing. */
+	void RegisterReferencedObject(UObject* ObjectToReference);
+	void UnregisterReferencedObject(UObject* ObjectToReference);
 
 	/**
 	 * Starts the session of a context the engine has made with its world (the stand-in's engine makes the world
@@ -39,4 +46,8 @@ public:
 
 protected:
 	FWorldContext* WorldContext = nullptr;
+
+	/** Kept alive on behalf of others (asynchronous Blueprint actions, for one). */
+	UPROPERTY()
+	TArray<UObject*> ReferencedObjects;
 };
