@@ -10,6 +10,7 @@
 #include "CoreMinimal.h"
 #include "Common/UdpSocketSender.h"
 #include "EngineTestHelpers.h"
+#include "NorvoBenchmarkSupport.h"
 #include "Interfaces/IPv4/IPv4Endpoint.h"
 #include "SocketSubsystem.h"
 #include "IWebRemoteControlModule.h"
@@ -49,15 +50,7 @@ namespace
 		return std::chrono::duration<double, std::milli>(Duration).count();
 	}
 
-	double Percentile(std::vector<double> Values, double Fraction)
-	{
-		if (Values.empty())
-		{
-			return 0.0;
-		}
-		std::sort(Values.begin(), Values.end());
-		return Values[std::min(Values.size() - 1, (size_t)(Fraction * (double)Values.size()))];
-	}
+	using NorvoBenchmark::Percentile;
 
 	std::string LoopbackAddress(int Index)
 	{

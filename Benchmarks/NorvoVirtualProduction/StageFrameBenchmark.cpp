@@ -15,6 +15,7 @@
 #include "Cameras/NorvoCameraRecord.h"
 #include "Cameras/NorvoCameraVFX.h"
 #include "EngineTestHelpers.h"
+#include "NorvoBenchmarkSupport.h"
 #include "Mattes/NorvoGarbageMatte.h"
 #include "Mattes/NorvoGarbageMatteSS.h"
 #include "Media/NorvoMediaBox.h"
@@ -37,17 +38,6 @@ namespace
 	constexpr double FrameBudgetMicroseconds = 1000000.0 / 60.0;
 	constexpr int32 SwitchEveryFrames = 25;
 	constexpr int32 WarmUpFrames = 60;
-
-	/** The example project on an empty level, with the multi-engine server kept off the network. */
-	void WriteProject(const fs::path& Project)
-	{
-		fs::copy(NORVO_STAGE_PROJECT_DIR, Project, fs::copy_options::recursive);
-		fs::remove_all(Project / "Saved");
-		std::ofstream(Project / "Config" / "DefaultGame.ini", std::ios::app) << "\n[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nbDisableMultiEngine=True\n";
-		std::ofstream(Project / "Content" / "Maps" / "Stage.umap", std::ios::trunc)
-			<< "Begin Package Version=1\n\tBegin Object Class=/Script/Engine.World Name=Stage\n\t\tBegin Object Class=/Script/Engine.Level Name=PersistentLevel\n"
-			<< "\t\t\tBegin Object Class=/Script/Engine.WorldSettings Name=WorldSettings\n\t\t\tEnd Object\n\t\tEnd Object\n\tEnd Object\nEnd Package\n";
-	}
 
 	struct FFrameTimes
 	{
@@ -163,7 +153,7 @@ int main(int argc, char** argv)
 		return 1;
 	}
 	FTestTempDirectory Source;
-	WriteProject(fs::path(Source.Path()) / "Stage");
+	NorvoBenchmark::WriteEmptyStageProject(fs::path(Source.Path()) / "Stage");
 	FEngineTestOptions Options;
 	Options.SourceProjectDir = UTF8_TO_TCHAR((Source / "Stage").c_str());
 	int Result = 0;

@@ -1,5 +1,8 @@
 #include "CoreMinimal.h"
 #include "Engine/Engine.h"
+#include "Engine/World.h"
+#include "GameFramework/PlayerController.h"
+#include "InputCoreTypes.h"
 #include "EngineTestHelpers.h"
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
@@ -8,6 +11,7 @@
 #include "NorvoTestProject.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "Timecode/NorvoTimecodeManager.h"
+#include "UObject/UObjectGlobals.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -133,4 +137,52 @@ TEST_F(FunctionLibraryServices, WriteTextFileStaysInsideTheContentFolder)
 	EXPECT_FALSE(FPaths::FileExists(TEXT("/tmp/Escaped.txt")));
 	// A folder of that name exists: the write fails and says so.
 	EXPECT_FALSE(UNorvoFunctionLibrary::WriteTextFile(TEXT("x"), TEXT("Notes")));
+}
+
+TEST(FunctionLibraryKeyPress, AGamesPlayerGetsThePressFromTheQueueAndNoRelease)
+{
+	FNorvoTestProject Project{GNorvoQuietMultiEngine};
+	FScopedTestEngine Engine{Project.MakeOptions(true)};
+	ASSERT_TRUE(Engine.IsRunning());
+	UWorld* World = Engine.GetGameWorld();
+	ASSERT_NE(World, nullptr);
+	APlayerController* Player = World->GetFirstPlayerController();
+	ASSERT_NE(Player, nullptr);
+
+	UNorvoFunctionLibrary::SimulateKeyPress(World, TEXT("SpaceBar"));
+	EXPECT_FALSE(Player->IsInputKeyDown(EKeys::SpaceBar)) << "the press waits in the game thread's queue";
+	Engine.PumpGameThread();
+	EXPECT_TRUE(Player->IsInputKeyDown(EKeys::SpaceBar));
+	Engine.StepFrames(1);
+	EXPECT_TRUE(Player->WasInputKeyJustPressed(EKeys::SpaceBar));
+	Engine.StepFrames(1);
+	EXPECT_TRUE(Player->IsInputKeyDown(EKeys::SpaceBar)) << "no release follows";
+
+	// A player that is not there, a key the engine does not know, and a context gone before the press runs: nothing.
+	UNorvoFunctionLibrary::SimulateKeyPress(World, TEXT("A"), 1);
+	UNorvoFunctionLibrary::SimulateKeyPress(World, TEXT("A"), -1);
+	UNorvoFunctionLibrary::SimulateKeyPress(World, TEXT("NoSuchKey"));
+	AActor* Gone = World->SpawnActor<AActor>();
+	ASSERT_NE(Gone, nullptr);
+	UNorvoFunctionLibrary::SimulateKeyPress(Gone, TEXT("B"));
+	World->DestroyActor(Gone);
+	CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS);
+	Engine.PumpGameThread();
+	EXPECT_FALSE(Player->IsInputKeyDown(EKeys::A));
+	EXPECT_FALSE(Player->IsInputKeyDown(EKeys::B));
+}
+
+TEST_F(FunctionLibraryServices, AKeyPressReachesAPlaySessionButNotTheEditorWorld)
+{
+	UNorvoFunctionLibrary::SimulateKeyPress(Engine.GetEditorWorld(), TEXT("A"));
+	Engine.PumpGameThread();
+	ASSERT_TRUE(Engine.StartPlayInEditor());
+	APlayerController* Player = Engine.GetPlayWorld()->GetFirstPlayerController();
+	ASSERT_NE(Player, nullptr);
+	EXPECT_FALSE(Player->IsInputKeyDown(EKeys::A)) << "outside play the editor world has no game to press keys in";
+
+	UNorvoFunctionLibrary::SimulateKeyPress(Engine.GetPlayWorld(), TEXT("B"));
+	Engine.PumpGameThread();
+	EXPECT_TRUE(Player->IsInputKeyDown(EKeys::B));
+	EXPECT_TRUE(Engine.StopPlayInEditor());
 }

@@ -8,6 +8,7 @@
 #include "HAL/FileManager.h"
 #include "LevelSequence.h"
 #include "LogCapture.h"
+#include "Misc/App.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "MovieScene.h"
@@ -306,6 +307,32 @@ TEST_F(TakeRecording, StartsAndStopsThatCannotHappenAreRefusedWithAReasonAndLose
 	EXPECT_FALSE(Recorder->IsTakeRecording());
 	EXPECT_TRUE(Log.Contains(TEXT("Failed: Take recorder is in Edit/Review mode or there are no sources to record from"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error));
 	EXPECT_FALSE(UTakeRecorderBlueprintLibrary::IsRecording());
+}
+
+TEST_F(TakeRecording, ATakeStartedOnTheFrameAfterTheLastOneStoppedGetsItsOwnStartTimecode)
+{
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
+	Engine.StepFrames(2);
+	const FString FirstClip = Recorder->LastFilename;
+	ASSERT_FALSE(FirstClip.IsEmpty());
+
+	// Stop and start between two frames: the camera never sees a frame without a take.
+	ASSERT_TRUE(UNorvoFunctionLibrary::StopNorvoRecorder()) << TCHAR_TO_UTF8(*Log.Dump());
+	ASSERT_TRUE(UNorvoFunctionLibrary::StartNorvoRecorder()) << TCHAR_TO_UTF8(*Log.Dump());
+	Engine.StepFrames(1);
+	const FString SecondStart = FApp::GetTimecode().ToString();
+	EXPECT_EQ(Recorder->GetLastTimecode(), SecondStart);
+	const FString SecondClip = TEXT("Scene_02_") + UNorvoRecorder::SafeTimecodeString(SecondStart);
+	EXPECT_EQ(Recorder->LastFilename, SecondClip);
+	ASSERT_TRUE(Engine.StepFramesUntil([]() { UTakeRecorder* Active = UTakeRecorder::GetActiveRecorder(); return Active && Active->GetState() == ETakeRecorderState::Started; }, 10));
+	Engine.StepFrames(1);
+	EXPECT_EQ(Recorder->GetLastTimecode(), SecondStart) << "the take keeps the timecode of its first frame";
+	ASSERT_TRUE(UNorvoFunctionLibrary::StopNorvoRecorder()) << TCHAR_TO_UTF8(*Log.Dump());
+
+	const std::vector<std::string> Expected = {"record: name: " + std::string(TCHAR_TO_UTF8(*FirstClip)), "stop", "record: name: " + std::string(TCHAR_TO_UTF8(*SecondClip)), "stop"};
+	EXPECT_EQ(DiskRecorder.GetCommands(), Expected);
+	EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), SecondClip + TEXT(".uasset")))) << TCHAR_TO_UTF8(*Log.Dump());
 }
 
 TEST_F(TakeRecording, AFailedRemoteRenderNeverCostsTheTake)

@@ -7,6 +7,7 @@
 #include "Misc/App.h"
 #include "Misc/OutputDevice.h"
 #include "Misc/Paths.h"
+#include "NorvoFunctionLibrary.h"
 #include "NorvoHeadlessCommunicationSubsystem.h"
 #include "NorvoHeadlessModule.h"
 #include "NorvoManager.h"
@@ -79,7 +80,7 @@ TArray<FString> UNorvoHeadlessFunctionLibrary::GetPersistentLevelsNames()
 
 FString UNorvoHeadlessFunctionLibrary::GetPluginVersion()
 {
-	const FString Version = INorvoVirtualProduction::IsAvailable() ? INorvoVirtualProduction::Get().GetApiVersion() : FString();
+	const FString Version = INorvoVirtualProduction::IsAvailable() ? UNorvoFunctionLibrary::GetNorvoTessalyVersion() : FString();
 	return Version.IsEmpty() ? FString(TEXT("Not Found")) : Version;
 }
 

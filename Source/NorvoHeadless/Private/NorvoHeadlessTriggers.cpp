@@ -5,7 +5,6 @@
 #include "NorvoFunctionLibrary.h"
 #include "NorvoHeadlessInterface.h"
 #include "NorvoHeadlessModule.h"
-#include "NorvoVirtualProductionSettings.h"
 
 // Remote triggers: raised on the subscribed Blueprint, and forwarded from the master to its followers.
 
@@ -38,12 +37,6 @@ namespace
 		&INorvoHeadlessInterface::Execute_OnReceivedTriggerBluePrint_20,
 	};
 
-	bool IsMultiEngineMaster()
-	{
-		const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
-		return Settings && Settings->bMultiEngineMaster;
-	}
-
 	/**
 	 * The trigger call a master sends its followers. bFromOtherEngine tells the follower not to forward it again, so a
 	 * trigger never circles between engines that list each other.
@@ -70,7 +63,7 @@ bool UNorvoHeadlessCommunicationSubsystem::ExecuteHeadlessBluePrint(int32 Value,
 		bRaised = true;
 	}
 	int32 Forwarded = 0;
-	if (!bFromOtherEngine && IsMultiEngineMaster())
+	if (!bFromOtherEngine && UNorvoFunctionLibrary::IsMultiEngineMaster())
 	{
 		Forwarded = BroadcastTriggerHeadlessBp(Value);
 	}

@@ -190,6 +190,14 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	static bool OpenOutputLog();
 
+	/**
+	 * Presses Key (an engine key name such as "A" or "SpaceBar") for the player ControllerId of the context's game, as
+	 * if it came in by the game's viewport; it is delivered from the game thread's queue, after this call returns,
+	 * and no release follows. Outside a game or play session nothing happens.
+	 */
+	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (WorldContext = "WorldContextObject"))
+	static void SimulateKeyPress(UObject* WorldContextObject, const FString& Key, int32 ControllerId = 0);
+
 	/** Shows the frame time, frame rate and timecode statistics. */
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	static void ToggleStats();

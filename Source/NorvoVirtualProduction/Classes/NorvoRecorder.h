@@ -36,6 +36,12 @@ public:
 	bool IsTakeRecording() const { return IsRecording; }
 
 	/**
+	 * Counts the takes started: a camera tells a new take from the one it already gave a start timecode by it, even
+	 * when the two follow each other without an idle frame between.
+	 */
+	uint32 GetTakeSerial() const { return TakeSerial; }
+
+	/**
 	 * Stores the take's start timecode, moved by the project's take timecode offset, and starts the disk recorders
 	 * under a clip name that carries it. Only while a take runs.
 	 */
@@ -112,4 +118,6 @@ protected:
 
 	/** Each "camera|data"; emptied when a take starts. */
 	TArray<FString> ExtraTakeMetaData;
+
+	uint32 TakeSerial = 0;
 };

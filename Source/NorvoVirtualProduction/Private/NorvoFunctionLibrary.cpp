@@ -1,14 +1,11 @@
 #include "NorvoFunctionLibrary.h"
 
-#include "Engine/Engine.h"
-#include "Engine/World.h"
-#if WITH_EDITOR
-#include "INorvoVirtualProductionEditor.h"
-#endif
-#include "Misc/App.h"
+#include "Async/Async.h"
 #include "Camera/CameraComponent.h"
 #include "Cameras/NorvoCameraBase.h"
 #include "Engine/Engine.h"
+#include "Engine/GameInstance.h"
+#include "Engine/GameViewportClient.h"
 #include "Engine/World.h"
 #include "Framework/Docking/TabManager.h"
 #include "HttpModule.h"
@@ -16,7 +13,9 @@
 #if WITH_EDITOR
 #include "INorvoVirtualProductionEditor.h"
 #endif
+#include "InputCoreTypes.h"
 #include "Interfaces/IHttpRequest.h"
+#include "Kismet/GameplayStatics.h"
 #include "Misc/App.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
@@ -423,6 +422,23 @@ bool UNorvoFunctionLibrary::OpenOutputLog()
 {
 	FGlobalTabmanager::Get()->TryInvokeTab(FTabId(FName(TEXT("OutputLog"))));
 	return true;
+}
+
+void UNorvoFunctionLibrary::SimulateKeyPress(UObject* WorldContextObject, const FString& Key, int32 ControllerId)
+{
+	// Weak: the context may be gone (its world torn down) by the time the queued press runs.
+	TWeakObjectPtr<UObject> WeakContext(WorldContextObject);
+	AsyncTask(ENamedThreads::GameThread, [WeakContext, Key, ControllerId]()
+	{
+		UObject* Context = WeakContext.Get();
+		UGameInstance* GameInstance = Context ? UGameplayStatics::GetGameInstance(Context) : nullptr;
+		UGameViewportClient* ViewportClient = GameInstance ? GameInstance->GetGameViewportClient() : nullptr;
+		FViewport* Viewport = ViewportClient ? ViewportClient->Viewport : nullptr;
+		if (Viewport)
+		{
+			ViewportClient->InputKey(FInputKeyEventArgs(Viewport, ControllerId, FKey(*Key), IE_Pressed, 1.0f, false));
+		}
+	});
 }
 
 void UNorvoFunctionLibrary::ToggleStats()

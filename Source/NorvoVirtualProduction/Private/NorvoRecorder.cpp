@@ -119,6 +119,7 @@ bool UNorvoRecorder::StartRecording(const FTimecode& Timecode)
 	// The clip name belongs to this take alone: until the disk recorders accept one, the take has none.
 	LastFilename.Reset();
 	IsRecording = true;
+	++TakeSerial;
 
 	const FString Message = TEXT("Initiated record at ") + LastTimecode;
 	UE_LOG(LogNorvoVirtualProduction, Log, TEXT("%s"), *Message);

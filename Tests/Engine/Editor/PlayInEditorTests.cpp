@@ -2,11 +2,15 @@
 #include "Editor.h"
 #include "EditorTestActors.h"
 #include "EditorTestProject.h"
+#include "Engine/GameInstance.h"
+#include "Engine/GameViewportClient.h"
 #include "Engine/World.h"
 #include "FileHelpers.h"
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/WorldSettings.h"
+#include "InputCoreTypes.h"
+#include "Kismet/GameplayStatics.h"
 #include "Kismet2/DebuggerCommands.h"
 #include "LogCapture.h"
 #include "Tickable.h"
@@ -268,4 +272,53 @@ TEST_F(PlayInEditorTest, RequestsThatCannotBeMetChangeNothing)
 	EXPECT_EQ(Engine().GetEditorWorld()->GetMapName(), TEXT("TestMap"));
 	ASSERT_TRUE(Engine().StopPlayInEditor());
 	EXPECT_EQ(Recorder.Events.Num(), 5);
+}
+
+TEST_F(PlayInEditorTest, ASessionsGameViewportClientHandsKeysToItsPlayersUntilTheSessionEnds)
+{
+	EXPECT_EQ(Engine().GetEditorWorld()->GetGameInstance(), nullptr) << "the editor's world plays no game";
+	EXPECT_EQ(GEngine->GameViewport, nullptr);
+	ASSERT_TRUE(Engine().StartPlayInEditor());
+	UWorld* PlayWorld = GEditor->PlayWorld;
+	UGameInstance* GameInstance = PlayWorld->GetGameInstance();
+	ASSERT_NE(GameInstance, nullptr);
+	EXPECT_EQ(GameInstance->GetWorld(), PlayWorld);
+	EXPECT_EQ(UGameplayStatics::GetGameInstance(PlayWorld), GameInstance);
+	UGameViewportClient* Client = GameInstance->GetGameViewportClient();
+	ASSERT_NE(Client, nullptr);
+	EXPECT_EQ(GEngine->GameViewport, Client);
+	EXPECT_EQ(Client->GetWorld(), PlayWorld);
+	ASSERT_NE(Client->Viewport, nullptr);
+	EXPECT_EQ(Client->Viewport->GetClient(), Client);
+
+	APlayerController* Player = PlayWorld->GetFirstPlayerController();
+	ASSERT_NE(Player, nullptr);
+	struct FKeyCase
+	{
+		int32 ControllerId;
+		const TCHAR* Key;
+		EInputEvent Event;
+		bool bTaken;
+		bool bDownAfter;
+	};
+	const FKeyCase Cases[] = {
+		{0, TEXT("A"), IE_Pressed, true, true},
+		{0, TEXT("A"), IE_Released, true, false},
+		{1, TEXT("B"), IE_Pressed, false, false},
+		{-1, TEXT("B"), IE_Pressed, false, false},
+		{0, TEXT("NoSuchKey"), IE_Pressed, false, false},
+	};
+	for (const FKeyCase& Case : Cases)
+	{
+		const FKey Key(Case.Key);
+		EXPECT_EQ(Client->InputKey(FInputKeyEventArgs(Client->Viewport, Case.ControllerId, Key, Case.Event, 1.f, false)), Case.bTaken) << TCHAR_TO_UTF8(Case.Key) << " for " << Case.ControllerId;
+		EXPECT_EQ(Player->IsInputKeyDown(Key), Case.bDownAfter) << TCHAR_TO_UTF8(Case.Key) << " for " << Case.ControllerId;
+	}
+
+	TWeakObjectPtr<UGameInstance> WeakInstance(GameInstance);
+	TWeakObjectPtr<UGameViewportClient> WeakClient(Client);
+	ASSERT_TRUE(Engine().StopPlayInEditor());
+	EXPECT_EQ(GEngine->GameViewport, nullptr);
+	EXPECT_FALSE(WeakInstance.IsValid()) << "the session's objects are collected with it";
+	EXPECT_FALSE(WeakClient.IsValid());
 }

@@ -195,7 +195,8 @@ private:
 	bool bSwitchesApplied = false;
 
 	bool bVideoMaterialsReady = false;
-	bool bTakeTimecodeSet = false;
+	/** The recorder's serial of the take this camera gave a start timecode, while that take runs. */
+	TOptional<uint32> TimecodeTakeSerial;
 
 	FDelegateHandle LevelActorAddedHandle;
 	FDelegateHandle LevelActorDeletedHandle;

@@ -162,7 +162,7 @@ void ANorvoCameraBase::EndPlay(const EEndPlayReason::Type EndPlayReason)
 void ANorvoCameraBase::ClearPlayFlags()
 {
 	bVideoMaterialsReady = false;
-	bTakeTimecodeSet = false;
+	TimecodeTakeSerial.Reset();
 }
 
 void ANorvoCameraBase::Tick(float DeltaSeconds)
@@ -194,13 +194,14 @@ void ANorvoCameraBase::HandOverTakeTimecode()
 	}
 	if (!Recorder->IsTakeRecording())
 	{
-		bTakeTimecodeSet = false;
+		TimecodeTakeSerial.Reset();
 	}
-	else if (!bTakeTimecodeSet)
+	else if (TimecodeTakeSerial != Recorder->GetTakeSerial())
 	{
-		// Each take starts at the timecode of the first frame on which this camera saw it recording.
+		// Each take starts at the timecode of the first frame on which this camera saw it recording; a take that
+		// followed the last one without an idle frame is told apart by its serial.
 		Recorder->SetTakeTimecode(FApp::GetTimecode());
-		bTakeTimecodeSet = true;
+		TimecodeTakeSerial = Recorder->GetTakeSerial();
 	}
 }
 

@@ -1,6 +1,7 @@
 #include "AssetRegistry/PackageTextFormat.h"
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
+#include "Misc/Parse.h"
 #include "Misc/Paths.h"
 
 namespace
@@ -14,60 +15,19 @@ namespace
 	/** Text in double quotes with backslash escapes, so a name or value may hold quotes and line breaks. */
 	FString Quote(const FString& Value)
 	{
-		FString Out(TEXT("\""));
-		for (const TCHAR Char : Value.GetCharArray())
-		{
-			switch (Char)
-			{
-			case 0:
-				break;
-			case TEXT('"'):
-				Out += TEXT("\\\"");
-				break;
-			case TEXT('\\'):
-				Out += TEXT("\\\\");
-				break;
-			case TEXT('\n'):
-				Out += TEXT("\\n");
-				break;
-			case TEXT('\r'):
-				Out += TEXT("\\r");
-				break;
-			case TEXT('\t'):
-				Out += TEXT("\\t");
-				break;
-			default:
-				Out.AppendChar(Char);
-			}
-		}
-		Out += TEXT("\"");
-		return Out;
+		static const TArray<TCHAR> Escaped = {TEXT('"'), TEXT('\\'), TEXT('\n'), TEXT('\r'), TEXT('\t')};
+		return TEXT("\"") + Value.ReplaceCharWithEscapedChar(&Escaped) + TEXT("\"");
 	}
 
 	/** Reads the quoted text starting at Index (on the opening quote); Index ends after the closing one. */
 	bool ReadQuoted(const FString& Text, int32& Index, FString& OutValue)
 	{
-		const int32 Length = Text.Len();
-		++Index;
-		while (Index < Length && Text[Index] != TEXT('"'))
-		{
-			TCHAR Char = Text[Index++];
-			if (Char == TEXT('\\'))
-			{
-				if (Index >= Length)
-				{
-					return false;
-				}
-				const TCHAR Escaped = Text[Index++];
-				Char = Escaped == TEXT('n') ? TEXT('\n') : Escaped == TEXT('r') ? TEXT('\r') : Escaped == TEXT('t') ? TEXT('\t') : Escaped;
-			}
-			OutValue.AppendChar(Char);
-		}
-		if (Index >= Length)
+		int32 Read = 0;
+		if (Index < 0 || Index >= Text.Len() || !FParse::QuotedString(*Text + Index, OutValue, &Read))
 		{
 			return false;
 		}
-		++Index;
+		Index += Read;
 		return true;
 	}
 

@@ -27,10 +27,7 @@ void UGameEngine::Start()
 		World = UWorld::CreateWorld(EWorldType::Game, false);
 	}
 	Context.SetCurrentWorld(World);
-	UGameInstance* GameInstance = NewObject<UGameInstance>(this);
-	GameInstance->StandInSetWorldContext(&Context);
-	Context.OwningGameInstance = GameInstance;
-	World->SetGameInstance(GameInstance);
+	UGameInstance::StartStandInSession(this, Context);
 	Context.TravelURL = World->GetOutermost()->GetName();
 	WorldAdded(World);
 	World->SetGameMode();
@@ -54,9 +51,10 @@ void UGameEngine::PreExit()
 	for (UWorld* World : Worlds)
 	{
 		World->DestroyWorld(true);
+		// The session ends after the world left play, so that what ends with the world still finds its game instance.
 		if (UGameInstance* GameInstance = World->GetGameInstance())
 		{
-			GameInstance->StandInSetWorldContext(nullptr);
+			GameInstance->EndStandInSession();
 		}
 		DestroyWorldContext(World);
 	}

@@ -1,5 +1,7 @@
 #include "Kismet/GameplayStatics.h"
+
 #include "Engine/Engine.h"
+#include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "EngineUtils.h"
 
@@ -107,6 +109,12 @@ AGameModeBase* UGameplayStatics::GetGameMode(const UObject* WorldContextObject)
 {
 	UWorld* World = GetWorldOf(WorldContextObject);
 	return World ? World->GetAuthGameMode() : nullptr;
+}
+
+UGameInstance* UGameplayStatics::GetGameInstance(const UObject* WorldContextObject)
+{
+	UWorld* World = GetWorldOf(WorldContextObject);
+	return World ? World->GetGameInstance() : nullptr;
 }
 
 FString UGameplayStatics::GetCurrentLevelName(const UObject* WorldContextObject, bool bRemovePrefixString)

@@ -1,6 +1,11 @@
 #include "UnrealClient.h"
 #include "Slate/SceneViewport.h"
 
+bool FViewportClient::InputKey(const FInputKeyEventArgs& EventArgs)
+{
+	return InputKey(EventArgs.Viewport, EventArgs.ControllerId, EventArgs.Key, EventArgs.Event, EventArgs.AmountDepressed, EventArgs.IsGamepad());
+}
+
 FViewport::FViewport(FViewportClient* InViewportClient)
 	: ViewportClient(InViewportClient)
 {

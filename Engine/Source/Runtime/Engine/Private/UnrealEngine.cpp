@@ -276,6 +276,7 @@ void UEngine::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collect
 	{
 		Collector.AddReferencedObject(Context.ThisCurrentWorld);
 		Collector.AddReferencedObject(Context.OwningGameInstance);
+		Collector.AddReferencedObject(Context.GameViewport);
 	}
 	Super::AddReferencedObjects(InThis, Collector);
 }

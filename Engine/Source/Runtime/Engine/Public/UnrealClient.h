@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "InputCoreTypes.h"
 #include "Math/IntPoint.h"
 #include "Math/IntRect.h"
 
@@ -40,6 +41,28 @@ class FCanvas;
 class FViewport;
 class UWorld;
 
+/** One key event a viewport received, as it is handed to its client. */
+struct ENGINE_API FInputKeyEventArgs
+{
+	FInputKeyEventArgs(FViewport* InViewport, int32 InControllerId, FKey InKey, EInputEvent InEvent)
+		: Viewport(InViewport), ControllerId(InControllerId), Key(InKey), Event(InEvent)
+	{
+	}
+	FInputKeyEventArgs(FViewport* InViewport, int32 InControllerId, FKey InKey, EInputEvent InEvent, float InAmountDepressed, bool bInIsTouchEvent)
+		: Viewport(InViewport), ControllerId(InControllerId), Key(InKey), Event(InEvent), AmountDepressed(InAmountDepressed), bIsTouchEvent(bInIsTouchEvent)
+	{
+	}
+
+	bool IsGamepad() const { return Key.IsGamepadKey(); }
+
+	FViewport* Viewport = nullptr;
+	int32 ControllerId = 0;
+	FKey Key;
+	EInputEvent Event = IE_Pressed;
+	float AmountDepressed = 1.f;
+	bool bIsTouchEvent = false;
+};
+
 /** What a viewport shows: the client draws the picture and receives the viewport's input. */
 class ENGINE_API FViewportClient
 {
@@ -50,6 +73,12 @@ public:
 	virtual void Draw(FViewport* Viewport, FCanvas* Canvas) {}
 	virtual UWorld* GetWorld() const { return nullptr; }
 	virtual void RedrawRequested(FViewport* Viewport) {}
+	/** The viewport's window asks to close; a client that keeps the viewport lets go of it here. */
+	virtual void CloseRequested(FViewport* Viewport) {}
+
+	/** A key event the viewport received; true when the client used it. By default it goes to the older overload. */
+	virtual bool InputKey(const FInputKeyEventArgs& EventArgs);
+	virtual bool InputKey(FViewport* Viewport, int32 ControllerId, FKey Key, EInputEvent Event, float AmountDepressed = 1.f, bool bGamepad = false) { return false; }
 };
 
 /**

@@ -51,6 +51,11 @@ bool FKey::IsValid() const
 	return KeyName != NAME_None && KnownKeyNames().Contains(KeyName);
 }
 
+bool FKey::IsGamepadKey() const
+{
+	return IsValid() && KeyName.ToString().StartsWith(TEXT("Gamepad_"));
+}
+
 void EKeys::GetAllKeys(TArray<FKey>& OutKeys)
 {
 	OutKeys.Reset();

@@ -28,6 +28,8 @@ struct INPUTCORE_API FKey
 
 	/** Whether the name is one of the engine's keys. */
 	bool IsValid() const;
+	/** Whether the key is on a gamepad. */
+	bool IsGamepadKey() const;
 	FName GetFName() const { return KeyName; }
 	FString ToString() const { return KeyName.ToString(); }
 

@@ -95,10 +95,7 @@ void UEditorEngine::StartPlayInEditorSession(FRequestPlaySessionParams& InReques
 	Context.TravelURL = PIEPackageName;
 	Context.SetCurrentWorld(NewPlayWorld);
 	// Each session plays with a game instance of its own, which goes with the session.
-	UGameInstance* GameInstance = NewObject<UGameInstance>(this);
-	GameInstance->StandInSetWorldContext(&Context);
-	Context.OwningGameInstance = GameInstance;
-	NewPlayWorld->SetGameInstance(GameInstance);
+	UGameInstance::StartStandInSession(this, Context);
 	PlayWorld = NewPlayWorld;
 	NewPlayWorld->InitWorld();
 	WorldAdded(NewPlayWorld);
@@ -139,9 +136,8 @@ void UEditorEngine::EndPlayMap()
 	EndingWorld->DestroyWorld(true);
 	if (UGameInstance* GameInstance = EndingWorld->GetGameInstance())
 	{
-		GameInstance->StandInSetWorldContext(nullptr);
+		GameInstance->EndStandInSession();
 		GameInstance->MarkPendingKill();
-		EndingWorld->SetGameInstance(nullptr);
 	}
 	DestroyWorldContext(EndingWorld);
 	EndingWorld->GetOutermost()->MarkPendingKill();

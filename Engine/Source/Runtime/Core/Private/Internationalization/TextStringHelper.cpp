@@ -1,5 +1,6 @@
 #include "Internationalization/Text.h"
 #include "Internationalization/Internationalization.h"
+#include "Misc/Parse.h"
 
 namespace
 {
@@ -12,40 +13,19 @@ namespace
 		return Cursor;
 	}
 
-	/** Reads "..." with backslash escapes; returns the position after the closing quote, or null. */
+	/** Reads "..." with backslash escapes; returns the position after the closing quote, or null (Out untouched). */
 	const TCHAR* ReadQuoted(const TCHAR* Cursor, FString& Out)
 	{
 		Cursor = SkipWhitespace(Cursor);
-		if (*Cursor != '"')
-		{
-			return nullptr;
-		}
-		++Cursor;
 		FString Result;
-		while (*Cursor && *Cursor != '"')
+		int32 Read = 0;
+		if (!FParse::QuotedString(Cursor, Result, &Read))
 		{
-			if (*Cursor == '\\' && Cursor[1])
-			{
-				++Cursor;
-				switch (*Cursor)
-				{
-					case 'n': Result.AppendChar('\n'); break;
-					case 'r': Result.AppendChar('\r'); break;
-					case 't': Result.AppendChar('\t'); break;
-					default: Result.AppendChar(*Cursor); break;
-				}
-				++Cursor;
-				continue;
-			}
-			Result.AppendChar(*Cursor++);
-		}
-		if (*Cursor != '"')
-		{
-			// Unterminated: nothing is read rather than a text cut short.
+			// Unterminated or malformed: nothing is read rather than a text cut short.
 			return nullptr;
 		}
 		Out = MoveTemp(Result);
-		return Cursor + 1;
+		return Cursor + Read;
 	}
 
 	const TCHAR* ReadChar(const TCHAR* Cursor, TCHAR Expected)

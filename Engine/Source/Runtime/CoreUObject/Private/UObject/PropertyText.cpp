@@ -1,72 +1,18 @@
 #include "PropertyText.h"
+#include "Misc/Parse.h"
 
 void PropertyText::AppendQuoted(FString& Out, const FString& Value)
 {
+	static const TArray<TCHAR> Escaped = {TEXT('"'), TEXT('\\'), TEXT('\n'), TEXT('\r'), TEXT('\t')};
 	Out.AppendChar(TEXT('"'));
-	for (int32 Index = 0; Index < Value.Len(); ++Index)
-	{
-		const TCHAR Char = Value[Index];
-		switch (Char)
-		{
-		case TEXT('"'):
-			Out += TEXT("\\\"");
-			break;
-		case TEXT('\\'):
-			Out += TEXT("\\\\");
-			break;
-		case TEXT('\n'):
-			Out += TEXT("\\n");
-			break;
-		case TEXT('\r'):
-			Out += TEXT("\\r");
-			break;
-		case TEXT('\t'):
-			Out += TEXT("\\t");
-			break;
-		default:
-			Out.AppendChar(Char);
-		}
-	}
+	Out += Value.ReplaceCharWithEscapedChar(&Escaped);
 	Out.AppendChar(TEXT('"'));
 }
 
 const TCHAR* PropertyText::ReadQuoted(const TCHAR* Buffer, FString& Out)
 {
-	if (!Buffer || *Buffer != TEXT('"'))
-	{
-		return nullptr;
-	}
-	++Buffer;
-	Out.Empty();
-	while (*Buffer && *Buffer != TEXT('"'))
-	{
-		if (*Buffer == TEXT('\\') && Buffer[1])
-		{
-			++Buffer;
-			switch (*Buffer)
-			{
-			case TEXT('n'):
-				Out.AppendChar(TEXT('\n'));
-				break;
-			case TEXT('r'):
-				Out.AppendChar(TEXT('\r'));
-				break;
-			case TEXT('t'):
-				Out.AppendChar(TEXT('\t'));
-				break;
-			default:
-				Out.AppendChar(*Buffer);
-			}
-			++Buffer;
-			continue;
-		}
-		Out.AppendChar(*Buffer++);
-	}
-	if (*Buffer != TEXT('"'))
-	{
-		return nullptr;
-	}
-	return Buffer + 1;
+	int32 Read = 0;
+	return Buffer && FParse::QuotedString(Buffer, Out, &Read) ? Buffer + Read : nullptr;
 }
 
 const TCHAR* PropertyText::ReadToken(const TCHAR* Buffer, bool bDelimited, FString& Out)

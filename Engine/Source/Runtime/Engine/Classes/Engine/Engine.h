@@ -15,6 +15,8 @@
 
 class AActor;
 class IEngineLoop;
+class UGameInstance;
+class UGameViewportClient;
 class UEngineCustomTimeStep;
 class UTimecodeProvider;
 class UWorld;
@@ -50,8 +52,11 @@ struct ENGINE_API FWorldContext
 	bool bIsPrimaryPIEInstance = false;
 	/** The URL of the map the context travels to (the map's package name). */
 	FString TravelURL;
-	/** The game instance playing this context (games and play-in-editor sessions); null for the editor's world. */
-	class UGameInstance* OwningGameInstance = nullptr;
+
+	/** The game session of a game or play-in-editor context while it plays; null otherwise. */
+	UGameInstance* OwningGameInstance = nullptr;
+	/** The viewport client the session's players' input comes in by. */
+	UGameViewportClient* GameViewport = nullptr;
 
 	UWorld* World() const { return ThisCurrentWorld; }
 	void SetCurrentWorld(UWorld* World);
@@ -111,6 +116,10 @@ public:
 	/** The class of the custom time step made when the engine starts, if any. */
 	UPROPERTY(config, EditAnywhere, Category = "Framerate")
 	FSoftClassPath CustomTimeStepClassName;
+
+	/** The viewport client of the game (or of the play-in-editor session) while one plays. */
+	UPROPERTY(Transient)
+	UGameViewportClient* GameViewport = nullptr;
 
 	/** Messages under a key, shown until their time runs out. */
 	TMap<int32, FScreenMessageString> ScreenMessages;

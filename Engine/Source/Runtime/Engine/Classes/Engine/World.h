@@ -10,6 +10,7 @@
 #include "World.generated.h"
 
 class AGameModeBase;
+class UGameInstance;
 class APawn;
 class APlayerController;
 class AWorldSettings;
@@ -58,12 +59,13 @@ public:
 	UPROPERTY(Transient)
 	AGameModeBase* AuthorityGameMode = nullptr;
 
+	/** The game session the world plays in; null for a world that does not play (the editor's). */
+	UPROPERTY(Transient)
+	UGameInstance* OwningGameInstance = nullptr;
+
 	/** The canvas UKismetRenderingLibrary draws into render targets with; made on first use. */
 	UPROPERTY(Transient)
 	class UCanvas* CanvasForDrawMaterialToRenderTarget = nullptr;
-
-	UPROPERTY(Transient)
-	class UGameInstance* OwningGameInstance = nullptr;
 
 	EWorldType::Type WorldType = EWorldType::None;
 
@@ -87,10 +89,6 @@ public:
 	bool IsTearingDown() const { return bIsTearingDown; }
 
 	UWorld* GetWorld() const override { return const_cast<UWorld*>(this); }
-
-	/** The game instance playing this world; null for the editor's world. */
-	class UGameInstance* GetGameInstance() const { return OwningGameInstance; }
-	void SetGameInstance(class UGameInstance* NewGI) { OwningGameInstance = NewGI; }
 
 	ULevel* GetCurrentLevel() const { return PersistentLevel; }
 	const TArray<ULevel*>& GetLevels() const { return Levels; }
@@ -165,6 +163,8 @@ public:
 	 */
 	void BeginPlay();
 	AGameModeBase* GetAuthGameMode() const { return AuthorityGameMode; }
+	UGameInstance* GetGameInstance() const { return OwningGameInstance; }
+	void SetGameInstance(UGameInstance* NewGI) { OwningGameInstance = NewGI; }
 	template <class T>
 	T* GetAuthGameMode() const
 	{

@@ -10,6 +10,8 @@
 #include "UObject/Interface.h"
 #include "GameplayStatics.generated.h"
 
+class UGameInstance;
+
 /** Game-wide queries for Blueprints and code: the actors of a world, its players, its mode and its clock. */
 UCLASS()
 class ENGINE_API UGameplayStatics : public UBlueprintFunctionLibrary
@@ -45,6 +47,10 @@ public:
 
 	UFUNCTION(BlueprintPure, Category = "Game", meta = (WorldContext = "WorldContextObject"))
 	static AGameModeBase* GetGameMode(const UObject* WorldContextObject);
+
+	/** The game session of the context object's world; null outside play. */
+	UFUNCTION(BlueprintPure, Category = "Game", meta = (WorldContext = "WorldContextObject"))
+	static UGameInstance* GetGameInstance(const UObject* WorldContextObject);
 
 	/** The name of the world's map; without the play-in-editor prefix ("UEDPIE_0_") when bRemovePrefixString. */
 	UFUNCTION(BlueprintCallable, Category = "Game", meta = (WorldContext = "WorldContextObject"))

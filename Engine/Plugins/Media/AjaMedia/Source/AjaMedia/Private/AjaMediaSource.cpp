@@ -1,6 +1,6 @@
 #include "AjaMediaSource.h"
 #include "AjaMediaLog.h"
-#include "MediaIOCoreDefinitionsOptions.h"
+#include "StandInCaptureCardMedia.h"
 
 UAjaMediaSource::UAjaMediaSource()
 {
@@ -21,61 +21,30 @@ bool UAjaMediaSource::Validate() const
 	return true;
 }
 
+FStandInCaptureCardSourceOptions UAjaMediaSource::GetCardOptions() const
+{
+	return FStandInCaptureCardSourceOptions{MediaConfiguration, TimecodeFormat, bIsSRGBInput, bLogDropFrame};
+}
+
 bool UAjaMediaSource::GetMediaOption(const FName& Key, bool DefaultValue) const
 {
-	if (Key == FMediaIOCoreMediaOption::SRGBInput)
-	{
-		return bIsSRGBInput;
-	}
-	if (Key == FMediaIOCoreMediaOption::LogDropFrame)
-	{
-		return bLogDropFrame;
-	}
-	return Super::GetMediaOption(Key, DefaultValue);
+	const TOptional<bool> Value = GetCardOptions().GetBool(Key);
+	return Value.IsSet() ? Value.GetValue() : Super::GetMediaOption(Key, DefaultValue);
 }
 
 int64 UAjaMediaSource::GetMediaOption(const FName& Key, int64 DefaultValue) const
 {
-	const FMediaIOMode& Mode = MediaConfiguration.MediaMode;
-	if (Key == FMediaIOCoreMediaOption::FrameRateNumerator)
-	{
-		return Mode.FrameRate.Numerator;
-	}
-	if (Key == FMediaIOCoreMediaOption::FrameRateDenominator)
-	{
-		return Mode.FrameRate.Denominator;
-	}
-	if (Key == FMediaIOCoreMediaOption::ResolutionWidth)
-	{
-		return Mode.Resolution.X;
-	}
-	if (Key == FMediaIOCoreMediaOption::ResolutionHeight)
-	{
-		return Mode.Resolution.Y;
-	}
-	if (Key == FMediaIOCoreMediaOption::TimecodeFormat)
-	{
-		return (int64)TimecodeFormat;
-	}
-	return Super::GetMediaOption(Key, DefaultValue);
+	const TOptional<int64> Value = GetCardOptions().GetInt(Key);
+	return Value.IsSet() ? Value.GetValue() : Super::GetMediaOption(Key, DefaultValue);
 }
 
 FString UAjaMediaSource::GetMediaOption(const FName& Key, const FString& DefaultValue) const
 {
-	if (Key == FMediaIOCoreMediaOption::VideoModeName)
-	{
-		return MediaConfiguration.MediaMode.GetModeName().ToString();
-	}
-	return Super::GetMediaOption(Key, DefaultValue);
+	const TOptional<FString> Value = GetCardOptions().GetString(Key);
+	return Value.IsSet() ? Value.GetValue() : Super::GetMediaOption(Key, DefaultValue);
 }
 
 bool UAjaMediaSource::HasMediaOption(const FName& Key) const
 {
-	if (Key == FMediaIOCoreMediaOption::SRGBInput || Key == FMediaIOCoreMediaOption::LogDropFrame || Key == FMediaIOCoreMediaOption::FrameRateNumerator
-		|| Key == FMediaIOCoreMediaOption::FrameRateDenominator || Key == FMediaIOCoreMediaOption::ResolutionWidth || Key == FMediaIOCoreMediaOption::ResolutionHeight
-		|| Key == FMediaIOCoreMediaOption::TimecodeFormat || Key == FMediaIOCoreMediaOption::VideoModeName)
-	{
-		return true;
-	}
-	return Super::HasMediaOption(Key);
+	return FStandInCaptureCardSourceOptions::Has(Key) || Super::HasMediaOption(Key);
 }

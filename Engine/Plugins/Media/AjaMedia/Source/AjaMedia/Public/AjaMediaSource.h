@@ -5,6 +5,8 @@
 #include "TimeSynchronizableMediaSource.h"
 #include "AjaMediaSource.generated.h"
 
+struct FStandInCaptureCardSourceOptions;
+
 /** The native format the card keeps an incoming picture in. */
 UENUM(BlueprintType)
 enum class EAjaMediaSourceColorFormat : uint8
@@ -87,4 +89,8 @@ public:
 	FString GetMediaOption(const FName& Key, const FString& DefaultValue) const override;
 	bool HasMediaOption(const FName& Key) const override;
 	using Super::GetMediaOption;
+
+private:
+	/** The options the card's player reads, as this source sets them. */
+	STANDIN_TEST_HOOK FStandInCaptureCardSourceOptions GetCardOptions() const;
 };

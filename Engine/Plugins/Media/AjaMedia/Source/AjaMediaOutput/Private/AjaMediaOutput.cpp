@@ -1,5 +1,6 @@
 #include "AjaMediaOutput.h"
 #include "AjaMediaCapture.h"
+#include "StandInCaptureCardMedia.h"
 
 UAjaMediaOutput::UAjaMediaOutput()
 {
@@ -12,12 +13,8 @@ bool UAjaMediaOutput::Validate(FString& FailureReason) const
 	{
 		return false;
 	}
-	if (!OutputConfiguration.IsValid())
-	{
-		FailureReason = FString::Printf(TEXT("the configuration of %s is not valid (it names no device, port or mode)."), *GetName());
-		return false;
-	}
-	return true;
+	FailureReason = GetStandInCaptureCardOutputFailure(OutputConfiguration, GetName());
+	return FailureReason.IsEmpty();
 }
 
 FIntPoint UAjaMediaOutput::GetRequestedSize() const

@@ -5,6 +5,8 @@
 #include "TimeSynchronizableMediaSource.h"
 #include "BlackmagicMediaSource.generated.h"
 
+struct FStandInCaptureCardSourceOptions;
+
 /** The native format the card keeps an incoming picture in. */
 UENUM(BlueprintType)
 enum class EBlackmagicMediaSourceColorFormat : uint8
@@ -77,4 +79,8 @@ public:
 	FString GetMediaOption(const FName& Key, const FString& DefaultValue) const override;
 	bool HasMediaOption(const FName& Key) const override;
 	using Super::GetMediaOption;
+
+private:
+	/** The options the card's player reads, as this source sets them. */
+	STANDIN_TEST_HOOK FStandInCaptureCardSourceOptions GetCardOptions() const;
 };

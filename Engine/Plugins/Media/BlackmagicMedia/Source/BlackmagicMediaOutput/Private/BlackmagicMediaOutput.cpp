@@ -1,5 +1,6 @@
 #include "BlackmagicMediaOutput.h"
 #include "BlackmagicMediaCapture.h"
+#include "StandInCaptureCardMedia.h"
 
 UBlackmagicMediaOutput::UBlackmagicMediaOutput()
 {
@@ -12,12 +13,8 @@ bool UBlackmagicMediaOutput::Validate(FString& FailureReason) const
 	{
 		return false;
 	}
-	if (!OutputConfiguration.IsValid())
-	{
-		FailureReason = FString::Printf(TEXT("the configuration of %s is not valid (it names no device, port or mode)."), *GetName());
-		return false;
-	}
-	return true;
+	FailureReason = GetStandInCaptureCardOutputFailure(OutputConfiguration, GetName());
+	return FailureReason.IsEmpty();
 }
 
 FIntPoint UBlackmagicMediaOutput::GetRequestedSize() const
