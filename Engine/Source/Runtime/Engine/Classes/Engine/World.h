@@ -14,6 +14,7 @@ class APawn;
 class APlayerController;
 class AWorldSettings;
 class ULevelStreaming;
+class FTimerManager;
 class UPackage;
 
 /** How SpawnActor makes an actor. */
@@ -49,6 +50,7 @@ class ENGINE_API UWorld : public UObject
 
 public:
 	UWorld();
+	virtual ~UWorld();
 
 	/** The level every world has; its actors are the world's. */
 	UPROPERTY()
@@ -197,6 +199,8 @@ public:
 	void UpdateLevelStreaming();
 	/** The world's latent actions, processed every frame after the level streaming. */
 	FLatentActionManager& GetLatentActionManager() { return LatentActionManager; }
+	/** The world's timers; they run while the world plays. */
+	FTimerManager& GetTimerManager() const { return *TimerManager; }
 
 	/** A streamed-in level joins the world's levels; a streamed-out one leaves them. Called by the streaming levels. */
 	STANDIN_TEST_HOOK void AddLoadedStreamingLevel(ULevel* Level);
@@ -224,6 +228,7 @@ private:
 	UPROPERTY()
 	TArray<ULevelStreaming*> StreamingLevels;
 	FLatentActionManager LatentActionManager;
+	FTimerManager* TimerManager = nullptr;
 	TArray<TWeakObjectPtr<AController>> ControllerList;
 	float TimeSeconds = 0.f;
 	float RealTimeSeconds = 0.f;
