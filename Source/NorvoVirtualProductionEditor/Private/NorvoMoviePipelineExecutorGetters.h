@@ -42,7 +42,9 @@ namespace NorvoMoviePipelineExecutorGetters
 
 	inline bool GetTimeElapsed(const UMoviePipeline* ActivePipeline, FTimespan& OutTimeElapsed)
 	{
-		if (!ActivePipeline || ActivePipeline->GetPipelineState() == EMovieRenderPipelineState::Finished)
+		// A pipeline waiting for its map to settle has no start time yet: the time since year 1 is no elapsed time.
+		if (!ActivePipeline || ActivePipeline->GetPipelineState() == EMovieRenderPipelineState::Finished
+			|| ActivePipeline->GetPipelineState() == EMovieRenderPipelineState::Uninitialized)
 		{
 			return false;
 		}
