@@ -79,10 +79,13 @@ namespace
 			return Keep(Executor);
 		}
 
-		/** Runs frames until the executor stopped rendering (the 200 frames' wait and the render); true when it did. */
-		bool RenderToEnd(UMoviePipelineExecutorBase* Executor, int32 MaxFrames = 600)
+		/**
+		 * Runs frames until the executor stopped rendering (the 200 frames' wait, the render, and the moment its final
+		 * events get to leave); true when it did.
+		 */
+		bool RenderToEnd(UMoviePipelineExecutorBase* Executor)
 		{
-			return Engine.StepFramesUntil([Executor]() { return !Executor->IsRendering(); }, MaxFrames);
+			return Engine.StepFramesUntil([Executor]() { return !Executor->IsRendering(); }, 1000000);
 		}
 
 		/** The written files of the render, sorted, as full paths. */
@@ -234,7 +237,9 @@ TEST_F(FRenderNodeTest, TheFrameAndSegmentOptionsBecomeTheOutputRangeNameAndTime
 		{
 			EXPECT_EQ(Log.CountAtVerbosity(ELogVerbosity::Error, EditorCategory), 0) << TCHAR_TO_UTF8(*Log.Dump());
 		}
-		// A refused render never opens the map; the others travel to it with the next frame.
+		// A refused render ends at once (a render process then exits as failed) and never opens the map; the others
+		// travel to it with the next frame.
+		EXPECT_EQ(Executor->IsRendering(), Case.bStarts);
 		Engine.StepFrames(1);
 		const UWorld* GameWorld = Engine.GetGameWorld();
 		EXPECT_EQ(GameWorld && GameWorld->GetName() == TEXT("RenderTake"), Case.bStarts);
@@ -302,8 +307,10 @@ TEST_F(FRenderNodeTest, AFailedRenderSendsTheFailedStatusOnlyAndAJobWithoutOutpu
 		World->DestroyWorld(true);
 		GEngine->DestroyWorldContext(World);
 	}
-	MakeExecutor()->Execute(NoOutput);
+	UNorvoMoviePipelineInProcessExecutor* Refusing = MakeExecutor();
+	Refusing->Execute(NoOutput);
 	EXPECT_TRUE(Log.Contains(TEXT("Output setting not valid"), EditorCategory, ELogVerbosity::Error));
+	EXPECT_FALSE(Refusing->IsRendering());
 	Engine.StepFrames(2);
 	EXPECT_EQ(Engine.GetGameWorld(), nullptr);
 }

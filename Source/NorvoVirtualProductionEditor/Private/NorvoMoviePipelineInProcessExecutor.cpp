@@ -5,6 +5,8 @@
 #include "Kismet/GameplayStatics.h"
 #include "LevelSequence.h"
 #include "Media/NorvoMediaBox.h"
+#include "Containers/Ticker.h"
+#include "HAL/PlatformTime.h"
 #include "Misc/CommandLine.h"
 #include "Misc/CoreDelegates.h"
 #include "Misc/Parse.h"
@@ -29,6 +31,8 @@ namespace
 	const int32 RenderNodeInitialDelayFrames = 200;
 	const float ProgressIntervalSeconds = 0.5f;
 	const FName RigRemovalTag(TEXT("QLR-Remove"));
+	/** Real time the final status events get to leave the process before the engine hears the render is over. */
+	const double FinalEventsGraceSeconds = 0.25;
 }
 
 UNorvoMoviePipelineInProcessExecutor::UNorvoMoviePipelineInProcessExecutor()
@@ -59,6 +63,7 @@ void UNorvoMoviePipelineInProcessExecutor::Start(const UMoviePipelineExecutorJob
 	if (!InJob)
 	{
 		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("Job not valid"));
+		EndRefusedRender(TEXT("Job not valid"));
 		return;
 	}
 	UMoviePipelineMasterConfig* Config = InJob->GetConfiguration();
@@ -66,13 +71,22 @@ void UNorvoMoviePipelineInProcessExecutor::Start(const UMoviePipelineExecutorJob
 	if (!OutputSetting)
 	{
 		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("Output setting not valid"));
+		EndRefusedRender(TEXT("Output setting not valid"));
 		return;
 	}
 	if (!ApplySegmentOptions(InJob, OutputSetting, StartFrame, EndFrame, Segment))
 	{
+		EndRefusedRender(TEXT("The render's options were refused"));
 		return;
 	}
 	Super::Start(InJob);
+}
+
+void UNorvoMoviePipelineInProcessExecutor::EndRefusedRender(const TCHAR* Reason)
+{
+	// A render that never starts must still end: the engine's executor is told of the failure (so that a render
+	// process exits with a failure status rather than wait forever), without a status event, as none was promised.
+	UMoviePipelineInProcessExecutor::OnExecutorErroredImpl(nullptr, true, FText::FromString(Reason));
 }
 
 bool UNorvoMoviePipelineInProcessExecutor::ApplySegmentOptions(const UMoviePipelineExecutorJob* InJob, UMoviePipelineOutputSetting* OutputSetting, const FString& StartFrame, const FString& EndFrame, const FString& Segment)
@@ -179,13 +193,31 @@ void UNorvoMoviePipelineInProcessExecutor::OnExecutorFinishedImpl()
 	}
 	SendJobDoneStatus();
 	SendOutputComplete();
-	Super::OnExecutorFinishedImpl();
+	AfterFinalEventsLeft([this]() { Super::OnExecutorFinishedImpl(); });
 }
 
 void UNorvoMoviePipelineInProcessExecutor::OnExecutorErroredImpl(UMoviePipeline* ErroredPipeline, bool bFatal, FText ErrorReason)
 {
 	SendJobFailStatus();
-	Super::OnExecutorErroredImpl(ErroredPipeline, bFatal, ErrorReason);
+	TWeakObjectPtr<UMoviePipeline> WeakPipeline(ErroredPipeline);
+	AfterFinalEventsLeft([this, WeakPipeline, bFatal, ErrorReason]() { Super::OnExecutorErroredImpl(WeakPipeline.Get(), bFatal, ErrorReason); });
+}
+
+void UNorvoMoviePipelineInProcessExecutor::AfterFinalEventsLeft(TFunction<void()> Then)
+{
+	// The events leave from the headless sender's thread, and a render process ends as soon as the engine hears that
+	// the render is over; its sender then stops with whatever it had not sent yet. The engine hears it once the
+	// sender has had its moment.
+	const double Start = FPlatformTime::Seconds();
+	FTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateWeakLambda(this, [Start, Then](float)
+	{
+		if (FPlatformTime::Seconds() - Start < FinalEventsGraceSeconds)
+		{
+			return true;
+		}
+		Then();
+		return false;
+	}));
 }
 
 UNorvoMoviePipelineExecutorJob* UNorvoMoviePipelineInProcessExecutor::GetActiveJob()

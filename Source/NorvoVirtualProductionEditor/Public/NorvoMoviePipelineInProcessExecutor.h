@@ -57,6 +57,10 @@ protected:
 private:
 	void OnMapLoadFinished(UWorld* NewWorld);
 	void PrepareMapForRender(UWorld* World);
+	/** Runs Then once the status events just sent have had time to leave the process. */
+	void AfterFinalEventsLeft(TFunction<void()> Then);
+	/** Ends the executor as failed when Start refused the render. */
+	void EndRefusedRender(const TCHAR* Reason);
 	/** Applies the segment options to the job's output setting; false (logged) when the render must not start. */
 	bool ApplySegmentOptions(const UMoviePipelineExecutorJob* InJob, class UMoviePipelineOutputSetting* OutputSetting, const FString& StartFrame, const FString& EndFrame, const FString& Segment);
 
