@@ -92,6 +92,14 @@ namespace
 			return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
 		}
 
+		void Signal(int Number) const
+		{
+			if (Pid > 0)
+			{
+				kill(Pid, Number);
+			}
+		}
+
 	private:
 		pid_t Pid = -1;
 	};
@@ -134,12 +142,15 @@ namespace
 
 TEST_F(FRenderNodeEndToEndTest, TheStagesTakeIsRenderedByANodeStartedWithTheJobsCommandLine)
 {
-	// The stage records a take of its camera; the stop makes the job.
+	// The stage records a take of its camera; the stop makes the job, and the stage stops once the job's preview is in.
 	{
+		const fs::path StageOutput = fs::path(Temp.Path()) / "stage.txt";
 		FHost Stage({ProjectFile().string(), "-ExecCmds=ke Default__NorvoEditorFunctionLibrary NorvoResetTakeRecorder, "
-			"StandIn.AfterFrames 30 ke Default__NorvoFunctionLibrary StartNorvoRecorder, StandIn.AfterFrames 55 ke Default__NorvoFunctionLibrary StopNorvoRecorder, "
-			"StandIn.AfterFrames 150 exit"}, fs::path(Temp.Path()) / "stage.txt");
-		ASSERT_EQ(Stage.WaitForExit(120.0), 0) << ReadText(fs::path(Temp.Path()) / "stage.txt");
+			"StandIn.AfterFrames 30 ke Default__NorvoFunctionLibrary StartNorvoRecorder, StandIn.AfterFrames 40 ke Default__NorvoFunctionLibrary StopNorvoRecorder"}, StageOutput);
+		ASSERT_TRUE(Service.waitForRequests("create_job", 1, 40000)) << ReadText(StageOutput);
+		ASSERT_TRUE(Service.waitForRequests("upload_preview", 1, 20000)) << ReadText(StageOutput);
+		Stage.Signal(SIGTERM);
+		EXPECT_EQ(Stage.WaitForExit(20.0), 0) << ReadText(StageOutput);
 	}
 	const fs::path Manifest = Project / "Saved" / "MovieRenderPipeline" / "QueueManifest.utxt";
 	const fs::path Metadata = Project / "Plugins" / "NorvoTessaly" / "Content" / "MovieRenderQueue" / "metadata.json";
@@ -158,7 +169,7 @@ TEST_F(FRenderNodeEndToEndTest, TheStagesTakeIsRenderedByANodeStartedWithTheJobs
 	}
 	const fs::path NodeOutput = fs::path(Temp.Path()) / "node.txt";
 	FHost Node(Arguments, NodeOutput);
-	ASSERT_EQ(Node.WaitForExit(150.0), 0) << ReadText(NodeOutput);
+	ASSERT_EQ(Node.WaitForExit(40.0), 0) << ReadText(NodeOutput);
 
 	// The frames written, and what the listener heard: progress, done, then the files by name.
 	std::vector<std::string> Frames;
@@ -170,8 +181,8 @@ TEST_F(FRenderNodeEndToEndTest, TheStagesTakeIsRenderedByANodeStartedWithTheJobs
 		}
 	}
 	std::sort(Frames.begin(), Frames.end());
-	ASSERT_GE(Frames.size(), 10u) << ReadText(NodeOutput);
-	const std::vector<std::string> Datagrams = Controller.ReceiveUntil("OutputComplete", 10.0);
+	ASSERT_GE(Frames.size(), 5u) << ReadText(NodeOutput);
+	const std::vector<std::string> Datagrams = Controller.ReceiveUntil("OutputComplete", 5.0);
 	ASSERT_GE(Datagrams.size(), 3u);
 	for (size_t Index = 0; Index + 2 < Datagrams.size(); ++Index)
 	{
@@ -189,8 +200,31 @@ TEST_F(FRenderNodeEndToEndTest, TheStagesTakeIsRenderedByANodeStartedWithTheJobs
 	const fs::path FailedOutput = fs::path(Temp.Path()) / "refused.txt";
 	Arguments.push_back("-NorvoStartFrame=12x");
 	FHost Refused(Arguments, FailedOutput);
-	EXPECT_EQ(Refused.WaitForExit(60.0), 1) << ReadText(FailedOutput);
+	EXPECT_EQ(Refused.WaitForExit(15.0), 1) << ReadText(FailedOutput);
 	EXPECT_NE(ReadText(FailedOutput).find("Error: -NorvoStartFrame=12x is not a whole number"), std::string::npos);
 	std::string Extra;
 	EXPECT_FALSE(Controller.Receive(Extra, 0.5)) << "a refused render sends nothing: " << Extra;
+}
+
+TEST_F(FRenderNodeEndToEndTest, ANodeWhoseManifestOrExecutorCannotBeFoundEndsAsFailed)
+{
+	struct FCase
+	{
+		std::string Manifest;
+		std::string Executor;
+		const char* Error;
+	};
+	const FCase Cases[] = {
+		{(Project / "Saved" / "Missing.utxt").string(), ExecutorClass, "could not be loaded; nothing is rendered"},
+		{(Project / "Config" / "DefaultGame.ini").string(), ExecutorClass, "could not be loaded; nothing is rendered"},
+		{(Project / "Config" / "DefaultGame.ini").string(), "-MoviePipelineLocalExecutorClass=/Script/NoSuchModule.NoSuchExecutor", "could not be found; nothing is rendered"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Manifest + " " + Case.Executor);
+		const fs::path Output = fs::path(Temp.Path()) / "node.txt";
+		FHost Node({ProjectFile().string(), "-game", "-MoviePipelineConfig=" + Case.Manifest, Case.Executor}, Output);
+		EXPECT_EQ(Node.WaitForExit(30.0), 1) << ReadText(Output);
+		EXPECT_NE(ReadText(Output).find(Case.Error), std::string::npos) << ReadText(Output);
+	}
 }

@@ -148,6 +148,8 @@ TEST_F(FRenderNodeTest, RendersTheSegmentWithoutTheRigAndReportsProgressDoneAndT
 	const std::vector<std::string> Datagrams = Controller.ReceiveUntil("OutputComplete");
 	ASSERT_GE(Datagrams.size(), 3u);
 	const std::regex Progress("\\{\"event\":\"JobStatus\",\"data\":\\{(\"time_elapsed\":\\d+,)?\"progress\":(\\d+),\"time_remaining\":\\d+,\"status\":\"P\"\\}\\}");
+	// The first tick comes while the map settles: no pipeline has started, so there is no elapsed time to tell.
+	EXPECT_EQ(Datagrams[0], "{\"event\":\"JobStatus\",\"data\":{\"progress\":0,\"time_remaining\":0,\"status\":\"P\"}}");
 	int LastProgress = 0;
 	bool bSawPartialProgress = false;
 	for (size_t Index = 0; Index + 2 < Datagrams.size(); ++Index)
