@@ -53,6 +53,8 @@ struct ENGINE_API FWorldContext
 	FString TravelURL;
 	/** How the pending travel's URL is read (ETravelType). */
 	uint8 TravelType = 0;
+	/** The game instance playing this context (games and play-in-editor sessions); null for the editor's world. */
+	class UGameInstance* OwningGameInstance = nullptr;
 
 	UWorld* World() const { return ThisCurrentWorld; }
 	void SetCurrentWorld(UWorld* World);
