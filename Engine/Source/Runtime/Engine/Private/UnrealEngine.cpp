@@ -533,6 +533,11 @@ void UEngine::TickWorldTravel(FWorldContext& WorldContext, float DeltaSeconds)
 		NewWorld = UWorld::CreateWorld(EWorldType::Game, false);
 	}
 	WorldContext.SetCurrentWorld(NewWorld);
+	// The game instance outlives travel: the new map plays in the same game.
+	if (WorldContext.OwningGameInstance)
+	{
+		NewWorld->SetGameInstance(WorldContext.OwningGameInstance);
+	}
 	WorldContext.TravelURL = NewWorld->GetOutermost()->GetName();
 	WorldAdded(NewWorld);
 	NewWorld->SetGameMode();
