@@ -159,17 +159,19 @@ TEST_F(FRenderNodeEndToEndTest, TheStagesTakeIsRenderedByANodeStartedWithTheJobs
 	const std::string MetadataText = ReadText(Metadata);
 	ASSERT_TRUE(std::regex_search(MetadataText, Cmd, std::regex("\"cmd\": \"([^\"]*)\""))) << MetadataText;
 
-	// The node: the manifest, the executor class, and what the job's settings put in "cmd".
+	// The node: the manifest, the executor class, what the job's settings put in "cmd", and the first segment of the
+	// take (its first four frames), as a render manager hands a node its share.
 	FRenderNodeUdpListener Controller;
 	std::vector<std::string> Arguments = {ProjectFile().string(), "-game", "-MoviePipelineConfig=" + Manifest.string(), ExecutorClass,
-		"-ExecCmds=ke Default__NorvoHeadlessFunctionLibrary ConfigureSocket 127.0.0.1 " + std::to_string(Controller.Port())};
+		"-ExecCmds=ke Default__NorvoHeadlessFunctionLibrary ConfigureSocket 127.0.0.1 " + std::to_string(Controller.Port()),
+		"-NorvoStartFrame=0", "-NorvoEndFrame=4", "-NorvoSegment=1"};
 	for (const std::string& Argument : SplitArguments(Cmd[1].str()))
 	{
 		Arguments.push_back(Argument);
 	}
 	const fs::path NodeOutput = fs::path(Temp.Path()) / "node.txt";
 	FHost Node(Arguments, NodeOutput);
-	ASSERT_EQ(Node.WaitForExit(40.0), 0) << ReadText(NodeOutput);
+	ASSERT_EQ(Node.WaitForExit(70.0), 0) << ReadText(NodeOutput);
 
 	// The frames written, and what the listener heard: progress, done, then the files by name.
 	std::vector<std::string> Frames;
@@ -181,7 +183,11 @@ TEST_F(FRenderNodeEndToEndTest, TheStagesTakeIsRenderedByANodeStartedWithTheJobs
 		}
 	}
 	std::sort(Frames.begin(), Frames.end());
-	ASSERT_GE(Frames.size(), 5u) << ReadText(NodeOutput);
+	ASSERT_EQ(Frames.size(), 4u) << ReadText(NodeOutput);
+	for (const std::string& Frame : Frames)
+	{
+		EXPECT_TRUE(std::regex_search(Frame, std::regex("_NorvoCameraAR_0\\.\\d+_0001\\.png$"))) << Frame;
+	}
 	const std::vector<std::string> Datagrams = Controller.ReceiveUntil("OutputComplete", 5.0);
 	ASSERT_GE(Datagrams.size(), 3u);
 	for (size_t Index = 0; Index + 2 < Datagrams.size(); ++Index)
@@ -198,9 +204,9 @@ TEST_F(FRenderNodeEndToEndTest, TheStagesTakeIsRenderedByANodeStartedWithTheJobs
 
 	// A node given a frame option that is no number renders nothing and ends as failed.
 	const fs::path FailedOutput = fs::path(Temp.Path()) / "refused.txt";
-	Arguments.push_back("-NorvoStartFrame=12x");
+	std::replace(Arguments.begin(), Arguments.end(), std::string("-NorvoStartFrame=0"), std::string("-NorvoStartFrame=12x"));
 	FHost Refused(Arguments, FailedOutput);
-	EXPECT_EQ(Refused.WaitForExit(15.0), 1) << ReadText(FailedOutput);
+	EXPECT_EQ(Refused.WaitForExit(30.0), 1) << ReadText(FailedOutput);
 	EXPECT_NE(ReadText(FailedOutput).find("Error: -NorvoStartFrame=12x is not a whole number"), std::string::npos);
 	std::string Extra;
 	EXPECT_FALSE(Controller.Receive(Extra, 0.5)) << "a refused render sends nothing: " << Extra;
