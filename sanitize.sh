@@ -71,7 +71,9 @@ run_thread()
 	norvo_sanitized_build "$FOLDER" "thread"
 	local LABELS
 	LABELS="^($(IFS='|'; echo "${THREADED_SUITES[*]}"))\$"
-	(cd "$FOLDER" && ctest -j "$(nproc)" --output-on-failure --timeout 900 -L "$LABELS" "$@")
+	# Half the cores: an engine under ThreadSanitizer needs several times the memory and time it needs otherwise.
+	local JOBS=$(( $(nproc) / 2 ))
+	(cd "$FOLDER" && ctest -j "$(( JOBS > 0 ? JOBS : 1 ))" --output-on-failure --timeout 900 -L "$LABELS" "$@")
 }
 
 case "$KIND" in

@@ -139,8 +139,13 @@ function(norvo_add_test NAME)
 	set_target_properties(${NAME} PROPERTIES
 		RUNTIME_OUTPUT_DIRECTORY "${NORVO_TEST_BIN}"
 		BUILD_RPATH "${NORVO_ENGINE_BIN};${NORVO_PLUGIN_BIN}")
-	gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-		PROPERTIES TIMEOUT 120 LABELS ${NAME})
+	# A sanitized engine runs several times slower; its tests get the longer bound the sanitizer run asks for.
+	set(T_TIMEOUT 120)
+	if(NOT NORVO_SANITIZERS STREQUAL "")
+		set(T_TIMEOUT 900)
+	endif()
+	gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300
+		PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS ${NAME})
 	norvo_use_precompiled_headers(${NAME})
 endfunction()
 

@@ -44,6 +44,7 @@ public class NorvoVirtualProductionEditor : ModuleRules
 			"MediaAssets",
 			"MediaUtils",
 			"MovieScene",
+			"MovieSceneCapture",
 			"MovieSceneCaptureDialog",
 			"MovieSceneTracks",
 			"NorvoAuth",

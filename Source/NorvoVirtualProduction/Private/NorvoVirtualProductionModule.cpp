@@ -69,6 +69,11 @@ void FNorvoVirtualProduction::StartupModule()
 {
 	EndFrameHandle = FCoreDelegates::OnEndFrame.AddStatic(&FNorvoVirtualProduction::CopyTimecodeForServer);
 
+	// Modules shut down in the reverse order of their loading. The multi-engine server's thread asks the socket
+	// subsystem for this engine's address until this module stops it, so the sockets module must be loaded first and
+	// so outlive this one, not be loaded on the server's first use and shut down underneath it.
+	FModuleManager::Get().LoadModule(TEXT("Sockets"));
+
 	if (!LoadApiLibrary())
 	{
 		return;

@@ -1,6 +1,10 @@
 #include "NorvoVirtualProductionEditorModule.h"
 
+#include "AjaCustomTimeStep.h"
+#include "AjaDeviceProvider.h"
 #include "AssetToolsModule.h"
+#include "BlackmagicCustomTimeStep.h"
+#include "BlackmagicDeviceProvider.h"
 #include "Engine/TextureRenderTarget2D.h"
 #include "FileHelpers.h"
 #include "IAssetTools.h"
@@ -49,6 +53,32 @@ UObject* FNorvoVirtualProductionEditorModule::CreateStreamMediaSource(const FStr
 	if (!Created)
 	{
 		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("Could not duplicate stream media source for %s"), *Name);
+		return nullptr;
+	}
+	SaveAsset(Created, Name);
+	return Created;
+}
+
+UObject* FNorvoVirtualProductionEditorModule::CreateCustomTimeStep(const FString& Name, const FString& PackagePath, const FName& DeviceProtocol)
+{
+	UClass* TimeStepClass = nullptr;
+	if (DeviceProtocol == FBlackmagicDeviceProvider::GetProtocolName())
+	{
+		TimeStepClass = UBlackmagicCustomTimeStep::StaticClass();
+	}
+	else if (DeviceProtocol == FAjaDeviceProvider::GetProtocolName())
+	{
+		TimeStepClass = UAjaCustomTimeStep::StaticClass();
+	}
+	else
+	{
+		return nullptr;
+	}
+	IAssetTools& AssetTools = FModuleManager::LoadModuleChecked<FAssetToolsModule>("AssetTools").Get();
+	UObject* Created = AssetTools.CreateAsset(Name, PackagePath, TimeStepClass, nullptr);
+	if (!Created)
+	{
+		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("Could not create CustomTimeStep for %s"), *Name);
 		return nullptr;
 	}
 	SaveAsset(Created, Name);

@@ -1,6 +1,80 @@
 #include "NorvoEditorFunctionLibrary.h"
 
+#include "Engine/Engine.h"
+#include "HAL/PlatformFileManager.h"
 #include "INorvoVirtualProductionEditor.h"
+#include "MovieSceneCapture.h"
+#include "NorvoRenderManager.h"
+#include "NorvoTabRegistry.h"
+#include "NorvoVirtualProductionEditorModule.h"
+#include "UObject/Package.h"
+
+namespace
+{
+	/**
+	 * Orders two texts by their 16-bit code units, unsigned and with case, a prefix first: the order of the texts'
+	 * bytes on every platform, not the locale's and not the case-blind order FString's operators use.
+	 */
+	int32 CompareCodeUnits(const FString& A, const FString& B)
+	{
+		const int32 Shared = FMath::Min(A.Len(), B.Len());
+		for (int32 Index = 0; Index < Shared; ++Index)
+		{
+			const uint16 UnitA = static_cast<uint16>(A[Index]);
+			const uint16 UnitB = static_cast<uint16>(B[Index]);
+			if (UnitA != UnitB)
+			{
+				return UnitA < UnitB ? -1 : 1;
+			}
+		}
+		return A.Len() == B.Len() ? 0 : (A.Len() < B.Len() ? -1 : 1);
+	}
+}
+
+void UNorvoEditorFunctionLibrary::AddTakeToEditorMoviePipelineRenderQueue(ULevelSequence* InTake)
+{
+}
+
+bool UNorvoEditorFunctionLibrary::CreateDirectory(const FString DirectoryPath)
+{
+	return FPlatformFileManager::Get().GetPlatformFile().CreateDirectory(*DirectoryPath);
+}
+
+UMovieSceneCapture* UNorvoEditorFunctionLibrary::GetCaptureSettings()
+{
+	return NewObject<UMovieSceneCapture>(GetTransientPackage());
+}
+
+UFbxExportOption* UNorvoEditorFunctionLibrary::GetFbxOptions(const EFbxExportCompatibility ExportCompatibility)
+{
+	UFbxExportOption* Options = NewObject<UFbxExportOption>(GetTransientPackage());
+	if (!Options)
+	{
+		return nullptr;
+	}
+	Options->FbxExportCompatibility = ExportCompatibility;
+	Options->bASCII = false;
+	Options->bForceFrontXAxis = false;
+	Options->VertexColor = true;
+	Options->LevelOfDetail = true;
+	Options->Collision = true;
+	Options->bExportMorphTargets = true;
+	Options->bExportPreviewMesh = true;
+	Options->MapSkeletalMotionToRoot = false;
+	Options->bExportLocalTime = true;
+	UE_LOG(LogNorvoVirtualProductionEditor, Log, TEXT("%s"), *Options->GetFullName());
+	return Options;
+}
+
+FString UNorvoEditorFunctionLibrary::GetRenderManagerAddress()
+{
+	return INorvoVirtualProductionEditor::Get().GetRenderManagerAddress();
+}
+
+bool UNorvoEditorFunctionLibrary::HasValidWorld(UObject* WorldContextObject)
+{
+	return GEngine && GEngine->GetWorldFromContextObject(WorldContextObject, EGetWorldErrorMode::LogAndReturnNull) != nullptr;
+}
 
 bool UNorvoEditorFunctionLibrary::IsInPlayInEditor()
 {
@@ -12,7 +86,41 @@ void UNorvoEditorFunctionLibrary::NorvoResetTakeRecorder()
 	INorvoVirtualProductionEditor::Get().ResetTakeRecorder();
 }
 
-FString UNorvoEditorFunctionLibrary::GetRenderManagerAddress()
+bool UNorvoEditorFunctionLibrary::OpenKynmarView()
 {
-	return INorvoVirtualProductionEditor::Get().GetRenderManagerAddress();
+	return FNorvoTabRegistry::Get().OpenTab(TEXT("NorvoKynmarView"));
+}
+
+// The message is always an argument: a widget's text that holds "%s" must not become the format.
+void UNorvoEditorFunctionLibrary::PrintToOutputLog(FString Message)
+{
+	UE_LOG(LogNorvoVirtualProductionEditor, Log, TEXT("%s"), *Message);
+}
+
+void UNorvoEditorFunctionLibrary::PrintWarningToOutputLog(FString Message)
+{
+	UE_LOG(LogNorvoVirtualProductionEditor, Warning, TEXT("%s"), *Message);
+}
+
+void UNorvoEditorFunctionLibrary::PrintErrorToOutputLog(FString Message)
+{
+	UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("%s"), *Message);
+}
+
+void UNorvoEditorFunctionLibrary::RenderManagerSetup()
+{
+	if (UNorvoRenderManager* RenderManager = UNorvoRenderManager::Get())
+	{
+		RenderManager->ConvertAuthToken();
+	}
+}
+
+bool UNorvoEditorFunctionLibrary::SGreaterThan(FString StringA, FString StringB)
+{
+	return CompareCodeUnits(StringA, StringB) > 0;
+}
+
+bool UNorvoEditorFunctionLibrary::SLessThan(FString StringA, FString StringB)
+{
+	return CompareCodeUnits(StringA, StringB) < 0;
 }

@@ -15,6 +15,7 @@
 #include "NorvoTabRegistry.h"
 #include "NorvoVirtualProductionEditorStyle.h"
 #include "NorvoMediaEditorSubsystem.h"
+#include "NorvoVPEditorSubsystem.h"
 #include "LevelSequence.h"
 #include "NorvoRenderManager.h"
 #include "NorvoVirtualProductionSettings.h"
@@ -205,6 +206,12 @@ UMediaTexture* FNorvoVirtualProductionEditorModule::GetMediaTexture(ENorvoMediaI
 {
 	const UNorvoMediaEditorSubsystem* Media = UNorvoMediaEditorSubsystem::Get();
 	return Media && Media->GetHasInput(Signal) ? Media->GetMediaTexture(Signal) : nullptr;
+}
+
+bool FNorvoVirtualProductionEditorModule::HasViewportLayoutEntity(ENorvoMediaIOSignal Signal)
+{
+	const UNorvoVPEditorSubsystem* Viewports = UNorvoVPEditorSubsystem::Get();
+	return Viewports && Viewports->HasViewportLayoutEntity(Signal);
 }
 
 IMPLEMENT_MODULE(FNorvoVirtualProductionEditorModule, NorvoVirtualProductionEditor)

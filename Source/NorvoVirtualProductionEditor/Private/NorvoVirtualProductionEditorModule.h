@@ -41,6 +41,8 @@ public:
 	virtual bool GetMediaStates(bool& FillPlaying, bool& KeyPlaying, bool& FillCapturing, bool& KeyCapturing) override;
 	virtual UMediaSource* GetMediaSource(ENorvoMediaIOSignal Signal) override;
 	virtual UMediaTexture* GetMediaTexture(ENorvoMediaIOSignal Signal) override;
+	/** Whether the signal's output viewport is registered; false without the VP editor subsystem. */
+	virtual bool HasViewportLayoutEntity(ENorvoMediaIOSignal Signal) override;
 
 	// Hooks of the runtime's first tick and of take saving
 	virtual void InitLevelSequenceFrameRate() override;
@@ -83,6 +85,8 @@ public:
 	virtual void SaveAsset(UObject* Asset, const FString& Name) override;
 	virtual UObject* CreateStreamMediaSource(const FString& Name, const FString& PackagePath) override;
 	virtual UObject* CreateErosionRenderTarget(const FString& Name, const FString& PackagePath) override;
+	/** A new genlock custom time step asset of the card vendor named by its media protocol (the device provider's protocol name). */
+	virtual UObject* CreateCustomTimeStep(const FString& Name, const FString& PackagePath, const FName& DeviceProtocol) override;
 	/** Loads a map file of the project's "StarterContent/Maps" folder; a name that is no plain file name is refused. */
 	virtual bool LoadLevel(const FString& Map) override;
 

@@ -1,0 +1,204 @@
+#include "CoreMinimal.h"
+#include "Engine/World.h"
+#include "Exporters/FbxExportOption.h"
+#include "GameFramework/Actor.h"
+#include "HAL/FileManager.h"
+#include "LogCapture.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "MovieSceneCapture.h"
+#include "NorvoCameraSettingsBlueprintFunctionLibrary.h"
+#include "NorvoEditorFunctionLibrary.h"
+#include "NorvoTestProject.h"
+#include "NorvoVirtualProductionSettings.h"
+#include "RenderManagerTestSupport.h"
+#include "TestTempDirectory.h"
+#include "UObject/Package.h"
+#include <gtest/gtest.h>
+#include <limits>
+
+// Texts the panels show and string comparisons need no engine running.
+
+TEST(EditorFunctionLibrary, StringsCompareByTheirUnitsWithCaseAndPrefixFirst)
+{
+	struct FCase
+	{
+		FString A;
+		FString B;
+		bool bGreater;
+		bool bLess;
+	};
+	const FCase Cases[] = {
+		{TEXT("b"), TEXT("B"), true, false},  // lower case after upper case, unlike FString's case-blind operators
+		{TEXT("a"), TEXT("B"), true, false},
+		{TEXT("abc"), TEXT("abcd"), false, true},  // a prefix sorts first
+		{TEXT("abd"), TEXT("abcd"), true, false},  // the first difference decides, not the length
+		{TEXT("same"), TEXT("same"), false, false},
+		{TEXT(""), TEXT(""), false, false},
+		{TEXT(""), TEXT("a"), false, true},
+		{FString(TEXT("\u00E9")), TEXT("z"), true, false},  // beyond ASCII
+		{FString(TEXT("\uFFFD")), TEXT("a"), true, false},  // units above 0x7FFF count as unsigned
+	};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_EQ(UNorvoEditorFunctionLibrary::SGreaterThan(Case.A, Case.B), Case.bGreater) << TCHAR_TO_UTF8(*Case.A) << " > " << TCHAR_TO_UTF8(*Case.B);
+		EXPECT_EQ(UNorvoEditorFunctionLibrary::SLessThan(Case.A, Case.B), Case.bLess) << TCHAR_TO_UTF8(*Case.A) << " < " << TCHAR_TO_UTF8(*Case.B);
+	}
+}
+
+TEST(CameraSettingsTexts, EachValueReadsAsThePanelShowsIt)
+{
+	struct FTintCase
+	{
+		float Tint;
+		bool bDecimal;
+		const TCHAR* Expected;
+	};
+	const FTintCase TintCases[] = {
+		{1.26f, true, TEXT("+1.3")},
+		{-0.04f, true, TEXT("-0.0")},
+		{0.f, true, TEXT("+0.0")},
+		{7.9f, false, TEXT("07")},
+		{-3.2f, false, TEXT("-3")},
+		{123.f, false, TEXT("123")},
+		// What no camera sends still gives a text rather than an undefined conversion.
+		{std::numeric_limits<float>::quiet_NaN(), false, TEXT("00")},
+		{1e20f, false, TEXT("2147483647")},
+	};
+	for (const FTintCase& Case : TintCases)
+	{
+		EXPECT_EQ(UNorvoCameraSettingsBlueprintFunctionLibrary::TintText(Case.Tint, Case.bDecimal).ToString(), Case.Expected) << Case.Tint << " " << Case.bDecimal;
+	}
+
+	struct FRateCase
+	{
+		float Rate;
+		bool bProgressive;
+		const TCHAR* Expected;
+	};
+	const FRateCase RateCases[] = {{29.97f, false, TEXT("@29i")}, {25.f, true, TEXT("@25p")}, {59.94f, true, TEXT("@59p")}};
+	for (const FRateCase& Case : RateCases)
+	{
+		FNorvoCameraSettingsProjectFrameRate Rate;
+		Rate.FrameRate = Case.Rate;
+		Rate.IsProgressive = Case.bProgressive;
+		EXPECT_EQ(UNorvoCameraSettingsBlueprintFunctionLibrary::ToText(Rate).ToString(), Case.Expected);
+	}
+
+	struct FIdCase
+	{
+		int32 Id;
+		bool bAsLetter;
+		const TCHAR* Expected;
+	};
+	const FIdCase IdCases[] = {{0, true, TEXT("A")}, {25, true, TEXT("Z")}, {65, false, TEXT("A")}, {49, false, TEXT("1")}};
+	for (const FIdCase& Case : IdCases)
+	{
+		EXPECT_EQ(UNorvoCameraSettingsBlueprintFunctionLibrary::CameraIdString(Case.Id, Case.bAsLetter), Case.Expected) << Case.Id;
+	}
+
+	EXPECT_EQ(UNorvoCameraSettingsBlueprintFunctionLibrary::CCText(5600).ToString(), TEXT("5600")) << "no grouping separator";
+	EXPECT_EQ(UNorvoCameraSettingsBlueprintFunctionLibrary::CCText(-150).ToString(), TEXT("-150"));
+	EXPECT_EQ(UNorvoCameraSettingsBlueprintFunctionLibrary::CCText(0).ToString(), TEXT("0"));
+}
+
+TEST(EditorFunctionLibrary, CreatesOneDirectoryLevelAnywhereAndSaysWhenItCannot)
+{
+	FTestTempDirectory Temp;
+	const FString Root = UTF8_TO_TCHAR(Temp.Path().c_str());
+	const FString Child = Root / TEXT("Exports");
+	EXPECT_TRUE(UNorvoEditorFunctionLibrary::CreateDirectory(Child));
+	EXPECT_TRUE(IFileManager::Get().DirectoryExists(*Child));
+
+	const FString Deep = Root / TEXT("Missing/Exports");
+	EXPECT_FALSE(UNorvoEditorFunctionLibrary::CreateDirectory(Deep)) << "the parent must exist";
+	EXPECT_FALSE(IFileManager::Get().DirectoryExists(*(Root / TEXT("Missing"))));
+
+	const FString File = Root / TEXT("file.txt");
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("x"), *File));
+	EXPECT_FALSE(UNorvoEditorFunctionLibrary::CreateDirectory(File / TEXT("Below"))) << "a file is no parent";
+}
+
+namespace
+{
+	using FEditorFunctionLibraryInEditor = FNorvoEngineTest;
+}
+
+TEST_F(FEditorFunctionLibraryInEditor, PrintsTheMessageLiterallyAtItsVerbosity)
+{
+	struct FCase
+	{
+		void (*Print)(FString);
+		ELogVerbosity::Type Verbosity;
+	};
+	const FCase Cases[] = {
+		{&UNorvoEditorFunctionLibrary::PrintToOutputLog, ELogVerbosity::Log},
+		{&UNorvoEditorFunctionLibrary::PrintWarningToOutputLog, ELogVerbosity::Warning},
+		{&UNorvoEditorFunctionLibrary::PrintErrorToOutputLog, ELogVerbosity::Error},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FLogCapture Log;
+		Case.Print(TEXT("50% done: %s%d %n"));
+		const TArray<FCapturedLogLine> Lines = Log.GetLines();
+		ASSERT_EQ(Lines.Num(), 1) << TCHAR_TO_UTF8(*Log.Dump());
+		EXPECT_EQ(Lines[0].Text, TEXT("50% done: %s%d %n"));
+		EXPECT_EQ(Lines[0].Category, FName(TEXT("LogNorvoVirtualProductionEditor")));
+		EXPECT_EQ(Lines[0].Verbosity, Case.Verbosity);
+	}
+}
+
+TEST_F(FEditorFunctionLibraryInEditor, FbxOptionsCarryTheCompatibilityAndTheExportSwitches)
+{
+	for (const EFbxExportCompatibility Compatibility : {FBX_2011, FBX_2019})
+	{
+		FLogCapture Log;
+		UFbxExportOption* Options = UNorvoEditorFunctionLibrary::GetFbxOptions(Compatibility);
+		ASSERT_NE(Options, nullptr);
+		EXPECT_EQ(Options->GetOutermost(), GetTransientPackage());
+		EXPECT_EQ(Options->FbxExportCompatibility.GetValue(), Compatibility);
+		// In the exporter's declaration order: text output and the X front axis off, the rest on but the eighth.
+		const bool Switches[] = {Options->bASCII, Options->bForceFrontXAxis, Options->VertexColor, Options->LevelOfDetail, Options->Collision,
+			Options->bExportMorphTargets, Options->bExportPreviewMesh, Options->MapSkeletalMotionToRoot, Options->bExportLocalTime};
+		const bool Expected[] = {false, false, true, true, true, true, true, false, true};
+		for (int32 Index = 0; Index < 9; ++Index)
+		{
+			EXPECT_EQ(Switches[Index], Expected[Index]) << "switch " << Index + 1;
+		}
+		EXPECT_TRUE(Log.Contains(Options->GetFullName(), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Log));
+	}
+	EXPECT_NE(UNorvoEditorFunctionLibrary::GetFbxOptions(FBX_2013), UNorvoEditorFunctionLibrary::GetFbxOptions(FBX_2013)) << "a new object per call";
+}
+
+TEST_F(FEditorFunctionLibraryInEditor, CaptureSettingsAndWorldChecks)
+{
+	UMovieSceneCapture* Capture = UNorvoEditorFunctionLibrary::GetCaptureSettings();
+	ASSERT_NE(Capture, nullptr);
+	EXPECT_EQ(Capture->GetClass(), UMovieSceneCapture::StaticClass());
+	EXPECT_EQ(Capture->GetOutermost(), GetTransientPackage());
+	EXPECT_NE(UNorvoEditorFunctionLibrary::GetCaptureSettings(), Capture);
+
+	AActor* Actor = Engine.GetEditorWorld()->SpawnActor<AActor>(FVector::ZeroVector, FRotator::ZeroRotator);
+	EXPECT_TRUE(UNorvoEditorFunctionLibrary::HasValidWorld(Actor));
+	FLogCapture Log;
+	EXPECT_FALSE(UNorvoEditorFunctionLibrary::HasValidWorld(Capture)) << "an object outside any world";
+	EXPECT_FALSE(UNorvoEditorFunctionLibrary::HasValidWorld(nullptr));
+}
+
+namespace
+{
+	class EditorFunctionLibraryRenderManager : public FRenderManagerTest
+	{
+	};
+}
+
+TEST_F(EditorFunctionLibraryRenderManager, SetupConvertsTheTokenAgainAndTheAddressIsTheSettingsOne)
+{
+	ASSERT_TRUE(Stage.WaitForProject()) << ToUtf8(Stage.Log.Dump());
+	EXPECT_EQ(UNorvoEditorFunctionLibrary::GetRenderManagerAddress(), GetDefault<UNorvoVirtualProductionSettings>()->ManagerAddress);
+
+	UNorvoEditorFunctionLibrary::RenderManagerSetup();
+	EXPECT_FALSE(Stage.Manager()->IsTokenValid()) << "invalid until the new conversion answers";
+	ASSERT_TRUE(Stage.RunUntil([this]() { return Stage.Manager()->IsTokenValid() && Stage.Service.requestCount("project") == 2; }));
+	EXPECT_EQ(Stage.Service.requestCount("convert"), 2);
+}
