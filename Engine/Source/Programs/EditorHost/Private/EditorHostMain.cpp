@@ -1,4 +1,5 @@
 #include "CoreMinimal.h"
+#include "HAL/PlatformMisc.h"
 #include "HAL/PlatformTime.h"
 #include "HostLogFile.h"
 #include "Misc/App.h"
@@ -73,7 +74,8 @@ namespace
 
 	int PrintUsage()
 	{
-		std::fprintf(stderr, "Usage: EditorHost <path/to/Project.uproject> [-game] [-Frames=N] [-ExecCmds=\"cmd1,cmd2\"] [-log] [-multihome=127.0.0.2] [-RCWebControlEnable | -RCWebControlDisable]\n");
+		std::fprintf(stderr, "Usage: EditorHost <path/to/Project.uproject> [-game] [-Frames=N] [-ExecCmds=\"cmd1,cmd2\"] [-log] [-multihome=127.0.0.2] [-RCWebControlEnable | -RCWebControlDisable]\n"
+			"       EditorHost <path/to/Project.uproject> -game -MoviePipelineConfig=<queue manifest> [-MoviePipelineLocalExecutorClass=<class path>] [-NorvoStartFrame=N -NorvoEndFrame=N -NorvoSegment=N]\n");
 		return 2;
 	}
 }
@@ -124,7 +126,12 @@ int main(int ArgC, char** ArgV)
 
 	int32 MaxFrames = 0;
 	const bool bFrameLimit = FParse::Value(*CommandLine, TEXT("Frames="), MaxFrames) && MaxFrames > 0;
-	UE_LOG(LogEditorHost, Display, TEXT("Starting %s with project %s"), bFrameLimit ? *FString::Printf(TEXT("for %d frames"), MaxFrames) : TEXT("until stopped"), *ProjectFile);
+	// A render node renders a queue manifest and ends with the render's result. A render is offline work: its frames
+	// run back to back on the fixed step, as the engine's render processes do, not at the pace of real time.
+	FString QueueManifest;
+	const bool bRenderNode = FParse::Value(*CommandLine, TEXT("MoviePipelineConfig="), QueueManifest) && !QueueManifest.IsEmpty();
+	UE_LOG(LogEditorHost, Display, TEXT("Starting %s with project %s"), bRenderNode ? TEXT("as a render node") : bFrameLimit ? *FString::Printf(TEXT("for %d frames"), MaxFrames) : TEXT("until stopped"), *ProjectFile);
+	const bool bUnpaced = bFrameLimit || bRenderNode;
 
 	int ExitCode = 0;
 	{
@@ -136,7 +143,7 @@ int main(int ArgC, char** ArgV)
 		}
 		else
 		{
-			// With a frame limit frames run back to back; otherwise each frame waits for its time to come.
+			// With a frame limit, or rendering, frames run back to back; otherwise each frame waits for its time to come.
 			double NextFrameTime = FPlatformTime::Seconds();
 			while (!IsEngineExitRequested())
 			{
@@ -156,7 +163,7 @@ int main(int ArgC, char** ArgV)
 					RequestEngineExit(TEXT("Frame limit"));
 					break;
 				}
-				if (!bFrameLimit)
+				if (!bUnpaced)
 				{
 					NextFrameTime += DeltaSeconds;
 					const double Now = FPlatformTime::Seconds();
@@ -173,6 +180,11 @@ int main(int ArgC, char** ArgV)
 			}
 		}
 		EngineLoop.Exit();
+		if (ExitCode == 0)
+		{
+			// What the engine asked to end with (a render node's result).
+			ExitCode = FPlatformMisc::GetRequestedExitStatus();
+		}
 	}
 	UE_LOG(LogEditorHost, Display, TEXT("Exit code %d."), ExitCode);
 	GLog->Flush();

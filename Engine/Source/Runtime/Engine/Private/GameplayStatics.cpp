@@ -154,3 +154,18 @@ float UGameplayStatics::GetWorldDeltaSeconds(const UObject* WorldContextObject)
 	UWorld* World = GetWorldOf(WorldContextObject);
 	return World ? World->GetDeltaSeconds() : 0.f;
 }
+
+void UGameplayStatics::OpenLevel(const UObject* WorldContextObject, FName LevelName, bool bAbsolute, FString Options)
+{
+	UWorld* World = GEngine ? GEngine->GetWorldFromContextObject(WorldContextObject, EGetWorldErrorMode::LogAndReturnNull) : nullptr;
+	if (!World)
+	{
+		return;
+	}
+	FString URL = LevelName.ToString();
+	if (!Options.IsEmpty())
+	{
+		URL += Options.StartsWith(TEXT("?")) ? Options : TEXT("?") + Options;
+	}
+	GEngine->SetClientTravel(World, *URL, bAbsolute ? TRAVEL_Absolute : TRAVEL_Relative);
+}

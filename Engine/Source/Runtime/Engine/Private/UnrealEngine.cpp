@@ -5,6 +5,9 @@
 #include "Engine/TimecodeProvider.h"
 #include "Engine/World.h"
 #include "EngineLogs.h"
+#include "GameFramework/GameModeBase.h"
+#include "StandInPackages.h"
+#include "UObject/Package.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/App.h"
 #include "Misc/Parse.h"
@@ -130,6 +133,14 @@ void UEngine::PreExit()
 
 void UEngine::Tick(float DeltaSeconds, bool bIdleMode)
 {
+	// Travel first, as the engine does before it ticks the worlds: a map asked for last frame plays this one.
+	for (int32 Index = 0; Index < WorldList.Num(); ++Index)
+	{
+		if (WorldList[Index].bStandInTravelPending)
+		{
+			TickWorldTravel(WorldList[Index], DeltaSeconds);
+		}
+	}
 	// A world ticked here may start or end another (a context added or removed): tick the worlds present now.
 	TArray<UWorld*> Worlds;
 	for (const FWorldContext& Context : WorldList)
@@ -481,4 +492,60 @@ void UEngine::TickScreenMessages(float DeltaSeconds)
 			PriorityScreenMessages.RemoveAt(Index);
 		}
 	}
+}
+
+void UEngine::SetClientTravel(UWorld* InWorld, const TCHAR* NextURL, ETravelType InTravelType)
+{
+	FWorldContext* Context = GetWorldContextFromWorld(InWorld);
+	if (!Context)
+	{
+		UE_LOG(LogEngine, Warning, TEXT("SetClientTravel to %s: the world has no context; nothing travels."), NextURL);
+		return;
+	}
+	Context->TravelURL = NextURL;
+	Context->TravelType = (uint8)InTravelType;
+	Context->bStandInTravelPending = true;
+}
+
+void UEngine::TickWorldTravel(FWorldContext& WorldContext, float DeltaSeconds)
+{
+	if (!WorldContext.bStandInTravelPending)
+	{
+		return;
+	}
+	WorldContext.bStandInTravelPending = false;
+	// The URL's options ("?game=...") do not choose the map.
+	FString MapName = WorldContext.TravelURL;
+	MapName.Split(TEXT("?"), &MapName, nullptr);
+	UE_LOG(LogEngine, Log, TEXT("Travelling to %s."), *MapName);
+	FCoreUObjectDelegates::PreLoadMap.Broadcast(MapName);
+
+	if (UWorld* OldWorld = WorldContext.World())
+	{
+		OldWorld->DestroyWorld(true);
+		WorldContext.SetCurrentWorld(nullptr);
+	}
+	FString Error;
+	UWorld* NewWorld = FStandInPackages::LoadMap(MapName, WorldContext.WorldType == EWorldType::None ? EWorldType::Game : WorldContext.WorldType, Error);
+	const bool bLoaded = NewWorld != nullptr;
+	if (!bLoaded)
+	{
+		UE_LOG(LogEngine, Error, TEXT("The map %s could not be opened (%s); a blank map opens instead."), *MapName, *Error);
+		NewWorld = UWorld::CreateWorld(EWorldType::Game, false);
+	}
+	WorldContext.SetCurrentWorld(NewWorld);
+	// The game instance outlives travel: the new map plays in the same game.
+	if (WorldContext.OwningGameInstance)
+	{
+		NewWorld->SetGameInstance(WorldContext.OwningGameInstance);
+	}
+	WorldContext.TravelURL = NewWorld->GetOutermost()->GetName();
+	WorldAdded(NewWorld);
+	NewWorld->SetGameMode();
+	if (AGameModeBase* GameMode = NewWorld->GetAuthGameMode())
+	{
+		GameMode->SpawnPlayerController(ROLE_SimulatedProxy, FString());
+	}
+	NewWorld->BeginPlay();
+	FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(bLoaded ? NewWorld : nullptr);
 }

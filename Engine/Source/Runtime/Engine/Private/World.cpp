@@ -8,6 +8,7 @@
 #include "GameFramework/WorldSettings.h"
 #include "GameMapsSettings.h"
 #include "Misc/PackageName.h"
+#include "TimerManager.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -24,7 +25,13 @@ namespace
 }
 
 UWorld::UWorld()
+	: TimerManager(new FTimerManager())
 {
+}
+
+UWorld::~UWorld()
+{
+	delete TimerManager;
 }
 
 UWorld* UWorld::CreateWorld(const EWorldType::Type InWorldType, bool bInformEngineOfWorld, FName WorldName, UPackage* InWorldPackage, bool bAddToRoot)
@@ -545,6 +552,8 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 			Actor->TickActor(DeltaSeconds, TickType, Actor->PrimaryActorTick);
 		}
 	}
+	// Timers run after the actors, as the engine's do at the end of the world's tick.
+	TimerManager->Tick(DeltaSeconds);
 }
 
 void UWorld::AddStreamingLevel(ULevelStreaming* InLevelStreaming)

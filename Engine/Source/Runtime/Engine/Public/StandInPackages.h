@@ -23,6 +23,8 @@ STANDIN_TEST_HOOK struct ENGINE_API FStandInPackages
 
 	/** Reads the package's file into a new package; null, with the reason in the log, when there is no file or it is unreadable. */
 	static UPackage* LoadPackageFile(const FString& LongPackageName, uint32 LoadFlags = 0);
+	/** Reads a package file outside the content folders (a render's queue manifest) into a new package of that name. */
+	static UPackage* LoadPackageFromFile(const FString& LongPackageName, const FString& Filename, uint32 LoadFlags = 0);
 	/**
 	 * Writes the package's objects (those not transient) to Filename, or to its own file when Filename is empty,
 	 * with each top-level object's asset-registry tags; then the registry scans the file. With SAVE_KeepDirty the

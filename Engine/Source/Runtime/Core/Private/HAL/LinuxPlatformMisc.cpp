@@ -2,6 +2,7 @@
 #include "CoreGlobals.h"
 #include "Containers/StringConv.h"
 #include "Logging/LogMacros.h"
+#include <atomic>
 #include "Misc/Guid.h"
 #include "Misc/OutputDeviceRedirector.h"
 #include <algorithm>
@@ -108,9 +109,20 @@ void FLinuxPlatformMisc::RequestExit(bool Force)
 	RequestExitWithStatus(Force, GIsCriticalError ? 3 : 0);
 }
 
+namespace
+{
+	std::atomic<int32> GRequestedExitStatus {0};
+}
+
+int32 FLinuxPlatformMisc::GetRequestedExitStatus()
+{
+	return GRequestedExitStatus;
+}
+
 void FLinuxPlatformMisc::RequestExitWithStatus(bool Force, uint8 ReturnCode)
 {
 	UE_LOG(LogLinux, Log, TEXT("FPlatformMisc::RequestExit(%s, %d)"), Force ? TEXT("true") : TEXT("false"), (int32)ReturnCode);
+	GRequestedExitStatus = ReturnCode;
 	if (Force)
 	{
 		if (GLog)

@@ -48,6 +48,8 @@ struct CORE_API FLinuxPlatformMisc
 	/** Asks the frame loop to end (RequestEngineExit); with Force, flushes the log and ends the process at once. */
 	static void RequestExit(bool Force);
 	static void RequestExitWithStatus(bool Force, uint8 ReturnCode);
+	/** The status of the last RequestExitWithStatus (0 when none asked): what the process returns when its loop ends. */
+	STANDIN_TEST_HOOK static int32 GetRequestedExitStatus();
 
 	static const TCHAR* GetUBTPlatform() { return TEXT("Linux"); }
 	static const TCHAR* GetPlatformFeaturesModuleName() { return nullptr; }

@@ -9,6 +9,7 @@ class UPackage;
 class UFunction;
 class FObjectInstancingGraph;
 class FReferenceCollector;
+class UWorld;
 
 COREUOBJECT_API DECLARE_LOG_CATEGORY_EXTERN(LogUObjectGlobals, Log, All);
 COREUOBJECT_API DECLARE_LOG_CATEGORY_EXTERN(LogObj, Log, All);
@@ -354,6 +355,8 @@ struct COREUOBJECT_API FCoreUObjectDelegates
 	DECLARE_MULTICAST_DELEGATE_OneParam(FOnPreObjectPropertyChanged, UObject*);
 	DECLARE_MULTICAST_DELEGATE_OneParam(FOnObjectModified, UObject*);
 	DECLARE_MULTICAST_DELEGATE_OneParam(FOnAssetLoaded, UObject*);
+	DECLARE_MULTICAST_DELEGATE_OneParam(FPreLoadMapDelegate, const FString& /*MapName*/);
+	DECLARE_MULTICAST_DELEGATE_OneParam(FPostLoadMapDelegate, UWorld* /*LoadedWorld*/);
 
 	/** After a property changed through the editor's paths (PostEditChangeProperty). */
 	static FOnObjectPropertyChanged OnObjectPropertyChanged;
@@ -361,6 +364,10 @@ struct COREUOBJECT_API FCoreUObjectDelegates
 	/** When Modify is called on an object. */
 	static FOnObjectModified OnObjectModified;
 	static FOnAssetLoaded OnAssetLoaded;
+	/** Before a map is loaded by travel (UEngine::LoadMap). */
+	static FPreLoadMapDelegate PreLoadMap;
+	/** After a map loaded by travel has begun play; the world is null when the load failed. */
+	static FPostLoadMapDelegate PostLoadMapWithWorld;
 
 	static FSimpleMulticastDelegate& GetPreGarbageCollectDelegate();
 	static FSimpleMulticastDelegate& GetPostGarbageCollect();

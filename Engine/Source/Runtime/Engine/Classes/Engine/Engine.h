@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "Containers/IndirectArray.h"
+#include "Engine/EngineBaseTypes.h"
 #include "Engine/EngineTypes.h"
 #include "EngineGlobals.h"
 #include "Math/Color.h"
@@ -52,6 +53,8 @@ struct ENGINE_API FWorldContext
 	bool bIsPrimaryPIEInstance = false;
 	/** The URL of the map the context travels to (the map's package name). */
 	FString TravelURL;
+	/** How the pending travel's URL is read (ETravelType). */
+	uint8 TravelType = 0;
 
 	/** The game session of a game or play-in-editor context while it plays; null otherwise. */
 	UGameInstance* OwningGameInstance = nullptr;
@@ -64,6 +67,8 @@ struct ENGINE_API FWorldContext
 private:
 	friend class UEngine;
 	UWorld* ThisCurrentWorld = nullptr;
+	/** SetClientTravel asked for a map; the next engine tick loads it. */
+	bool bStandInTravelPending = false;
 };
 
 /** One message shown on the screen for a while. */
@@ -215,6 +220,14 @@ public:
 	/** The world of a context object (the object's GetWorld), answering per ErrorMode when it has none. */
 	UWorld* GetWorldFromContextObject(const UObject* Object, EGetWorldErrorMode ErrorMode) const;
 	UWorld* GetWorldFromContextObjectChecked(const UObject* Object) const { return GetWorldFromContextObject(Object, EGetWorldErrorMode::Assert); }
+	/** Asks the world's context to load the map NextURL (a package name) at the start of the next engine tick. */
+	void SetClientTravel(UWorld* InWorld, const TCHAR* NextURL, ETravelType InTravelType);
+	/**
+	 * A pending travel of the context: PreLoadMap, the old world destroyed, the map loaded as a game world that begins
+	 * play, then PostLoadMapWithWorld (with null, and a blank world in its place, when the map could not be loaded).
+	 */
+	void TickWorldTravel(FWorldContext& WorldContext, float DeltaSeconds);
+
 	/** A world was created or destroyed (CreateWorld and DestroyWorld with bInformEngineOfWorld). */
 	virtual void WorldAdded(UWorld* World) {}
 	virtual void WorldDestroyed(UWorld* InWorld) {}

@@ -81,3 +81,13 @@ enum ELevelViewportType
 	LVT_MAX,
 	LVT_None = 255,
 };
+
+/** How a travel URL is read. */
+enum ETravelType
+{
+	/** The URL names the map to load, and nothing of the current one is kept. */
+	TRAVEL_Absolute,
+	TRAVEL_Partial,
+	TRAVEL_Relative,
+	TRAVEL_MAX,
+};

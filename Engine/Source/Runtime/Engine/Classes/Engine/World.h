@@ -15,6 +15,7 @@ class APawn;
 class APlayerController;
 class AWorldSettings;
 class ULevelStreaming;
+class FTimerManager;
 class UPackage;
 
 /** How SpawnActor makes an actor. */
@@ -50,6 +51,7 @@ class ENGINE_API UWorld : public UObject
 
 public:
 	UWorld();
+	virtual ~UWorld();
 
 	/** The level every world has; its actors are the world's. */
 	UPROPERTY()
@@ -204,6 +206,8 @@ public:
 	void UpdateLevelStreaming();
 	/** The world's latent actions, processed every frame after the level streaming. */
 	FLatentActionManager& GetLatentActionManager() { return LatentActionManager; }
+	/** The world's timers; they run while the world plays. */
+	FTimerManager& GetTimerManager() const { return *TimerManager; }
 
 	/** A streamed-in level joins the world's levels; a streamed-out one leaves them. Called by the streaming levels. */
 	STANDIN_TEST_HOOK void AddLoadedStreamingLevel(ULevel* Level);
@@ -231,6 +235,7 @@ private:
 	UPROPERTY()
 	TArray<ULevelStreaming*> StreamingLevels;
 	FLatentActionManager LatentActionManager;
+	FTimerManager* TimerManager = nullptr;
 	TArray<TWeakObjectPtr<AController>> ControllerList;
 	float TimeSeconds = 0.f;
 	float RealTimeSeconds = 0.f;

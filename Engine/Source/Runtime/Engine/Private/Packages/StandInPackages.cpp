@@ -262,6 +262,11 @@ UPackage* FStandInPackages::LoadPackageFile(const FString& LongPackageName, uint
 		UE_LOG(LogPackageFiles, Verbose, TEXT("Package %s has no file."), *LongPackageName);
 		return nullptr;
 	}
+	return LoadPackageFromFile(LongPackageName, Filename, LoadFlags);
+}
+
+UPackage* FStandInPackages::LoadPackageFromFile(const FString& LongPackageName, const FString& Filename, uint32 LoadFlags)
+{
 	TArray<FPackageTextObject> TextObjects;
 	FString Error;
 	if (!FPackageTextFormat::ParseFile(Filename, TextObjects, Error))

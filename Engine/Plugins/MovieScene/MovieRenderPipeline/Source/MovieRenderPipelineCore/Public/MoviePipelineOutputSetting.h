@@ -13,7 +13,11 @@ class MOVIERENDERPIPELINECORE_API UMoviePipelineOutputSetting : public UMoviePip
 public:
 	virtual bool IsValidOnShots() const override { return false; }
 
-	/** The folder of the frames; "{project_dir}" and the other format tags are resolved at render time. */
+	/**
+	 * The folder of the frames. It and FileNameFormat may hold format tags, resolved for each frame: {project_dir},
+	 * {sequence_name}, {job_name}, {level_name}, {frame_number} (zero-padded by ZeroPadFrameNumbers, moved by
+	 * FrameNumberOffset), {frame_number_rel}, {frame_rate}, {output_resolution}, {date}, {time} and {ext}.
+	 */
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "File Output")
 	FString OutputDirectory = TEXT("{project_dir}/Saved/MovieRenders/");
 
@@ -32,4 +36,16 @@ public:
 
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "File Output")
 	int32 FrameNumberOffset = 0;
+
+	/** Render CustomStartFrame up to (not including) CustomEndFrame instead of the sequence's playback range. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Frames")
+	bool bUseCustomPlaybackRange = false;
+
+	/** The first display frame rendered, in the sequence's own frame numbers. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Frames")
+	int32 CustomStartFrame = 0;
+
+	/** The display frame the render stops before; at or before the start, the render runs to the playback range's end. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Frames")
+	int32 CustomEndFrame = 0;
 };

@@ -2,7 +2,10 @@
 
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
+#include "UObject/WeakObjectPtr.h"
 #include "MoviePipelineSetting.generated.h"
+
+class UMoviePipeline;
 
 /**
  * One setting of a movie-render configuration (output, game overrides, ...). A setting may add to the command line
@@ -32,7 +35,17 @@ public:
 	 */
 	virtual void BuildNewProcessCommandLine(FString& InOutUnrealURLParams, FString& InOutCommandLineArgs) const {}
 
+	/** The pipeline that renders with this setting tells it so as it starts. */
+	void OnMoviePipelineInitialized(UMoviePipeline* InPipeline);
+	/** The pipeline that renders with this setting, while it exists. */
+	UMoviePipeline* GetPipeline() const;
+
 protected:
+	virtual void SetupForPipelineImpl(UMoviePipeline* InPipeline) {}
+
 	UPROPERTY()
 	bool bEnabled = true;
+
+private:
+	TWeakObjectPtr<UMoviePipeline> CachedPipeline;
 };
