@@ -67,7 +67,8 @@ run_address()
 run_thread()
 {
 	local FOLDER="$ROOT/build-tsan"
-	norvo_sanitized_build "$FOLDER" "thread" "${THREADED_SUITES[@]}"
+	# The whole build, not only the threaded suites: their engines load every plugin the project enables.
+	norvo_sanitized_build "$FOLDER" "thread"
 	local LABELS
 	LABELS="^($(IFS='|'; echo "${THREADED_SUITES[*]}"))\$"
 	(cd "$FOLDER" && ctest -j "$(nproc)" --output-on-failure --timeout 900 -L "$LABELS" "$@")

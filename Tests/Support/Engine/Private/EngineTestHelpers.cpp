@@ -14,7 +14,9 @@ FScopedTestEngine::FScopedTestEngine(const FEngineTestOptions& Options)
 	const std::filesystem::path SourcePath(TCHAR_TO_UTF8(*Source));
 	const std::filesystem::path CopyPath = std::filesystem::path(TempDirectory.Path()) / SourcePath.filename();
 	std::error_code Error;
-	std::filesystem::copy(SourcePath, CopyPath, std::filesystem::copy_options::recursive, Error);
+	// Links stay links: a project whose plugin links to the staged module libraries must load those very files, or
+	// the process would hold two copies of every global the libraries define.
+	std::filesystem::copy(SourcePath, CopyPath, std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, Error);
 	if (Error)
 	{
 		ADD_FAILURE() << "Could not copy the project " << SourcePath << ": " << Error.message();

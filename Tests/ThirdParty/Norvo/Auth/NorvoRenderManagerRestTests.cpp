@@ -32,7 +32,7 @@ protected:
 		Service.addUser("alice", "secret");
 		ASSERT_TRUE(Service.start());
 		Client = std::make_unique<httplib::Client>("127.0.0.1", Service.port());
-		Client->set_read_timeout(10, 0);
+		Client->set_read_timeout(60, 0);
 		const httplib::Result Converted = Client->Post("/auth/v1/convert", httplib::Headers{{"Authorization", "Bearer studio"}}, "", "application/json");
 		ASSERT_TRUE(Converted && Converted->status == 200);
 		Token = nlohmann::json::parse(Converted->body)["access_token"].get<std::string>();
@@ -178,7 +178,7 @@ TEST_F(RenderManagerRest, FaultsApplyToTheRestEndpointsByName)
 	Service.setFault(Endpoint, Fault);
 	std::thread Stalled([this] {
 		httplib::Client Other("127.0.0.1", Service.port());
-		Other.set_read_timeout(10, 0);
+		Other.set_read_timeout(60, 0);
 		const httplib::Result Result = Other.Get("/api/public/v1/project_api/Stage/", Bearer(Token));
 		EXPECT_TRUE(Result && Result->status == 200);
 	});

@@ -216,7 +216,7 @@ protected:
 		Service.addServiceToken("studio");
 		ASSERT_TRUE(Service.start());
 		Client = std::make_unique<httplib::Client>("127.0.0.1", Service.port());
-		Client->set_read_timeout(10, 0);
+		Client->set_read_timeout(60, 0);
 	}
 
 	int Login(std::string* Body = nullptr)

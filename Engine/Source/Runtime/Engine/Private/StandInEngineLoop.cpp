@@ -419,7 +419,8 @@ void FStandInEngineLoop::Tick(float DeltaSeconds)
 	delete PendingCleanupObjects;
 	PendingCleanupObjects = GetPendingCleanupObjects();
 	FCoreDelegates::OnEndFrame.Broadcast();
-	++GFrameCounter;
+	// Other threads' log lines read the count as it changes.
+	__atomic_fetch_add(&GFrameCounter, 1, __ATOMIC_RELAXED);
 	++FramesTicked;
 }
 

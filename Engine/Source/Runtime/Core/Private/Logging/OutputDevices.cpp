@@ -28,7 +28,8 @@ void FOutputDevice::Log(ELogVerbosity::Type Verbosity, const TCHAR* Str)
 FString FOutputDeviceHelper::FormatLogLine(ELogVerbosity::Type Verbosity, const FName& Category, const TCHAR* Message, ELogTimes::Type LogTime, const double Time)
 {
 	FString Line;
-	const unsigned long long Frame = (unsigned long long)(GFrameCounter % 1000);
+	// Lines are logged from any thread while the game thread counts frames: the count is read whole, never torn.
+	const unsigned long long Frame = (unsigned long long)(__atomic_load_n(&GFrameCounter, __ATOMIC_RELAXED) % 1000);
 	switch (LogTime)
 	{
 		case ELogTimes::UTC:

@@ -3,6 +3,9 @@
 #include "UObject/Package.h"
 #include "UObject/Interface.h"
 #include "UObjectInternal.h"
+#include "UObject/GarbageCollection.h"
+#include "Templates/UniquePtr.h"
+#include "CoreGlobals.h"
 
 namespace
 {
@@ -700,6 +703,13 @@ UObject* UClass::GetDefaultObject(bool bCreateIfNeeded) const
 {
 	if (ClassDefaultObject == nullptr && bCreateIfNeeded)
 	{
+		// Off the game thread the collector's lock comes before the objects' lock, in the order a collection takes
+		// them: the other way round, a collection that starts meanwhile and this construction wait on each other.
+		TUniquePtr<FGCScopeGuard> GCGuard;
+		if (!IsInGameThread())
+		{
+			GCGuard = MakeUnique<FGCScopeGuard>();
+		}
 		std::lock_guard<std::recursive_mutex> Guard(GetObjectsLock());
 		if (ClassDefaultObject == nullptr && ClassConstructor != nullptr)
 		{
