@@ -9,6 +9,7 @@
 #include "LevelEditor.h"
 #include "Misc/CoreDelegates.h"
 #include "Modules/ModuleManager.h"
+#include "NorvoAsyncDiscoverKynmar.h"
 #include "NorvoEditorCommands.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "SEditorViewport.h"
@@ -198,6 +199,15 @@ void UNorvoVPEditorSubsystem::EndPIE(bool bIsSimulating)
 void UNorvoVPEditorSubsystem::OnEnginePreExit()
 {
 	SetPIEOnViewports(false);
+	// Cancelling unregisters the action, so the list is walked from a copy.
+	const TArray<UBlueprintAsyncActionBase*> Actions = ReferencedAsyncActions;
+	for (UBlueprintAsyncActionBase* Action : Actions)
+	{
+		if (UNorvoAsyncDiscoverKynmar* Discovery = Cast<UNorvoAsyncDiscoverKynmar>(Action))
+		{
+			Discovery->CancelOnEngineExit();
+		}
+	}
 	ReferencedAsyncActions.Empty();
 }
 

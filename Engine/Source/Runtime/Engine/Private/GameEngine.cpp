@@ -1,4 +1,5 @@
 #include "Engine/GameEngine.h"
+#include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "EngineLogs.h"
 #include "GameFramework/GameModeBase.h"
@@ -26,6 +27,10 @@ void UGameEngine::Start()
 		World = UWorld::CreateWorld(EWorldType::Game, false);
 	}
 	Context.SetCurrentWorld(World);
+	UGameInstance* GameInstance = NewObject<UGameInstance>(this);
+	GameInstance->StandInSetWorldContext(&Context);
+	Context.OwningGameInstance = GameInstance;
+	World->SetGameInstance(GameInstance);
 	Context.TravelURL = World->GetOutermost()->GetName();
 	WorldAdded(World);
 	World->SetGameMode();
@@ -49,6 +54,10 @@ void UGameEngine::PreExit()
 	for (UWorld* World : Worlds)
 	{
 		World->DestroyWorld(true);
+		if (UGameInstance* GameInstance = World->GetGameInstance())
+		{
+			GameInstance->StandInSetWorldContext(nullptr);
+		}
 		DestroyWorldContext(World);
 	}
 	Super::PreExit();

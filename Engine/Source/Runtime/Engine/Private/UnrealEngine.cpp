@@ -1,4 +1,5 @@
 #include "Engine/Engine.h"
+#include "Engine/GameInstance.h"
 #include "Engine/EngineCustomTimeStep.h"
 #include "Engine/SystemTimeTimecodeProvider.h"
 #include "Engine/TimecodeProvider.h"
@@ -274,6 +275,7 @@ void UEngine::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collect
 	for (FWorldContext& Context : This->WorldList)
 	{
 		Collector.AddReferencedObject(Context.ThisCurrentWorld);
+		Collector.AddReferencedObject(Context.OwningGameInstance);
 	}
 	Super::AddReferencedObjects(InThis, Collector);
 }

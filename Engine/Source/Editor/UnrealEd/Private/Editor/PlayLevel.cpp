@@ -1,4 +1,5 @@
 #include "Editor.h"
+#include "Engine/GameInstance.h"
 #include "GameFramework/GameModeBase.h"
 #include "Misc/PackageName.h"
 #include "UnrealEdLog.h"
@@ -93,6 +94,11 @@ void UEditorEngine::StartPlayInEditorSession(FRequestPlaySessionParams& InReques
 	Context.bIsPrimaryPIEInstance = true;
 	Context.TravelURL = PIEPackageName;
 	Context.SetCurrentWorld(NewPlayWorld);
+	// Each session plays with a game instance of its own, which goes with the session.
+	UGameInstance* GameInstance = NewObject<UGameInstance>(this);
+	GameInstance->StandInSetWorldContext(&Context);
+	Context.OwningGameInstance = GameInstance;
+	NewPlayWorld->SetGameInstance(GameInstance);
 	PlayWorld = NewPlayWorld;
 	NewPlayWorld->InitWorld();
 	WorldAdded(NewPlayWorld);
@@ -131,6 +137,12 @@ void UEditorEngine::EndPlayMap()
 	FEditorDelegates::EndPIE.Broadcast(bSimulating);
 
 	EndingWorld->DestroyWorld(true);
+	if (UGameInstance* GameInstance = EndingWorld->GetGameInstance())
+	{
+		GameInstance->StandInSetWorldContext(nullptr);
+		GameInstance->MarkPendingKill();
+		EndingWorld->SetGameInstance(nullptr);
+	}
 	DestroyWorldContext(EndingWorld);
 	EndingWorld->GetOutermost()->MarkPendingKill();
 	PlayWorld = nullptr;

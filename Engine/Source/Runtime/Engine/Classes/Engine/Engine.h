@@ -50,6 +50,8 @@ struct ENGINE_API FWorldContext
 	bool bIsPrimaryPIEInstance = false;
 	/** The URL of the map the context travels to (the map's package name). */
 	FString TravelURL;
+	/** The game instance playing this context (games and play-in-editor sessions); null for the editor's world. */
+	class UGameInstance* OwningGameInstance = nullptr;
 
 	UWorld* World() const { return ThisCurrentWorld; }
 	void SetCurrentWorld(UWorld* World);

@@ -62,6 +62,9 @@ public:
 	UPROPERTY(Transient)
 	class UCanvas* CanvasForDrawMaterialToRenderTarget = nullptr;
 
+	UPROPERTY(Transient)
+	class UGameInstance* OwningGameInstance = nullptr;
+
 	EWorldType::Type WorldType = EWorldType::None;
 
 	/**
@@ -84,6 +87,10 @@ public:
 	bool IsTearingDown() const { return bIsTearingDown; }
 
 	UWorld* GetWorld() const override { return const_cast<UWorld*>(this); }
+
+	/** The game instance playing this world; null for the editor's world. */
+	class UGameInstance* GetGameInstance() const { return OwningGameInstance; }
+	void SetGameInstance(class UGameInstance* NewGI) { OwningGameInstance = NewGI; }
 
 	ULevel* GetCurrentLevel() const { return PersistentLevel; }
 	const TArray<ULevel*>& GetLevels() const { return Levels; }
