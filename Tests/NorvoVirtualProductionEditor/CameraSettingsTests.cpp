@@ -138,3 +138,15 @@ TEST_F(CameraSettings, EachKnownPropertyReachesEveryListenerAsItsTypedEventOnThe
 	Report(Handler, {{"lensIris", "1000"}});
 	EXPECT_EQ(GCameraEventsHeard, TArray<FString>({TEXT("Aperture 1000")}));
 }
+
+TEST_F(CameraSettings, AMediumNumberNoWholeNumberHoldsReadsAsAbsent)
+{
+	UNorvoCameraSettings* Settings = NewObject<UNorvoCameraSettings>(GetTransientPackage());
+	const UNorvoCameraSettings::FPropertyHandler Handler = Settings->Init(FString(), TEXT("Model"), TEXT("1.0"));
+	ASSERT_TRUE(Settings->AddDelegate(NewObject<UObject>(GetTransientPackage(), MakeCameraListenerClass(), TEXT("Listener"))));
+
+	// The camera's numbers were cast as they came: 1e300 is undefined as an int32 (and read as its lowest value here).
+	Report(Handler, {{"mediaStatus", "{\"mediumType\": 3, \"freeCapacity\": 1e300, \"clipCount\": -1e300, \"writeProtection\": 2147483648}"},
+		{"mediaStatus", "{\"freeCapacity\": 2147483647, \"clipCount\": -2147483648}"}});
+	EXPECT_EQ(GCameraEventsHeard, TArray<FString>({TEXT("MediaStatus 3  0 0 0"), TEXT("MediaStatus 0  0 2147483647 -2147483648")}));
+}

@@ -57,7 +57,9 @@ FNorvoCameraSettingsMediaStatus NorvoCameraSettingsValues::ToMediaStatus(const F
 		}
 		return Status;
 	}
-	auto Number = [&Object](const TCHAR* Key) { double Out = 0.0; return Object->TryGetNumberField(Key, Out) ? (int32)Out : 0; };
+	// A number no int32 holds (the camera's text may say 1e300) reads as absent rather than being cast, which would
+	// be undefined.
+	auto Number = [&Object](const TCHAR* Key) { int32 Out = 0; return Object->TryGetNumberField(Key, Out) ? Out : 0; };
 	auto Text = [&Object](const TCHAR* Key) { FString Out; Object->TryGetStringField(Key, Out); return Out; };
 	Status.MediumType = (ENorvoCameraSettingsMediumType)(uint8)Number(TEXT("mediumType"));
 	Status.ModelName = Text(TEXT("modelName"));

@@ -260,6 +260,97 @@ TEST(ConfigFile, ReadsCommandsCommentsAndQuotesAndWritesThemBack)
 	EXPECT_TRUE(Text.Contains(TEXT("!Empty=ClearArray")));
 }
 
+TEST(ConfigFile, KeyLookupsFollowEveryChangeOfASection)
+{
+	// A section's lookups go through an index of its keys: after each kind of change they must still give what the
+	// pairs hold, in file order.
+	auto Expect = [](const FConfigSection& Section, const char* Step)
+	{
+		TArray<FName> Keys;
+		Section.GetKeys(Keys);
+		TArray<FName> Walked;
+		for (const FConfigSection::ElementType& Pair : Section)
+		{
+			Walked.AddUnique(Pair.Key);
+		}
+		EXPECT_EQ(Keys, Walked) << Step;
+		for (const FName& Key : Walked)
+		{
+			TArray<FConfigValue> Values;
+			Section.MultiFind(Key, Values);
+			TArray<FConfigValue> WalkedValues;
+			for (const FConfigSection::ElementType& Pair : Section)
+			{
+				if (Pair.Key == Key)
+				{
+					WalkedValues.Add(Pair.Value);
+				}
+			}
+			EXPECT_EQ(Values, WalkedValues) << Step << " " << Narrow(Key.ToString());
+			EXPECT_EQ(Section.Num(Key), WalkedValues.Num()) << Step;
+			ASSERT_NE(Section.Find(Key), nullptr) << Step;
+			EXPECT_EQ(*Section.Find(Key), WalkedValues[0]) << Step;
+		}
+	};
+
+	FConfigFile File;
+	File.CombineFromBuffer(TEXT("[S]\nA=1\n+B=1\nC=1\n+B=2\n.A=2\n+B=3\nD=1\n"));
+	FConfigSection* Section = File.Find(TEXT("S"));
+	ASSERT_NE(Section, nullptr);
+	Expect(*Section, "read");
+	EXPECT_EQ(Section->Num(), 7);
+
+	const struct
+	{
+		const char* Step;
+		TFunction<void(FConfigSection&)> Change;
+	} Steps[] = {
+		{"one element removed", [](FConfigSection& S) { S.ApplyCommand(TEXT('-'), TEXT("B"), TEXT("2")); }},
+		{"a key cleared", [](FConfigSection& S) { S.ApplyCommand(TEXT('!'), TEXT("A"), TEXT("ClearArray")); }},
+		{"a repeat added", [](FConfigSection& S) { S.ApplyCommand(TEXT('.'), TEXT("C"), TEXT("1")); }},
+		{"a present element not added again", [](FConfigSection& S) { S.ApplyCommand(TEXT('+'), TEXT("B"), TEXT("3")); }},
+		{"a value replaced, repeats dropped", [](FConfigSection& S) { S.SetValue(TEXT("C"), TEXT("9")); }},
+		{"an array set where it stood", [](FConfigSection& S) { S.SetArray(TEXT("B"), {TEXT("x"), TEXT("y"), TEXT("z")}); }},
+		{"removed while iterating", [](FConfigSection& S)
+			{
+				for (FConfigSection::TIterator It = S.CreateIterator(); It; ++It)
+				{
+					if (It.Key() == FName(TEXT("B")) && It.Value().GetValue() == TEXT("y"))
+					{
+						It.RemoveCurrent();
+					}
+				}
+			}},
+		{"a new key", [](FConfigSection& S) { S.Add(TEXT("E"), FConfigValue(TEXT("1"))); }},
+		{"a key removed", [](FConfigSection& S) { S.Remove(TEXT("D")); }},
+	};
+	for (const auto& Step : Steps)
+	{
+		Step.Change(*Section);
+		Expect(*Section, Step.Step);
+	}
+	TArray<FString> B;
+	File.GetArray(TEXT("S"), TEXT("B"), B);
+	EXPECT_EQ(Narrow(B), "x;z;");
+	EXPECT_EQ(Section->Find(TEXT("A")), nullptr);
+	EXPECT_EQ(Section->Find(TEXT("D")), nullptr);
+	EXPECT_EQ(Section->Num(), 4);
+
+	// What is written reads back as the same section: repeats of an array stay repeats.
+	File.CombineFromBuffer(TEXT("[S]\n.R=b\n.R=a\n.R=b\n.R=B\n.R=a\n"));
+	FString Text;
+	ASSERT_TRUE(File.WriteToString(Text));
+	EXPECT_TRUE(Text.Contains(TEXT("!R=ClearArray\n+R=b\n+R=a\n.R=b\n+R=B\n.R=a\n"), ESearchCase::CaseSensitive)) << Narrow(Text);
+	FConfigFile ReadBack;
+	ReadBack.CombineFromBuffer(Text);
+	EXPECT_TRUE(ReadBack == File) << Narrow(Text);
+
+	Section->Empty();
+	Expect(*Section, "emptied");
+	EXPECT_EQ(Section->Find(TEXT("B")), nullptr);
+	EXPECT_FALSE(Section->IsArrayKey(TEXT("B")));
+}
+
 TEST(ConfigFile, WritesOnlyAFileMarkedDirty)
 {
 	FTestTempDirectory Temp;

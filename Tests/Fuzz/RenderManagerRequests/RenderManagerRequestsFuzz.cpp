@@ -1,5 +1,8 @@
 #include "NorvoRenderManagerService/RequestParsing.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -7,8 +10,9 @@
 #include <string_view>
 #include <vector>
 
-// Every reader of the service takes the same input: as a body, a header value, a fault, an accounts file, and (split
-// at line breaks) a command line whose accounts file holds the input again. What a reader accepts must be whole.
+// Every reader of the service takes the same input: as a body (a login, a refresh, a recording's stop, a job's
+// creation, a tracking upload and the base64 of its files), a header value, a fault, an accounts file, and (split at
+// line breaks) a command line whose accounts file holds the input again. What a reader accepts must be whole.
 
 namespace
 {
@@ -22,6 +26,26 @@ namespace
 	}
 
 	std::string Input;
+
+	std::string EncodeBase64(const std::string& Bytes)
+	{
+		static const char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+		std::string Text;
+		for (size_t Index = 0; Index < Bytes.size(); Index += 3)
+		{
+			const size_t Count = std::min<size_t>(3, Bytes.size() - Index);
+			unsigned Group = 0;
+			for (size_t Offset = 0; Offset < 3; ++Offset)
+			{
+				Group = (Group << 8) | (Offset < Count ? static_cast<unsigned char>(Bytes[Index + Offset]) : 0u);
+			}
+			for (size_t Offset = 0; Offset < 4; ++Offset)
+			{
+				Text += Offset <= Count ? Alphabet[(Group >> (18 - 6 * Offset)) & 63] : '=';
+			}
+		}
+		return Text;
+	}
 
 	bool ReadInputAsFile(const std::string&, std::string& Text)
 	{
@@ -42,6 +66,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	parseRefreshBody(Text, RefreshToken);
 	StopRecordingRequest Stop;
 	parseStopRecordingBody(Text, Stop);
+
+	CreateJobRequest Job;
+	std::string JobError;
+	if (!parseCreateJobBody(Text, Job, JobError))
+	{
+		Check(!JobError.empty(), "a job body that does not read must say why");
+	}
+
+	TrackingUploadRecord Upload;
+	std::string UploadError;
+	if (parseTrackingUploadBody(Text, Upload, UploadError))
+	{
+		// The service lists the metadata back from its text: it must read again as the object it was.
+		const nlohmann::json Metadata = nlohmann::json::parse(Upload.cameraMetadata, nullptr, false);
+		Check(Metadata.is_object(), "the camera metadata kept does not read back as an object");
+		Check(!Metadata.dump().empty(), "the camera metadata kept does not write");
+	}
+	else
+	{
+		Check(!UploadError.empty(), "an upload that does not read must say why");
+	}
+
+	// What decodes is three bytes for every four characters, less the padding, and encodes back to the same bytes.
+	std::string Bytes;
+	if (decodeBase64(Text, Bytes))
+	{
+		const size_t Padding = Text.empty() ? 0 : (Text.back() == '=') + (Text.size() > 1 && Text[Text.size() - 2] == '=');
+		Check(Bytes.size() == Text.size() / 4 * 3 - Padding, "base64 decoded to the wrong number of bytes");
+		std::string Again;
+		Check(decodeBase64(EncodeBase64(Bytes), Again) && Again == Bytes, "decoded base64 does not survive encoding");
+	}
+	else
+	{
+		Check(Bytes.empty(), "base64 that does not decode left bytes behind");
+	}
 
 	std::string Token;
 	if (parseBearer(Text, Token))

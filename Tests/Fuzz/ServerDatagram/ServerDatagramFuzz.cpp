@@ -31,6 +31,7 @@ namespace
 		{ServerCommand::Kind::SelectCamera, "selectCamera", true, INT32_MIN, INT32_MAX},
 		{ServerCommand::Kind::SelectLevel, "selectLevel", true, INT32_MIN, INT32_MAX},
 		{ServerCommand::Kind::TriggerAnimation, "triggerAnimation", true, 0, 255},
+		{ServerCommand::Kind::TriggerAnimationKey, "triggerAnimationKey", true, 0, 0},
 		{ServerCommand::Kind::TriggerCustom, "triggerCustom", true, 0, 255},
 		{ServerCommand::Kind::TriggerCustomEight, "triggerCustomEight", true, 0, 0},
 		{ServerCommand::Kind::TriggerCustomInt, "triggerCustomInt", true, INT32_MIN, INT32_MAX},
@@ -68,6 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	{
 		std::snprintf(Argument, sizeof(Argument), " %" PRIu64, Command.Wide);
 	}
+	else if (Command.Command == ServerCommand::Kind::TriggerAnimationKey)
+	{
+		// A key name reaches the engine as the name of an input key: letters, digits and underscores only.
+		NorvoFuzz::Check(norvo::detail::isValidAnimationKey(Command.Text), TEXT("an animation key that is no key name was decoded"));
+		Canonical += " " + Command.Text;
+	}
 	else if (Name->bHasArgument)
 	{
 		NorvoFuzz::Check(Command.Number >= Name->Minimum && Command.Number <= Name->Maximum, TEXT("a command's argument is outside its range"));
@@ -76,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	Canonical += Argument;
 	ServerCommand Again;
 	NorvoFuzz::Check(norvo::detail::decodeServerDatagram(Canonical.data(), Canonical.size(), Again) && Again.Command == Command.Command
-			&& Again.Number == Command.Number && Again.Wide == Command.Wide,
+			&& Again.Number == Command.Number && Again.Wide == Command.Wide && Again.Text == Command.Text,
 		TEXT("a decoded command does not decode the same from its plain text"));
 	return 0;
 }

@@ -303,6 +303,39 @@ TEST_F(RenderManagerRest, UploadsAreKeptDecodedPerJob)
 	EXPECT_EQ(List[0]["preview_bytes"], 10);
 }
 
+TEST_F(RenderManagerRest, AnUploadNestedTooDeeplyIsRefusedAndTheServiceStaysUp)
+{
+	ASSERT_EQ(Call("POST", "/recordings/").first, 201);
+	ASSERT_EQ(Call("POST", "/jobs/", JobBody()).first, 201);
+	// Camera metadata nested as deep as given, as text: brackets inside strings do not nest.
+	auto UploadNested = [this](int Depth, const std::string& Inner)
+	{
+		const std::string Prefix = R"({"main":{"name":"M","data":""},"sub":[],"anim":[],"queue":{"name":"Q","data":""},)"
+			R"("meta":{"name":"T","data":""},"camera_metadata":)";
+		std::string Body = Prefix;
+		for (int Level = 0; Level < Depth; ++Level)
+		{
+			Body += R"({"a":)";
+		}
+		Body += Inner;
+		Body.append(Depth, '}');
+		Body += "}";
+		return Call("POST", "/jobs/1/upload_tracking/", Body);
+	};
+	// A hundred thousand levels took the service down while it wrote the metadata back.
+	const auto Deep = UploadNested(100000, "1");
+	EXPECT_EQ(Deep.first, 400);
+	EXPECT_NE(Deep.second.find("nests deeper"), std::string::npos) << Deep.second;
+	EXPECT_TRUE(Service.trackingUploads().empty());
+
+	const auto Nested = UploadNested(100, R"("[[[[{{{{")");
+	ASSERT_EQ(Nested.first, 200) << Nested.second;
+	ASSERT_EQ(Service.trackingUploads().size(), 1u);
+	const httplib::Result Listed = Client->Get("/control/uploads");
+	ASSERT_TRUE(Listed);
+	EXPECT_EQ(Listed->status, 200);
+}
+
 TEST_F(RenderManagerRest, OnlyUploadsTakeLargeBodies)
 {
 	ASSERT_EQ(Call("POST", "/recordings/").first, 201);

@@ -14,12 +14,76 @@ namespace sim
 
 namespace
 {
-/** The JSON object of the body, or a discarded value when the body is anything else. */
-nlohmann::json parseObject(std::string_view body)
+/**
+ * Deeper than any body the plugin sends. The parser keeps its own stack, but writing a value back (the camera
+ * metadata of an upload is kept as text) recurses once a level: an upload nested a hundred thousand levels deep
+ * overflowed the stack of the thread serving it and took the whole service down.
+ */
+const int kMaxBodyDepth = 256;
+
+/** Whether arrays and objects in the JSON text nest deeper than the limit (brackets inside strings do not count). */
+bool nestsDeeperThan(std::string_view text, int limit)
 {
+	int depth = 0;
+	bool inString = false;
+	bool escaped = false;
+	for (const char character : text)
+	{
+		if (inString)
+		{
+			if (escaped)
+			{
+				escaped = false;
+			}
+			else if (character == '\\')
+			{
+				escaped = true;
+			}
+			else if (character == '"')
+			{
+				inString = false;
+			}
+		}
+		else if (character == '"')
+		{
+			inString = true;
+		}
+		else if (character == '[' || character == '{')
+		{
+			if (++depth > limit)
+			{
+				return true;
+			}
+		}
+		else if (character == ']' || character == '}')
+		{
+			--depth;
+		}
+	}
+	return false;
+}
+
+/**
+ * The JSON object of the body, or a discarded value when the body is anything else; `error`, when given, then says
+ * why.
+ */
+nlohmann::json parseObject(std::string_view body, std::string* error = nullptr)
+{
+	if (nestsDeeperThan(body, kMaxBodyDepth))
+	{
+		if (error)
+		{
+			*error = "the body nests deeper than " + std::to_string(kMaxBodyDepth) + " levels";
+		}
+		return nlohmann::json(nlohmann::json::value_t::discarded);
+	}
 	nlohmann::json parsed = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
 	if (!parsed.is_object())
 	{
+		if (error)
+		{
+			*error = "the body must be a JSON object";
+		}
 		return nlohmann::json(nlohmann::json::value_t::discarded);
 	}
 	return parsed;
@@ -269,10 +333,9 @@ bool decodeBase64(std::string_view text, std::string& bytes)
 
 bool parseCreateJobBody(std::string_view body, CreateJobRequest& out, std::string& error)
 {
-	const nlohmann::json object = parseObject(body);
+	const nlohmann::json object = parseObject(body, &error);
 	if (object.is_discarded())
 	{
-		error = "the body must be a JSON object";
 		return false;
 	}
 	const struct
@@ -319,10 +382,9 @@ bool parseCreateJobBody(std::string_view body, CreateJobRequest& out, std::strin
 
 bool parseTrackingUploadBody(std::string_view body, TrackingUploadRecord& out, std::string& error)
 {
-	const nlohmann::json object = parseObject(body);
+	const nlohmann::json object = parseObject(body, &error);
 	if (object.is_discarded())
 	{
-		error = "the body must be a JSON object";
 		return false;
 	}
 	const struct

@@ -9,19 +9,14 @@
 
 FConfigValue* FConfigSection::Find(FName Key)
 {
-	for (ElementType& Pair : Pairs)
-	{
-		if (Pair.Key == Key)
-		{
-			return &Pair.Value;
-		}
-	}
-	return nullptr;
+	const TArray<int32>* Positions = FindPositions(Key);
+	return Positions ? &Pairs[(*Positions)[0]].Value : nullptr;
 }
 
 const FConfigValue* FConfigSection::Find(FName Key) const
 {
-	return const_cast<FConfigSection*>(this)->Find(Key);
+	const TArray<int32>* Positions = FindPositions(Key);
+	return Positions ? &Pairs[(*Positions)[0]].Value : nullptr;
 }
 
 const FConfigValue& FConfigSection::FindChecked(FName Key) const
@@ -33,56 +28,81 @@ const FConfigValue& FConfigSection::FindChecked(FName Key) const
 
 void FConfigSection::MultiFind(FName Key, TArray<FConfigValue>& OutValues, bool bMaintainOrder) const
 {
-	for (const ElementType& Pair : Pairs)
+	if (const TArray<int32>* Positions = FindPositions(Key))
 	{
-		if (Pair.Key == Key)
+		OutValues.Reserve(OutValues.Num() + Positions->Num());
+		for (const int32 Position : *Positions)
 		{
-			OutValues.Add(Pair.Value);
+			OutValues.Add(Pairs[Position].Value);
 		}
 	}
 }
 
 int32 FConfigSection::Num(FName Key) const
 {
-	int32 Count = 0;
-	for (const ElementType& Pair : Pairs)
+	const TArray<int32>* Positions = FindPositions(Key);
+	return Positions ? Positions->Num() : 0;
+}
+
+FConfigValue& FConfigSection::AppendPair(FName Key, const FConfigValue& Value)
+{
+	const int32 Position = Pairs.Emplace(Key, Value);
+	KeyIndex.FindOrAdd(Key).Add(Position);
+	return Pairs[Position].Value;
+}
+
+void FConfigSection::RebuildKeyIndex()
+{
+	KeyIndex.Empty();
+	for (int32 Position = 0; Position < Pairs.Num(); ++Position)
 	{
-		Count += Pair.Key == Key ? 1 : 0;
+		KeyIndex.FindOrAdd(Pairs[Position].Key).Add(Position);
 	}
-	return Count;
 }
 
 FConfigValue& FConfigSection::Add(FName Key, const FConfigValue& Value)
 {
-	const int32 Index = Pairs.Emplace(Key, Value);
-	return Pairs[Index].Value;
+	return AppendPair(Key, Value);
 }
 
 FConfigValue& FConfigSection::AddUnique(FName Key, const FConfigValue& Value)
 {
-	for (ElementType& Pair : Pairs)
+	if (const TArray<int32>* Positions = FindPositions(Key))
 	{
-		if (Pair.Key == Key && Pair.Value == Value)
+		for (const int32 Position : *Positions)
 		{
-			return Pair.Value;
+			if (Pairs[Position].Value == Value)
+			{
+				return Pairs[Position].Value;
+			}
 		}
 	}
-	return Add(Key, Value);
+	return AppendPair(Key, Value);
 }
 
 int32 FConfigSection::Remove(FName Key)
 {
-	return Pairs.RemoveAll([Key](const ElementType& Pair) { return Pair.Key == Key; });
+	if (!FindPositions(Key))
+	{
+		return 0;
+	}
+	const int32 Removed = Pairs.RemoveAll([Key](const ElementType& Pair) { return Pair.Key == Key; });
+	RebuildKeyIndex();
+	return Removed;
 }
 
 int32 FConfigSection::RemoveSingle(FName Key, const FConfigValue& Value)
 {
-	for (int32 Index = 0; Index < Pairs.Num(); ++Index)
+	if (const TArray<int32>* Positions = FindPositions(Key))
 	{
-		if (Pairs[Index].Key == Key && Pairs[Index].Value == Value)
+		for (const int32 Position : *Positions)
 		{
-			Pairs.RemoveAt(Index);
-			return 1;
+			if (Pairs[Position].Value == Value)
+			{
+				Pairs.RemoveAt(Position);
+				RebuildKeyIndex();
+				return 1;
+			}
 		}
 	}
 	return 0;
@@ -92,13 +112,23 @@ void FConfigSection::Empty()
 {
 	Pairs.Empty();
 	ArrayKeys.Empty();
+	ArrayKeySet.Empty();
+	KeyIndex.Empty();
 }
 
 void FConfigSection::GetKeys(TArray<FName>& OutKeys) const
 {
-	for (const ElementType& Pair : Pairs)
+	// The index keeps keys in the order they first appear; keys already in OutKeys are not added again.
+	TSet<FName> Present(OutKeys);
+	OutKeys.Reserve(OutKeys.Num() + KeyIndex.Num());
+	for (const TPair<FName, TArray<int32>>& Entry : KeyIndex)
 	{
-		OutKeys.AddUnique(Pair.Key);
+		bool bPresent = false;
+		Present.Add(Entry.Key, &bPresent);
+		if (!bPresent)
+		{
+			OutKeys.Add(Entry.Key);
+		}
 	}
 }
 
@@ -124,6 +154,7 @@ void FConfigSection::SetValue(FName Key, const FString& Value)
 			bSeenFirst = true;
 			return bRemove;
 		});
+		RebuildKeyIndex();
 	}
 	MarkArrayKey(Key, false);
 }
@@ -141,6 +172,7 @@ void FConfigSection::SetArray(FName Key, const TArray<FString>& Values)
 	{
 		Pairs.Insert(ElementType(Key, FConfigValue(Values[Index])), InsertAt + Index);
 	}
+	RebuildKeyIndex();
 	MarkArrayKey(Key, true);
 }
 
@@ -148,9 +180,14 @@ void FConfigSection::MarkArrayKey(FName Key, bool bIsArray)
 {
 	if (bIsArray)
 	{
-		ArrayKeys.AddUnique(Key);
+		bool bAlreadyArray = false;
+		ArrayKeySet.Add(Key, &bAlreadyArray);
+		if (!bAlreadyArray)
+		{
+			ArrayKeys.Add(Key);
+		}
 	}
-	else
+	else if (ArrayKeySet.Remove(Key) > 0)
 	{
 		ArrayKeys.Remove(Key);
 	}

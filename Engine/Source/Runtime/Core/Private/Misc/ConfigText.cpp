@@ -130,12 +130,44 @@ namespace UE4ConfigText
 		return Value;
 	}
 
+	/**
+	 * Which values equal an earlier one (with case, as values compare). Sorting keeps a long array linear-logarithmic
+	 * where comparing each value with every earlier one was quadratic.
+	 */
+	TArray<bool> FindRepeatedValues(const TArray<FConfigValue>& Values)
+	{
+		TArray<int32> Order;
+		Order.Reserve(Values.Num());
+		for (int32 Index = 0; Index < Values.Num(); ++Index)
+		{
+			Order.Add(Index);
+		}
+		Order.Sort([&Values](int32 A, int32 B)
+		{
+			const int32 Compared = Values[A].GetSavedValue().Compare(Values[B].GetSavedValue(), ESearchCase::CaseSensitive);
+			return Compared < 0 || (Compared == 0 && A < B);
+		});
+		TArray<bool> Repeated;
+		Repeated.Init(false, Values.Num());
+		for (int32 Sorted = 1; Sorted < Order.Num(); ++Sorted)
+		{
+			Repeated[Order[Sorted]] = Values[Order[Sorted]] == Values[Order[Sorted - 1]];
+		}
+		return Repeated;
+	}
+
 	void GetWrittenKeys(const FConfigSection& Section, TArray<FName>& OutKeys)
 	{
 		Section.GetKeys(OutKeys);
+		TSet<FName> Present(OutKeys);
 		for (const FName& Key : Section.GetArrayKeys())
 		{
-			OutKeys.AddUnique(Key);
+			bool bPresent = false;
+			Present.Add(Key, &bPresent);
+			if (!bPresent)
+			{
+				OutKeys.Add(Key);
+			}
 		}
 	}
 
@@ -181,15 +213,11 @@ namespace UE4ConfigText
 
 			// Clearing first makes the written elements the whole array, whatever the layers below hold.
 			Out += FString::Printf(TEXT("!%s=ClearArray") LINE_TERMINATOR, *KeyText);
+			const TArray<bool> Repeated = FindRepeatedValues(Values);
 			for (int32 Index = 0; Index < Values.Num(); ++Index)
 			{
-				bool bRepeated = false;
-				for (int32 Earlier = 0; Earlier < Index && !bRepeated; ++Earlier)
-				{
-					bRepeated = Values[Earlier] == Values[Index];
-				}
 				// '+' would skip an element that is already there, so repeats use '.'.
-				Out += FString::Printf(TEXT("%s%s=%s") LINE_TERMINATOR, bRepeated ? TEXT(".") : TEXT("+"), *KeyText, *QuoteValue(Values[Index].GetSavedValue()));
+				Out += FString::Printf(TEXT("%s%s=%s") LINE_TERMINATOR, Repeated[Index] ? TEXT(".") : TEXT("+"), *KeyText, *QuoteValue(Values[Index].GetSavedValue()));
 			}
 		}
 		return Out;
@@ -202,9 +230,22 @@ namespace UE4ConfigText
 		TArray<FString> Lines;
 		ForEachLine(Existing, [&Lines](const FString& Line) { Lines.Add(Line); });
 
-		auto FindUpdate = [&Updates](const FString& SectionName)
+		// Looked up for every section and key line of the file: by hash, or a file of many sections is quadratic.
+		TMap<FString, int32> UpdateOfSection;
+		TArray<TSet<FName>> ReplacedKeys;
+		ReplacedKeys.SetNum(Updates.Num());
+		for (int32 Index = 0; Index < Updates.Num(); ++Index)
 		{
-			return Updates.IndexOfByPredicate([&SectionName](const FSectionUpdate& Update) { return Update.SectionName == SectionName; });
+			if (!UpdateOfSection.Contains(Updates[Index].SectionName))
+			{
+				UpdateOfSection.Add(Updates[Index].SectionName, Index);
+			}
+			ReplacedKeys[Index].Append(Updates[Index].Keys);
+		}
+		auto FindUpdate = [&UpdateOfSection](const FString& SectionName)
+		{
+			const int32* Index = UpdateOfSection.Find(SectionName);
+			return Index ? *Index : INDEX_NONE;
 		};
 		auto SplitLines = [](const FString& Text)
 		{
@@ -228,11 +269,16 @@ namespace UE4ConfigText
 				return;
 			}
 			Inserted[CurrentUpdate] = true;
-			int32 InsertAt = LastContentLine + 1;
-			for (const FString& NewLine : SplitLines(Updates[CurrentUpdate].Lines))
+			// What followed the section's last key moves after its new lines, in one step.
+			const int32 InsertAt = LastContentLine + 1;
+			TArray<FString> Following;
+			for (int32 Index = InsertAt; Index < Output.Num(); ++Index)
 			{
-				Output.Insert(NewLine, InsertAt++);
+				Following.Add(MoveTemp(Output[Index]));
 			}
+			Output.SetNum(InsertAt);
+			Output.Append(SplitLines(Updates[CurrentUpdate].Lines));
+			Output.Append(MoveTemp(Following));
 		};
 
 		for (const FString& Line : Lines)
@@ -245,7 +291,7 @@ namespace UE4ConfigText
 				CurrentUpdate = FindUpdate(Parsed.SectionName);
 				LastContentLine = Output.Num();
 			}
-			else if (Kind == ELineKind::Key && CurrentUpdate != INDEX_NONE && Updates[CurrentUpdate].Keys.Contains(FName(*Parsed.Key)))
+			else if (Kind == ELineKind::Key && CurrentUpdate != INDEX_NONE && ReplacedKeys[CurrentUpdate].Contains(FName(*Parsed.Key)))
 			{
 				continue;
 			}
@@ -272,6 +318,12 @@ namespace UE4ConfigText
 		}
 
 		FString Text;
+		int32 TextLen = 0;
+		for (const FString& Line : Output)
+		{
+			TextLen += Line.Len() + 2;
+		}
+		Text.Reserve(TextLen);
 		for (const FString& Line : Output)
 		{
 			Text += Line;

@@ -4,6 +4,7 @@
 #include "CoreGlobals.h"
 #include "Containers/Array.h"
 #include "Containers/Map.h"
+#include "Containers/Set.h"
 #include "Containers/UnrealString.h"
 #include "HAL/CriticalSection.h"
 #include "Templates/SharedPointer.h"
@@ -98,7 +99,7 @@ public:
 	/** Sets the key to exactly these values and remembers it as an array, so writing uses the array form. */
 	void SetArray(FName Key, const TArray<FString>& Values);
 	/** Arrays are written as "!Key=ClearArray" and "+Key=" lines even when they hold one element or none. */
-	STANDIN_TEST_HOOK bool IsArrayKey(FName Key) const { return ArrayKeys.Contains(Key); }
+	STANDIN_TEST_HOOK bool IsArrayKey(FName Key) const { return ArrayKeySet.Contains(Key); }
 	STANDIN_TEST_HOOK void MarkArrayKey(FName Key, bool bIsArray = true);
 	STANDIN_TEST_HOOK const TArray<FName>& GetArrayKeys() const { return ArrayKeys; }
 
@@ -131,6 +132,7 @@ public:
 		{
 			static_assert(!bConst, "Cannot remove through a const iterator");
 			Section.Pairs.RemoveAt(Position);
+			Section.RebuildKeyIndex();
 			--Position;
 		}
 
@@ -152,6 +154,20 @@ public:
 private:
 	TArray<ElementType> Pairs;
 	TArray<FName> ArrayKeys;
+	/** ArrayKeys as a set, so that marking a key stays cheap however many arrays the section holds. */
+	TSet<FName> ArrayKeySet;
+	/**
+	 * Where each key's values stand in Pairs, keys in the order they first appear. Kept up to date by every change
+	 * (never built lazily in a const call, so readers on several threads only read): without it each lookup walked
+	 * every pair, and a section of some thousands of keys took minutes to read and write.
+	 */
+	TMap<FName, TArray<int32>> KeyIndex;
+
+	/** Adds the pair at the end of Pairs, to the index too. */
+	FConfigValue& AppendPair(FName Key, const FConfigValue& Value);
+	/** After pairs were removed or inserted: positions moved. */
+	void RebuildKeyIndex();
+	const TArray<int32>* FindPositions(FName Key) const { return KeyIndex.Find(Key); }
 };
 
 /**
