@@ -171,6 +171,7 @@ TEST(Reflection, PropertyValuesReadAndWriteAsText)
 	};
 	// Each text is read into the property, and the property written back gives the engine's form of it.
 	const FCase Cases[] = {
+		{TEXT("Count"), TEXT("-2.5"), TEXT("-2")},
 		{TEXT("Count"), TEXT("42"), TEXT("42")},
 		{TEXT("Title"), TEXT("Hello, world"), TEXT("Hello, world")},
 		{TEXT("bEnabled"), TEXT("false"), TEXT("False")},

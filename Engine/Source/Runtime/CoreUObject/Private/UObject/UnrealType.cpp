@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 // Field classes
@@ -352,8 +353,15 @@ const TCHAR* NumericPropertyText::ParseInteger(const TCHAR* Buffer, bool bSigned
 		char* FloatEnd = nullptr;
 		const double AsFloat = std::strtod(Chars.c_str(), &FloatEnd);
 		Used = (size_t)(FloatEnd - Chars.c_str());
-		OutSigned = (int64)AsFloat;
-		OutUnsigned = (uint64)AsFloat;
+		if (std::isnan(AsFloat))
+		{
+			return nullptr;
+		}
+		// Held within each type's range: casting a float that does not fit ("-2." to unsigned, "1.5e400") is undefined.
+		OutSigned = AsFloat <= -9223372036854775808.0 ? std::numeric_limits<int64>::min()
+			: AsFloat >= 9223372036854775808.0 ? std::numeric_limits<int64>::max() : (int64)AsFloat;
+		OutUnsigned = AsFloat <= 0.0 ? 0
+			: AsFloat >= 18446744073709551616.0 ? std::numeric_limits<uint64>::max() : (uint64)AsFloat;
 	}
 	if (Used < Chars.size() && FChar::IsAlnum((TCHAR)Chars[Used]))
 	{
