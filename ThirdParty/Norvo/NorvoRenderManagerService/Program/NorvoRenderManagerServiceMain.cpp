@@ -1,6 +1,6 @@
 // Runs the render-manager service until interrupted:
 //   NorvoRenderManagerService <address> <port> [--user NAME:PASSWORD]... [--service-token TOKEN]... [--accounts FILE]
-//                             [--project NAME]... [--fault SPEC]... [--token-lifetime SECONDS] [--no-control] [--quiet]
+//                             [--project NAME]... [--fault RULE]... [--token-lifetime SECONDS] [--no-control] [--quiet]
 #include "NorvoRenderManagerService/RenderManagerService.h"
 #include "NorvoRenderManagerService/RequestParsing.h"
 

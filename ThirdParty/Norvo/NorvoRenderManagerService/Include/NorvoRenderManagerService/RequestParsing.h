@@ -80,7 +80,7 @@ bool parseAccounts(std::string_view text, ServiceAccounts& accounts, std::string
 
 /**
  * The command line of the service program: <address> <port> [--user NAME:PASSWORD]... [--service-token TOKEN]...
- * [--accounts FILE] [--project NAME]... [--fault SPEC]... [--token-lifetime SECONDS] [--no-control] [--quiet]. Accounts files are
+ * [--accounts FILE] [--project NAME]... [--fault RULE]... [--token-lifetime SECONDS] [--no-control] [--quiet]. Accounts files are
  * read through `readFile` (false when the file cannot be read).
  */
 bool parseCommandLine(int argc, const char* const* argv, ServiceOptions& options, std::string& error,
