@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestUdpReceiver.h"
 #include "CoreMinimal.h"
 #include "EngineTestHelpers.h"
 #include "NorvoTestProject.h"
@@ -141,18 +142,3 @@ private:
 	std::thread Thread;
 };
 
-/** A UDP socket on 127.0.0.1 with a free port, receiving the datagrams a test expects. */
-class FUdpReceiver
-{
-public:
-	FUdpReceiver();
-	~FUdpReceiver();
-
-	int Port() const { return BoundPort; }
-	/** The next datagram, or false after TimeoutSeconds without one. */
-	bool Receive(std::string& OutBytes, double TimeoutSeconds = 5.0);
-
-private:
-	int Socket = -1;
-	int BoundPort = 0;
-};

@@ -57,7 +57,7 @@ namespace
 TEST_F(FHeadlessRemoteControlTest, EveryFunctionAnswersItsCallerThroughRemoteControl)
 {
 	FLogCapture Log;
-	FUdpReceiver Receiver;
+	FTestUdpReceiver Receiver;
 	UNorvoManager* Manager = UNorvoManager::Get();
 	Manager->TrackingStatus.SetGood();
 	Manager->LensStatus.SetWarning(TEXT("lens file missing"));

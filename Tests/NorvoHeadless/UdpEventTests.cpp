@@ -12,7 +12,7 @@ namespace
 	{
 	protected:
 		FHeadlessEngine Engine;
-		FUdpReceiver Receiver;
+		FTestUdpReceiver Receiver;
 		UNorvoHeadlessCommunicationSubsystem* Subsystem = nullptr;
 
 		void SetUp() override
@@ -111,7 +111,7 @@ TEST_F(FUdpEventTest, BadInputIsRefusedAndTheEventsKeepGoingWhereTheyWent)
 	EXPECT_EQ(ReceiveOne(), "{\"event\":\"After\",\"data\":{}}");
 
 	// A new endpoint takes the events from then on.
-	FUdpReceiver Other;
+	FTestUdpReceiver Other;
 	ASSERT_TRUE(Subsystem->ConfigureSocket(TEXT("127.0.0.1"), Other.Port()));
 	EXPECT_TRUE(Subsystem->SendSocketEvent(TEXT("Moved"), TEXT("{}")));
 	std::string Bytes;

@@ -161,7 +161,7 @@ TEST_F(FRenderNodeEndToEndTest, TheStagesTakeIsRenderedByANodeStartedWithTheJobs
 
 	// The node: the manifest, the executor class, what the job's settings put in "cmd", and the first segment of the
 	// take (its first four frames), as a render manager hands a node its share.
-	FRenderNodeUdpListener Controller;
+	FTestUdpReceiver Controller;
 	std::vector<std::string> Arguments = {ProjectFile().string(), "-game", "-MoviePipelineConfig=" + Manifest.string(), ExecutorClass,
 		"-ExecCmds=ke Default__NorvoHeadlessFunctionLibrary ConfigureSocket 127.0.0.1 " + std::to_string(Controller.Port()),
 		"-NorvoStartFrame=0", "-NorvoEndFrame=4", "-NorvoSegment=1"};

@@ -39,7 +39,7 @@ namespace
 		FLogCapture Log;
 		FScopedTestEngine Engine{Project.MakeOptions()};
 		FTestTempDirectory Output;
-		FRenderNodeUdpListener Controller;
+		FTestUdpReceiver Controller;
 		TArray<UObject*> Rooted;
 
 		void SetUp() override

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestUdpReceiver.h"
 #include "CoreMinimal.h"
 #include "LogCapture.h"
 #include "NorvoTestProject.h"
@@ -11,24 +12,6 @@ class ULevelSequence;
 class UMoviePipelineExecutorJob;
 class UMoviePipelineOutputSetting;
 class UMoviePipelineQueue;
-
-/** A loopback UDP socket on an ephemeral port, where a controller of the render node would listen. */
-class FRenderNodeUdpListener
-{
-public:
-	FRenderNodeUdpListener();
-	~FRenderNodeUdpListener();
-
-	int Port() const { return BoundPort; }
-	/** The next datagram, or false after TimeoutSeconds without one. */
-	bool Receive(std::string& OutBytes, double TimeoutSeconds = 5.0);
-	/** Every datagram until one contains Marker (included) or none comes for TimeoutSeconds. */
-	std::vector<std::string> ReceiveUntil(const std::string& Marker, double TimeoutSeconds = 5.0);
-
-private:
-	int Socket = -1;
-	int BoundPort = 0;
-};
 
 /**
  * The example project with a recorded take's map, "/Game/Maps/RenderTake": the stage rig it was saved with (stage,
