@@ -7,23 +7,12 @@
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 
+#include "NorvoLibraryTexts.h"
 #include "NorvoVirtualProductionAPI/CameraManager.h"
 
 namespace
 {
 	const TCHAR* const MediaStatusKey = TEXT("mediaStatus");
-
-	/** A library text as an engine string: each byte a character, bytes beyond 7 bits "?". */
-	FString WidenLibraryText(const char* Text)
-	{
-		FString Wide;
-		for (const char* Char = Text; Char && *Char; ++Char)
-		{
-			const unsigned char Byte = (unsigned char)*Char;
-			Wide.AppendChar(Byte < 128 ? (TCHAR)Byte : TEXT('?'));
-		}
-		return Wide;
-	}
 
 	template <typename ValueType>
 	using TConverter = ValueType (*)(const FString&);
@@ -52,8 +41,8 @@ UNorvoCameraSettings::FPropertyHandler UNorvoCameraSettings::Init(const FString&
 void UNorvoCameraSettings::OnCameraProperty(const char* Key, const char* Value)
 {
 	// Only the texts are read on the library's thread; the object is touched on the game thread.
-	const FString KeyText = WidenLibraryText(Key);
-	const FString ValueText = WidenLibraryText(Value);
+	const FString KeyText = NorvoLibraryTexts::Widen(Key);
+	const FString ValueText = NorvoLibraryTexts::Widen(Value);
 	TWeakObjectPtr<UNorvoCameraSettings> WeakThis(this);
 	AsyncTask(ENamedThreads::GameThread, [WeakThis, KeyText, ValueText]()
 	{

@@ -1,7 +1,7 @@
 #include "NorvoAsyncConnectCamera.h"
 
 #include "Async/Async.h"
-#include "AsyncActions/NorvoLibraryTexts.h"
+#include "NorvoLibraryTexts.h"
 #include "INorvoVirtualProductionEditor.h"
 #include "NorvoCameraSettings.h"
 #include "NorvoVirtualProductionEditorModule.h"

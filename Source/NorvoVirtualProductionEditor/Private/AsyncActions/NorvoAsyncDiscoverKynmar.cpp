@@ -1,7 +1,7 @@
 #include "NorvoAsyncDiscoverKynmar.h"
 
 #include "Async/Async.h"
-#include "AsyncActions/NorvoLibraryTexts.h"
+#include "NorvoLibraryTexts.h"
 #include "INorvoVirtualProduction.h"
 #include "NorvoKynmar.h"
 #include "NorvoVPEditorSubsystem.h"
