@@ -7,11 +7,11 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "MovieSceneCapture.h"
-#include "NorvoCameraSettingsBlueprintFunctionLibrary.h"
+#include "CameraSettings/NorvoCameraSettingsBlueprintFunctionLibrary.h"
 #include "NorvoEditorFunctionLibrary.h"
 #include "NorvoTestProject.h"
 #include "NorvoVirtualProductionSettings.h"
-#include "RenderManagerTestSupport.h"
+#include "RenderManager/RenderManagerTestSupport.h"
 #include "TestTempDirectory.h"
 #include "UObject/Package.h"
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 #include "BlackmagicCustomTimeStep.h"
 #include "CoreMinimal.h"
 #include "LogCapture.h"
-#include "MediaTestSupport.h"
+#include "Media/MediaTestSupport.h"
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 #include "NorvoTestProject.h"
-#include "NorvoVPEditorSubsystem.h"
+#include "Viewports/NorvoVPEditorSubsystem.h"
 #include "NorvoVirtualProductionEditorModule.h"
 #include <gtest/gtest.h>
 

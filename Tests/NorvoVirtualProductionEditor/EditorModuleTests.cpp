@@ -7,7 +7,7 @@
 #include "LevelEditor.h"
 #include "GameFramework/GameModeBase.h"
 #include "INorvoVirtualProductionEditor.h"
-#include "NorvoRenderManager.h"
+#include "RenderManager/NorvoRenderManager.h"
 #include "NorvoTestProject.h"
 #include "NorvoVirtualProductionEditorModule.h"
 #include "Styling/SlateStyleRegistry.h"

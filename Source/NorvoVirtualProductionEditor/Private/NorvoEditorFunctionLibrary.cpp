@@ -4,8 +4,8 @@
 #include "HAL/PlatformFileManager.h"
 #include "INorvoVirtualProductionEditor.h"
 #include "MovieSceneCapture.h"
-#include "NorvoRenderManager.h"
-#include "NorvoTabRegistry.h"
+#include "RenderManager/NorvoRenderManager.h"
+#include "Tabs/NorvoTabRegistry.h"
 #include "NorvoVirtualProductionEditorModule.h"
 #include "UObject/Package.h"
 

@@ -1,6 +1,6 @@
 #include "CoreMinimal.h"
 #include "FuzzSupport.h"
-#include "NorvoCameraSettingsValues.h"
+#include "CameraSettings/NorvoCameraSettingsValues.h"
 
 // One property text of a camera body, as it arrives from the camera through the maker's library, read as each kind of
 // value the camera settings object hands its listeners: a flag, a whole number, a number, a timecode, a project frame

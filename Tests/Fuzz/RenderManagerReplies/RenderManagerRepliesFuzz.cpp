@@ -1,6 +1,6 @@
 #include "CoreMinimal.h"
 #include "FuzzSupport.h"
-#include "NorvoRenderManagerReplies.h"
+#include "RenderManager/NorvoRenderManagerReplies.h"
 
 // Any bytes as the body of a reply that carries an id, of a job's creation and of the job list. A usable id is one the service
 // can have handed out; a refused reply carries nothing; a usable job list holds at most the jobs that are read.

@@ -1,7 +1,7 @@
 #include "CoreMinimal.h"
 #include "FuzzSupport.h"
 #include <string>
-#include "NorvoRenderNodeOptions.h"
+#include "RenderNode/NorvoRenderNodeOptions.h"
 
 // A frame or segment option's value, any bytes at all. A frame number that reads is exactly the number its text
 // writes; a segment that is accepted only ever adds digits to a file name.

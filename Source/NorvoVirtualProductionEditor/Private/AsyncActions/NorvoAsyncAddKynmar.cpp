@@ -1,4 +1,4 @@
-#include "NorvoAsyncAddKynmar.h"
+#include "AsyncActions/NorvoAsyncAddKynmar.h"
 
 #include "Async/Async.h"
 #include "INorvoVirtualProduction.h"

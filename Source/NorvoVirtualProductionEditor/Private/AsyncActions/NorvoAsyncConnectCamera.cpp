@@ -1,9 +1,9 @@
-#include "NorvoAsyncConnectCamera.h"
+#include "AsyncActions/NorvoAsyncConnectCamera.h"
 
 #include "Async/Async.h"
 #include "NorvoLibraryTexts.h"
 #include "INorvoVirtualProductionEditor.h"
-#include "NorvoCameraSettings.h"
+#include "CameraSettings/NorvoCameraSettings.h"
 #include "NorvoVirtualProductionEditorModule.h"
 #include "UObject/GarbageCollection.h"
 #include "UObject/Package.h"

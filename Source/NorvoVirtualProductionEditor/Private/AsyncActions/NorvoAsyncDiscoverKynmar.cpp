@@ -1,10 +1,10 @@
-#include "NorvoAsyncDiscoverKynmar.h"
+#include "AsyncActions/NorvoAsyncDiscoverKynmar.h"
 
 #include "Async/Async.h"
 #include "NorvoLibraryTexts.h"
 #include "INorvoVirtualProduction.h"
 #include "NorvoKynmar.h"
-#include "NorvoVPEditorSubsystem.h"
+#include "Viewports/NorvoVPEditorSubsystem.h"
 #include "UObject/Package.h"
 
 #include "NorvoTrackingAPI/NorvoString.h"

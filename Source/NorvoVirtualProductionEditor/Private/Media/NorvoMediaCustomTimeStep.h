@@ -3,7 +3,7 @@
 #include "CoreMinimal.h"
 #include "Media/NorvoMediaIOBase.h"
 #include "MediaIOCoreDefinitions.h"
-#include "NorvoMediaCustomTimeStepState.h"
+#include "Media/NorvoMediaCustomTimeStepState.h"
 #include "TickableEditorObject.h"
 
 class UEngineCustomTimeStep;

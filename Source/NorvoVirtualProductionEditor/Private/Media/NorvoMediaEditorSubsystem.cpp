@@ -1,4 +1,4 @@
-#include "NorvoMediaEditorSubsystem.h"
+#include "Media/NorvoMediaEditorSubsystem.h"
 
 #include "Async/Async.h"
 #include "AssetRegistry/IAssetRegistry.h"
@@ -23,7 +23,7 @@
 #include "NorvoCameraInterface.h"
 #include "NorvoMultiCameraManager.h"
 #include "Stage/NorvoStageManager.h"
-#include "NorvoVPEditorSubsystem.h"
+#include "Viewports/NorvoVPEditorSubsystem.h"
 #include "NorvoVPEngineSubsystem.h"
 #include "NorvoVirtualProductionEditorModule.h"
 #include "NorvoVirtualProductionSettings.h"

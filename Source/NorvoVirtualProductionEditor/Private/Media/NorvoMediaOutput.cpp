@@ -6,7 +6,7 @@
 #include "Media/NorvoMediaDevice.h"
 #include "MediaCapture.h"
 #include "MediaOutput.h"
-#include "NorvoVPEditorSubsystem.h"
+#include "Viewports/NorvoVPEditorSubsystem.h"
 #include "Slate/SceneViewport.h"
 
 TSharedPtr<FNorvoMediaOutputAsset> FNorvoMediaOutputAsset::Make(UMediaOutput* Output)

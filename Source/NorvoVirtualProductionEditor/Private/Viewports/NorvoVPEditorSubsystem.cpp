@@ -1,4 +1,4 @@
-#include "NorvoVPEditorSubsystem.h"
+#include "Viewports/NorvoVPEditorSubsystem.h"
 
 #include "Camera/CameraComponent.h"
 #include "Editor.h"
@@ -9,7 +9,7 @@
 #include "LevelEditor.h"
 #include "Misc/CoreDelegates.h"
 #include "Modules/ModuleManager.h"
-#include "NorvoAsyncDiscoverKynmar.h"
+#include "AsyncActions/NorvoAsyncDiscoverKynmar.h"
 #include "NorvoEditorCommands.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "SEditorViewport.h"

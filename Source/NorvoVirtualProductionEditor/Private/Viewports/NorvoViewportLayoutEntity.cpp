@@ -4,7 +4,7 @@
 #include "Editor/EditorEngine.h"
 #include "LevelEditor.h"
 #include "Modules/ModuleManager.h"
-#include "NorvoVPEditorSubsystem.h"
+#include "Viewports/NorvoVPEditorSubsystem.h"
 #include "Viewports/NorvoLevelViewportClient.h"
 #include "Viewports/SNorvoLevelViewport.h"
 

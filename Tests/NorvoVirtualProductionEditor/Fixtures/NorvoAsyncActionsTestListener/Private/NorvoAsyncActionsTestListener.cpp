@@ -1,9 +1,9 @@
 #include "NorvoAsyncActionsTestListener.h"
 
-#include "NorvoAsyncAddKynmar.h"
-#include "NorvoAsyncConnectCamera.h"
-#include "NorvoAsyncDiscoverKynmar.h"
-#include "NorvoCameraSettings.h"
+#include "AsyncActions/NorvoAsyncAddKynmar.h"
+#include "AsyncActions/NorvoAsyncConnectCamera.h"
+#include "AsyncActions/NorvoAsyncDiscoverKynmar.h"
+#include "CameraSettings/NorvoCameraSettings.h"
 #include "NorvoKynmar.h"
 
 void UNorvoAsyncActionsTestListener::Listen(UNorvoAsyncConnectCamera* Action)

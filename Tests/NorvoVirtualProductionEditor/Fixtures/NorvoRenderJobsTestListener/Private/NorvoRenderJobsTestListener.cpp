@@ -1,6 +1,6 @@
 #include "NorvoRenderJobsTestListener.h"
 
-#include "NorvoAsyncFetchRenderJobs.h"
+#include "RenderManager/NorvoAsyncFetchRenderJobs.h"
 
 void UNorvoRenderJobsTestListener::Listen(UNorvoAsyncFetchRenderJobs* Action)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "NorvoRenderJobData.h"
+#include "RenderManager/NorvoRenderJobData.h"
 #include "UObject/Object.h"
 #include "NorvoRenderJobsTestListener.generated.h"
 

@@ -1,0 +1,123 @@
+#include "NorvoVirtualProductionEditorModule.h"
+
+#include "Framework/Docking/TabManager.h"
+#include "GameFramework/Actor.h"
+#include "ITakeRecorderModule.h"
+#include "NorvoMultiCameraManager.h"
+#include "RenderManager/NorvoRenderManager.h"
+#include "Recorder/TakeRecorderBlueprintLibrary.h"
+#include "Recorder/TakeRecorderPanel.h"
+#include "TakeMetaData.h"
+#include "TakeRecorderActorSource.h"
+#include "TakeRecorderSources.h"
+
+// The Take Recorder panel as the recorder drives it. The panel is fetched at every call: the operator may close its
+// tab at any time, and a closed panel records nothing.
+
+namespace
+{
+	/** The actor the pre-keyer key camera carries: its image is the fill camera's, recorded once. */
+	const FName DontRecordTag(TEXT("DontRecord"));
+}
+
+void FNorvoVirtualProductionEditorModule::TakeRecorderStartRecording()
+{
+	UTakeRecorderPanel* Panel = UTakeRecorderBlueprintLibrary::GetTakeRecorderPanel();
+	if (!Panel)
+	{
+		return;
+	}
+	const ETakeRecorderPanelMode Mode = Panel->GetMode();
+	Panel->ClearPendingTake();
+	if (Mode != ETakeRecorderPanelMode::ReviewingRecording)
+	{
+		Panel->StartRecording();
+	}
+}
+
+void FNorvoVirtualProductionEditorModule::TakeRecorderStopRecording()
+{
+	UTakeRecorderPanel* Panel = UTakeRecorderBlueprintLibrary::GetTakeRecorderPanel();
+	if (Panel && Panel->GetMode() != ETakeRecorderPanelMode::ReviewingRecording)
+	{
+		Panel->StopRecording();
+	}
+}
+
+bool FNorvoVirtualProductionEditorModule::CanTakeRecorderRecord()
+{
+	UTakeRecorderPanel* Panel = UTakeRecorderBlueprintLibrary::GetTakeRecorderPanel();
+	if (!Panel)
+	{
+		return false;
+	}
+	const ETakeRecorderPanelMode Mode = Panel->GetMode();
+	if (Mode == ETakeRecorderPanelMode::EditingPreset || Mode == ETakeRecorderPanelMode::ReviewingRecording)
+	{
+		return false;
+	}
+	const UTakeRecorderSources* Sources = Panel->GetSources();
+	return Sources && Sources->GetSources().Num() > 0;
+}
+
+bool FNorvoVirtualProductionEditorModule::IsTakeRecorderRecording()
+{
+	return UTakeRecorderBlueprintLibrary::IsRecording();
+}
+
+FNorvoTakeSlateInfo FNorvoVirtualProductionEditorModule::GetTakeSlateInfo()
+{
+	FNorvoTakeSlateInfo Info;
+	UTakeRecorderPanel* Panel = UTakeRecorderBlueprintLibrary::GetTakeRecorderPanel();
+	if (const UTakeMetaData* MetaData = Panel ? Panel->GetTakeMetaData() : nullptr)
+	{
+		Info.Slate = MetaData->GetSlate();
+		Info.TakeNumber = MetaData->GetTakeNumber();
+	}
+	return Info;
+}
+
+void FNorvoVirtualProductionEditorModule::OpenTakeRecorder()
+{
+	FGlobalTabmanager::Get()->TryInvokeTab(FTabId(ITakeRecorderModule::TakeRecorderTabName));
+}
+
+void FNorvoVirtualProductionEditorModule::ResetTakeRecorder()
+{
+	OpenTakeRecorder();
+	UTakeRecorderPanel* Panel = UTakeRecorderBlueprintLibrary::GetTakeRecorderPanel();
+	if (!Panel)
+	{
+		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("Could not open the Take Recorder"));
+		return;
+	}
+
+	// Takes follow the studio's timecode rate, and record every camera of the stage but the pre-keyer key camera.
+	Panel->SetFrameRateFromTimecode(true);
+	UTakeRecorderSources* Sources = Panel->GetSources();
+	if (!Sources)
+	{
+		return;
+	}
+	for (UTakeRecorderSource* Source : Sources->GetSourcesCopy())
+	{
+		Sources->RemoveSource(Source);
+	}
+	int32 Added = 0;
+	TArray<AActor*> Recorded;
+	for (AActor* Camera : UNorvoMultiCameraManager::Get()->GetCameras())
+	{
+		if (Camera && !Camera->ActorHasTag(DontRecordTag) && UTakeRecorderActorSource::AddSourceForActor(Camera, Sources))
+		{
+			++Added;
+			Recorded.Add(Camera);
+		}
+	}
+	// The cameras a take records are the ones its remote render makes jobs of.
+	UNorvoRenderManager::Get()->SetRecordingActors(Recorded);
+	UE_LOG(LogNorvoVirtualProductionEditor, Log, TEXT("Take Recorder reset with %d camera(s) to record"), Added);
+	if (Added == 0)
+	{
+		UE_LOG(LogNorvoVirtualProductionEditor, Warning, TEXT("The stage has no camera to record: takes cannot start until one is placed and the Take Recorder is reset"));
+	}
+}

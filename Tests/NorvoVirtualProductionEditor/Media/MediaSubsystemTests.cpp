@@ -1,0 +1,237 @@
+#include "CoreMinimal.h"
+#include "BlackmagicCustomTimeStep.h"
+#include "Cameras/NorvoCameraAR.h"
+#include "Editor.h"
+#include "Editor/EditorEngine.h"
+#include "Engine/Engine.h"
+#include "LevelEditorViewport.h"
+#include "LogCapture.h"
+#include "Media/NorvoMediaIOBundle.h"
+#include "MediaCapture.h"
+#include "Media/MediaTestSupport.h"
+#include "MediaTexture.h"
+#include "Media/NorvoMediaEditorSubsystem.h"
+#include "Viewports/NorvoVPEditorSubsystem.h"
+#include "SEditorViewport.h"
+#include "Slate/SceneViewport.h"
+#include "StandInCaptureCards.h"
+#include "HAL/FileManager.h"
+#include "Misc/Paths.h"
+#include "TestTempDirectory.h"
+#include "Viewports/NorvoLevelViewportClient.h"
+#include "Viewports/NorvoViewportLayoutEntity.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+	class MediaSubsystemTest : public FNorvoMediaTest
+	{
+	protected:
+		UNorvoMediaEditorSubsystem& Media() { return *UNorvoMediaEditorSubsystem::Get(); }
+
+		/** Every event of the subsystem, in order, as text. */
+		void RecordEvents()
+		{
+			Media().OnBundleInitialised().AddLambda([this]() { Events.Add(TEXT("Initialised")); });
+			Media().OnBundlePlayingChanged().AddLambda([this](ENorvoMediaIOSignal Signal, bool bOn) { Events.Add(FString::Printf(TEXT("Playing %d %d"), (int32)Signal, bOn)); });
+			Media().OnBundleCapturingChanged().AddLambda([this](ENorvoMediaIOSignal Signal, bool bOn) { Events.Add(FString::Printf(TEXT("Capturing %d %d"), (int32)Signal, bOn)); });
+			Media().OnBundleSynchronizedStateChanged().AddLambda([this](ENorvoMediaCustomTimeStepSynchronizationState State) { Events.Add(FString::Printf(TEXT("Sync %d"), (int32)State)); });
+		}
+
+		FStandInCaptureCardOutputStats OutputStats(ENorvoMediaIOSignal Signal)
+		{
+			const FMediaIOConnection Connection = Media().GetBundle()->FindOutput(Signal)->GetOutputConfiguration().MediaConfiguration.MediaConnection;
+			return FStandInCaptureCards::Get().GetOutputStats(EStandInCaptureCardVendor::Blackmagic, Connection.Device.DeviceIdentifier, Connection.PortIdentifier);
+		}
+
+		TArray<FString> Events;
+	};
+
+	class WrongFormatMediaTest : public MediaSubsystemTest
+	{
+	protected:
+		FString GetCaptureCards() const override { return TEXT("WrongFormat"); }
+	};
+
+	class FailingGenlockMediaTest : public MediaSubsystemTest
+	{
+	protected:
+		FString GetCaptureCards() const override { return TEXT("GenlockFails"); }
+	};
+}
+
+TEST_F(MediaSubsystemTest, BeforeAnyCameraEveryQueryAnswersItsNothingBuiltValue)
+{
+	EXPECT_TRUE(Media().IsMediaDeviceValid()) << "the default card offers the project's format";
+	EXPECT_FALSE(Media().HasBundle());
+	EXPECT_EQ(Media().GetInputCardString(), TEXT("Invalid"));
+	EXPECT_EQ(Media().GetOutputFormatString(ENorvoMediaIOSignal::Fill), TEXT("Invalid"));
+	EXPECT_EQ(Media().GetInputFrameRate(ENorvoMediaIOSignal::Fill), FFrameRate());
+	EXPECT_FALSE(Media().IsPlaying(ENorvoMediaIOSignal::Fill));
+	EXPECT_FALSE(Media().IsSynchronizing());
+	EXPECT_EQ(Media().GetCustomTimeStep(), nullptr);
+	EXPECT_EQ(Media().GetMediaTexture(ENorvoMediaIOSignal::Default), nullptr);
+	EXPECT_FALSE(Media().IsMediaSystemValid());
+	EXPECT_EQ(Media().GetFrameRate(), FFrameRate(25000, 1000));
+	// No camera, nothing to restart: the controls do nothing.
+	Media().RestartAll();
+	Media().StopOutputs();
+}
+
+TEST_F(MediaSubsystemTest, TheActiveCamerasVideoRunsOnTheCardEndToEnd)
+{
+	OpenOutputPane(UNorvoVPEditorSubsystem::FillViewportTypeName, TEXT("NorvoFillOutputViewport"));
+	RecordEvents();
+	FLogCapture Log;
+	ANorvoCameraAR* Camera = SpawnCamera<ANorvoCameraAR>(TEXT("CameraAR"));
+	AnnounceCamera(Camera);
+	ASSERT_TRUE(Media().HasBundle());
+	ASSERT_TRUE(Media().IsMediaSystemValid());
+	EXPECT_EQ(Events[0], TEXT("Initialised"));
+	EXPECT_TRUE(Media().IsActiveCameraAllowed());
+
+	ASSERT_TRUE(Engine->StepFramesUntil([this]() { return Media().IsPlaying(ENorvoMediaIOSignal::Fill) && Media().IsCapturing(ENorvoMediaIOSignal::Fill) && Media().IsSynchronized(); }, 20));
+	Engine->StepFrames(5);
+
+	// The fill input plays into the texture the camera's materials show.
+	UMediaTexture* Texture = Media().GetMediaTexture(ENorvoMediaIOSignal::Default);
+	ASSERT_NE(Texture, nullptr);
+	EXPECT_GT(Texture->GetStandInFramesShown(), 3);
+	EXPECT_EQ(Media().GetInputFormatString(ENorvoMediaIOSignal::Fill), TEXT("1080p25"));
+	EXPECT_EQ(Media().GetInputFrameRate(ENorvoMediaIOSignal::Default), FFrameRate(25, 1));
+	EXPECT_EQ(Media().GetInputCardString(), TEXT("Stand-in Quad SDI"));
+
+	// The Fill output viewport shows the camera, at the output's size, and the card receives every frame of it.
+	const UNorvoVPEditorSubsystem* EditorSubsystem = UNorvoVPEditorSubsystem::Get();
+	EXPECT_EQ(EditorSubsystem->GetActiveFillCamera().Get(), Camera);
+	FNorvoLevelViewportClient* Client = EditorSubsystem->GetLayoutEntities().FindRef(TEXT("NorvoFillOutputViewport"))->GetNorvoViewportClient();
+	EXPECT_EQ(Client->GetActiveActorLock().Get(), Camera);
+	EXPECT_EQ(Client->CameraName, TEXT("CameraAR"));
+	EXPECT_EQ(Client->GetEditorViewportWidget()->GetSceneViewport()->GetSizeXY(), FIntPoint(1920, 1080));
+	const FStandInCaptureCardOutputStats Stats = OutputStats(ENorvoMediaIOSignal::Default);
+	EXPECT_TRUE(Stats.bOpen);
+	EXPECT_GT(Stats.FramesReceived, 3);
+	EXPECT_EQ(Stats.FramesRefused, 0);
+	EXPECT_EQ(Stats.LastFrameSize, FIntPoint(1920, 1080));
+
+	// The engine runs on the card's genlock.
+	EXPECT_EQ(GEngine->GetCustomTimeStep(), Media().GetCustomTimeStep());
+	EXPECT_TRUE(Media().GetCustomTimeStep()->IsA<UBlackmagicCustomTimeStep>());
+	EXPECT_FALSE(Media().IsSynchronizing());
+	EXPECT_TRUE(Events.Contains(TEXT("Playing 2 1")));
+	EXPECT_TRUE(Events.Contains(TEXT("Capturing 2 1")));
+	const int32 Synchronizing = Events.IndexOfByKey(TEXT("Sync 3"));
+	const int32 Synchronized = Events.IndexOfByKey(TEXT("Sync 2"));
+	EXPECT_NE(Synchronizing, INDEX_NONE);
+	EXPECT_GT(Synchronized, Synchronizing);
+	for (const TCHAR* Line : {TEXT("Video input Default playing."), TEXT("Video output Default capturing."), TEXT("Genlock Synchronized.")})
+	{
+		EXPECT_TRUE(Log.Contains(Line)) << TCHAR_TO_UTF8(Line);
+	}
+
+	// The same camera again, or one that is gone, changes nothing.
+	Events.Reset();
+	AnnounceCamera(Camera);
+	AnnounceCamera(nullptr);
+	Engine->StepFrames(2);
+	EXPECT_EQ(Media().GetActiveCamera().Get(), Camera);
+	EXPECT_FALSE(Events.ContainsByPredicate([](const FString& Event) { return Event.StartsWith(TEXT("Capturing")) || Event.StartsWith(TEXT("Initialised")); }));
+}
+
+TEST_F(MediaSubsystemTest, PlayInEditorStopsTheOutputsAndTheyStartAgainASecondAfterItEnds)
+{
+	OpenOutputPane(UNorvoVPEditorSubsystem::FillViewportTypeName, TEXT("NorvoFillOutputViewport"));
+	ANorvoCameraAR* Camera = SpawnCamera<ANorvoCameraAR>(TEXT("CameraAR"));
+	AnnounceCamera(Camera);
+	ASSERT_TRUE(Engine->StepFramesUntil([this]() { return Media().IsCapturing(ENorvoMediaIOSignal::Fill); }, 10));
+
+	ASSERT_TRUE(Engine->StartPlayInEditor());
+	ASSERT_TRUE(Engine->StepFramesUntil([this]() { return Media().IsCapturing(ENorvoMediaIOSignal::Fill); }, 10)) << "restarted when play starts";
+	const FNorvoLevelViewportClient* Client = UNorvoVPEditorSubsystem::Get()->GetLayoutEntities().FindRef(TEXT("NorvoFillOutputViewport"))->GetNorvoViewportClient();
+	EXPECT_EQ(Client->GetWorld(), GEditor->PlayWorld);
+	EXPECT_TRUE(Client->IsRealtime());
+
+	ASSERT_TRUE(Engine->StopPlayInEditor());
+	EXPECT_FALSE(Media().IsCapturing(ENorvoMediaIOSignal::Fill)) << "stopped when play ends";
+	EXPECT_EQ(Client->GetActiveActorLock().Get(), Camera) << "back on the editor's camera";
+	EXPECT_TRUE(Engine->WaitUntil([this]() { Engine->StepFrames(1); return Media().IsCapturing(ENorvoMediaIOSignal::Fill); }, 5.0)) << "and running again a second later";
+}
+
+TEST_F(MediaSubsystemTest, AnOutputWithoutItsViewportFailsToStartWithANotice)
+{
+	FLogCapture Log;
+	ANorvoCameraAR* Camera = SpawnCamera<ANorvoCameraAR>(TEXT("CameraAR"));
+	AnnounceCamera(Camera);
+	Engine->StepFrames(3);
+	EXPECT_TRUE(Media().IsPlaying(ENorvoMediaIOSignal::Fill)) << "the input does not need the viewport";
+	EXPECT_FALSE(Media().IsCapturing(ENorvoMediaIOSignal::Fill));
+	EXPECT_EQ(Log.Count(TEXT("The media capture failed to start. Check Output Log for details!")), 1);
+	EXPECT_FALSE(UNorvoVPEditorSubsystem::Get()->HasViewportLayoutEntity(ENorvoMediaIOSignal::Fill));
+}
+
+TEST_F(MediaSubsystemTest, RecreationDeletesTheMediaFolderAtTheNextStart)
+{
+	ANorvoCameraAR* Camera = SpawnCamera<ANorvoCameraAR>(TEXT("CameraAR"));
+	AnnounceCamera(Camera);
+	const FString MediaFolder = FPaths::Combine(FPaths::ProjectContentDir(), TEXT("Norvo/Media"));
+	ASSERT_TRUE(IFileManager::Get().DirectoryExists(*MediaFolder));
+	FLogCapture Log;
+	Media().Recreate();
+	EXPECT_EQ(Log.Count(TEXT("Please restart the engine to apply new settings")), 1);
+	EXPECT_TRUE(IFileManager::Get().DirectoryExists(*MediaFolder)) << "nothing is deleted before the restart";
+
+	// The next start: the project as this run left it (content and save slot).
+	const FString SaveSlot = FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("SaveGames/NorvoMediaSaveSlot.sav"));
+	ASSERT_TRUE(IFileManager::Get().FileExists(*SaveSlot));
+	FTestTempDirectory Kept;
+	const FString KeptSlot = FPaths::Combine(UTF8_TO_TCHAR(Kept.Path().c_str()), TEXT("NorvoMediaSaveSlot.sav"));
+	ASSERT_EQ(IFileManager::Get().Copy(*KeptSlot, *SaveSlot), COPY_OK);
+	const FString NextProject = UTF8_TO_TCHAR(Project.SourceDir().c_str());
+	ASSERT_EQ(IFileManager::Get().Copy(*FPaths::Combine(NextProject, TEXT("Content/Norvo/Media/Input/Player.uasset")), *FPaths::Combine(MediaFolder, TEXT("Input/Player.uasset"))), COPY_OK);
+	for (const TSharedRef<ILevelViewportLayoutEntity>& Pane : Panes)
+	{
+		Pane->OnLayoutDestroyed();
+	}
+	Panes.Empty();
+	Engine.Reset();
+
+	FEngineTestOptions Options = Project.MakeOptions();
+	Options.BeforeInit = [KeptSlot]()
+	{
+		IFileManager::Get().Copy(*FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("SaveGames/NorvoMediaSaveSlot.sav")), *KeptSlot);
+	};
+	FLogCapture NextLog;
+	Engine = MakeUnique<FScopedTestEngine>(Options);
+	ASSERT_TRUE(Engine->IsRunning());
+	Engine->StepFrames(2);
+	EXPECT_FALSE(IFileManager::Get().DirectoryExists(*FPaths::Combine(FPaths::ProjectContentDir(), TEXT("Norvo/Media"))));
+	EXPECT_TRUE(NextLog.Contains(TEXT("Deleted the media assets in /Game/Norvo/Media")));
+	ANorvoCameraAR* Again = SpawnCamera<ANorvoCameraAR>(TEXT("CameraAR"));
+	AnnounceCamera(Again);
+	EXPECT_TRUE(Media().IsMediaSystemValid()) << "made afresh";
+}
+
+TEST_F(WrongFormatMediaTest, ACardWithoutTheProjectsFormatIsReportedAndTheEditorGoesOn)
+{
+	EXPECT_FALSE(Media().IsMediaDeviceValid());
+	FLogCapture Log;
+	ANorvoCameraAR* Camera = SpawnCamera<ANorvoCameraAR>(TEXT("CameraAR"));
+	AnnounceCamera(Camera);
+	Engine->StepFrames(3);
+	EXPECT_TRUE(Media().HasBundle());
+	// The assets exist, but the card gave them nothing to run on: the input says so once and does not play.
+	EXPECT_FALSE(Media().GetMediaSource(ENorvoMediaIOSignal::Fill) == nullptr);
+	EXPECT_EQ(Media().GetInputFrameRate(ENorvoMediaIOSignal::Fill), FMediaIOConfiguration().MediaMode.FrameRate);
+	EXPECT_FALSE(Media().IsPlaying(ENorvoMediaIOSignal::Fill));
+	EXPECT_EQ(Log.Count(TEXT("The media failed to open. Check Output Log for details!")), 1);
+}
+
+TEST_F(FailingGenlockMediaTest, AGenlockThatFailsIsReportedAndNotSynchronizing)
+{
+	RecordEvents();
+	ANorvoCameraAR* Camera = SpawnCamera<ANorvoCameraAR>(TEXT("CameraAR"));
+	AnnounceCamera(Camera);
+	ASSERT_TRUE(Engine->StepFramesUntil([this]() { return Events.Contains(TEXT("Sync 1")); }, 20));
+	EXPECT_FALSE(Media().IsSynchronized());
+	EXPECT_FALSE(Media().IsSynchronizing()) << "a failed lock is not still synchronising";
+}

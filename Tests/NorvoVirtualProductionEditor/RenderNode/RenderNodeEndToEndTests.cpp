@@ -1,0 +1,236 @@
+#include "CoreMinimal.h"
+#include "NorvoRenderManagerService/RenderManagerService.h"
+#include "RenderNode/RenderNodeTestSupport.h"
+#include "TestTempDirectory.h"
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+// The whole road on loopback, with real processes: the example stage records a take, the take becomes a render job
+// on the render manager (queue manifest and "metadata.json"), and a render-node host started with the command line
+// of that job renders it and reports to a UDP listener.
+
+namespace
+{
+	namespace fs = std::filesystem;
+
+	const char* const ServiceToken = "stage-token";
+	const char* const ExecutorClass = "-MoviePipelineLocalExecutorClass=/Script/NorvoVirtualProductionEditor.NorvoMoviePipelineInProcessExecutor";
+
+	std::string ReadText(const fs::path& Path)
+	{
+		std::ifstream Stream(Path);
+		std::stringstream Text;
+		Text << Stream.rdbuf();
+		return Text.str();
+	}
+
+	std::string MakeHostAddress()
+	{
+		static std::mt19937 Generator(std::random_device{}());
+		std::uniform_int_distribution<int> Octet(1, 254);
+		return "127." + std::to_string(Octet(Generator)) + "." + std::to_string(Octet(Generator)) + "." + std::to_string(Octet(Generator));
+	}
+
+	/** The host as a child process, its output in a file; killed if the test ends before it did. */
+	class FHost
+	{
+	public:
+		FHost(const std::vector<std::string>& Arguments, const fs::path& OutputFile)
+		{
+			std::vector<std::string> Argv = {EDITOR_HOST_PATH};
+			Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
+			Argv.push_back("-multihome=" + MakeHostAddress());
+			std::vector<char*> Raw;
+			for (std::string& Argument : Argv)
+			{
+				Raw.push_back(Argument.data());
+			}
+			Raw.push_back(nullptr);
+			posix_spawn_file_actions_t Actions;
+			posix_spawn_file_actions_init(&Actions);
+			posix_spawn_file_actions_addopen(&Actions, 1, OutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+			posix_spawn_file_actions_adddup2(&Actions, 1, 2);
+			EXPECT_EQ(posix_spawn(&Pid, EDITOR_HOST_PATH, &Actions, nullptr, Raw.data(), environ), 0);
+			posix_spawn_file_actions_destroy(&Actions);
+		}
+
+		~FHost()
+		{
+			if (Pid > 0)
+			{
+				kill(Pid, SIGKILL);
+				waitpid(Pid, nullptr, 0);
+			}
+		}
+
+		/** The exit code, or -1 when the host did not end in time (it is then killed). */
+		int WaitForExit(double TimeoutSeconds)
+		{
+			const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(TimeoutSeconds);
+			int Status = 0;
+			while (Pid > 0 && waitpid(Pid, &Status, WNOHANG) != Pid)
+			{
+				if (std::chrono::steady_clock::now() > Deadline)
+				{
+					return -1;
+				}
+				std::this_thread::sleep_for(std::chrono::milliseconds(20));
+			}
+			Pid = -1;
+			return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+		}
+
+		void Signal(int Number) const
+		{
+			if (Pid > 0)
+			{
+				kill(Pid, Number);
+			}
+		}
+
+	private:
+		pid_t Pid = -1;
+	};
+
+	std::vector<std::string> SplitArguments(const std::string& Text)
+	{
+		std::vector<std::string> Arguments;
+		std::istringstream Stream(Text);
+		for (std::string Argument; Stream >> Argument;)
+		{
+			Arguments.push_back(Argument);
+		}
+		return Arguments;
+	}
+
+	class FRenderNodeEndToEndTest : public ::testing::Test
+	{
+	protected:
+		FTestTempDirectory Temp;
+		norvo::sim::RenderManagerService Service;
+		fs::path Project;
+
+		void SetUp() override
+		{
+			Service.addServiceToken(ServiceToken);
+			Service.addProject("Stage");
+			std::string Error;
+			ASSERT_TRUE(Service.start(&Error)) << Error;
+			Project = fs::path(Temp.Path()) / "Stage";
+			fs::copy(NORVO_STAGE_PROJECT_DIR, Project, fs::copy_options::recursive);
+			fs::remove_all(Project / "Saved");
+			std::ofstream(Project / "Config" / "DefaultGame.ini", std::ios::app)
+				<< "\n[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nbDisableMultiEngine=True\nbUseRemoteRenderer=True\n"
+				<< "ManagerAddress=" << Service.url() << "\nAuthenticationToken=" << ServiceToken << "\n";
+		}
+
+		fs::path ProjectFile() const { return Project / "Stage.uproject"; }
+	};
+}
+
+TEST_F(FRenderNodeEndToEndTest, TheStagesTakeIsRenderedByANodeStartedWithTheJobsCommandLine)
+{
+	// The stage records a take of its camera; the stop makes the job, and the stage stops once the job's preview is in.
+	{
+		const fs::path StageOutput = fs::path(Temp.Path()) / "stage.txt";
+		FHost Stage({ProjectFile().string(), "-ExecCmds=ke Default__NorvoEditorFunctionLibrary NorvoResetTakeRecorder, "
+			"StandIn.AfterFrames 30 ke Default__NorvoFunctionLibrary StartNorvoRecorder, StandIn.AfterFrames 40 ke Default__NorvoFunctionLibrary StopNorvoRecorder"}, StageOutput);
+		ASSERT_TRUE(Service.waitForRequests("create_job", 1, 40000)) << ReadText(StageOutput);
+		ASSERT_TRUE(Service.waitForRequests("upload_preview", 1, 20000)) << ReadText(StageOutput);
+		Stage.Signal(SIGTERM);
+		EXPECT_EQ(Stage.WaitForExit(20.0), 0) << ReadText(StageOutput);
+	}
+	const fs::path Manifest = Project / "Saved" / "MovieRenderPipeline" / "QueueManifest.utxt";
+	const fs::path Metadata = Project / "Plugins" / "NorvoTessaly" / "Content" / "MovieRenderQueue" / "metadata.json";
+	ASSERT_TRUE(fs::exists(Manifest)) << ReadText(fs::path(Temp.Path()) / "stage.txt");
+	std::smatch Cmd;
+	const std::string MetadataText = ReadText(Metadata);
+	ASSERT_TRUE(std::regex_search(MetadataText, Cmd, std::regex("\"cmd\": \"([^\"]*)\""))) << MetadataText;
+
+	// The node: the manifest, the executor class, what the job's settings put in "cmd", and the first segment of the
+	// take (its first four frames), as a render manager hands a node its share.
+	FTestUdpReceiver Controller;
+	std::vector<std::string> Arguments = {ProjectFile().string(), "-game", "-MoviePipelineConfig=" + Manifest.string(), ExecutorClass,
+		"-ExecCmds=ke Default__NorvoHeadlessFunctionLibrary ConfigureSocket 127.0.0.1 " + std::to_string(Controller.Port()),
+		"-NorvoStartFrame=0", "-NorvoEndFrame=4", "-NorvoSegment=1"};
+	for (const std::string& Argument : SplitArguments(Cmd[1].str()))
+	{
+		Arguments.push_back(Argument);
+	}
+	const fs::path NodeOutput = fs::path(Temp.Path()) / "node.txt";
+	FHost Node(Arguments, NodeOutput);
+	ASSERT_EQ(Node.WaitForExit(70.0), 0) << ReadText(NodeOutput);
+
+	// The frames written, and what the listener heard: progress, done, then the files by name.
+	std::vector<std::string> Frames;
+	for (const fs::directory_entry& Entry : fs::recursive_directory_iterator(Project / "Saved" / "MovieRenders"))
+	{
+		if (Entry.path().extension() == ".png")
+		{
+			Frames.push_back(Entry.path().string());
+		}
+	}
+	std::sort(Frames.begin(), Frames.end());
+	ASSERT_EQ(Frames.size(), 4u) << ReadText(NodeOutput);
+	for (const std::string& Frame : Frames)
+	{
+		EXPECT_TRUE(std::regex_search(Frame, std::regex("_NorvoCameraAR_0\\.\\d+_0001\\.png$"))) << Frame;
+	}
+	const std::vector<std::string> Datagrams = Controller.ReceiveUntil("OutputComplete", 5.0);
+	ASSERT_GE(Datagrams.size(), 3u);
+	for (size_t Index = 0; Index + 2 < Datagrams.size(); ++Index)
+	{
+		EXPECT_TRUE(std::regex_match(Datagrams[Index], std::regex("\\{\"event\":\"JobStatus\",\"data\":\\{(\"time_elapsed\":\\d+,)?\"progress\":\\d+,\"time_remaining\":\\d+,\"status\":\"P\"\\}\\}"))) << Datagrams[Index];
+	}
+	EXPECT_EQ(Datagrams[Datagrams.size() - 2], "{\"event\":\"JobStatus\",\"data\":{\"status\":\"D\",\"progress\":100,\"time_remaining\":0}}");
+	std::string Expected = "{\"event\":\"OutputComplete\",\"data\":{\"path\":[";
+	for (size_t Index = 0; Index < Frames.size(); ++Index)
+	{
+		Expected += (Index ? ",\"" : "\"") + Frames[Index] + "\"";
+	}
+	EXPECT_EQ(Datagrams.back(), Expected + "]}}");
+
+	// A node given a frame option that is no number renders nothing and ends as failed.
+	const fs::path FailedOutput = fs::path(Temp.Path()) / "refused.txt";
+	std::replace(Arguments.begin(), Arguments.end(), std::string("-NorvoStartFrame=0"), std::string("-NorvoStartFrame=12x"));
+	FHost Refused(Arguments, FailedOutput);
+	EXPECT_EQ(Refused.WaitForExit(30.0), 1) << ReadText(FailedOutput);
+	EXPECT_NE(ReadText(FailedOutput).find("Error: -NorvoStartFrame=12x is not a whole number"), std::string::npos);
+	std::string Extra;
+	EXPECT_FALSE(Controller.Receive(Extra, 0.5)) << "a refused render sends nothing: " << Extra;
+}
+
+TEST_F(FRenderNodeEndToEndTest, ANodeWhoseManifestOrExecutorCannotBeFoundEndsAsFailed)
+{
+	struct FCase
+	{
+		std::string Manifest;
+		std::string Executor;
+		const char* Error;
+	};
+	const FCase Cases[] = {
+		{(Project / "Saved" / "Missing.utxt").string(), ExecutorClass, "could not be loaded; nothing is rendered"},
+		{(Project / "Config" / "DefaultGame.ini").string(), ExecutorClass, "could not be loaded; nothing is rendered"},
+		{(Project / "Config" / "DefaultGame.ini").string(), "-MoviePipelineLocalExecutorClass=/Script/NoSuchModule.NoSuchExecutor", "could not be found; nothing is rendered"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Manifest + " " + Case.Executor);
+		const fs::path Output = fs::path(Temp.Path()) / "node.txt";
+		FHost Node({ProjectFile().string(), "-game", "-MoviePipelineConfig=" + Case.Manifest, Case.Executor}, Output);
+		EXPECT_EQ(Node.WaitForExit(30.0), 1) << ReadText(Output);
+		EXPECT_NE(ReadText(Output).find(Case.Error), std::string::npos) << ReadText(Output);
+	}
+}

@@ -1,0 +1,387 @@
+#include "CoreMinimal.h"
+#include "Engine/World.h"
+#include "EngineUtils.h"
+#include "HAL/FileManager.h"
+#include "LevelSequence.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "MoviePipeline.h"
+#include "MoviePipelineOutputSetting.h"
+#include "MoviePipelineQueue.h"
+#include "NorvoHeadlessFunctionLibrary.h"
+#include "RenderNode/NorvoMoviePipelineExecutorJob.h"
+#include "RenderNode/NorvoMoviePipelineInProcessExecutor.h"
+#include "RenderNode/NorvoMoviePipelinePIEExecutor.h"
+#include "RenderNode/NorvoRenderSceneViewExtension.h"
+#include "RenderNode/RenderNodeTestSupport.h"
+#include "SceneView.h"
+#include "TestTempDirectory.h"
+#include "UObject/UObjectIterator.h"
+#include <algorithm>
+#include <regex>
+
+// The render node's executor against a small recorded take: rig removal, segments, and the events a controller
+// receives on a loopback UDP socket.
+
+namespace
+{
+	const TCHAR* const EditorCategory = TEXT("LogNorvoVirtualProductionEditor");
+
+	std::string Utf8Of(const FString& Text)
+	{
+		return TCHAR_TO_UTF8(*Text);
+	}
+
+	class FRenderNodeTest : public ::testing::Test
+	{
+	protected:
+		FRenderNodeProject Project;
+		FLogCapture Log;
+		FScopedTestEngine Engine{Project.MakeOptions()};
+		FTestTempDirectory Output;
+		FTestUdpReceiver Controller;
+		TArray<UObject*> Rooted;
+
+		void SetUp() override
+		{
+			ASSERT_TRUE(Engine.IsRunning());
+			ASSERT_TRUE(UNorvoHeadlessFunctionLibrary::ConfigureSocket(TEXT("127.0.0.1"), Controller.Port()));
+		}
+
+		void TearDown() override
+		{
+			for (UObject* Object : Rooted)
+			{
+				if (ULevelSequence* Sequence = Cast<ULevelSequence>(Object))
+				{
+					ReleaseRenderSequence(Sequence);
+				}
+				else
+				{
+					Object->RemoveFromRoot();
+				}
+			}
+		}
+
+		template <typename T>
+		T* Keep(T* Object)
+		{
+			Rooted.Add(Object);
+			return Object;
+		}
+
+		FString OutputDir() const { return UTF8_TO_TCHAR(Output.Path().c_str()); }
+
+		UNorvoMoviePipelineInProcessExecutor* MakeExecutor()
+		{
+			UNorvoMoviePipelineInProcessExecutor* Executor = NewObject<UNorvoMoviePipelineInProcessExecutor>(GetTransientPackage());
+			Executor->AddToRoot();
+			return Keep(Executor);
+		}
+
+		/**
+		 * Runs frames until the executor stopped rendering (the 200 frames' wait, the render, and the moment its final
+		 * events get to leave); true when it did.
+		 */
+		bool RenderToEnd(UMoviePipelineExecutorBase* Executor)
+		{
+			return Engine.StepFramesUntil([Executor]() { return !Executor->IsRendering(); }, 1000000);
+		}
+
+		/** The written files of the render, sorted, as full paths. */
+		TArray<FString> WrittenFiles(const FString& Directory) const
+		{
+			TArray<FString> Files;
+			IFileManager::Get().FindFilesRecursive(Files, *Directory, TEXT("*.png"), true, false);
+			Files.Sort();
+			return Files;
+		}
+	};
+}
+
+TEST_F(FRenderNodeTest, RendersTheSegmentWithoutTheRigAndReportsProgressDoneAndTheFilesOverUdp)
+{
+	// The take's range starts at display frame 10; the node renders its frames 5 to 25 as segment 7.
+	FScopedRenderCommandLine Options(TEXT("-NorvoStartFrame=5 -NorvoEndFrame=25 -NorvoSegment=7"));
+	ULevelSequence* Sequence = Keep(MakeRenderSequence(TEXT("Scene_01_Take"), FFrameRate(30, 1), 10, 60));
+	UMoviePipelineQueue* Queue = Keep(MakeRenderQueue(Sequence, OutputDir() / TEXT("{sequence_name}/"), UNorvoMoviePipelineExecutorJob::StaticClass()));
+	UNorvoMoviePipelineInProcessExecutor* Executor = MakeExecutor();
+
+	Executor->Execute(Queue);
+	EXPECT_TRUE(Log.Contains(TEXT("Starting norvo inprocess"), EditorCategory, ELogVerbosity::Warning));
+	EXPECT_EQ(Executor->GetActiveJob(), Queue->GetJobs()[0]);
+	ASSERT_TRUE(RenderToEnd(Executor)) << TCHAR_TO_UTF8(*Log.Dump());
+
+	// The rig the map was saved with is gone, each actor destroyed once; the rest of the map stays.
+	UWorld* RenderWorld = Engine.GetGameWorld();
+	ASSERT_NE(RenderWorld, nullptr);
+	EXPECT_EQ(RenderWorld->GetName(), TEXT("RenderTake"));
+	TArray<FString> Alive;
+	for (TActorIterator<AActor> It(RenderWorld); It; ++It)
+	{
+		if (!It->IsPendingKillPending())
+		{
+			Alive.Add(It->GetName());
+		}
+	}
+	for (const TCHAR* Rig : GRenderTakeRigActors)
+	{
+		EXPECT_FALSE(Alive.Contains(Rig)) << TCHAR_TO_UTF8(Rig);
+		EXPECT_EQ(Log.Count(FString(TEXT("Destroying ")) + Rig, EditorCategory, ELogVerbosity::Log), 1) << TCHAR_TO_UTF8(Rig);
+	}
+	for (const TCHAR* Kept : GRenderTakeKeptActors)
+	{
+		EXPECT_TRUE(Alive.Contains(Kept)) << TCHAR_TO_UTF8(Kept);
+		EXPECT_FALSE(Log.Contains(FString(TEXT("Destroying ")) + Kept)) << TCHAR_TO_UTF8(Kept);
+	}
+
+	// Display frames 15 to 34 of the take, named for the segment, each showing its time in the whole take.
+	const FString Folder = OutputDir() / TEXT("Scene_01_Take");
+	const TArray<FString> Files = WrittenFiles(Folder);
+	ASSERT_EQ(Files.Num(), 20) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_EQ(FPaths::GetCleanFilename(Files[0]), TEXT("Scene_01_Take_CamA.0015_0007.png"));
+	EXPECT_EQ(FPaths::GetCleanFilename(Files.Last()), TEXT("Scene_01_Take_CamA.0034_0007.png"));
+	EXPECT_EQ(ReadFirstPixelMilliseconds(Files[0]), 167) << "5 frames at 30 a second";
+	EXPECT_EQ(ReadFirstPixelMilliseconds(Files[1]), 200);
+
+	// Progress twice a second from the map's load on, then done, then the files written.
+	const std::vector<std::string> Datagrams = Controller.ReceiveUntil("OutputComplete");
+	ASSERT_GE(Datagrams.size(), 3u);
+	const std::regex Progress("\\{\"event\":\"JobStatus\",\"data\":\\{(\"time_elapsed\":\\d+,)?\"progress\":(\\d+),\"time_remaining\":\\d+,\"status\":\"P\"\\}\\}");
+	// The first tick comes while the map settles: no pipeline has started, so there is no elapsed time to tell.
+	EXPECT_EQ(Datagrams[0], "{\"event\":\"JobStatus\",\"data\":{\"progress\":0,\"time_remaining\":0,\"status\":\"P\"}}");
+	int LastProgress = 0;
+	bool bSawPartialProgress = false;
+	for (size_t Index = 0; Index + 2 < Datagrams.size(); ++Index)
+	{
+		std::smatch Match;
+		ASSERT_TRUE(std::regex_match(Datagrams[Index], Match, Progress)) << Datagrams[Index];
+		const int Percent = std::stoi(Match[2].str());
+		EXPECT_GE(Percent, LastProgress);
+		bSawPartialProgress |= Percent > 0 && Percent < 100;
+		LastProgress = Percent;
+	}
+	EXPECT_TRUE(bSawPartialProgress) << "a tick came while the frames were rendered";
+	EXPECT_EQ(Datagrams[Datagrams.size() - 2], "{\"event\":\"JobStatus\",\"data\":{\"status\":\"D\",\"progress\":100,\"time_remaining\":0}}");
+	std::string Expected = "{\"event\":\"OutputComplete\",\"data\":{\"path\":[";
+	for (int32 Index = 0; Index < Files.Num(); ++Index)
+	{
+		Expected += (Index ? ",\"" : "\"") + Utf8Of(Files[Index]) + "\"";
+	}
+	Expected += "]}}";
+	EXPECT_EQ(Datagrams.back(), Expected);
+	std::string Extra;
+	EXPECT_FALSE(Controller.Receive(Extra, 0.2)) << "nothing after the file list: " << Extra;
+
+	// The getters once the render is over.
+	FTimespan Elapsed = FTimespan::FromSeconds(3.0);
+	EXPECT_FALSE(Executor->GetTimeElapsed(Elapsed));
+	EXPECT_EQ(Elapsed, FTimespan::FromSeconds(3.0)) << "left untouched";
+	EXPECT_EQ(Executor->GetProgressPercentage(), 0);
+	EXPECT_EQ(Executor->GetEstimatedTimeRemaining(), FTimespan::Zero());
+	EXPECT_EQ(Executor->GetCurrentPipelineIndex(), 0);
+}
+
+TEST_F(FRenderNodeTest, TheFrameAndSegmentOptionsBecomeTheOutputRangeNameAndTimeOffset)
+{
+	struct FCase
+	{
+		const TCHAR* Options;
+		FFrameRate Rate;
+		int32 RangeStart;
+		bool bStarts;
+		bool bCustom;
+		int32 CustomStart;
+		int32 CustomEnd;
+		const TCHAR* NameFormat;
+		double TimeOffset;
+		const TCHAR* Error;
+	};
+	const TCHAR* const Plain = TEXT("{sequence_name}_CamA.{frame_number}");
+	const FCase Cases[] = {
+		{TEXT(""), FFrameRate(30, 1), 0, true, false, 0, 0, Plain, 0.0, nullptr},
+		{TEXT("-NorvoStartFrame=100"), FFrameRate(30, 1), 0, true, true, 100, 0, Plain, 100.0 / 30.0, nullptr},
+		{TEXT("-NorvoStartFrame=100 -NorvoEndFrame=200"), FFrameRate(25, 1), 1000, true, true, 1100, 1200, Plain, 4.0, nullptr},
+		{TEXT("-NorvoEndFrame=40 -NorvoSegment=12345"), FFrameRate(25, 1), 1000, true, true, 0, 1040, TEXT("{sequence_name}_CamA.{frame_number}_12345"), 0.0, nullptr},
+		{TEXT("-NorvoStartFrame=-2 -NorvoSegment=7"), FFrameRate(30, 1), 10, true, true, 8, 0, TEXT("{sequence_name}_CamA.{frame_number}_0007"), -2.0 / 30.0, nullptr},
+		{TEXT("-NorvoSegment=7"), FFrameRate(30, 1), 0, true, false, 0, 0, Plain, 0.0, nullptr},
+		// What does not parse is refused, never read as frame 0 (which would render another segment's frames).
+		{TEXT("-NorvoStartFrame=abc"), FFrameRate(30, 1), 0, false, false, 0, 0, Plain, 0.0, TEXT("-NorvoStartFrame=abc is not a whole number")},
+		{TEXT("-NorvoStartFrame=5 -NorvoEndFrame=12x"), FFrameRate(30, 1), 0, false, false, 0, 0, Plain, 0.0, TEXT("-NorvoEndFrame=12x is not a whole number")},
+		{TEXT("-NorvoStartFrame=99999999999"), FFrameRate(30, 1), 0, false, false, 0, 0, Plain, 0.0, TEXT("is not a whole number")},
+		// The segment ends up in every file name: only digits.
+		{TEXT("-NorvoStartFrame=5 -NorvoSegment=../x"), FFrameRate(30, 1), 0, false, false, 0, 0, Plain, 0.0, TEXT("-NorvoSegment=../x is not a segment number")},
+		{TEXT("-NorvoStartFrame=5"), FFrameRate(0, 1), 0, false, true, 0, 0, Plain, 0.0, TEXT("Framerate is 0 can not render")},
+	};
+	int32 Index = 0;
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Utf8Of(Case.Options));
+		Log.Clear();
+		FScopedRenderCommandLine Options(Case.Options);
+		ULevelSequence* Sequence = Keep(MakeRenderSequence(*FString::Printf(TEXT("Segment_%d"), Index++), Case.Rate, Case.RangeStart, Case.RangeStart + 300));
+		UMoviePipelineQueue* Queue = Keep(MakeRenderQueue(Sequence, OutputDir(), UNorvoMoviePipelineExecutorJob::StaticClass()));
+		UNorvoMoviePipelineInProcessExecutor* Executor = MakeExecutor();
+		Executor->Execute(Queue);
+
+		const UMoviePipelineOutputSetting* Output = OutputSettingOf(Queue);
+		EXPECT_EQ(Output->bUseCustomPlaybackRange, Case.bCustom);
+		EXPECT_EQ(Output->CustomStartFrame, Case.CustomStart);
+		EXPECT_EQ(Output->CustomEndFrame, Case.CustomEnd);
+		EXPECT_EQ(Output->FileNameFormat, Case.NameFormat);
+		ASSERT_TRUE(Executor->GetSceneViewExtension().IsValid());
+		EXPECT_NEAR(Executor->GetSceneViewExtension()->TimeOffsetSeconds, Case.TimeOffset, 1e-9);
+		if (Case.Error)
+		{
+			EXPECT_TRUE(Log.Contains(Case.Error, EditorCategory, ELogVerbosity::Error)) << TCHAR_TO_UTF8(*Log.Dump());
+		}
+		else
+		{
+			EXPECT_EQ(Log.CountAtVerbosity(ELogVerbosity::Error, EditorCategory), 0) << TCHAR_TO_UTF8(*Log.Dump());
+		}
+		// A refused render ends at once (a render process then exits as failed) and never opens the map; the others
+		// travel to it with the next frame.
+		EXPECT_EQ(Executor->IsRendering(), Case.bStarts);
+		Engine.StepFrames(1);
+		const UWorld* GameWorld = Engine.GetGameWorld();
+		EXPECT_EQ(GameWorld && GameWorld->GetName() == TEXT("RenderTake"), Case.bStarts);
+		Executor->RemoveFromRoot();
+		Rooted.Remove(Executor);
+		if (UWorld* World = Engine.GetGameWorld())
+		{
+			// The next case opens the map again from a world that is not it.
+			World->DestroyWorld(true);
+			GEngine->DestroyWorldContext(World);
+		}
+	}
+}
+
+TEST_F(FRenderNodeTest, TheViewExtensionMovesEveryViewFamilysWorldTime)
+{
+	TSharedRef<FNorvoRenderSceneViewExtension, ESPMode::ThreadSafe> Extension = FSceneViewExtensions::NewExtension<FNorvoRenderSceneViewExtension>();
+	Extension->TimeOffsetSeconds = 4.0;
+	FSceneViewFamily Family(FSceneViewFamily::ConstructionValues(nullptr, nullptr).SetWorldTimes(1.25f, 0.04f, 1.25f));
+	bool bRegistered = false;
+	for (const TSharedRef<ISceneViewExtension, ESPMode::ThreadSafe>& Active : FSceneViewExtensions::GatherActiveExtensions(FSceneViewExtensionContext(Engine.GetEditorWorld())))
+	{
+		bRegistered |= &Active.Get() == static_cast<ISceneViewExtension*>(&Extension.Get());
+		Active->SetupViewFamily(Family);
+	}
+	EXPECT_TRUE(bRegistered);
+	EXPECT_FLOAT_EQ(Family.CurrentWorldTime, 5.25f);
+
+	// The engine keeps it weakly: released by its owner, it takes part in no further family.
+	const ISceneViewExtension* Released = &Extension.Get();
+	{
+		TSharedRef<FNorvoRenderSceneViewExtension, ESPMode::ThreadSafe> Moved = MoveTemp(Extension);
+	}
+	for (const TSharedRef<ISceneViewExtension, ESPMode::ThreadSafe>& Active : FSceneViewExtensions::GatherActiveExtensions(FSceneViewExtensionContext(Engine.GetEditorWorld())))
+	{
+		EXPECT_NE(&Active.Get(), Released);
+	}
+}
+
+TEST_F(FRenderNodeTest, AFailedRenderSendsTheFailedStatusOnlyAndAJobWithoutOutputSettingNeverStarts)
+{
+	// The output folder cannot be made: a file stands where it would be.
+	const FString Blocked = OutputDir() / TEXT("Blocked");
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("not a folder"), *Blocked));
+	ULevelSequence* Sequence = Keep(MakeRenderSequence(TEXT("Failing"), FFrameRate(30, 1), 0, 30));
+	UMoviePipelineQueue* Queue = Keep(MakeRenderQueue(Sequence, Blocked / TEXT("frames/"), UNorvoMoviePipelineExecutorJob::StaticClass()));
+	UNorvoMoviePipelineInProcessExecutor* Executor = MakeExecutor();
+	Executor->Execute(Queue);
+	ASSERT_TRUE(RenderToEnd(Executor));
+	const std::vector<std::string> Datagrams = Controller.ReceiveUntil("\"status\":\"F\"");
+	ASSERT_FALSE(Datagrams.empty());
+	EXPECT_EQ(Datagrams.back(), "{\"event\":\"JobStatus\",\"data\":{\"status\":\"F\",\"time_remaining\":0}}");
+	for (const std::string& Datagram : Datagrams)
+	{
+		EXPECT_EQ(Datagram.find("\"status\":\"D\""), std::string::npos) << "a failed render is never reported done";
+		EXPECT_EQ(Datagram.find("OutputComplete"), std::string::npos);
+	}
+
+	// A configuration without an enabled output setting: refused, the map is not opened.
+	Log.Clear();
+	UMoviePipelineQueue* NoOutput = Keep(MakeRenderQueue(Sequence, OutputDir(), UNorvoMoviePipelineExecutorJob::StaticClass()));
+	OutputSettingOf(NoOutput)->SetIsEnabled(false);
+	if (UWorld* World = Engine.GetGameWorld())
+	{
+		World->DestroyWorld(true);
+		GEngine->DestroyWorldContext(World);
+	}
+	UNorvoMoviePipelineInProcessExecutor* Refusing = MakeExecutor();
+	Refusing->Execute(NoOutput);
+	EXPECT_TRUE(Log.Contains(TEXT("Output setting not valid"), EditorCategory, ELogVerbosity::Error));
+	EXPECT_FALSE(Refusing->IsRendering());
+	Engine.StepFrames(2);
+	EXPECT_EQ(Engine.GetGameWorld(), nullptr);
+}
+
+TEST_F(FRenderNodeTest, FilePathsAreSentAsJsonWhateverCharactersTheyHold)
+{
+	ULevelSequence* Sequence = Keep(MakeRenderSequence(TEXT("Quoted"), FFrameRate(30, 1), 0, 2));
+	UMoviePipelineQueue* Queue = Keep(MakeRenderQueue(Sequence, OutputDir() / TEXT("a \"quoted\" folder/"), UNorvoMoviePipelineExecutorJob::StaticClass()));
+	OutputSettingOf(Queue)->FileNameFormat = TEXT("{sequence_name}\t{frame_number}");
+	UNorvoMoviePipelineInProcessExecutor* Executor = MakeExecutor();
+	Executor->Execute(Queue);
+	ASSERT_TRUE(RenderToEnd(Executor));
+	const std::vector<std::string> Datagrams = Controller.ReceiveUntil("OutputComplete");
+	ASSERT_FALSE(Datagrams.empty());
+	const std::string Folder = Utf8Of(OutputDir()) + "/a \\\"quoted\\\" folder/";
+	EXPECT_EQ(Datagrams.back(), "{\"event\":\"OutputComplete\",\"data\":{\"path\":[\"" + Folder + "Quoted\\t0000.png\",\"" + Folder + "Quoted\\t0001.png\"]}}");
+}
+
+TEST_F(FRenderNodeTest, TheExecutorsGettersWithAndWithoutAPipeline)
+{
+	// No render yet: no job, no pipeline.
+	UNorvoMoviePipelineInProcessExecutor* InProcess = MakeExecutor();
+	UNorvoMoviePipelinePIEExecutor* PIE = Keep(NewObject<UNorvoMoviePipelinePIEExecutor>(GetTransientPackage()));
+	PIE->AddToRoot();
+	FTimespan Elapsed = FTimespan::FromSeconds(1.0);
+	EXPECT_EQ(InProcess->GetProgressPercentage(), 0);
+	EXPECT_EQ(PIE->GetProgressPercentage(), -1);
+	for (bool bHasElapsed : {InProcess->GetTimeElapsed(Elapsed), PIE->GetTimeElapsed(Elapsed)})
+	{
+		EXPECT_FALSE(bHasElapsed);
+	}
+	EXPECT_EQ(Elapsed, FTimespan::FromSeconds(1.0));
+	EXPECT_EQ(PIE->GetEstimatedTimeRemaining(), FTimespan::Zero());
+	EXPECT_EQ(InProcess->GetActiveJob(), nullptr);
+	EXPECT_EQ(PIE->GetActiveJob(), nullptr);
+	EXPECT_EQ(PIE->GetCurrentPipelineIndex(), -1);
+	EXPECT_FALSE(PIE->TriggerOutputUpload());
+
+	// The play-in-editor executor renders 1000 frames in a play session; 379 in, the getters read 37 percent.
+	ULevelSequence* Sequence = Keep(MakeRenderSequence(TEXT("Long"), FFrameRate(30, 1), 0, 1000));
+	UMoviePipelineQueue* Queue = Keep(MakeRenderQueue(Sequence, OutputDir(), UMoviePipelineExecutorJob::StaticClass()));
+	OutputSettingOf(Queue)->OutputResolution = FIntPoint(1, 1);
+	PIE->Execute(Queue);
+	UMoviePipeline* Pipeline = nullptr;
+	ASSERT_TRUE(Engine.StepFramesUntil([&Pipeline]()
+	{
+		for (TObjectIterator<UMoviePipeline> It; It; ++It)
+		{
+			if (It->GetNumOutputFramesProduced() == 379)
+			{
+				Pipeline = *It;
+				return true;
+			}
+		}
+		return false;
+	}, 500));
+	EXPECT_NE(Engine.GetPlayWorld(), nullptr);
+	EXPECT_EQ(Pipeline->GetTypedOuter<UWorld>(), Engine.GetPlayWorld());
+	EXPECT_EQ(PIE->GetProgressPercentage(), 37);
+	EXPECT_TRUE(PIE->GetTimeElapsed(Elapsed));
+	EXPECT_GE(Elapsed, FTimespan::Zero());
+	EXPECT_EQ(PIE->GetCurrentPipelineIndex(), 0);
+	EXPECT_EQ(PIE->GetActiveJob(), nullptr) << "the queue's job is the engine's own class";
+	EXPECT_FALSE(PIE->TriggerOutputUpload());
+
+	// The session ends with the render, and the files are there.
+	ASSERT_TRUE(Engine.StepFramesUntil([PIE]() { return !PIE->IsRendering(); }, 700));
+	EXPECT_EQ(Engine.GetPlayWorld(), nullptr);
+	EXPECT_EQ(WrittenFiles(OutputDir()).Num(), 1000);
+	EXPECT_EQ(PIE->GetProgressPercentage(), -1);
+	EXPECT_FALSE(PIE->TriggerOutputUpload());
+}

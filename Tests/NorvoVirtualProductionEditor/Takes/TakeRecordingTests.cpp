@@ -1,0 +1,353 @@
+#include "CoreMinimal.h"
+#include "../ThirdParty/Norvo/NorvoTestSupport.h"
+#include "AssetRegistry/IAssetRegistry.h"
+#include "Cameras/NorvoCameraAR.h"
+#include "Channels/MovieSceneFloatChannel.h"
+#include "EngineTestHelpers.h"
+#include "Framework/Docking/TabManager.h"
+#include "HAL/FileManager.h"
+#include "LevelSequence.h"
+#include "LogCapture.h"
+#include "Misc/App.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "MovieScene.h"
+#include "NorvoFunctionLibrary.h"
+#include "NorvoMultiCameraManager.h"
+#include "NorvoRecorder.h"
+#include "Takes/NorvoTakeMetaData.h"
+#include "NorvoTestProject.h"
+#include "NorvoVirtualProductionAPI/RecorderManager.h"
+#include "NorvoVirtualProductionEditorModule.h"
+#include "NorvoVirtualProductionSettings.h"
+#include "Recorder/TakeRecorder.h"
+#include "Recorder/TakeRecorderBlueprintLibrary.h"
+#include "Recorder/TakeRecorderPanel.h"
+#include "Sections/MovieScene3DTransformSection.h"
+#include "Sections/MovieSceneCameraCutSection.h"
+#include "TakeMetaData.h"
+#include "Tracks/MovieScene3DTransformTrack.h"
+#include "Tracks/MovieSceneCameraCutTrack.h"
+#include "Widgets/Docking/SDockTab.h"
+#include <gtest/gtest.h>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace
+{
+	/** A disk recorder that accepts every command and keeps what it was told, answering on a thread of its own. */
+	class FAcceptingDiskRecorder
+	{
+	public:
+		FAcceptingDiskRecorder()
+		{
+			Address = NorvoTest::BindOnRandomLoopbackAddress([this](const std::string& Candidate) { return Peer.Listen(Candidate, norvo::Video::RecorderManager::RecorderPort); });
+		}
+
+		~FAcceptingDiskRecorder()
+		{
+			bStop = true;
+			if (Answering.joinable())
+			{
+				Answering.join();
+			}
+		}
+
+		/** Waits for the library's connection, then answers every command until the recorder goes. */
+		bool AcceptAndAnswer()
+		{
+			if (!Peer.Accept(3000))
+			{
+				return false;
+			}
+			Answering = std::thread([this]()
+			{
+				while (!bStop)
+				{
+					const std::string Line = Peer.ReadLine(50);
+					if (Line == "<closed>")
+					{
+						return;
+					}
+					if (Line != "<timed out>")
+					{
+						{
+							std::lock_guard<std::mutex> Lock(Mutex);
+							Commands.push_back(Line);
+						}
+						Peer.SendLine(bRefuse ? "105 disk full" : "200 ok");
+					}
+				}
+			});
+			return true;
+		}
+
+		std::vector<std::string> GetCommands()
+		{
+			std::lock_guard<std::mutex> Lock(Mutex);
+			return Commands;
+		}
+
+		std::string Address;
+		/** Refuse every command from now on, as a recorder with a full disk does. */
+		std::atomic<bool> bRefuse{false};
+
+	private:
+		NorvoTest::FLinePeer Peer;
+		std::thread Answering;
+		std::atomic<bool> bStop{false};
+		std::mutex Mutex;
+		std::vector<std::string> Commands;
+	};
+
+	std::string RecordingIni(const std::string& RecorderAddress)
+	{
+		return std::string(GNorvoQuietMultiEngine) + "bHasRecorder=True\n+RecorderIps=" + RecorderAddress + "\nTakeTimecodeOffset=0\n";
+	}
+
+	FString Today()
+	{
+		return UNorvoRecorder::SafeDate();
+	}
+
+	FString ReadText(const FString& File)
+	{
+		FString Text;
+		return FFileHelper::LoadFileToString(Text, *File) ? Text : FString(TEXT("<missing>"));
+	}
+
+	/** An editor on the example project with one disk recorder and an AR camera on its stage, ready to record. */
+	class TakeRecording : public ::testing::Test
+	{
+	protected:
+		FAcceptingDiskRecorder DiskRecorder;
+		FNorvoTestProject Project{RecordingIni(DiskRecorder.Address)};
+		FLogCapture Log;
+		FScopedTestEngine Engine{Project.MakeOptions()};
+		ANorvoCameraAR* Camera = nullptr;
+
+		void SetUp() override
+		{
+			ASSERT_FALSE(DiskRecorder.Address.empty());
+			ASSERT_TRUE(Engine.IsRunning());
+			Engine.StepFrames(1);
+			ASSERT_TRUE(DiskRecorder.AcceptAndAnswer());
+			Camera = Engine.GetEditorWorld()->SpawnActor<ANorvoCameraAR>(FVector::ZeroVector, FRotator::ZeroRotator);
+			ASSERT_NE(Camera, nullptr);
+			Camera->SetActorLabel(TEXT("Cam A"));
+			UNorvoMultiCameraManager::Get()->ReloadCameras();
+			Editor().ResetTakeRecorder();
+		}
+
+		static FNorvoVirtualProductionEditorModule& Editor()
+		{
+			return FModuleManager::GetModuleChecked<FNorvoVirtualProductionEditorModule>("NorvoVirtualProductionEditor");
+		}
+
+		FString ContentDir() const { return FPaths::Combine(Engine.GetProjectDir(), TEXT("Content")); }
+
+		/** Starts a take and steps until the Take Recorder records. */
+		bool StartTake()
+		{
+			return UNorvoFunctionLibrary::StartNorvoRecorder() && Engine.StepFramesUntil([]() { UTakeRecorder* Recorder = UTakeRecorder::GetActiveRecorder(); return Recorder && Recorder->GetState() == ETakeRecorderState::Started; }, 10);
+		}
+	};
+
+	FMovieSceneFloatChannel* LocationX(UMovieScene* MovieScene, const FGuid& Binding)
+	{
+		UMovieScene3DTransformTrack* Track = MovieScene->FindTrack<UMovieScene3DTransformTrack>(Binding);
+		UMovieScene3DTransformSection* Section = Track && Track->GetAllSections().Num() == 1 ? Cast<UMovieScene3DTransformSection>(Track->GetAllSections()[0]) : nullptr;
+		return Section ? Section->GetChannelProxy().GetChannel<FMovieSceneFloatChannel>(0) : nullptr;
+	}
+}
+
+TEST_F(TakeRecording, OneCallStartsAndOneStopsATakeThatIsSavedUnderItsStartTimecodeWithItsMetadata)
+{
+	// A slate with a blank: the take's names carry it into packages, files and the disk recorders' clip name.
+	UTakeRecorderBlueprintLibrary::GetTakeRecorderPanel()->GetTakeMetaData()->SetSlate(TEXT("Shot A"));
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_TRUE(Recorder->IsTakeRecording());
+	EXPECT_EQ(Recorder->GetNextFilename(), TEXT("Shot A_01"));
+	UNorvoFunctionLibrary::AddTakeMetaData(TEXT("Cam A"), TEXT("focus=3m"));
+	UNorvoFunctionLibrary::AddTakeMetaData(TEXT(""), TEXT("all cameras"));
+	const int32 Frames = 5;
+	for (int32 Frame = 1; Frame <= Frames; ++Frame)
+	{
+		Camera->SetActorLocation(FVector(10.f * Frame, 0.f, 0.f));
+		Engine.StepFrames(1);
+	}
+	const FString StartTimecode = Recorder->GetLastTimecode();
+	const FString SafeTimecode = UNorvoRecorder::SafeTimecodeString(StartTimecode);
+	const FString ClipName = TEXT("Shot A_01_") + SafeTimecode;
+	EXPECT_EQ(Recorder->LastFilename, ClipName) << "the disk recorders accepted the take's clip name";
+
+	ASSERT_TRUE(UNorvoFunctionLibrary::StopNorvoRecorder()) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_FALSE(Recorder->IsTakeRecording());
+	EXPECT_FALSE(UTakeRecorderBlueprintLibrary::IsRecording());
+	const std::vector<std::string> Commands = DiskRecorder.GetCommands();
+	const std::vector<std::string> Expected = {"record: name: " + std::string(TCHAR_TO_UTF8(*ClipName)), "stop"};
+	EXPECT_EQ(Commands, Expected);
+
+	// The copy, on disk under its start-timecode name in the day's folder.
+	const FString SavedName = TEXT("Shot A_01_") + SafeTimecode;
+	const FString TakeFile = FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), SavedName + TEXT(".uasset"));
+	ASSERT_TRUE(FPaths::FileExists(TakeFile)) << TCHAR_TO_UTF8(*TakeFile);
+	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Take saved to Takes/%s/%s.uasset"), *Today(), *SavedName), TEXT("LogNorvoVirtualProduction")));
+	ULevelSequence* Saved = FindObject<ULevelSequence>(nullptr, *FString::Printf(TEXT("/Game/Takes/%s/%s.%s"), *Today(), *SavedName, *SavedName));
+	ASSERT_NE(Saved, nullptr);
+	EXPECT_FALSE(Saved->GetOutermost()->IsDirty());
+
+	// It holds the camera's keys and the camera cut.
+	UMovieScene* MovieScene = Saved->GetMovieScene();
+	ASSERT_EQ(MovieScene->GetSpawnableCount(), 1);
+	const FGuid CameraGuid = MovieScene->GetSpawnable(0).GetGuid();
+	FMovieSceneFloatChannel* X = LocationX(MovieScene, CameraGuid);
+	ASSERT_NE(X, nullptr);
+	ASSERT_GE(X->GetNumKeys(), 2);
+	EXPECT_FLOAT_EQ(X->GetValues().Last().Value, 10.f * Frames);
+	UMovieSceneCameraCutTrack* Cuts = Cast<UMovieSceneCameraCutTrack>(MovieScene->GetCameraCutTrack());
+	ASSERT_NE(Cuts, nullptr);
+	ASSERT_EQ(Cuts->GetAllSections().Num(), 1);
+	EXPECT_EQ(Cast<UMovieSceneCameraCutSection>(Cuts->GetAllSections()[0])->GetCameraBindingID().GetGuid(), CameraGuid);
+
+	// A camera cut pointed elsewhere is pointed back at the take's camera, found by its name.
+	Cast<UMovieSceneCameraCutSection>(Cuts->GetAllSections()[0])->SetCameraBindingID(FMovieSceneObjectBindingID(UE::MovieScene::FRelativeObjectBindingID(FGuid::NewGuid())));
+	TArray<UAnimSequenceBase*> Animations;
+	ULevelSequence* ToFix = Saved;
+	EXPECT_TRUE(UNorvoRecorder::FixSequence(ToFix, TEXT("cam a"), Animations));
+	EXPECT_EQ(Cast<UMovieSceneCameraCutSection>(Cuts->GetAllSections()[0])->GetCameraBindingID().GetGuid(), CameraGuid);
+	EXPECT_TRUE(Saved->GetOutermost()->IsDirty());
+	ULevelSequence* Null = nullptr;
+	EXPECT_FALSE(UNorvoRecorder::FixSequence(Null, FString(), Animations));
+	Saved->GetOutermost()->SetDirtyFlag(false);
+
+	// The metadata text file beside it, named after the recorded camera.
+	const FString MetadataFile = FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), TEXT("Cam A_") + SavedName + TEXT(".txt"));
+	const FString Text = ReadText(MetadataFile);
+	const FString RecorderEntry = FString::Printf(TEXT("%s_1_000x (%s)"), *ClipName, UTF8_TO_TCHAR(DiskRecorder.Address.c_str()));
+	EXPECT_TRUE(Text.StartsWith(TEXT("Metadata Filename: ") + MetadataFile + TEXT("\r\n"))) << TCHAR_TO_UTF8(*Text);
+	EXPECT_TRUE(Text.Contains(TEXT("\r\nStart Timecode: ") + StartTimecode + TEXT("\r\n"))) << TCHAR_TO_UTF8(*Text);
+	EXPECT_TRUE(Text.Contains(TEXT("\r\nSlate: Shot A\r\nTake: 1\r\n"))) << TCHAR_TO_UTF8(*Text);
+	EXPECT_TRUE(Text.Contains(TEXT("\r\nRecorder 1 Filename: ") + RecorderEntry + TEXT("\r\n"))) << TCHAR_TO_UTF8(*Text);
+	EXPECT_TRUE(Text.EndsWith(TEXT("\r\nfocus=3m\r\nall cameras\r\n"))) << TCHAR_TO_UTF8(*Text);
+
+	// A new editor on the saved project reads the tags by scanning, without loading the take.
+	const FString ObjectPath = Saved->GetPathName();
+	const FString SavedProject = Engine.GetProjectDir();
+	const FString ProjectFile = Engine.GetProjectFile();
+	Engine.Shutdown();
+	FEngineTestOptions Options = Project.MakeOptions();
+	Options.SourceProjectDir = SavedProject;
+	FScopedTestEngine Restarted(Options);
+	ASSERT_TRUE(Restarted.IsRunning());
+	const FAssetData Found = IAssetRegistry::Get()->GetAssetByObjectPath(FName(*ObjectPath));
+	ASSERT_TRUE(Found.IsValid()) << TCHAR_TO_UTF8(*ObjectPath);
+	EXPECT_FALSE(Found.IsAssetLoaded());
+	EXPECT_EQ(Found.GetTagValueRef(UNorvoTakeMetaData::AssetRegistryTag_NorvoRecorderFilenames), RecorderEntry);
+	EXPECT_EQ(Found.GetTagValueRef(UNorvoTakeMetaData::AssetRegistryTag_NorvoExtraData), TEXT("Cam A|focus=3m,|all cameras"));
+	EXPECT_EQ(Found.GetTagValueRef(UNorvoTakeMetaData::AssetRegistryTag_NorvoUnrealProject), ProjectFile);
+	EXPECT_EQ(Found.GetTagValueRef(UNorvoTakeMetaData::AssetRegistryTag_NorvoTranslationOffset), TEXT("X=0.000 Y=0.000 Z=0.000"));
+	EXPECT_EQ(Found.GetTagValueRef(UTakeMetaData::AssetRegistryTag_Slate), TEXT("Shot A"));
+	Restarted.Shutdown();
+}
+
+TEST_F(TakeRecording, StartsAndStopsThatCannotHappenAreRefusedWithAReasonAndLoseNothing)
+{
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	EXPECT_FALSE(Recorder->StopRecordActor(false));
+	EXPECT_TRUE(Log.Contains(TEXT("No take is being recorded"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Warning));
+
+	ASSERT_TRUE(StartTake());
+	EXPECT_FALSE(Recorder->StartRecordActor(FTimecode(), false));
+	EXPECT_TRUE(Log.Contains(TEXT("A take is being recorded already"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Warning));
+	EXPECT_TRUE(Recorder->IsTakeRecording()) << "the running take goes on";
+	Engine.StepFrames(2);
+
+	// The day's folder cannot be made (a file holds its name): the take is not written, and the recorded sequence
+	// and the copy stay in memory to be saved again.
+	const FString Folder = FPaths::Combine(ContentDir(), TEXT("Takes"), Today());
+	ASSERT_TRUE(IFileManager::Get().MakeDirectory(*FPaths::Combine(ContentDir(), TEXT("Takes")), true));
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(FString(TEXT("in the way")), *Folder));
+	const FString Recorded = FString::Printf(TEXT("/Game/Cinematics/Takes/%s/Scene_01.Scene_01"), *Today());
+	EXPECT_FALSE(Recorder->StopRecordActor(false));
+	EXPECT_FALSE(Recorder->IsTakeRecording());
+	EXPECT_TRUE(Log.Contains(TEXT("Failed to save assets"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error)) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_NE(FindObject<ULevelSequence>(nullptr, *Recorded), nullptr);
+	const FString CopyName = TEXT("Scene_01_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
+	ULevelSequence* Copy = FindObject<ULevelSequence>(nullptr, *FString::Printf(TEXT("/Game/Takes/%s/%s.%s"), *Today(), *CopyName, *CopyName));
+	ASSERT_NE(Copy, nullptr);
+	EXPECT_TRUE(Copy->GetOutermost()->IsDirty());
+	EXPECT_NE(Copy->FindMetaData<UNorvoTakeMetaData>(), nullptr);
+	IFileManager::Get().Delete(*Folder);
+	// The cameras see a frame without a take before the next one starts.
+	Engine.StepFrames(1);
+
+	// A take whose disk recorders refuse to start carries no clip name, not even the previous take's.
+	ASSERT_TRUE(StartTake());
+	Engine.StepFrames(2);
+	ASSERT_FALSE(Recorder->LastFilename.IsEmpty());
+	ASSERT_TRUE(UNorvoFunctionLibrary::StopNorvoRecorder()) << TCHAR_TO_UTF8(*Log.Dump());
+	Engine.StepFrames(1);
+	DiskRecorder.bRefuse = true;
+	ASSERT_TRUE(StartTake());
+	Engine.StepFrames(2);
+	EXPECT_TRUE(Log.Contains(TEXT("Failed to start recording"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error));
+	EXPECT_TRUE(Recorder->LastFilename.IsEmpty());
+	EXPECT_TRUE(UNorvoFunctionLibrary::StopNorvoRecorder()) << "the take itself is saved";
+	EXPECT_TRUE(Log.Contains(TEXT("Failed to stop recording"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error));
+
+	// Without the Take Recorder panel nothing starts, and the disk recorders keep no clip name of this take.
+	Log.Clear();
+	TSharedPtr<SDockTab> Tab = FGlobalTabmanager::Get()->FindExistingLiveTab(FTabId(TEXT("TakeRecorder")));
+	ASSERT_TRUE(Tab.IsValid());
+	Tab->RequestCloseTab();
+	EXPECT_FALSE(UNorvoFunctionLibrary::StartNorvoRecorder());
+	EXPECT_FALSE(Recorder->IsTakeRecording());
+	EXPECT_TRUE(Log.Contains(TEXT("Failed: Take recorder is in Edit/Review mode or there are no sources to record from"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error));
+	EXPECT_FALSE(UTakeRecorderBlueprintLibrary::IsRecording());
+}
+
+TEST_F(TakeRecording, ATakeStartedOnTheFrameAfterTheLastOneStoppedGetsItsOwnStartTimecode)
+{
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
+	Engine.StepFrames(2);
+	const FString FirstClip = Recorder->LastFilename;
+	ASSERT_FALSE(FirstClip.IsEmpty());
+
+	// Stop and start between two frames: the camera never sees a frame without a take.
+	ASSERT_TRUE(UNorvoFunctionLibrary::StopNorvoRecorder()) << TCHAR_TO_UTF8(*Log.Dump());
+	ASSERT_TRUE(UNorvoFunctionLibrary::StartNorvoRecorder()) << TCHAR_TO_UTF8(*Log.Dump());
+	Engine.StepFrames(1);
+	const FString SecondStart = FApp::GetTimecode().ToString();
+	EXPECT_EQ(Recorder->GetLastTimecode(), SecondStart);
+	const FString SecondClip = TEXT("Scene_02_") + UNorvoRecorder::SafeTimecodeString(SecondStart);
+	EXPECT_EQ(Recorder->LastFilename, SecondClip);
+	ASSERT_TRUE(Engine.StepFramesUntil([]() { UTakeRecorder* Active = UTakeRecorder::GetActiveRecorder(); return Active && Active->GetState() == ETakeRecorderState::Started; }, 10));
+	Engine.StepFrames(1);
+	EXPECT_EQ(Recorder->GetLastTimecode(), SecondStart) << "the take keeps the timecode of its first frame";
+	ASSERT_TRUE(UNorvoFunctionLibrary::StopNorvoRecorder()) << TCHAR_TO_UTF8(*Log.Dump());
+
+	const std::vector<std::string> Expected = {"record: name: " + std::string(TCHAR_TO_UTF8(*FirstClip)), "stop", "record: name: " + std::string(TCHAR_TO_UTF8(*SecondClip)), "stop"};
+	EXPECT_EQ(DiskRecorder.GetCommands(), Expected);
+	EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), SecondClip + TEXT(".uasset")))) << TCHAR_TO_UTF8(*Log.Dump());
+}
+
+TEST_F(TakeRecording, AFailedRemoteRenderNeverCostsTheTake)
+{
+	// Remote rendering on, without a token: the render manager refuses the recording as the take starts.
+	GetMutableDefault<UNorvoVirtualProductionSettings>()->bUseRemoteRenderer = true;
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	ASSERT_TRUE(StartTake());
+	Engine.StepFrames(2);
+	const FString SavedName = TEXT("Scene_01_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
+
+	// The render manager's abort: the take is saved all the same, and the failure is said.
+	EXPECT_FALSE(Recorder->StopRecordActor(true));
+	EXPECT_FALSE(Recorder->IsTakeRecording());
+	EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), SavedName + TEXT(".uasset")))) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_TRUE(Log.Contains(TEXT("Failing remote render job"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Error)) << TCHAR_TO_UTF8(*Log.Dump());
+	GetMutableDefault<UNorvoVirtualProductionSettings>()->bUseRemoteRenderer = false;
+}
