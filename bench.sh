@@ -8,7 +8,7 @@ norvo_install_packages
 if [ ! -f "$BENCH_DIR/build.ninja" ]; then
 	cmake -S "$ROOT" -B "$BENCH_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVO_TESTS=OFF -DNORVO_BENCHMARKS=ON
 fi
-cmake --build "$BENCH_DIR" -j "$(nproc)" --target NorvoStageBenchmark NorvoHeadlessBenchmark NorvoVideoBenchmark
+cmake --build "$BENCH_DIR" -j "$JOBS" --target NorvoStageBenchmark NorvoHeadlessBenchmark NorvoVideoBenchmark
 "$BENCH_DIR/Benchmarks/NorvoStageBenchmark" "$@"
 "$BENCH_DIR/Benchmarks/NorvoHeadlessBenchmark"
 "$BENCH_DIR/Benchmarks/NorvoVideoBenchmark"

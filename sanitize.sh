@@ -38,9 +38,9 @@ norvo_sanitized_build()
 		cmake -S "$ROOT" -B "$FOLDER" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNORVO_SANITIZE="$SANITIZERS"
 	fi
 	if [ $# -gt 0 ]; then
-		cmake --build "$FOLDER" -j "$(nproc)" --target "$@"
+		cmake --build "$FOLDER" -j "$JOBS" --target "$@"
 	else
-		cmake --build "$FOLDER" -j "$(nproc)"
+		cmake --build "$FOLDER" -j "$JOBS"
 	fi
 }
 

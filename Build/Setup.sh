@@ -4,6 +4,8 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${NORVO_BUILD_DIR:-$ROOT/build}"
+# How many compile jobs a build runs at once: every core unless NORVO_JOBS says fewer (several builds side by side).
+JOBS="${NORVO_JOBS:-$(nproc)}"
 PACKAGES=(cmake ninja-build g++ lld python3 libgtest-dev libgmock-dev nlohmann-json3-dev libcpp-httplib-dev
 	libcurl4-openssl-dev libpng-dev zlib1g-dev pkgconf libbenchmark-dev)
 
@@ -30,7 +32,7 @@ norvo_build()
 	if [ ! -f "$BUILD_DIR/build.ninja" ]; then
 		cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug
 	fi
-	cmake --build "$BUILD_DIR" -j "$(nproc)"
+	cmake --build "$BUILD_DIR" -j "$JOBS"
 }
 
 # The fuzzing build (fuzz.sh, and the brief runs of test.sh): clang with libFuzzer, in a folder of its own, building the
@@ -62,5 +64,5 @@ norvo_fuzz_build()
 		cmake -S "$ROOT" -B "$FUZZ_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 			-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNORVO_FUZZ=ON
 	fi
-	cmake --build "$FUZZ_BUILD_DIR" -j "$(nproc)" --target NorvoFuzzTargets
+	cmake --build "$FUZZ_BUILD_DIR" -j "$JOBS" --target NorvoFuzzTargets
 }
