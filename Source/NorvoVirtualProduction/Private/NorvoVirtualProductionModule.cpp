@@ -17,6 +17,7 @@
 #include "NorvoKynmar.h"
 #include "NorvoManager.h"
 #include "NorvoMultiCameraManager.h"
+#include "NorvoRecorder.h"
 #include "NorvoVirtualProductionApiExports.h"
 #include "NorvoVirtualProductionServer.h"
 #include "NorvoVirtualProductionSettings.h"
@@ -98,6 +99,7 @@ void FNorvoVirtualProduction::ShutdownModule()
 	FCoreDelegates::OnEndFrame.Remove(EndFrameHandle);
 	EndFrameHandle.Reset();
 	FNorvoVirtualProductionServer::Shutdown();
+	UNorvoRecorder::Release();
 
 	if (LibHandle)
 	{
