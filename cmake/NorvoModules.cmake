@@ -123,6 +123,35 @@ function(norvo_add_module NAME)
 	norvo_use_precompiled_headers(${NAME})
 endfunction()
 
+# norvo_add_game_objects(<Name> <folder>): <Name>Game, module <Name> (made by norvo_add_module from <folder>) compiled
+# again as for a game: its sources and generated source with WITH_EDITOR=0 and WITH_EDITORONLY_DATA=0, as objects that
+# are never linked. The caller links what the module sees in a game. The module's header tool run generates the
+# reflection; the generated code carries the editor-only conditions itself.
+function(norvo_add_game_objects NAME DIR)
+	set(GAME ${NAME}Game)
+	set(GEN_DIR "${CMAKE_BINARY_DIR}/Intermediate/${NAME}")
+	file(GLOB_RECURSE SOURCES CONFIGURE_DEPENDS "${DIR}/*.cpp" "${DIR}/*.c")
+	add_library(${GAME} OBJECT ${SOURCES} "${GEN_DIR}/${NAME}.gen.cpp")
+	set_source_files_properties("${GEN_DIR}/${NAME}.gen.cpp" PROPERTIES GENERATED TRUE)
+	add_dependencies(${GAME} ${NAME}_Reflection)
+	string(TOUPPER "${NAME}" UPPER)
+	target_compile_definitions(${GAME}
+		PUBLIC "${UPPER}_API=__attribute__((visibility(\"default\")))"
+		PRIVATE WITH_EDITOR=0 WITH_EDITORONLY_DATA=0 "UE_MODULE_NAME=\"${NAME}\"" "UE_MODULE_NAME_${NAME}=1")
+	foreach(SUB Public Classes)
+		if(IS_DIRECTORY "${DIR}/${SUB}")
+			target_include_directories(${GAME} PUBLIC "${DIR}/${SUB}")
+		endif()
+	endforeach()
+	target_include_directories(${GAME} PUBLIC "${GEN_DIR}")
+	if(IS_DIRECTORY "${DIR}/Private")
+		target_include_directories(${GAME} PRIVATE "${DIR}/Private")
+	endif()
+	target_compile_options(${GAME} PRIVATE ${NORVO_WARNINGS} -Werror)
+	# Batched: the editor's module already compiles each source on its own.
+	norvo_unity_build(${GAME})
+endfunction()
+
 # norvo_add_test(<Name> LINK <targets>...): one GoogleTest executable; every test case runs in its own process,
 # so engine-wide state never leaks from one case into the next and CTest runs them in parallel.
 function(norvo_add_test NAME)
