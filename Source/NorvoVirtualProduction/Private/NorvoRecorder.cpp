@@ -202,8 +202,9 @@ bool UNorvoRecorder::StartRecord()
 bool UNorvoRecorder::StopRecording(bool bFailRemoteRender)
 {
 	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
-	const bool bRemote = Settings && Settings->bUseRemoteRenderer;
 #if WITH_EDITOR
+	// Remote rendering is the editor module's: a game records and saves the take alone.
+	const bool bRemote = Settings && Settings->bUseRemoteRenderer;
 	INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded();
 	if (Editor)
 	{

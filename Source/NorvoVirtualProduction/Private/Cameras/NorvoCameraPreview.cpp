@@ -87,7 +87,10 @@ void ANorvoCameraPreview::SetCameraIdent(int32 N)
 	}
 	CameraIdent = N;
 	UpdateLiveLinkSubject();
+#if WITH_EDITOR
+	// Labels exist in the editor only; a game tells the cameras apart by their ident text.
 	SetActorLabel(FString::Printf(TEXT("Camera-%d"), N));
+#endif
 	if (IdentTextRender)
 	{
 		IdentTextRender->SetText(FText::AsNumber(N));

@@ -4,6 +4,7 @@
 #include "GameFramework/Actor.h"
 #include "INorvoVirtualProduction.h"
 #include "Misc/App.h"
+#include "Misc/ScopeLock.h"
 #include "NorvoKynmar.h"
 #include "NorvoLiveLinkClient.h"
 #include "NorvoLiveLinkComponentController.h"

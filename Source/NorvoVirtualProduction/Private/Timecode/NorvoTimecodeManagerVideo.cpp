@@ -7,6 +7,7 @@
 #include "MediaPlayerTimeSynchronizationSource.h"
 #include "MediaSource.h"
 #include "MediaTexture.h"
+#include "Misc/ScopeLock.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "ProxyMediaSource.h"
 #include "TimecodeSynchronizer.h"
