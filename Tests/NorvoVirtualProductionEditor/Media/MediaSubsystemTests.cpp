@@ -20,6 +20,7 @@
 #include "TestTempDirectory.h"
 #include "Viewports/NorvoLevelViewportClient.h"
 #include "Viewports/NorvoViewportLayoutEntity.h"
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace
@@ -188,27 +189,49 @@ TEST_F(MediaSubsystemTest, RecreationDeletesTheMediaFolderAtTheNextStart)
 	ASSERT_EQ(IFileManager::Get().Copy(*KeptSlot, *SaveSlot), COPY_OK);
 	const FString NextProject = UTF8_TO_TCHAR(Project.SourceDir().c_str());
 	ASSERT_EQ(IFileManager::Get().Copy(*FPaths::Combine(NextProject, TEXT("Content/Norvo/Media/Input/Player.uasset")), *FPaths::Combine(MediaFolder, TEXT("Input/Player.uasset"))), COPY_OK);
-	for (const TSharedRef<ILevelViewportLayoutEntity>& Pane : Panes)
-	{
-		Pane->OnLayoutDestroyed();
-	}
-	Panes.Empty();
-	Engine.Reset();
-
-	FEngineTestOptions Options = Project.MakeOptions();
-	Options.BeforeInit = [KeptSlot]()
+	FLogCapture NextLog;
+	RestartEngine([KeptSlot]()
 	{
 		IFileManager::Get().Copy(*FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("SaveGames/NorvoMediaSaveSlot.sav")), *KeptSlot);
-	};
-	FLogCapture NextLog;
-	Engine = MakeUnique<FScopedTestEngine>(Options);
-	ASSERT_TRUE(Engine->IsRunning());
+	});
+	ASSERT_TRUE(Engine && Engine->IsRunning());
 	Engine->StepFrames(2);
 	EXPECT_FALSE(IFileManager::Get().DirectoryExists(*FPaths::Combine(FPaths::ProjectContentDir(), TEXT("Norvo/Media"))));
 	EXPECT_TRUE(NextLog.Contains(TEXT("Deleted the media assets in /Game/Norvo/Media")));
 	ANorvoCameraAR* Again = SpawnCamera<ANorvoCameraAR>(TEXT("CameraAR"));
 	AnnounceCamera(Again);
 	EXPECT_TRUE(Media().IsMediaSystemValid()) << "made afresh";
+}
+
+TEST_F(MediaSubsystemTest, TheAssetsOfAnEarlierRunLoadUnchangedAndTheInputPlaysOnAfterPlayInEditor)
+{
+	AnnounceCamera(SpawnCamera<ANorvoCameraAR>(TEXT("CameraAR")));
+	ASSERT_TRUE(Media().IsMediaSystemValid());
+
+	// The next start: the project as this run left it (the media assets and the save slot).
+	const auto Recursive = std::filesystem::copy_options::recursive;
+	FTestTempDirectory Kept;
+	const std::filesystem::path KeptSaveGames = std::filesystem::path(Kept.Path()) / "SaveGames";
+	std::filesystem::copy(TCHAR_TO_UTF8(*FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("SaveGames"))), KeptSaveGames, Recursive);
+	std::filesystem::copy(TCHAR_TO_UTF8(*FPaths::Combine(FPaths::ProjectContentDir(), TEXT("Norvo"))), std::filesystem::path(Project.SourceDir()) / "Content" / "Norvo", Recursive);
+	FLogCapture Log;
+	RestartEngine([KeptSaveGames, Recursive]()
+	{
+		const std::filesystem::path SaveGames = TCHAR_TO_UTF8(*FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("SaveGames")));
+		std::filesystem::create_directories(SaveGames);
+		std::filesystem::copy(KeptSaveGames, SaveGames, Recursive);
+	});
+	ASSERT_TRUE(Engine && Engine->IsRunning());
+	AnnounceCamera(SpawnCamera<ANorvoCameraAR>(TEXT("CameraAR")));
+	ASSERT_TRUE(Engine->StepFramesUntil([this]() { return Media().IsPlaying(ENorvoMediaIOSignal::Fill); }, 10));
+	EXPECT_TRUE(Log.Contains(TEXT("Loaded package /Game/Norvo/Media/Input/Player")));
+	EXPECT_FALSE(Log.Contains(TEXT("Created asset"))) << "the earlier run's assets are used";
+
+	ASSERT_TRUE(Engine->StartPlayInEditor());
+	ASSERT_TRUE(Engine->StopPlayInEditor());
+	Engine->StepFrames(2);
+	EXPECT_TRUE(Media().IsPlaying(ENorvoMediaIOSignal::Fill)) << "the card's picture plays on when play ends";
+	EXPECT_EQ(Log.Count(TEXT("cannot be read")), 0) << TCHAR_TO_UTF8(*Log.Dump());
 }
 
 TEST_F(WrongFormatMediaTest, ACardWithoutTheProjectsFormatIsReportedAndTheEditorGoesOn)

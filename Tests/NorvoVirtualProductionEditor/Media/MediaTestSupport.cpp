@@ -8,13 +8,12 @@
 #include "Modules/ModuleManager.h"
 #include "NorvoMultiCameraManager.h"
 #include "StandInCaptureCards.h"
+#include "UObject/Package.h"
+#include "UObject/UObjectIterator.h"
 
 void FNorvoMediaTest::SetUp()
 {
-	FEngineTestOptions Options = Project.MakeOptions();
-	Options.ExtraCommandLine = FString::Printf(TEXT("-CaptureCards=%s"), *GetCaptureCards());
-	Engine = MakeUnique<FScopedTestEngine>(Options);
-	ASSERT_TRUE(Engine->IsRunning());
+	RestartEngine();
 }
 
 void FNorvoMediaTest::TearDown()
@@ -25,6 +24,29 @@ void FNorvoMediaTest::TearDown()
 	}
 	Panes.Empty();
 	Engine.Reset();
+}
+
+void FNorvoMediaTest::RestartEngine(TFunction<void()> BeforeInit)
+{
+	TearDown();
+	// The project's packages of the run that ended move out of the way, so the next run loads its own from its files.
+	TArray<UPackage*> ProjectPackages;
+	for (TObjectIterator<UPackage> It; It; ++It)
+	{
+		if (It->GetName().StartsWith(TEXT("/Game/")))
+		{
+			ProjectPackages.Add(*It);
+		}
+	}
+	for (UPackage* Package : ProjectPackages)
+	{
+		Package->Rename(*MakeUniqueObjectName(nullptr, UPackage::StaticClass(), TEXT("/Temp/EndedRun")).ToString(), nullptr, REN_DontCreateRedirectors);
+	}
+	FEngineTestOptions Options = Project.MakeOptions();
+	Options.ExtraCommandLine = FString::Printf(TEXT("-CaptureCards=%s"), *GetCaptureCards());
+	Options.BeforeInit = MoveTemp(BeforeInit);
+	Engine = MakeUnique<FScopedTestEngine>(Options);
+	ASSERT_TRUE(Engine->IsRunning());
 }
 
 UWorld* FNorvoMediaTest::EditorWorld() const

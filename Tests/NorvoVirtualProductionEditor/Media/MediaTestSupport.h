@@ -18,6 +18,13 @@ protected:
 	void SetUp() override;
 	void TearDown() override;
 
+	/**
+	 * Shuts the editor down and starts it again, as a new process would: on the project as it was made for the test
+	 * (what this run wrote is not carried over), with none of the project's packages in memory. BeforeInit runs as
+	 * FEngineTestOptions says.
+	 */
+	void RestartEngine(TFunction<void()> BeforeInit = nullptr);
+
 	UWorld* EditorWorld() const;
 	template <class T>
 	T* SpawnCamera(const TCHAR* Name);
