@@ -8,6 +8,7 @@
 #include "LogCapture.h"
 #include "Media/NorvoMediaIOBundle.h"
 #include "MediaCapture.h"
+#include "MediaPlayer.h"
 #include "Media/MediaTestSupport.h"
 #include "MediaTexture.h"
 #include "Media/NorvoMediaEditorSubsystem.h"
@@ -18,6 +19,7 @@
 #include "HAL/FileManager.h"
 #include "Misc/Paths.h"
 #include "TestTempDirectory.h"
+#include "UObject/Package.h"
 #include "Viewports/NorvoLevelViewportClient.h"
 #include "Viewports/NorvoViewportLayoutEntity.h"
 #include <gtest/gtest.h>
@@ -209,6 +211,22 @@ TEST_F(MediaSubsystemTest, RecreationDeletesTheMediaFolderAtTheNextStart)
 	ANorvoCameraAR* Again = SpawnCamera<ANorvoCameraAR>(TEXT("CameraAR"));
 	AnnounceCamera(Again);
 	EXPECT_TRUE(Media().IsMediaSystemValid()) << "made afresh";
+}
+
+// Saving is Blueprint-callable, so Remote Control reaches it: it writes an asset of the project's content only.
+TEST_F(MediaSubsystemTest, SaveAssetWritesOnlyAssetsOfTheProjectsContent)
+{
+	UMediaPlayer* Asset = NewObject<UMediaPlayer>(CreatePackage(TEXT("/Game/SaveProbe/Player")), TEXT("Player"), RF_Public | RF_Standalone);
+	Media().SaveAsset(TSoftObjectPtr<UObject>(Asset));
+	EXPECT_TRUE(IFileManager::Get().FileExists(*FPaths::Combine(FPaths::ProjectContentDir(), TEXT("SaveProbe/Player.uasset"))));
+
+	FLogCapture Log;
+	UObject* Refused[] = {GetMutableDefault<UMediaPlayer>(), NewObject<UMediaPlayer>(GetTransientPackage())};
+	for (UObject* Object : Refused)
+	{
+		Media().SaveAsset(TSoftObjectPtr<UObject>(Object));
+		EXPECT_EQ(Log.Count(Object->GetPathName() + TEXT(" is not an asset of the project's content: not saved"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Warning), 1);
+	}
 }
 
 TEST_F(WrongFormatMediaTest, ACardWithoutTheProjectsFormatIsReportedAndTheEditorGoesOn)

@@ -80,7 +80,7 @@ public:
 	// FTickableGameObject
 	void Tick(float DeltaTime) override;
 	ETickableTickType GetTickableTickType() const override { return ETickableTickType::Always; }
-	TStatId GetStatId() const override { return TStatId(); }
+	TStatId GetStatId() const override { RETURN_QUICK_DECLARE_CYCLE_STAT(UNorvoAnimationManager, STATGROUP_Tickables); }
 	bool IsTickableWhenPaused() const override { return false; }
 	bool IsTickableInEditor() const override { return true; }
 

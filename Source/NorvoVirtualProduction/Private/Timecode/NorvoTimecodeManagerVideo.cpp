@@ -8,7 +8,7 @@
 #include "MediaSource.h"
 #include "MediaTexture.h"
 #include "NorvoVirtualProductionSettings.h"
-#include "ProxyMediaSource.h"
+#include "MediaAssets/ProxyMediaSource.h"
 #include "TimecodeSynchronizer.h"
 #include "TimeSynchronizableMediaSource.h"
 #include "UObject/Package.h"
