@@ -68,7 +68,10 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	void SaveAnimations();
 
-	/** Plays the animation in the context object's world (when it is a game world) and sends the trigger to the other engines. */
+	/**
+	 * Plays the animation in the context object's world (when it is a game world) and sends the trigger to the other
+	 * engines as the key's one character; a key that has none is not sent, with a warning that names it.
+	 */
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	void TriggerAnimation(UObject* WorldContextObject, const FString& Key);
 
