@@ -83,6 +83,12 @@ FNorvoTestProject::FNorvoTestProject(const std::string& ExtraGameIni, EThirdPart
 			fs::copy_file(NORVO_INCOMPLETE_VP_LIBRARY, Library / "libNorvoVirtualProductionAPI.so");
 			fs::create_symlink(Staged / "libNorvoTrackingAPI.so", Library / "libNorvoTrackingAPI.so");
 			break;
+		case EThirdParty::IncompleteTracking:
+			// A file of its own, so that it loads the value-type library beside it rather than share the staged one's.
+			fs::create_directories(Library);
+			fs::copy_file(Staged / "libNorvoVirtualProductionAPI.so", Library / "libNorvoVirtualProductionAPI.so");
+			fs::copy_file(NORVO_INCOMPLETE_TRACKING_LIBRARY, Library / "libNorvoTrackingAPI.so");
+			break;
 		default:
 			break;
 	}

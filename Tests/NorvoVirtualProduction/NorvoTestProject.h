@@ -26,6 +26,8 @@ public:
 		Copied,
 		/** The maker's library of another version, lacking a function the plugin calls. */
 		Incomplete,
+		/** The maker's value-type library of another version, lacking a function the plugin calls. */
+		IncompleteTracking,
 	};
 
 	/** The level the project opens. */

@@ -1,7 +1,7 @@
 #include "NorvoRecorder.h"
 
-#include "AssetRegistry/AssetData.h"
-#include "AssetRegistry/IAssetRegistry.h"
+#include "AssetData.h"
+#include "IAssetRegistry.h"
 #include "Engine/Engine.h"
 #include "INorvoVirtualProduction.h"
 #include "Kismet/KismetSystemLibrary.h"

@@ -9,7 +9,7 @@
 #include "GameFramework/GameModeBase.h"
 #include "INorvoVirtualProduction.h"
 #include "Kismet2/DebuggerCommands.h"
-#include "AssetRegistry/IAssetRegistry.h"
+#include "IAssetRegistry.h"
 #include "LevelEditor.h"
 #include "NorvoEditorCommands.h"
 #include "Tabs/NorvoTabRegistry.h"

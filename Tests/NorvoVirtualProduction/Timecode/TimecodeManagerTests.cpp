@@ -250,6 +250,16 @@ TEST_F(TimecodeManager, SynchronizerStatesGiveTheStatusTexts)
 	Listener->RemoveFromRoot();
 }
 
+TEST_F(TimecodeManager, OnlyTheClassDefaultObjectSkipsTheSetUpWhateverTheName)
+{
+	EXPECT_EQ(GetDefault<UNorvoTimecodeManager>()->GetTimecodeSynchronizer(), nullptr);
+	for (const TCHAR* Name : {TEXT("DefaultSync"), TEXT("Default__NorvoTimecodeManagerCopy")})
+	{
+		UNorvoTimecodeManager* Named = NewObject<UNorvoTimecodeManager>(GetTransientPackage(), Name);
+		EXPECT_NE(Named->GetTimecodeSynchronizer(), nullptr) << TCHAR_TO_UTF8(Name);
+	}
+}
+
 TEST_F(TimecodeManager, WithoutTimecodeSyncNothingIsCreatedAndTheReasonIsGiven)
 {
 	Settings->bHasTimecodeSync = false;

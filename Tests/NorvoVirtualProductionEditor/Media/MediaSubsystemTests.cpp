@@ -8,6 +8,7 @@
 #include "LogCapture.h"
 #include "Media/NorvoMediaIOBundle.h"
 #include "MediaCapture.h"
+#include "MediaPlayer.h"
 #include "Media/MediaTestSupport.h"
 #include "MediaTexture.h"
 #include "Media/NorvoMediaEditorSubsystem.h"
@@ -18,6 +19,7 @@
 #include "HAL/FileManager.h"
 #include "Misc/Paths.h"
 #include "TestTempDirectory.h"
+#include "UObject/Package.h"
 #include "Viewports/NorvoLevelViewportClient.h"
 #include "Viewports/NorvoViewportLayoutEntity.h"
 #include <filesystem>
@@ -232,6 +234,22 @@ TEST_F(MediaSubsystemTest, TheAssetsOfAnEarlierRunLoadUnchangedAndTheInputPlaysO
 	Engine->StepFrames(2);
 	EXPECT_TRUE(Media().IsPlaying(ENorvoMediaIOSignal::Fill)) << "the card's picture plays on when play ends";
 	EXPECT_EQ(Log.Count(TEXT("cannot be read")), 0) << TCHAR_TO_UTF8(*Log.Dump());
+}
+
+// Saving is Blueprint-callable, so Remote Control reaches it: it writes an asset of the project's content only.
+TEST_F(MediaSubsystemTest, SaveAssetWritesOnlyAssetsOfTheProjectsContent)
+{
+	UMediaPlayer* Asset = NewObject<UMediaPlayer>(CreatePackage(TEXT("/Game/SaveProbe/Player")), TEXT("Player"), RF_Public | RF_Standalone);
+	Media().SaveAsset(TSoftObjectPtr<UObject>(Asset));
+	EXPECT_TRUE(IFileManager::Get().FileExists(*FPaths::Combine(FPaths::ProjectContentDir(), TEXT("SaveProbe/Player.uasset"))));
+
+	FLogCapture Log;
+	UObject* Refused[] = {GetMutableDefault<UMediaPlayer>(), NewObject<UMediaPlayer>(GetTransientPackage())};
+	for (UObject* Object : Refused)
+	{
+		Media().SaveAsset(TSoftObjectPtr<UObject>(Object));
+		EXPECT_EQ(Log.Count(Object->GetPathName() + TEXT(" is not an asset of the project's content: not saved"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Warning), 1);
+	}
 }
 
 TEST_F(WrongFormatMediaTest, ACardWithoutTheProjectsFormatIsReportedAndTheEditorGoesOn)

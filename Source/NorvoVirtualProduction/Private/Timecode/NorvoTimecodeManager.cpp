@@ -25,7 +25,8 @@ namespace
 
 UNorvoTimecodeManager::UNorvoTimecodeManager()
 {
-	if (HasAnyFlags(RF_ClassDefaultObject) || GetName().Contains(TEXT("Default")))
+	// The class default object sets nothing up; an object's name says nothing of what it is.
+	if (HasAnyFlags(RF_ClassDefaultObject))
 	{
 		return;
 	}

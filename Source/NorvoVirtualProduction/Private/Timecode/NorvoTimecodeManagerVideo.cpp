@@ -9,7 +9,7 @@
 #include "MediaTexture.h"
 #include "Misc/ScopeLock.h"
 #include "NorvoVirtualProductionSettings.h"
-#include "ProxyMediaSource.h"
+#include "MediaAssets/ProxyMediaSource.h"
 #include "TimecodeSynchronizer.h"
 #include "TimeSynchronizableMediaSource.h"
 #include "UObject/Package.h"

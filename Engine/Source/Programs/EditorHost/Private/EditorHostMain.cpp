@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
@@ -141,6 +142,15 @@ int main(int ArgC, char** ArgV)
 	}
 	std::signal(SIGINT, &HandleStopSignal);
 	std::signal(SIGTERM, &HandleStopSignal);
+
+	// The maker's library reads where its multi-engine server listens from its own configuration. Several engines on
+	// one machine each listen on their own address, so the host configures the library with the engine's own address,
+	// before any thread starts.
+	FString OwnAddress;
+	if (FParse::Value(*CommandLine, TEXT("multihome="), OwnAddress) && !OwnAddress.IsEmpty())
+	{
+		setenv("NORVO_VP_SERVER_ADDRESS", TCHAR_TO_UTF8(*OwnAddress), 1);
+	}
 
 	int32 MaxFrames = 0;
 	const bool bFrameLimit = FParse::Value(*CommandLine, TEXT("Frames="), MaxFrames) && MaxFrames > 0;
