@@ -146,6 +146,8 @@ namespace
 			Clear();
 			Settings->Mode = ModeBefore;
 			Settings->IoStandard = StandardBefore;
+			Settings->FrameRate = FrameRateBefore;
+			Settings->FrameSize = FrameSizeBefore;
 			Settings->bPreKeyerOutputKey = bPreKeyerOutputKeyBefore;
 		}
 
@@ -154,8 +156,11 @@ namespace
 		{
 			// The cameras are looked for in the world the editor reports.
 			Editor()->World = World();
+			// The project's format is 1080p25 unless the case makes it interlaced (1080i50).
 			Settings->Mode = Case.Mode;
 			Settings->IoStandard = Case.SettingsStandard;
+			Settings->FrameRate = FFrameRate(25000, 1000);
+			Settings->FrameSize = FIntPoint(1920, 1080);
 			Settings->bPreKeyerOutputKey = true;
 			for (int32 Index = 0; Index < Case.Cameras.Num(); ++Index)
 			{
@@ -205,6 +210,8 @@ namespace
 		UNorvoVirtualProductionSettings* Settings = GetMutableDefault<UNorvoVirtualProductionSettings>();
 		const ENorvoVirtualProductionMode ModeBefore = Settings->Mode;
 		const EMediaIOStandardType StandardBefore = Settings->IoStandard;
+		const FFrameRate FrameRateBefore = Settings->FrameRate;
+		const FIntPoint FrameSizeBefore = Settings->FrameSize;
 		const bool bPreKeyerOutputKeyBefore = Settings->bPreKeyerOutputKey;
 		TArray<AActor*> Cameras;
 		TArray<UObject*> Assets;
@@ -268,9 +275,6 @@ TEST_F(VideoLight, EveryStepAfterTheCardsGivesItsColourAndText)
 			ELight::Yellow, TEXT("Input format (1080p50) does not match output format (1080p25)")},
 		{"pre-keyer: no input counts as matching", ModePreKeyer, Progressive, {PreKeyer}, 0, 2, false, [](ECards& C) { C.InputFormat = TEXT("No input"); }, ELight::Green, TEXT("")},
 	};
-	// The project's format, which every case's card texts are written against.
-	ASSERT_EQ(Settings->FrameRate, FFrameRate(25000, 1000));
-	ASSERT_EQ(Settings->FrameSize, FIntPoint(1920, 1080));
 	UNorvoManager* Manager = UNorvoManager::Get();
 	for (const FVideoLightCase& Case : Cases)
 	{
