@@ -1,6 +1,13 @@
 #include "CoreMinimal.h"
 #include "BlackmagicCustomTimeStep.h"
 #include "Cameras/NorvoCameraAR.h"
+#include "Cameras/NorvoCameraPreKeyerFill.h"
+#include "Cameras/NorvoCameraPreKeyerKey.h"
+#include "Cameras/NorvoCameraPreview.h"
+#include "Cameras/NorvoCameraProgram.h"
+#include "INorvoVirtualProduction.h"
+#include "NorvoMultiCameraManager.h"
+#include "NorvoVirtualProductionSettings.h"
 #include "Editor.h"
 #include "Editor/EditorEngine.h"
 #include "Engine/Engine.h"
@@ -275,4 +282,64 @@ TEST_F(FailingGenlockMediaTest, AGenlockThatFailsIsReportedAndNotSynchronizing)
 	ASSERT_TRUE(Engine->StepFramesUntil([this]() { return Events.Contains(TEXT("Sync 1")); }, 20));
 	EXPECT_FALSE(Media().IsSynchronized());
 	EXPECT_FALSE(Media().IsSynchronizing()) << "a failed lock is not still synchronising";
+}
+
+TEST_F(MediaSubsystemTest, TheStudioPreviewsVideoFollowsTheProgramCameraAndAPreKeyerKeyGoesOutOnlyWhenAskedFor)
+{
+	UNorvoVirtualProductionSettings* Settings = GetMutableDefault<UNorvoVirtualProductionSettings>();
+	const UNorvoVPEditorSubsystem* Viewports = UNorvoVPEditorSubsystem::Get();
+	AActor* Preview1 = SpawnCamera<ANorvoCameraPreview>(TEXT("Preview1"));
+	AActor* Preview2 = SpawnCamera<ANorvoCameraPreview>(TEXT("Preview2"));
+	AActor* Fill1 = SpawnCamera<ANorvoCameraPreKeyerFill>(TEXT("Fill1"));
+	AActor* Key1 = SpawnCamera<ANorvoCameraPreKeyerKey>(TEXT("Key1"));
+	AActor* Fill2 = SpawnCamera<ANorvoCameraPreKeyerFill>(TEXT("Fill2"));
+	AActor* Key2 = SpawnCamera<ANorvoCameraPreKeyerKey>(TEXT("Key2"));
+	AActor* Program = nullptr;
+	struct FCase
+	{
+		const char* What;
+		ENorvoVirtualProductionMode Mode;
+		bool bPreKeyerOutputKey;
+		bool bPlaceProgramCamera;
+		AActor* Camera;
+		AActor* KeyCamera;
+		/** The cameras the output viewports follow, and the one whose video the media runs. */
+		AActor* ViewportKey;
+		TFunction<AActor*()> MediaCamera;
+		TArray<ENorvoMediaIOSignal> Outputs;
+	};
+	const FCase Cases[] = {
+		{"studio preview without a program camera: no video", ENorvoVirtualProductionMode::ZVP_StudioPreview, true, false, Preview1, nullptr, nullptr,
+			[]() -> AActor* { return nullptr; }, {}},
+		{"studio preview: the program camera's video", ENorvoVirtualProductionMode::ZVP_StudioPreview, true, true, Preview2, nullptr, nullptr,
+			[&Program]() { return Program; }, {}},
+		{"pre-keyer, the key not sent: the fill alone", ENorvoVirtualProductionMode::ZVP_PreKeyer, false, false, Fill1, Key1, nullptr,
+			[Fill1]() { return Fill1; }, {ENorvoMediaIOSignal::Default}},
+		{"pre-keyer, the key sent", ENorvoVirtualProductionMode::ZVP_PreKeyer, true, false, Fill2, Key2, Key2,
+			[Fill2]() { return Fill2; }, {ENorvoMediaIOSignal::Fill, ENorvoMediaIOSignal::Key}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		Settings->Mode = Case.Mode;
+		Settings->bPreKeyerOutputKey = Case.bPreKeyerOutputKey;
+		INorvoVirtualProduction::Get().OnTessalySettingsChanged().Broadcast();
+		if (Case.bPlaceProgramCamera)
+		{
+			Program = SpawnCamera<ANorvoCameraProgram>(TEXT("Program"));
+			UNorvoMultiCameraManager::Get()->ReloadCameras();
+		}
+		AnnounceCamera(Case.Camera, Case.KeyCamera);
+		EXPECT_EQ(Viewports->GetActiveFillCamera().Get(), Case.Camera) << "the viewports show the camera announced";
+		EXPECT_EQ(Viewports->GetActiveKeyCamera().Get(), Case.ViewportKey);
+		EXPECT_EQ(Media().GetActiveCamera().Get(), Case.MediaCamera());
+		TArray<ENorvoMediaIOSignal> Outputs;
+		for (int32 Index = 0; Media().HasBundle() && Index < Media().GetBundle()->GetNumOutputs(); ++Index)
+		{
+			Outputs.Add(Media().GetBundle()->GetOutput(Index)->GetSignal());
+		}
+		EXPECT_EQ(Outputs, Case.Outputs);
+	}
+	Settings->Mode = ENorvoVirtualProductionMode::ZVP_AR;
+	Settings->bPreKeyerOutputKey = true;
 }

@@ -5,6 +5,7 @@
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "LevelEditor.h"
+#include "Media/NorvoMediaDevice.h"
 #include "Modules/ModuleManager.h"
 #include "NorvoMultiCameraManager.h"
 #include "StandInCaptureCards.h"
@@ -73,4 +74,19 @@ TSharedRef<ILevelViewportLayoutEntity> FNorvoMediaTest::OpenOutputPane(FName Typ
 void FNorvoMediaTest::AnnounceCamera(AActor* Camera, AActor* KeyCamera)
 {
 	UNorvoMultiCameraManager::Get()->OnActiveCameraChanged().Broadcast(Camera, KeyCamera);
+}
+
+TSharedPtr<FNorvoMediaDevice> MakeProjectDevice()
+{
+	FMediaIOMode Mode;
+	Mode.FrameRate = FFrameRate(25000, 1000);
+	Mode.Resolution = FIntPoint(1920, 1080);
+	TSharedPtr<FNorvoMediaDevice> Device = MakeShared<FNorvoMediaDevice>();
+	return Device->Initialize(Mode) ? Device : nullptr;
+}
+
+void LoadCaptureCards(const FString& NameOrFile)
+{
+	FString Error;
+	ASSERT_TRUE(FStandInCaptureCards::Get().LoadDescription(NameOrFile, Error)) << TCHAR_TO_UTF8(*Error);
 }

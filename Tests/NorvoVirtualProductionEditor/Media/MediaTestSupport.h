@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 class AActor;
+class FNorvoMediaDevice;
 class UWorld;
 
 /** An editor on a project of its own with the simulated capture cards of a description. */
@@ -39,6 +40,10 @@ protected:
 };
 
 AActor* SpawnNamedActor(UWorld* World, UClass* Class, const TCHAR* Name);
+/** A media device over the simulated cards now installed, in the project's 1080p25; null when it cannot run it. */
+TSharedPtr<FNorvoMediaDevice> MakeProjectDevice();
+/** Installs the simulated cards of a description (a name of the engine's folder, or a file). */
+void LoadCaptureCards(const FString& NameOrFile);
 
 template <class T>
 T* FNorvoMediaTest::SpawnCamera(const TCHAR* Name)

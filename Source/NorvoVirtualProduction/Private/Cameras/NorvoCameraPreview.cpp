@@ -138,7 +138,8 @@ void ANorvoCameraPreview::Tick(float DeltaSeconds)
 		return;
 	}
 	const FLiveLinkNorvoFrameData Frame = NorvoLiveLink->GetTrackingData();
-	if (Frame.FxVirtualCam > 0.f)
+	// Only a focal length the lens can have: an infinite one would close the view to 0 degrees.
+	if (Frame.FxVirtualCam > 0.f && FMath::IsFinite(Frame.FxVirtualCam))
 	{
 		SceneCapture->FOVAngle = DegreesPerHalfAngleRadian * FMath::Atan(ReferenceImageWidth / Frame.FxVirtualCam);
 	}

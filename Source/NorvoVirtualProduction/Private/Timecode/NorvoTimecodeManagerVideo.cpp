@@ -141,6 +141,13 @@ bool UNorvoTimecodeManager::SetMediaSourceFrameDelay(const FGuid& Guid, int32 In
 	{
 		return false;
 	}
+	// A video is never early; and -1 is what the save game reads as "no delay saved", so keeping it would lose the
+	// delay the source had at the next restart.
+	if (InDelay < 0)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("The frame delay %d of %s is refused: a frame delay is 0 or more"), InDelay, *MediaSource->GetName());
+		return false;
+	}
 	MediaSource->FrameDelay = InDelay;
 	SaveSourceState(Guid);
 	return true;
