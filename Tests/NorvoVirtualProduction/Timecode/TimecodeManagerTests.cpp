@@ -27,7 +27,7 @@
 #include "NorvoVirtualProductionSettings.h"
 #include "Timecode/NorvoTimecodeManager.h"
 #include "Timecode/NorvoTimecodeManagerInterface.h"
-#include "ProxyMediaSource.h"
+#include "MediaAssets/ProxyMediaSource.h"
 #include "TimecodeSynchronizer.h"
 #include "TimecodeTestListeners.h"
 #include "TimeSynchronizableMediaSource.h"
@@ -494,7 +494,7 @@ TEST_F(TimecodeManager, TheMediaSourceFunctionsAnswerForVideoRecordsAndThroughAP
 	auto UseProxyForKey = [&Records]()
 	{
 		UProxyMediaSource* Proxy = NewObject<UProxyMediaSource>(GetTransientPackage(), TEXT("KeyProxy"));
-		Proxy->Proxy = MediaSourceOf(Records[0]);
+		Proxy->SetMediaSource(MediaSourceOf(Records[0]));
 		Cast<UMediaPlayerTimeSynchronizationSource>(Records[1].SynchronizationSource)->MediaSource = Proxy;
 	};
 	struct FCase

@@ -29,7 +29,8 @@ void FNorvoMediaTest::TearDown()
 
 void FNorvoMediaTest::RestartEngine(TFunction<void()> BeforeInit)
 {
-	TearDown();
+	// Only the engine ends here: a fixture's own tear-down runs once, at the end of its test.
+	FNorvoMediaTest::TearDown();
 	// The project's packages of the run that ended move out of the way, so the next run loads its own from its files.
 	TArray<UPackage*> ProjectPackages;
 	for (TObjectIterator<UPackage> It; It; ++It)
