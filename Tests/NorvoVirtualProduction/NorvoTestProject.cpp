@@ -31,6 +31,8 @@ FNorvoTestProject::FNorvoTestProject(const std::string& ExtraGameIni, EThirdPart
 	const fs::path Project = SourceDir();
 	fs::copy(NORVO_STAGE_PROJECT_DIR, Project, fs::copy_options::recursive);
 	fs::remove_all(Project / "Saved");
+	// The level editor's default layout: a test that wants the example's panels and output viewports opens them.
+	fs::remove(Project / "Config" / "DefaultEditorLayout.ini");
 	if (Map == EMap::Empty)
 	{
 		WriteEmptyMap(Project / "Content" / "Maps" / "Stage.umap");
