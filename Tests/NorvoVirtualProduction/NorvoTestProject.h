@@ -39,6 +39,9 @@ public:
 
 	explicit FNorvoTestProject(const std::string& ExtraGameIni = std::string(), EThirdParty ThirdParty = EThirdParty::Staged, EMap Map = EMap::Empty);
 
+	/** The example's editor layout, with its panels and its Fill and Key output viewports; before the engine starts. */
+	void UseExampleLayout() const;
+
 	FEngineTestOptions MakeOptions(bool bGame = false) const;
 	std::string SourceDir() const { return Root / "Stage"; }
 

@@ -102,7 +102,7 @@ TEST(StageLayout, TheExampleStartsWithTheOutputViewportsAndItsFillOutputCaptures
 	ASSERT_FALSE(ReadFile(PluginLayout).empty());
 	EXPECT_EQ(ReadFile(ExampleLayout), ReadFile(PluginLayout));
 	FNorvoTestProject Project(GNorvoQuietMultiEngine, FNorvoTestProject::EThirdParty::Staged, FNorvoTestProject::EMap::Example);
-	fs::copy_file(ExampleLayout, fs::path(Project.SourceDir()) / "Config" / "DefaultEditorLayout.ini");
+	Project.UseExampleLayout();
 
 	FLogCapture Log;
 	FScopedTestEngine Engine(Project.MakeOptions());
