@@ -83,6 +83,7 @@ void FNorvoVirtualProductionEditorModule::ShutdownModule()
 		if (!IsRunningGame())
 		{
 			LevelEditor->OnTabManagerChanged().RemoveAll(&FNorvoTabRegistry::Get());
+			FNorvoTabRegistry::Get().ReleaseOutputTabs();
 		}
 	}
 	MapChangedHandle.Reset();

@@ -177,6 +177,8 @@ TEST_F(MediaSubsystemTest, AnOutputWithoutItsViewportFailsToStartWithANotice)
 	EXPECT_FALSE(Media().IsCapturing(ENorvoMediaIOSignal::Fill));
 	EXPECT_EQ(Log.Count(TEXT("The media capture failed to start. Check Output Log for details!")), 1);
 	EXPECT_FALSE(UNorvoVPEditorSubsystem::Get()->HasViewportLayoutEntity(ENorvoMediaIOSignal::Fill));
+	// The log the notice sends the operator to says why.
+	EXPECT_EQ(Log.Count(TEXT("The media output Output cannot start capturing: no viewport of the type Norvo Fill Output is open"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Error), 1) << TCHAR_TO_UTF8(*Log.Dump());
 }
 
 TEST_F(MediaSubsystemTest, RecreationDeletesTheMediaFolderAtTheNextStart)

@@ -67,9 +67,17 @@ TSharedRef<ILevelViewportLayoutEntity> FNorvoMediaTest::OpenOutputPane(FName Typ
 {
 	FAssetEditorViewportConstructionArgs Args;
 	Args.ConfigKey = ConfigKey;
-	TSharedRef<ILevelViewportLayoutEntity> Pane = FModuleManager::LoadModuleChecked<FLevelEditorModule>(TEXT("LevelEditor")).FactoryViewport(Type, Args);
-	Panes.Add(Pane);
-	return Pane;
+	TSharedPtr<ILevelViewportLayoutEntity> Pane;
+	FModuleManager::LoadModuleChecked<FLevelEditorModule>(TEXT("LevelEditor")).IterateViewportTypes([&](FName TypeName, const FViewportTypeDefinition& Definition)
+	{
+		if (TypeName == Type)
+		{
+			Pane = Definition.FactoryFunction(Args);
+		}
+	});
+	check(Pane.IsValid());
+	Panes.Add(Pane.ToSharedRef());
+	return Pane.ToSharedRef();
 }
 
 void FNorvoMediaTest::AnnounceCamera(AActor* Camera, AActor* KeyCamera)

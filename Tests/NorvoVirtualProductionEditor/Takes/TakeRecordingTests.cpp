@@ -341,6 +341,29 @@ TEST_F(TakeRecording, ATakeStartedOnTheFrameAfterTheLastOneStoppedGetsItsOwnStar
 	EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), SecondClip + TEXT(".uasset")))) << TCHAR_TO_UTF8(*Log.Dump());
 }
 
+TEST_F(TakeRecording, APlayInEditorSessionThatEndsStopsItsRunningTakeAndTheTakeIsSaved)
+{
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	ASSERT_TRUE(Engine.StartPlayInEditor());
+	ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
+	Engine.StepFrames(3);
+	const FString Clip = Recorder->LastFilename;
+	ASSERT_FALSE(Clip.IsEmpty());
+
+	ASSERT_TRUE(Engine.StopPlayInEditor());
+	EXPECT_FALSE(Recorder->IsTakeRecording());
+	EXPECT_FALSE(UTakeRecorderBlueprintLibrary::IsRecording());
+	EXPECT_EQ(DiskRecorder.GetCommands().back(), "stop") << "the disk recorders stop with the take";
+	EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), Clip + TEXT(".uasset")))) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Take saved to Takes/%s/%s.uasset"), *Today(), *Clip), TEXT("LogNorvoVirtualProduction")));
+
+	// A session that ends without a take has nothing to stop, and says nothing about it.
+	Log.Clear();
+	ASSERT_TRUE(Engine.StartPlayInEditor());
+	ASSERT_TRUE(Engine.StopPlayInEditor());
+	EXPECT_FALSE(Log.Contains(TEXT("No take is being recorded"))) << TCHAR_TO_UTF8(*Log.Dump());
+}
+
 TEST_F(TakeRecording, AFailedRemoteRenderNeverCostsTheTake)
 {
 	// Remote rendering on, without a token: the render manager cannot open the take's recording and stops the take as
