@@ -189,7 +189,8 @@ TEST_F(FRenderNodeEndToEndTest, TheStagesTakeIsRenderedByANodeStartedWithTheJobs
 		EXPECT_TRUE(std::regex_search(Frame, std::regex("_NorvoCameraAR_0\\.\\d+_0001\\.png$"))) << Frame;
 	}
 	const std::vector<std::string> Datagrams = Controller.ReceiveUntil("OutputComplete", 5.0);
-	ASSERT_GE(Datagrams.size(), 3u);
+	// Progress goes out twice a second of real time: a node this quick may be done before the first.
+	ASSERT_GE(Datagrams.size(), 2u);
 	for (size_t Index = 0; Index + 2 < Datagrams.size(); ++Index)
 	{
 		EXPECT_TRUE(std::regex_match(Datagrams[Index], std::regex("\\{\"event\":\"JobStatus\",\"data\":\\{(\"time_elapsed\":\\d+,)?\"progress\":\\d+,\"time_remaining\":\\d+,\"status\":\"P\"\\}\\}"))) << Datagrams[Index];
@@ -200,7 +201,7 @@ TEST_F(FRenderNodeEndToEndTest, TheStagesTakeIsRenderedByANodeStartedWithTheJobs
 	{
 		Expected += (Index ? ",\"" : "\"") + Frames[Index] + "\"";
 	}
-	EXPECT_EQ(Datagrams.back(), Expected + "]}}");
+	EXPECT_EQ(Datagrams.back(), Expected + "],\"part\":1,\"parts\":1}}");
 
 	// A node given a frame option that is no number renders nothing and ends as failed.
 	const fs::path FailedOutput = fs::path(Temp.Path()) / "refused.txt";
