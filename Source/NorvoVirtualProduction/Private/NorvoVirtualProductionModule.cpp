@@ -424,6 +424,8 @@ bool FNorvoVirtualProduction::AddKynmar(UNorvoKynmar*& OutKynmar, FString Ip, FS
 			return false;
 		}
 		Kynmar->Initialise(Device, false);
+		// Set before any other thread can see the wrapper; from then on only the game thread writes it.
+		Kynmar->LastIpAddress = Ip;
 
 		FScopeLock Lock(&KynmarsLock);
 		// Another thread may have added the same address while this one waited for the device.
