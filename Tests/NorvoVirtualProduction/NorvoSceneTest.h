@@ -21,6 +21,8 @@ class FNorvoTestEditorModule : public INorvoVirtualProductionEditor
 public:
 	/** Registers the module under the editor module's name, so the engine loads it in place of the real one. */
 	static void RegisterInPlaceOfTheEditorModule();
+	/** Lets the engines started later load the real editor module again. */
+	static void Unregister();
 	/** The module once the engine loaded it. */
 	static FNorvoTestEditorModule* Get();
 
@@ -40,6 +42,7 @@ class FNorvoSceneTest : public ::testing::Test
 {
 protected:
 	explicit FNorvoSceneTest(bool bWithTestEditorModule = false);
+	~FNorvoSceneTest() override;
 
 	void SetUp() override;
 

@@ -1,4 +1,5 @@
 #include "NorvoTestProject.h"
+#include "TestProjectCopy.h"
 
 #include <filesystem>
 #include <fstream>
@@ -29,8 +30,8 @@ namespace
 FNorvoTestProject::FNorvoTestProject(const std::string& ExtraGameIni, EThirdParty ThirdParty, EMap Map)
 {
 	const fs::path Project = SourceDir();
-	fs::copy(NORVO_STAGE_PROJECT_DIR, Project, fs::copy_options::recursive);
-	fs::remove_all(Project / "Saved");
+	std::string CopyError;
+	EXPECT_TRUE(CopyProjectAsCommitted(NORVO_STAGE_PROJECT_DIR, Project.string(), CopyError)) << CopyError;
 	if (Map == EMap::Empty)
 	{
 		WriteEmptyMap(Project / "Content" / "Maps" / "Stage.umap");

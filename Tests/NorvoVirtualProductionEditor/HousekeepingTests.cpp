@@ -33,6 +33,13 @@ namespace
 		FNorvoVirtualProductionEditorModule Module;
 		FLogCapture Log;
 
+		void TearDown() override
+		{
+			// The maker's library stays loaded in this process, with the recorders a test connected: the next test's
+			// engine starts without them, as a new process would.
+			norvo::Video::RecorderManager::instance()->disconnectAll();
+		}
+
 		/** A folder of the project's copy of the plugin, made after start-up as an operator would add it. */
 		static FString ProjectPluginFolder(const TCHAR* Relative)
 		{

@@ -1,5 +1,6 @@
 #include "NorvoRecorder.h"
 
+#include "NorvoModuleSingleton.h"
 #include "Engine/Engine.h"
 #include "Framework/Notifications/NotificationManager.h"
 #include "INorvoVirtualProduction.h"
@@ -18,7 +19,7 @@
 
 namespace
 {
-	UNorvoRecorder* GNorvoRecorder = nullptr;
+	TNorvoModuleSingleton<UNorvoRecorder> GNorvoRecorder;
 
 	bool IsNtscDropRate(const FFrameRate& InRate)
 	{
@@ -53,12 +54,7 @@ UNorvoRecorder::UNorvoRecorder()
 
 UNorvoRecorder* UNorvoRecorder::Get()
 {
-	if (!GNorvoRecorder)
-	{
-		GNorvoRecorder = NewObject<UNorvoRecorder>(GetTransientPackage());
-		GNorvoRecorder->AddToRoot();
-	}
-	return GNorvoRecorder;
+	return GNorvoRecorder.Get();
 }
 
 bool UNorvoRecorder::StartStopRecordActors(const FTimecode& Timecode, bool bFailRemoteRender)

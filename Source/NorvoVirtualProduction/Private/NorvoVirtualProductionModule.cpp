@@ -16,6 +16,7 @@
 #include "NorvoFunctionLibrary.h"
 #include "NorvoKynmar.h"
 #include "NorvoManager.h"
+#include "NorvoModuleSingleton.h"
 #include "NorvoMultiCameraManager.h"
 #include "NorvoVirtualProductionApiExports.h"
 #include "NorvoVirtualProductionServer.h"
@@ -98,6 +99,8 @@ void FNorvoVirtualProduction::ShutdownModule()
 	FCoreDelegates::OnEndFrame.Remove(EndFrameHandle);
 	EndFrameHandle.Reset();
 	FNorvoVirtualProductionServer::Shutdown();
+	// The managers hold this engine's world, settings and devices: they go with the module.
+	NorvoModuleSingletons::ReleaseAll();
 
 	if (LibHandle)
 	{

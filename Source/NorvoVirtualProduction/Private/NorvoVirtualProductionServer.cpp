@@ -202,6 +202,9 @@ void FNorvoVirtualProductionServer::Shutdown()
 		State.TickerHandle.Reset();
 		State.bDecided = false;
 		++State.Lifetime;
+		// A server started again (by the module loaded again) writes the first lines of each kind afresh.
+		PeerLogLimiter().Reset();
+		RefusedSenderLimiter().Reset();
 		if (State.bServerStarted)
 		{
 			Bridge = BridgeStorage();

@@ -79,12 +79,9 @@ void FNorvoVirtualProductionEditorModule::ShutdownModule()
 		{
 			LevelEditor->GetMenuExtensibilityManager()->RemoveExtender(WindowMenuExtender);
 		}
-		// The tab registry waits for the level editor's tab manager only in an editor; a game never built it.
-		if (!IsRunningGame())
-		{
-			LevelEditor->OnTabManagerChanged().RemoveAll(&FNorvoTabRegistry::Get());
-		}
 	}
+	// The registry stops listening to the level editor as it goes.
+	FNorvoTabRegistry::Release();
 	MapChangedHandle.Reset();
 	WindowMenuExtender.Reset();
 }

@@ -1,5 +1,6 @@
 #include "Animations/NorvoAnimationManager.h"
 
+#include "NorvoModuleSingleton.h"
 #include "Animations/NorvoAnimationsSaveGame.h"
 #include "Engine/Engine.h"
 #include "Engine/World.h"
@@ -17,7 +18,7 @@ namespace
 {
 	const TCHAR* const AnimationsSlot = TEXT("NorvoAnimationsSaveSlot");
 
-	UNorvoAnimationManager* GAnimationManager = nullptr;
+	TNorvoModuleSingleton<UNorvoAnimationManager> GAnimationManager;
 }
 
 UNorvoAnimationManager::UNorvoAnimationManager()
@@ -45,12 +46,7 @@ void UNorvoAnimationManager::OnWorldCleanup(UWorld* World, bool bSessionEnded, b
 
 UNorvoAnimationManager* UNorvoAnimationManager::Get()
 {
-	if (!GAnimationManager)
-	{
-		GAnimationManager = NewObject<UNorvoAnimationManager>(GetTransientPackage());
-		GAnimationManager->AddToRoot();
-	}
-	return GAnimationManager;
+	return GAnimationManager.Get();
 }
 
 void UNorvoAnimationManager::BindKeys(APlayerController* InPlayerController)

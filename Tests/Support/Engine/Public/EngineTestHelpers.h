@@ -82,6 +82,9 @@ private:
 	FString ProjectFile;
 	FStandInEngineLoop Loop;
 	bool bRunning = false;
+	FString CommandLineBefore;
+	bool bIsEditorBefore = false;
+	bool bRestoreProcessState = false;
 };
 
 /** A GoogleTest fixture whose test body runs inside a started engine; override GetEngineOptions to choose how. */
