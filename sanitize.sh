@@ -16,10 +16,15 @@ if [ $# -gt 0 ]; then
 	shift
 fi
 
-# Suites with threads of their own: the task graph and threads, sockets, HTTP, Remote Control, the maker's libraries
-# (multi-engine server, devices, authentication), the runtime module's devices and server, and LiveLink.
-THREADED_SUITES=(CoreTests SocketsTests NetworkingTests HttpTests WebRemoteControlTests LiveLinkTests NorvoThirdPartyTests
-	NorvoAuthServiceTests NorvoAuthTests NorvoVirtualProductionDeviceTests)
+# Suites whose code runs on threads of its own: the task graph and threads, the collector, Slate's and the editor's
+# threads, sockets, HTTP, Remote Control, LiveLink, the maker's libraries (multi-engine server, devices,
+# authentication, late binding), the runtime module's devices and server, the headless module's follower poll and UDP
+# sender, the stage's multi-engine commands and follower hosts, and the editor module's render manager, render node and
+# asynchronous actions.
+THREADED_SUITES=(CoreTests CoreUObjectTests EditorTests SocketsTests NetworkingTests HttpTests WebRemoteControlTests LiveLinkTests
+	NorvoThirdPartyTests NorvoLateBindingTests NorvoAuthServiceTests NorvoAuthTests NorvoVirtualProductionDeviceTests NorvoHeadlessTests
+	NorvoVirtualProductionStageTests NorvoVirtualProductionStageHostTests NorvoVirtualProductionEditorTests
+	NorvoVirtualProductionEditorAsyncActionTests)
 
 # Every report ends the process with a failure; leak checking is on (the default on Linux, said here so it stays).
 export ASAN_OPTIONS="detect_leaks=1:detect_odr_violation=2:check_initialization_order=1:strict_init_order=1:halt_on_error=1"

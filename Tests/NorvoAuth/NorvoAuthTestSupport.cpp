@@ -1,6 +1,7 @@
 #include "NorvoAuthTestSupport.h"
 
 #include "UObject/Package.h"
+#include "TestProjectCopy.h"
 #include <filesystem>
 #include <fstream>
 #include <stdlib.h>
@@ -59,8 +60,8 @@ namespace
 FNorvoAuthTestProject::FNorvoAuthTestProject(ELibrary Library)
 {
 	const fs::path Project = Root / "Stage";
-	fs::copy(NORVO_STAGE_PROJECT_DIR, Project, fs::copy_options::recursive);
-	fs::remove_all(Project / "Saved");
+	std::string CopyError;
+	EXPECT_TRUE(CopyProjectAsCommitted(NORVO_STAGE_PROJECT_DIR, Project.string(), CopyError)) << CopyError;
 	std::ofstream(Project / "Config" / "DefaultGame.ini", std::ios::app) << "\n" << QuietMultiEngine << "\n";
 	if (Library != ELibrary::Staged)
 	{

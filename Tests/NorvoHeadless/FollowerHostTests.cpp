@@ -1,17 +1,14 @@
 #include "CoreMinimal.h"
 #include "HeadlessTestSupport.h"
 #include "NorvoHeadlessCommunicationSubsystem.h"
+#include "TestChildProcess.h"
+#include "TestProjectCopy.h"
 #include "TestTempDirectory.h"
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-
-extern char** environ;
 
 // A master polls real follower engines: host processes on loopback addresses of their own, each serving Remote
 // Control on its address, as the engines of a stage on one machine do.
@@ -26,36 +23,15 @@ namespace
 		{
 			namespace fs = std::filesystem;
 			const fs::path Project = fs::path(Temp.Path()) / "Stage";
-			fs::copy(NORVO_STAGE_PROJECT_DIR, Project, fs::copy_options::recursive);
-			fs::remove_all(Project / "Saved");
+			std::string CopyError;
+			EXPECT_TRUE(CopyProjectAsCommitted(NORVO_STAGE_PROJECT_DIR, Project.string(), CopyError)) << CopyError;
 			std::ofstream(Project / "Config" / "DefaultGame.ini", std::ios::app)
 				<< "\n[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nbDisableMultiEngine=True\n";
 			OutputPath = (fs::path(Temp.Path()) / "output.txt").string();
-
-			std::vector<std::string> Arguments = {EDITOR_HOST_PATH, (Project / "Stage.uproject").string(), "-multihome=" + Address};
-			std::vector<char*> Argv;
-			for (std::string& Argument : Arguments)
-			{
-				Argv.push_back(Argument.data());
-			}
-			Argv.push_back(nullptr);
-			posix_spawn_file_actions_t Actions;
-			posix_spawn_file_actions_init(&Actions);
-			posix_spawn_file_actions_addopen(&Actions, 1, OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-			posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-			if (posix_spawn(&Pid, EDITOR_HOST_PATH, &Actions, nullptr, Argv.data(), environ) != 0)
-			{
-				Pid = -1;
-			}
-			posix_spawn_file_actions_destroy(&Actions);
+			Process = std::make_unique<FTestChildProcess>(std::vector<std::string>{EDITOR_HOST_PATH, (Project / "Stage.uproject").string(), "-multihome=" + Address}, OutputPath);
 		}
 
-		~FFollowerHost()
-		{
-			Kill();
-		}
-
-		bool IsStarted() const { return Pid > 0; }
+		bool IsStarted() const { return Process->IsStarted(); }
 		const std::string& GetAddress() const { return Address; }
 
 		/** Whether the host's Remote Control listens yet. */
@@ -78,19 +54,14 @@ namespace
 		/** Ends the host at once, as a crash would. */
 		void Kill()
 		{
-			if (Pid > 0)
-			{
-				kill(Pid, SIGKILL);
-				waitpid(Pid, nullptr, 0);
-				Pid = -1;
-			}
+			Process->Kill();
 		}
 
 	private:
 		std::string Address = MakeLoopbackAddress();
 		FTestTempDirectory Temp;
 		std::string OutputPath;
-		pid_t Pid = -1;
+		std::unique_ptr<FTestChildProcess> Process;
 	};
 }
 

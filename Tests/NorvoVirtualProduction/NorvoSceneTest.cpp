@@ -26,6 +26,11 @@ void FNorvoTestEditorModule::RegisterInPlaceOfTheEditorModule()
 	FModuleManager::Get().RegisterStaticallyLinkedModule(EditorModuleName, FModuleManager::FInitializeStaticallyLinkedModule::CreateLambda([]() -> IModuleInterface* { return new FNorvoTestEditorModule(); }));
 }
 
+void FNorvoTestEditorModule::Unregister()
+{
+	FModuleManager::Get().UnregisterStaticallyLinkedModule(EditorModuleName);
+}
+
 FNorvoTestEditorModule* FNorvoTestEditorModule::Get()
 {
 	return FModuleManager::GetModulePtr<FNorvoTestEditorModule>(EditorModuleName);
@@ -54,6 +59,12 @@ bool FNorvoTestEditorModule::GetMediaStates(bool& FillPlaying, bool& KeyPlaying,
 FNorvoSceneTest::FNorvoSceneTest(bool bWithTestEditorModule)
 	: Engine(MakeSceneOptions(Project, bWithTestEditorModule))
 {
+}
+
+FNorvoSceneTest::~FNorvoSceneTest()
+{
+	// The engine still runs on the test's module until it ends; the next test's engine loads the real one.
+	FNorvoTestEditorModule::Unregister();
 }
 
 void FNorvoSceneTest::SetUp()

@@ -41,6 +41,8 @@ class FNorvoTestEditorModule : public INorvoVirtualProductionEditor
 public:
 	/** Registers the module under the editor module's name, so the engine loads it in place of the real one. */
 	static void RegisterInPlaceOfTheEditorModule();
+	/** Lets the engines started later load the real editor module again. */
+	static void Unregister();
 	/** The module once the engine loaded it. */
 	static FNorvoTestEditorModule* Get();
 
@@ -76,6 +78,7 @@ class FNorvoSceneTest : public ::testing::Test
 {
 protected:
 	explicit FNorvoSceneTest(bool bWithTestEditorModule = false);
+	~FNorvoSceneTest() override;
 
 	void SetUp() override;
 

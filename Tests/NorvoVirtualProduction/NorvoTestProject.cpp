@@ -1,4 +1,5 @@
 #include "NorvoTestProject.h"
+#include "TestProjectCopy.h"
 
 #include <filesystem>
 #include <fstream>
@@ -29,13 +30,8 @@ namespace
 FNorvoTestProject::FNorvoTestProject(const std::string& ExtraGameIni, EThirdParty ThirdParty, EMap Map)
 {
 	const fs::path Project = SourceDir();
-	fs::copy(NORVO_STAGE_PROJECT_DIR, Project, fs::copy_options::recursive);
-	// What runs of the example wrote into it (its Saved folder, the media assets, takes and recordings) is none of the
-	// project's: each test starts from the example as it ships.
-	for (const char* Written : {"Saved", "Content/Norvo", "Content/Takes", "Content/Cinematics"})
-	{
-		fs::remove_all(Project / Written);
-	}
+	std::string CopyError;
+	EXPECT_TRUE(CopyProjectAsCommitted(NORVO_STAGE_PROJECT_DIR, Project.string(), CopyError)) << CopyError;
 	// The level editor's default layout: a test that wants the example's panels and output viewports asks for them.
 	fs::remove(Project / "Config" / "DefaultEditorLayout.ini");
 	if (Map == EMap::Empty)

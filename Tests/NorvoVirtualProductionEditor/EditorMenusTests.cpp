@@ -134,7 +134,8 @@ TEST(EditorCommands, AnExistingContextIsAdoptedAsItIs)
 	TSharedPtr<FUICommandInfo> Probe;
 	FUICommandInfo::MakeCommandInfo(Existing, Probe, TEXT("Probe"), FText::GetEmpty(), FText::GetEmpty(), FSlateIcon(), EUserInterfaceActionType::Button, FInputChord());
 	int32 Changes = 0;
-	FBindingContext::CommandsChanged.AddLambda([&Changes]() { ++Changes; });
+	// The counter lives on this test's stack: the handler goes with it, or a later test's commands would write into it.
+	const FDelegateHandle ChangesHandle = FBindingContext::CommandsChanged.AddLambda([&Changes]() { ++Changes; });
 
 	FNorvoEditorCommands::Register();
 	EXPECT_EQ(&FNorvoEditorCommands::Get(), &Existing.Get());
@@ -143,6 +144,7 @@ TEST(EditorCommands, AnExistingContextIsAdoptedAsItIs)
 	FInputBindingManager::Get().GetCommandInfosFromContext(TEXT("NorvoRecorder"), Commands);
 	EXPECT_EQ(Commands.Num(), 1);
 	EXPECT_EQ(Changes, 0);
+	FBindingContext::CommandsChanged.Remove(ChangesHandle);
 }
 
 TEST(EditorStyle, TheProjectsPluginIconComesBeforeTheEnginesAndShutdownUnregisters)

@@ -24,6 +24,7 @@
 #include "Recorder/TakeRecorderPanel.h"
 #include "TakeMetaData.h"
 #include "UObject/Package.h"
+#include "ScopedFileSizeLimit.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -250,6 +251,16 @@ TEST_F(EditorOperations, TheMetadataTextFileReadsTheCameraAndTimecodeFromItsName
 	ASSERT_TRUE(FFileHelper::LoadFileToString(Written, *File));
 	EXPECT_TRUE(Written.Contains(TEXT("\r\nSlate: Scene\r\n")));
 	IFileManager::Get().Delete(*File);
+
+	// A disk that fills up while the file is written leaves neither the file nor a part of it.
+	{
+		FScopedFileSizeLimit FullDisk(64);
+		EXPECT_FALSE(UNorvoTakeMetaData::WriteMetadataToFile(Record, Take, File));
+	}
+	EXPECT_FALSE(FPaths::FileExists(File));
+	TArray<FString> Leftovers;
+	IFileManager::Get().FindFiles(Leftovers, *(FPaths::ProjectSavedDir() / TEXT("*.tmp")), true, false);
+	EXPECT_EQ(Leftovers, TArray<FString>());
 
 	// Beneath a file no file can be made.
 	Log.Clear();

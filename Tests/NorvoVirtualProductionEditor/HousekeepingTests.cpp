@@ -18,6 +18,7 @@
 #include "NorvoVirtualProductionSettings.h"
 #include "UObject/ConstructorHelpers.h"
 #include "UObject/Package.h"
+#include "ScopedFileSizeLimit.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,6 +32,13 @@ namespace
 		UNorvoVirtualProductionSettings* Settings = GetMutableDefault<UNorvoVirtualProductionSettings>();
 		FNorvoVirtualProductionEditorModule Module;
 		FLogCapture Log;
+
+		void TearDown() override
+		{
+			// The maker's library stays loaded in this process, with the recorders a test connected: the next test's
+			// engine starts without them, as a new process would.
+			norvo::Video::RecorderManager::instance()->disconnectAll();
+		}
 
 		/** A folder of the project's copy of the plugin, made after start-up as an operator would add it. */
 		static FString ProjectPluginFolder(const TCHAR* Relative)
@@ -77,6 +85,41 @@ TEST_F(Housekeeping, ResetLayoutsCopiesThePluginsLayoutsAndKeepsTheUsersOwn)
 	IFileManager::Get().Delete(*(UserDir / PluginLayout));
 	IFileManager::Get().Delete(*(UserDir / UsersLayout));
 	IFileManager::Get().DeleteDirectory(*(UserDir / Tag + TEXT("_Nested")), false, true);
+}
+
+TEST_F(Housekeeping, ALayoutIsReplacedWholeOrNotAtAllAndWhatAKilledCopyLeftGoes)
+{
+	const FString Tag = FString::Printf(TEXT("Test%d"), (int32)getpid());
+	const FString UserDir = FPaths::EngineUserLayoutDir();
+	const FString Layout = Tag + TEXT("_Whole.ini");
+	const FString NewLayout = FString::ChrN(4096, TEXT('n'));
+	WriteFile(ProjectPluginFolder(TEXT("Content/Layouts")) / Layout, NewLayout);
+	WriteFile(UserDir / Layout, TEXT("the layout as it was"));
+	// A copy killed a while ago, and one another editor is making right now.
+	const FString Killed = UserDir / Layout + TEXT(".0000000100000001.tmp");
+	const FString Busy = UserDir / Layout + TEXT(".0000000100000002.tmp");
+	WriteFile(Killed, TEXT("nnnn"));
+	WriteFile(Busy, TEXT("nn"));
+	ASSERT_TRUE(IFileManager::Get().SetTimeStamp(*Killed, FDateTime::UtcNow() - FTimespan::FromMinutes(5.0)));
+
+	// The disk fills up during the copy: the old layout stays whole.
+	{
+		FScopedFileSizeLimit FullDisk(1024);
+		Module.ResetLayoutsDirectory();
+	}
+	EXPECT_EQ(ReadFile(UserDir / Layout), TEXT("the layout as it was"));
+	EXPECT_TRUE(Log.Contains(TEXT("Could not copy the layout "), EditorLog, ELogVerbosity::Error)) << TCHAR_TO_UTF8(*Log.Dump());
+	TArray<FString> Temporary;
+	IFileManager::Get().FindFiles(Temporary, *(UserDir / Layout + TEXT(".*.tmp")), true, false);
+	EXPECT_EQ(Temporary, TArray<FString>({FPaths::GetCleanFilename(Busy)})) << "the killed copy's file went, the copy under way keeps its own";
+
+	Module.ResetLayoutsDirectory();
+	EXPECT_EQ(ReadFile(UserDir / Layout), NewLayout);
+
+	for (const FString& File : {UserDir / Layout, Busy})
+	{
+		IFileManager::Get().Delete(*File);
+	}
 }
 
 TEST_F(Housekeeping, LiveLinkPresetIsFoundByItsAssetNameOnly)

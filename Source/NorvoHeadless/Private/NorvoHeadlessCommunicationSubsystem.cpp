@@ -1,5 +1,6 @@
 #include "NorvoHeadlessCommunicationSubsystem.h"
 
+#include "Async/Async.h"
 #include "Common/UdpSocketSender.h"
 #include "Engine/Engine.h"
 #include "HttpModule.h"
@@ -112,7 +113,19 @@ void UNorvoHeadlessCommunicationSubsystem::StartHttpClientThread()
 	// A loop told to stop may still be finishing its pass: it ends before the new one starts, so only one ever runs.
 	JoinPollThread();
 	bHttpClientRunning = true;
-	PollThread = MakeUnique<FNorvoFollowerPoll>([this]() { PollFollowers(); }, bHttpClientRunning, PollIntervalSeconds);
+	// The thread only keeps time: each pass runs on the game thread, where requests, their delegates and this object
+	// may be touched. The weak pointer is made here, on the game thread; the thread only copies it.
+	const TWeakObjectPtr<UNorvoHeadlessCommunicationSubsystem> WeakThis(this);
+	PollThread = MakeUnique<FNorvoFollowerPoll>([WeakThis]()
+	{
+		AsyncTask(ENamedThreads::GameThread, [WeakThis]()
+		{
+			if (UNorvoHeadlessCommunicationSubsystem* Subsystem = WeakThis.Get())
+			{
+				Subsystem->PollFollowers();
+			}
+		});
+	}, bHttpClientRunning, PollIntervalSeconds);
 }
 
 void UNorvoHeadlessCommunicationSubsystem::StopHttpClientThread()

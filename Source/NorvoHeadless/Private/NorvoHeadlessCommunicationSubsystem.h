@@ -88,7 +88,7 @@ public:
 	static bool IsOwnAddress(const FString& Ip);
 
 private:
-	/** One pass of the poll: a status call to every address, without waiting for replies. Poll thread. */
+	/** One pass of the poll: a status call to every address, without waiting for replies. Game thread. */
 	void PollFollowers();
 	/** Ends the poll thread, if any, and waits for it. */
 	void JoinPollThread();

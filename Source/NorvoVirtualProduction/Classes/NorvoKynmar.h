@@ -30,7 +30,7 @@ public:
 	UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Category = "Norvo")
 	FName SubjectName;
 
-	/** Device address as last read by GetIpAddress. */
+	/** Device address as the device was added with, and as last read by GetIpAddress on the game thread. */
 	UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Category = "Norvo")
 	FString LastIpAddress;
 
@@ -136,6 +136,9 @@ public:
 	int32 GetRefreshMissCount() const { return RefreshMissCount; }
 
 private:
+	/** The device's address as it answers now; empty without a device or an answer. */
+	FString ReadIpAddress() const;
+
 	norvo::NorvoHardware::NorvoKynmar* Device = nullptr;
 	FName PreviousSubjectName;
 	int32 RefreshMissCount = 0;

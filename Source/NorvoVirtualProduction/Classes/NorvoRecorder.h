@@ -27,8 +27,6 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (DisplayName = "Get Norvo Recorder", Keywords = "Norvo Recorder"))
 	static UNorvoRecorder* Get();
 
-	/** Lets go of the recorder when the runtime module shuts down; a later Get makes a new one. */
-	static void Release();
 
 	/** Starts a take when none runs, else stops the running one; false when the maker's library is not connected or the start or stop failed. */
 	bool StartStopRecordActors(const FTimecode& Timecode, bool bFailRemoteRender);

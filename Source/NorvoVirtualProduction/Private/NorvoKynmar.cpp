@@ -110,17 +110,19 @@ FString UNorvoKynmar::GetHardwareId()
 
 FString UNorvoKynmar::GetIpAddress()
 {
-	if (!Device)
+	const FString IpAddress = ReadIpAddress();
+	// The registry asks for addresses from the threads that add devices, while Blueprints and remote callers read
+	// the property on the game thread without any lock: the property is written on the game thread alone.
+	if (!IpAddress.IsEmpty() && IsInGameThread())
 	{
-		return FString();
+		LastIpAddress = IpAddress;
 	}
-	norvo::NorvoString Text(256);
-	if (!Device->getIpAddress(Text))
-	{
-		return FString();
-	}
-	LastIpAddress = FString(ANSI_TO_TCHAR(Text.c_str()));
-	return LastIpAddress;
+	return IpAddress;
+}
+
+FString UNorvoKynmar::ReadIpAddress() const
+{
+	return ReadDeviceText(Device, 256, [](norvo::NorvoHardware::NorvoKynmar& Kynmar, norvo::NorvoString& Text) { return Kynmar.getIpAddress(Text); });
 }
 
 FString UNorvoKynmar::GetVersion()

@@ -1,5 +1,6 @@
 #include "NorvoManager.h"
 
+#include "NorvoModuleSingleton.h"
 #include "NorvoEditorAccess.h"
 #include "Engine/Engine.h"
 #include "Engine/World.h"
@@ -21,7 +22,7 @@
 
 namespace
 {
-	UNorvoManager* GNorvoManager = nullptr;
+	TNorvoModuleSingleton<UNorvoManager> GNorvoManager;
 }
 
 UNorvoManager::UNorvoManager()
@@ -48,12 +49,7 @@ UNorvoManager::~UNorvoManager()
 
 UNorvoManager* UNorvoManager::Get()
 {
-	if (!GNorvoManager)
-	{
-		GNorvoManager = NewObject<UNorvoManager>(GetTransientPackage());
-		GNorvoManager->AddToRoot();
-	}
-	return GNorvoManager;
+	return GNorvoManager.Get();
 }
 
 

@@ -1,5 +1,6 @@
 #include "NorvoMultiCameraManager.h"
 
+#include "NorvoModuleSingleton.h"
 #include "Cameras/NorvoCameraAR.h"
 #include "Cameras/NorvoCameraBase.h"
 #include "Cameras/NorvoCameraPostKeyer.h"
@@ -20,7 +21,7 @@
 
 namespace
 {
-	UNorvoMultiCameraManager* GMultiCameraManager = nullptr;
+	TNorvoModuleSingleton<UNorvoMultiCameraManager> GMultiCameraManager;
 
 	/** The sort key of a camera: its name without underscores, so NorvoCameraVFX comes before NorvoCameraVFX_1. */
 	FString SortKey(const AActor* Camera)
@@ -41,12 +42,7 @@ UNorvoMultiCameraManager::UNorvoMultiCameraManager()
 
 UNorvoMultiCameraManager* UNorvoMultiCameraManager::Get()
 {
-	if (!GMultiCameraManager)
-	{
-		GMultiCameraManager = NewObject<UNorvoMultiCameraManager>(GetTransientPackage());
-		GMultiCameraManager->AddToRoot();
-	}
-	return GMultiCameraManager;
+	return GMultiCameraManager.Get();
 }
 
 UClass* UNorvoMultiCameraManager::ClassForMode(ENorvoVirtualProductionMode Mode)

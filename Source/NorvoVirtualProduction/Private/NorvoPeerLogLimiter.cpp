@@ -43,3 +43,9 @@ bool FNorvoPeerLogLimiter::Allow(const FString& Sender, const FString& Kind, dou
 	Added.LastWrittenSeconds = NowSeconds;
 	return true;
 }
+
+void FNorvoPeerLogLimiter::Reset()
+{
+	FScopeLock ScopeLock(&Lock);
+	Entries.Reset();
+}

@@ -19,6 +19,9 @@ public:
 	 */
 	bool Allow(const FString& Sender, const FString& Kind, double NowSeconds, int32& OutSuppressed);
 
+	/** Forgets every sender: the next line of each may be written. */
+	void Reset();
+
 private:
 	struct FEntry
 	{

@@ -1,5 +1,6 @@
 #include "NorvoRecorder.h"
 
+#include "NorvoModuleSingleton.h"
 #include "Engine/Engine.h"
 #include "Framework/Notifications/NotificationManager.h"
 #include "INorvoVirtualProduction.h"
@@ -19,7 +20,7 @@
 
 namespace
 {
-	UNorvoRecorder* GNorvoRecorder = nullptr;
+	TNorvoModuleSingleton<UNorvoRecorder> GNorvoRecorder;
 
 	bool IsNtscDropRate(const FFrameRate& InRate)
 	{
@@ -72,21 +73,7 @@ void UNorvoRecorder::OnEnginePreExit()
 
 UNorvoRecorder* UNorvoRecorder::Get()
 {
-	if (!GNorvoRecorder)
-	{
-		GNorvoRecorder = NewObject<UNorvoRecorder>(GetTransientPackage());
-		GNorvoRecorder->AddToRoot();
-	}
-	return GNorvoRecorder;
-}
-
-void UNorvoRecorder::Release()
-{
-	if (GNorvoRecorder && UObjectInitialized())
-	{
-		GNorvoRecorder->RemoveFromRoot();
-		GNorvoRecorder = nullptr;
-	}
+	return GNorvoRecorder.Get();
 }
 
 bool UNorvoRecorder::StartStopRecordActors(const FTimecode& Timecode, bool bFailRemoteRender)

@@ -16,6 +16,7 @@
 #include "NorvoFunctionLibrary.h"
 #include "NorvoKynmar.h"
 #include "NorvoManager.h"
+#include "NorvoModuleSingleton.h"
 #include "NorvoMultiCameraManager.h"
 #include "NorvoRecorder.h"
 #include "NorvoVirtualProductionApiExports.h"
@@ -102,7 +103,8 @@ void FNorvoVirtualProduction::ShutdownModule()
 	FCoreDelegates::OnEndFrame.Remove(EndFrameHandle);
 	EndFrameHandle.Reset();
 	FNorvoVirtualProductionServer::Shutdown();
-	UNorvoRecorder::Release();
+	// The managers hold this engine's world, settings and devices: they go with the module.
+	NorvoModuleSingletons::ReleaseAll();
 
 	if (LibHandle)
 	{
@@ -427,6 +429,8 @@ bool FNorvoVirtualProduction::AddKynmar(UNorvoKynmar*& OutKynmar, FString Ip, FS
 			return false;
 		}
 		Kynmar->Initialise(Device, false);
+		// Set before any other thread can see the wrapper; from then on only the game thread writes it.
+		Kynmar->LastIpAddress = Ip;
 
 		FScopeLock Lock(&KynmarsLock);
 		// Another thread may have added the same address while this one waited for the device.

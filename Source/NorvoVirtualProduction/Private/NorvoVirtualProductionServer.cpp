@@ -187,6 +187,8 @@ void FNorvoVirtualProductionServer::Shutdown()
 		State.TickerHandle.Reset();
 		State.bDecided = false;
 		++State.Lifetime;
+		// A server started again (by the module loaded again) writes the first lines of each kind afresh.
+		PeerLogLimiter().Reset();
 		if (State.bServerStarted)
 		{
 			Bridge = BridgeStorage();

@@ -9,6 +9,7 @@
 #include "Misc/Paths.h"
 #include "NorvoIniFileEdit.h"
 #include "NorvoUserOnlyFile.h"
+#include "NorvoWholeFile.h"
 #include "UObject/UnrealType.h"
 
 namespace
@@ -59,13 +60,11 @@ namespace
 		{
 			return;
 		}
-		// Through a file beside it, so a failed write never leaves the project's settings cut short.
+		// Whole or not at all, so a failed write never leaves the project's settings cut short.
 		IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
 		const bool bWasReadOnly = PlatformFile.IsReadOnly(*SharedIni);
-		const FString TempIni = FPaths::CreateTempFilename(*FPaths::GetPath(SharedIni), *(FPaths::GetCleanFilename(SharedIni) + TEXT(".")), TEXT(".tmp"));
-		if (!FFileHelper::SaveArrayToFile(Bytes, *TempIni) || !IFileManager::Get().Move(*SharedIni, *TempIni, true, true))
+		if (!NorvoWholeFile::SaveBytes(Bytes, SharedIni))
 		{
-			IFileManager::Get().Delete(*TempIni, false, true, true);
 			UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not remove the authentication token from %s: remove its %s line by hand"), *SharedIni, TokenKey);
 			return;
 		}

@@ -5,8 +5,7 @@
 #include "Engine/World.h"
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/WorldSettings.h"
-#include "HAL/PlatformFile.h"
-#include "HAL/PlatformFileManager.h"
+#include "HAL/FileManager.h"
 #include "INorvoVirtualProduction.h"
 #include "LiveLinkPreset.h"
 #include "Misc/Paths.h"
@@ -16,6 +15,7 @@
 #include "NorvoVirtualProductionAPI/KeyerManager.h"
 #include "NorvoVirtualProductionAPI/RecorderManager.h"
 #include "NorvoVirtualProductionSettings.h"
+#include "NorvoWholeFile.h"
 
 namespace NorvoEditorHousekeeping
 {
@@ -58,8 +58,21 @@ void FNorvoVirtualProductionEditorModule::ResetLayoutsDirectory()
 		}
 	}
 
-	// Overwrites the plugin's own layouts only: layouts the user saved under other names stay.
-	FPlatformFileManager::Get().GetPlatformFile().CopyDirectoryTree(*FPaths::EngineUserLayoutDir(), *SourceDir, true);
+	// Overwrites the plugin's own layouts only: layouts the user saved under other names stay. Each is replaced whole
+	// or not at all, so an editor killed while it copies never finds half a layout at its next start.
+	TArray<FString> Layouts;
+	IFileManager::Get().FindFilesRecursive(Layouts, *SourceDir, TEXT("*"), true, false);
+	for (const FString& Layout : Layouts)
+	{
+		FString RelativePath = Layout;
+		FPaths::MakePathRelativeTo(RelativePath, *(SourceDir / TEXT("")));
+		const FString Destination = FPaths::EngineUserLayoutDir() / RelativePath;
+		NorvoWholeFile::RemoveLeftovers(Destination);
+		if (!NorvoWholeFile::Copy(Destination, Layout))
+		{
+			UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("Could not copy the layout %s to %s"), *Layout, *Destination);
+		}
+	}
 }
 
 void FNorvoVirtualProductionEditorModule::ApplyLiveLinkPreset()

@@ -86,6 +86,8 @@ void FNorvoVirtualProductionEditorModule::ShutdownModule()
 			FNorvoTabRegistry::Get().ReleaseOutputTabs();
 		}
 	}
+	// The registry stops listening to the level editor as it goes.
+	FNorvoTabRegistry::Release();
 	MapChangedHandle.Reset();
 	WindowMenuExtender.Reset();
 }

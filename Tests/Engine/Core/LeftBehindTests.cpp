@@ -1,9 +1,11 @@
 #include "CoreMinimal.h"
 #include "Async/Async.h"
 #include "HAL/PlatformProcess.h"
+#include "TestChildProcess.h"
 #include "TestTempDirectory.h"
 #include <arpa/inet.h>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -95,6 +97,18 @@ namespace
 		void (*Leave)();
 	};
 
+	/** Where the crashing test below writes the process id of the host it started. */
+	const char* const ChildPidFileVariable = "NORVO_CHILD_PID_FILE";
+
+	/** A test that has started a program of its own (as the host tests start editors) when its process dies. */
+	void CrashWithAChildRunning()
+	{
+		FTestChildProcess Child({"/bin/sleep", "60"}, "/dev/null");
+		ASSERT_TRUE(Child.IsStarted());
+		std::ofstream(std::getenv(ChildPidFileVariable)) << Child.GetPid() << "\n";
+		std::abort();
+	}
+
 	const bool GLeavingTestsRegistered = []()
 	{
 		if (!std::getenv(LeavingTestsVariable))
@@ -105,8 +119,22 @@ namespace
 		{
 			::testing::RegisterTest("LeavingTest", Case.TestName, nullptr, nullptr, __FILE__, __LINE__, [Leave = Case.Leave]() -> ::testing::Test* { return new FLeavingTest(Leave); });
 		}
+		::testing::RegisterTest("LeavingTest", "ACrashWithAChildRunning", nullptr, nullptr, __FILE__, __LINE__, []() -> ::testing::Test* { return new FLeavingTest(&CrashWithAChildRunning); });
 		return true;
 	}();
+
+	/** Whether a process runs (one that ended but was not yet reaped by its new parent does not). */
+	bool IsRunning(pid_t Pid)
+	{
+		std::ifstream Stat("/proc/" + std::to_string(Pid) + "/stat");
+		std::string Fields;
+		if (!std::getline(Stat, Fields))
+		{
+			return false;
+		}
+		const size_t NameEnd = Fields.rfind(')');
+		return NameEnd == std::string::npos || Fields.compare(NameEnd + 2, 1, "Z") != 0;
+	}
 
 	void PrintTo(const FLeavingCase& Case, std::ostream* Stream)
 	{
@@ -181,3 +209,26 @@ TEST_P(LeftBehindTest, FailsTheTestNamingWhatItLeft)
 
 INSTANTIATE_TEST_SUITE_P(Leaving, LeftBehindTest, ::testing::ValuesIn(LeavingCases),
 	[](const ::testing::TestParamInfo<FLeavingCase>& Info) { return std::string(Info.param.TestName); });
+
+TEST(LeftBehind, AProgramATestStartedEndsWithTheTestProcessHoweverThatEnds)
+{
+	FTestTempDirectory Temp;
+	const std::string PidFile = Temp / "child.pid";
+	// The crashing process's own temporary folder, which it cannot remove, goes with this test's.
+	const std::string TestsTemp = std::getenv("TMPDIR");
+	setenv(ChildPidFileVariable, PidFile.c_str(), 1);
+	setenv("TMPDIR", Temp.Path().c_str(), 1);
+	const int ExitCode = RunLeavingTest("LeavingTest.ACrashWithAChildRunning", Temp / "output.txt", 60.0);
+	setenv("TMPDIR", TestsTemp.c_str(), 1);
+	unsetenv(ChildPidFileVariable);
+	EXPECT_EQ(ExitCode, 128 + SIGABRT);
+
+	pid_t Child = -1;
+	ASSERT_TRUE(std::ifstream(PidFile) >> Child) << "the crashing test started its program";
+	const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while (IsRunning(Child) && std::chrono::steady_clock::now() < Deadline)
+	{
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	EXPECT_FALSE(IsRunning(Child)) << "the program of a test process that crashed still runs";
+}

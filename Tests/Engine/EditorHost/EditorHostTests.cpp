@@ -1,24 +1,22 @@
 #include "CoreMinimal.h"
+#include "TestChildProcess.h"
+#include "TestProjectCopy.h"
 #include "TestTempDirectory.h"
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <fstream>
 #include <random>
 #include <regex>
 #include <sstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -45,17 +43,6 @@ namespace
 		return "127." + std::to_string(Octet(Generator)) + "." + std::to_string(Octet(Generator)) + "." + std::to_string(Octet(Generator));
 	}
 
-	std::vector<char*> ToPointers(std::vector<std::string>& Strings)
-	{
-		std::vector<char*> Pointers;
-		for (std::string& Text : Strings)
-		{
-			Pointers.push_back(Text.data());
-		}
-		Pointers.push_back(nullptr);
-		return Pointers;
-	}
-
 	const char* const ServerStartedLine = "Started Norvo Virtual Production server";
 
 	/** The host started as a child process on a copy of the Stage project, its output in a file. */
@@ -67,8 +54,8 @@ namespace
 			const std::vector<std::pair<std::string, std::string>>& ConfigLines = {})
 		{
 			const std::filesystem::path Project = std::filesystem::path(Temp.Path()) / "Stage";
-			std::filesystem::copy(NORVO_STAGE_PROJECT_DIR, Project, std::filesystem::copy_options::recursive);
-			std::filesystem::remove_all(Project / "Saved");
+			std::string CopyError;
+			EXPECT_TRUE(CopyProjectAsCommitted(NORVO_STAGE_PROJECT_DIR, Project.string(), CopyError)) << CopyError;
 			for (const std::pair<std::string, std::string>& Lines : ConfigLines)
 			{
 				std::ofstream(Project / "Config" / Lines.first, std::ios::app) << "\n" << Lines.second;
@@ -81,41 +68,14 @@ namespace
 			Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
 			// The engine's servers (Remote Control, the multi-engine server) listen on the host's own address.
 			Argv.push_back("-multihome=" + Address);
-			std::vector<char*> RawArgv = ToPointers(Argv);
-
-			posix_spawn_file_actions_t Actions;
-			posix_spawn_file_actions_init(&Actions);
-			posix_spawn_file_actions_addopen(&Actions, 1, OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-			posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-			const int Error = posix_spawn(&Pid, EDITOR_HOST_PATH, &Actions, nullptr, RawArgv.data(), environ);
-			posix_spawn_file_actions_destroy(&Actions);
-			EXPECT_EQ(Error, 0) << "could not start " << EDITOR_HOST_PATH;
-			if (Error != 0)
-			{
-				Pid = -1;
-			}
+			Process = std::make_unique<FTestChildProcess>(Argv, OutputPath);
+			EXPECT_TRUE(Process->IsStarted()) << "could not start " << EDITOR_HOST_PATH;
 		}
 
-		~FHostProcess()
-		{
-			if (Pid > 0)
-			{
-				kill(Pid, SIGKILL);
-				waitpid(Pid, nullptr, 0);
-			}
-		}
-
-		/** The exit code, or -1 when the host did not end within the time (it is then killed). */
+		/** The exit code, or -1 when the host did not end within the time (it is killed with this object). */
 		int WaitForExit(double TimeoutSeconds = 90.0)
 		{
-			int Status = 0;
-			const bool bExited = WaitFor([&]() { return Pid <= 0 || waitpid(Pid, &Status, WNOHANG) == Pid; }, TimeoutSeconds);
-			if (!bExited || Pid <= 0)
-			{
-				return -1;
-			}
-			Pid = -1;
-			return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+			return Process->WaitForExit(TimeoutSeconds);
 		}
 
 		/** Polls Condition until it holds or the time is up. */
@@ -133,7 +93,7 @@ namespace
 			return true;
 		}
 
-		void Signal(int Number) const { kill(Pid, Number); }
+		void Signal(int Number) const { Process->Signal(Number); }
 		std::string Log() const { return ReadFile(LogPath); }
 		std::string Output() const { return ReadFile(OutputPath); }
 		/** The host's own loopback address (its -multihome). */
@@ -144,7 +104,7 @@ namespace
 		FTestTempDirectory Temp;
 		std::string LogPath;
 		std::string OutputPath;
-		pid_t Pid = -1;
+		std::unique_ptr<FTestChildProcess> Process;
 	};
 
 	struct FHostCase

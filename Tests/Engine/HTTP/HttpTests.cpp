@@ -342,6 +342,9 @@ TEST_F(FHttpTest, TimeOutsAndTheSwitchComeFromTheEnginesHttpSettings)
 	BindCompletion(Request, Completion);
 	EXPECT_FALSE(Request->ProcessRequest()) << "with HTTP switched off nothing starts";
 	EXPECT_EQ(Completion.Calls, 0);
+
+	// The project's config goes with the test: the next test's module reads the engine's defaults again.
+	FConfigCacheIni::InitializeConfigSystem();
 }
 
 TEST_F(FHttpTest, ShutDownAbandonsRequestsUnderWayWithoutRunningTheirCompletions)

@@ -68,10 +68,20 @@ namespace
 			ASSERT_NE(FModuleManager::Get().LoadModule(TEXT("WebRemoteControl")), nullptr);
 		}
 
+		void SetUp() override
+		{
+			URemoteFixtureLibrary::LastCallThreadId = 0;
+			URemoteFixtureLibrary::HiddenCalls = 0;
+		}
+
 		void TearDown() override
 		{
 			FModuleManager::Get().UnloadModule(TEXT("WebRemoteControl"));
 			FModuleManager::Get().UnloadModule(TEXT("RemoteControl"));
+			// What a test set for its start stays with it: the next test starts as a new process would.
+			FCommandLine::Set(*OriginalCommandLine);
+			GIsEditor = false;
+			GetMutableDefault<URemoteControlSettings>()->bAutoStartWebServer = bOriginalAutoStart;
 		}
 
 		IWebRemoteControlModule& WebRemoteControl() { return FModuleManager::GetModuleChecked<IWebRemoteControlModule>(TEXT("WebRemoteControl")); }
@@ -110,6 +120,9 @@ namespace
 		}
 
 		FReply Call(const std::string& Body) { return Send("PUT", "/remote/object/call", Body); }
+
+		const FString OriginalCommandLine = FCommandLine::Get();
+		const bool bOriginalAutoStart = GetDefault<URemoteControlSettings>()->bAutoStartWebServer;
 
 		void StartServer()
 		{
@@ -308,7 +321,6 @@ TEST_P(FRemoteControlStartTest, TheServerStartsWithTheEngineAsTheSettingsAndComm
 	GetMutableDefault<URemoteControlSettings>()->bAutoStartWebServer = Case.bAutoStart;
 	LoadModules();
 	EXPECT_EQ(WebRemoteControl().IsHttpServerRunning(), Case.bRuns);
-	GIsEditor = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(StartRules, FRemoteControlStartTest,

@@ -1,6 +1,7 @@
 #include "CoreMinimal.h"
 #include "EngineTestHelpers.h"
 #include "INorvoVirtualProduction.h"
+#include "NorvoFunctionLibrary.h"
 #include "NorvoKynmar.h"
 #include "NorvoTestProject.h"
 #include "NorvoTestSupport.h"
@@ -8,6 +9,7 @@
 #include "NorvoVirtualProductionAPI/NorvoKynmarManager.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
+#include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -211,4 +213,44 @@ TEST_F(KynmarRegistry, TwoThreadsAddingOneAddressListItOnce)
 	EXPECT_EQ(Broadcasts, 0);
 	Engine.PumpGameThread();
 	EXPECT_EQ(Broadcasts, 1);
+}
+
+TEST_F(KynmarRegistry, DevicesAddedOnAWorkerAreListedByTheirAddressWhileTheGameThreadReadsThem)
+{
+	FString Addresses[2];
+	TUniquePtr<norvo::sim::KynmarSimulator> Devices[2] = {StartDevice(Addresses[0]), StartDevice(Addresses[1])};
+	if (Addresses[1].Compare(Addresses[0], ESearchCase::IgnoreCase) < 0)
+	{
+		Swap(Addresses[0], Addresses[1]);
+	}
+
+	// The lower address first: adding the second asks the first for its address on the worker, while the game thread
+	// sorts the list by the address property the whole time, as a panel listing the devices does.
+	std::atomic<bool> bAdded {false};
+	std::thread Worker([&]()
+	{
+		for (const FString& Address : Addresses)
+		{
+			UNorvoKynmar* Kynmar = nullptr;
+			FString Error;
+			EXPECT_TRUE(Runtime().AddKynmar(Kynmar, Address, Error)) << TCHAR_TO_UTF8(*Error);
+		}
+		bAdded = true;
+	});
+	int32 ListedWithoutAddress = 0;
+	while (!bAdded)
+	{
+		for (const UNorvoKynmar* Kynmar : UNorvoFunctionLibrary::GetAllKynmarsSorted())
+		{
+			ListedWithoutAddress += Kynmar->LastIpAddress.IsEmpty() ? 1 : 0;
+		}
+	}
+	Worker.join();
+	EXPECT_EQ(ListedWithoutAddress, 0) << "a device is listed with its address from the moment it is listed";
+
+	// Listed by address without anyone having asked the devices on the game thread.
+	const TArray<UNorvoKynmar*> Sorted = UNorvoFunctionLibrary::GetAllKynmarsSorted();
+	ASSERT_EQ(Sorted.Num(), 2);
+	EXPECT_EQ(Sorted[0]->LastIpAddress, Addresses[0]);
+	EXPECT_EQ(Sorted[1]->LastIpAddress, Addresses[1]);
 }

@@ -38,6 +38,13 @@ namespace
 			Engine.StepFrames(1);
 			ASSERT_TRUE(DiskRecorder.Accept(3000));
 		}
+
+		void TearDown() override
+		{
+			// The maker's library stays loaded in this process, with the recorders the engine connected: the next
+			// test's engine starts without them, as a new process would.
+			norvo::Video::RecorderManager::instance()->disconnectAll();
+		}
 	};
 
 	/** Puts the recorder in the middle of a take, as a successful start would. */

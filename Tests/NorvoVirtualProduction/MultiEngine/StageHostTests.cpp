@@ -4,21 +4,19 @@
 #include "NorvoTestProject.h"
 #include "NorvoTestSupport.h"
 #include "NorvoVirtualProductionServer.h"
+#include "TestChildProcess.h"
+#include "TestProjectCopy.h"
 #include "TestTempDirectory.h"
 #include <gtest/gtest.h>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
+#include <memory>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -31,41 +29,17 @@ namespace
 		{
 			namespace fs = std::filesystem;
 			const fs::path Project = fs::path(Temp.Path()) / "Stage";
-			fs::copy(NORVO_STAGE_PROJECT_DIR, Project, fs::copy_options::recursive);
-			fs::remove_all(Project / "Saved");
+			std::string CopyError;
+			EXPECT_TRUE(CopyProjectAsCommitted(NORVO_STAGE_PROJECT_DIR, Project.string(), CopyError)) << CopyError;
 			std::ofstream(Project / "Config" / "DefaultGame.ini", std::ios::app)
 				<< "\n[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nbDisableMultiEngine=False\nMode=ZVP_StudioProgram\n"
 				<< "bMultiEngineMaster=False\n+OtherMultiEngineIps=" << MasterAddress << "\n";
 			LogPath = (Project / "Saved/Logs/Stage.log").string();
 			const std::string Output = (fs::path(Temp.Path()) / "output.txt").string();
-			std::vector<std::string> Arguments = {EDITOR_HOST_PATH, (Project / "Stage.uproject").string(), "-multihome=" + Address};
-			std::vector<char*> Argv;
-			for (std::string& Argument : Arguments)
-			{
-				Argv.push_back(Argument.data());
-			}
-			Argv.push_back(nullptr);
-			posix_spawn_file_actions_t Actions;
-			posix_spawn_file_actions_init(&Actions);
-			posix_spawn_file_actions_addopen(&Actions, 1, Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-			posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-			if (posix_spawn(&Pid, EDITOR_HOST_PATH, &Actions, nullptr, Argv.data(), environ) != 0)
-			{
-				Pid = -1;
-			}
-			posix_spawn_file_actions_destroy(&Actions);
+			Process = std::make_unique<FTestChildProcess>(std::vector<std::string>{EDITOR_HOST_PATH, (Project / "Stage.uproject").string(), "-multihome=" + Address}, Output);
 		}
 
-		~FFollowerHost()
-		{
-			if (Pid > 0)
-			{
-				kill(Pid, SIGKILL);
-				waitpid(Pid, nullptr, 0);
-			}
-		}
-
-		bool IsStarted() const { return Pid > 0; }
+		bool IsStarted() const { return Process->IsStarted(); }
 
 		std::string Log() const
 		{
@@ -104,25 +78,15 @@ namespace
 		/** Asks the host to stop as Ctrl-C does; its exit code, or -1 when it did not end in time. */
 		int Stop()
 		{
-			kill(Pid, SIGINT);
-			int Status = 0;
-			for (int Attempt = 0; Attempt < 3000; ++Attempt)
-			{
-				if (waitpid(Pid, &Status, WNOHANG) == Pid)
-				{
-					Pid = -1;
-					return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
-				}
-				std::this_thread::sleep_for(std::chrono::milliseconds(20));
-			}
-			return -1;
+			Process->Signal(SIGINT);
+			return Process->WaitForExit(60.0);
 		}
 
 	private:
 		std::string Address;
 		FTestTempDirectory Temp;
 		std::string LogPath;
-		pid_t Pid = -1;
+		std::unique_ptr<FTestChildProcess> Process;
 	};
 }
 

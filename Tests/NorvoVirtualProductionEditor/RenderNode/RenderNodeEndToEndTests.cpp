@@ -1,21 +1,16 @@
 #include "CoreMinimal.h"
 #include "NorvoRenderManagerService/RenderManagerService.h"
 #include "RenderNode/RenderNodeTestSupport.h"
+#include "TestChildProcess.h"
+#include "TestProjectCopy.h"
 #include "TestTempDirectory.h"
 #include <algorithm>
-#include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <regex>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-#include <thread>
-
-extern char** environ;
 
 // The whole road on loopback, with real processes: the example stage records a take, the take becomes a render job
 // on the render manager (queue manifest and "metadata.json"), and a render-node host started with the command line
@@ -43,65 +38,30 @@ namespace
 		return "127." + std::to_string(Octet(Generator)) + "." + std::to_string(Octet(Generator)) + "." + std::to_string(Octet(Generator));
 	}
 
-	/** The host as a child process, its output in a file; killed if the test ends before it did. */
+	/** The host as a child process on its own address, its output in a file; it ends with the test. */
 	class FHost
 	{
 	public:
 		FHost(const std::vector<std::string>& Arguments, const fs::path& OutputFile)
+			: Process(MakeArgv(Arguments), OutputFile.string())
+		{
+			EXPECT_TRUE(Process.IsStarted());
+		}
+
+		/** The exit code, or -1 when the host did not end in time (it is then killed with this object). */
+		int WaitForExit(double TimeoutSeconds) { return Process.WaitForExit(TimeoutSeconds); }
+		void Signal(int Number) const { Process.Signal(Number); }
+
+	private:
+		static std::vector<std::string> MakeArgv(const std::vector<std::string>& Arguments)
 		{
 			std::vector<std::string> Argv = {EDITOR_HOST_PATH};
 			Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
 			Argv.push_back("-multihome=" + MakeHostAddress());
-			std::vector<char*> Raw;
-			for (std::string& Argument : Argv)
-			{
-				Raw.push_back(Argument.data());
-			}
-			Raw.push_back(nullptr);
-			posix_spawn_file_actions_t Actions;
-			posix_spawn_file_actions_init(&Actions);
-			posix_spawn_file_actions_addopen(&Actions, 1, OutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-			posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-			EXPECT_EQ(posix_spawn(&Pid, EDITOR_HOST_PATH, &Actions, nullptr, Raw.data(), environ), 0);
-			posix_spawn_file_actions_destroy(&Actions);
+			return Argv;
 		}
 
-		~FHost()
-		{
-			if (Pid > 0)
-			{
-				kill(Pid, SIGKILL);
-				waitpid(Pid, nullptr, 0);
-			}
-		}
-
-		/** The exit code, or -1 when the host did not end in time (it is then killed). */
-		int WaitForExit(double TimeoutSeconds)
-		{
-			const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(TimeoutSeconds);
-			int Status = 0;
-			while (Pid > 0 && waitpid(Pid, &Status, WNOHANG) != Pid)
-			{
-				if (std::chrono::steady_clock::now() > Deadline)
-				{
-					return -1;
-				}
-				std::this_thread::sleep_for(std::chrono::milliseconds(20));
-			}
-			Pid = -1;
-			return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
-		}
-
-		void Signal(int Number) const
-		{
-			if (Pid > 0)
-			{
-				kill(Pid, Number);
-			}
-		}
-
-	private:
-		pid_t Pid = -1;
+		FTestChildProcess Process;
 	};
 
 	std::vector<std::string> SplitArguments(const std::string& Text)
@@ -129,8 +89,8 @@ namespace
 			std::string Error;
 			ASSERT_TRUE(Service.start(&Error)) << Error;
 			Project = fs::path(Temp.Path()) / "Stage";
-			fs::copy(NORVO_STAGE_PROJECT_DIR, Project, fs::copy_options::recursive);
-			fs::remove_all(Project / "Saved");
+			std::string CopyError;
+			ASSERT_TRUE(CopyProjectAsCommitted(NORVO_STAGE_PROJECT_DIR, Project.string(), CopyError)) << CopyError;
 			std::ofstream(Project / "Config" / "DefaultGame.ini", std::ios::app)
 				<< "\n[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nbDisableMultiEngine=True\nbUseRemoteRenderer=True\n"
 				<< "ManagerAddress=" << Service.url() << "\nAuthenticationToken=" << ServiceToken << "\n";
@@ -189,7 +149,8 @@ TEST_F(FRenderNodeEndToEndTest, TheStagesTakeIsRenderedByANodeStartedWithTheJobs
 		EXPECT_TRUE(std::regex_search(Frame, std::regex("_NorvoCameraAR_0\\.\\d+_0001\\.png$"))) << Frame;
 	}
 	const std::vector<std::string> Datagrams = Controller.ReceiveUntil("OutputComplete", 5.0);
-	ASSERT_GE(Datagrams.size(), 3u);
+	// Progress goes out twice a second of real time: a node this quick may be done before the first.
+	ASSERT_GE(Datagrams.size(), 2u);
 	for (size_t Index = 0; Index + 2 < Datagrams.size(); ++Index)
 	{
 		EXPECT_TRUE(std::regex_match(Datagrams[Index], std::regex("\\{\"event\":\"JobStatus\",\"data\":\\{(\"time_elapsed\":\\d+,)?\"progress\":\\d+,\"time_remaining\":\\d+,\"status\":\"P\"\\}\\}"))) << Datagrams[Index];
@@ -200,7 +161,7 @@ TEST_F(FRenderNodeEndToEndTest, TheStagesTakeIsRenderedByANodeStartedWithTheJobs
 	{
 		Expected += (Index ? ",\"" : "\"") + Frames[Index] + "\"";
 	}
-	EXPECT_EQ(Datagrams.back(), Expected + "]}}");
+	EXPECT_EQ(Datagrams.back(), Expected + "],\"part\":1,\"parts\":1}}");
 
 	// A node given a frame option that is no number renders nothing and ends as failed.
 	const fs::path FailedOutput = fs::path(Temp.Path()) / "refused.txt";

@@ -12,12 +12,16 @@
 #include "RenderNode/NorvoMoviePipelineExecutorJob.h"
 #include "RenderNode/NorvoMoviePipelineInProcessExecutor.h"
 #include "RenderNode/NorvoMoviePipelinePIEExecutor.h"
+#include "RenderNode/NorvoRenderNodeOutputList.h"
 #include "RenderNode/NorvoRenderSceneViewExtension.h"
 #include "RenderNode/RenderNodeTestSupport.h"
 #include "SceneView.h"
 #include "TestTempDirectory.h"
 #include "UObject/UObjectIterator.h"
+#include "HAL/PlatformProcess.h"
+#include "HAL/PlatformTime.h"
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <regex>
 
 // The render node's executor against a small recorded take: rig removal, segments, and the events a controller
@@ -88,6 +92,58 @@ namespace
 			return Engine.StepFramesUntil([Executor]() { return !Executor->IsRendering(); }, 1000000);
 		}
 
+		/** A datagram the controller received, and when (real seconds). */
+		struct FReceived
+		{
+			std::string Bytes;
+			double Seconds;
+		};
+
+		/**
+		 * As RenderToEnd, taking in the controller's datagrams after every frame, so that each has its arrival time
+		 * and none waits in the socket's buffer. A frame lasts at least MinFrameSeconds of real time, as a frame
+		 * that renders a scene would; the longest frame is given back.
+		 */
+		std::vector<FReceived> RenderAndReceive(UMoviePipelineExecutorBase* Executor, double MinFrameSeconds = 0.0, double* OutLongestFrame = nullptr)
+		{
+			std::vector<FReceived> Received;
+			const auto TakeIn = [this, &Received]()
+			{
+				std::string Bytes;
+				while (Controller.Receive(Bytes, 0.0))
+				{
+					Received.push_back({Bytes, FPlatformTime::Seconds()});
+				}
+			};
+			double LongestFrame = 0.0;
+			double FrameStart = FPlatformTime::Seconds();
+			EXPECT_TRUE(Engine.StepFramesUntil([&]()
+			{
+				// The frame's cost in real time, not a wait for anything: the engine keeps running on its own.
+				const double Left = MinFrameSeconds - (FPlatformTime::Seconds() - FrameStart);
+				if (Left > 0.0)
+				{
+					FPlatformProcess::Sleep((float)Left);
+				}
+				TakeIn();
+				const double Now = FPlatformTime::Seconds();
+				LongestFrame = FMath::Max(LongestFrame, Now - FrameStart);
+				FrameStart = Now;
+				return !Executor->IsRendering();
+			}, 1000000));
+			// The last events leave the sender's thread just before the render ends.
+			std::string Bytes;
+			while (Controller.Receive(Bytes, 0.5))
+			{
+				Received.push_back({Bytes, FPlatformTime::Seconds()});
+			}
+			if (OutLongestFrame)
+			{
+				*OutLongestFrame = LongestFrame;
+			}
+			return Received;
+		}
+
 		/** The written files of the render, sorted, as full paths. */
 		TArray<FString> WrittenFiles(const FString& Directory) const
 		{
@@ -144,34 +200,25 @@ TEST_F(FRenderNodeTest, RendersTheSegmentWithoutTheRigAndReportsProgressDoneAndT
 	EXPECT_EQ(ReadFirstPixelMilliseconds(Files[0]), 167) << "5 frames at 30 a second";
 	EXPECT_EQ(ReadFirstPixelMilliseconds(Files[1]), 200);
 
-	// Progress twice a second from the map's load on, then done, then the files written.
+	// Progress by real time (this render may be over before the first half second), then done, then the files.
 	const std::vector<std::string> Datagrams = Controller.ReceiveUntil("OutputComplete");
-	ASSERT_GE(Datagrams.size(), 3u);
+	ASSERT_GE(Datagrams.size(), 2u);
 	const std::regex Progress("\\{\"event\":\"JobStatus\",\"data\":\\{(\"time_elapsed\":\\d+,)?\"progress\":(\\d+),\"time_remaining\":\\d+,\"status\":\"P\"\\}\\}");
-	// The first tick comes while the map settles: no pipeline has started, so there is no elapsed time to tell.
-	EXPECT_EQ(Datagrams[0], "{\"event\":\"JobStatus\",\"data\":{\"progress\":0,\"time_remaining\":0,\"status\":\"P\"}}");
-	int LastProgress = 0;
-	bool bSawPartialProgress = false;
 	for (size_t Index = 0; Index + 2 < Datagrams.size(); ++Index)
 	{
-		std::smatch Match;
-		ASSERT_TRUE(std::regex_match(Datagrams[Index], Match, Progress)) << Datagrams[Index];
-		const int Percent = std::stoi(Match[2].str());
-		EXPECT_GE(Percent, LastProgress);
-		bSawPartialProgress |= Percent > 0 && Percent < 100;
-		LastProgress = Percent;
+		EXPECT_TRUE(std::regex_match(Datagrams[Index], Progress)) << Datagrams[Index];
 	}
-	EXPECT_TRUE(bSawPartialProgress) << "a tick came while the frames were rendered";
 	EXPECT_EQ(Datagrams[Datagrams.size() - 2], "{\"event\":\"JobStatus\",\"data\":{\"status\":\"D\",\"progress\":100,\"time_remaining\":0}}");
 	std::string Expected = "{\"event\":\"OutputComplete\",\"data\":{\"path\":[";
 	for (int32 Index = 0; Index < Files.Num(); ++Index)
 	{
 		Expected += (Index ? ",\"" : "\"") + Utf8Of(Files[Index]) + "\"";
 	}
-	Expected += "]}}";
+	Expected += "],\"part\":1,\"parts\":1}}";
 	EXPECT_EQ(Datagrams.back(), Expected);
 	std::string Extra;
 	EXPECT_FALSE(Controller.Receive(Extra, 0.2)) << "nothing after the file list: " << Extra;
+	EXPECT_TRUE(Log.Contains(TEXT("Render wrote 20 files, listed in 1 OutputComplete events"), EditorCategory, ELogVerbosity::Display));
 
 	// The getters once the render is over.
 	FTimespan Elapsed = FTimespan::FromSeconds(3.0);
@@ -180,6 +227,151 @@ TEST_F(FRenderNodeTest, RendersTheSegmentWithoutTheRigAndReportsProgressDoneAndT
 	EXPECT_EQ(Executor->GetProgressPercentage(), 0);
 	EXPECT_EQ(Executor->GetEstimatedTimeRemaining(), FTimespan::Zero());
 	EXPECT_EQ(Executor->GetCurrentPipelineIndex(), 0);
+}
+
+TEST_F(FRenderNodeTest, ProgressGoesOutTwiceASecondOfRealTimeFromTheMapsLoadToTheEnd)
+{
+	// Frames of 10 ms of real time, as a render of a scene takes: the map's 200 frames' wait lasts 2 s and the render
+	// of 100 frames 1 s, while the world's clock runs three times as fast.
+	ULevelSequence* Sequence = Keep(MakeRenderSequence(TEXT("Paced"), FFrameRate(30, 1), 0, 100));
+	UMoviePipelineQueue* Queue = Keep(MakeRenderQueue(Sequence, OutputDir(), UNorvoMoviePipelineExecutorJob::StaticClass()));
+	UNorvoMoviePipelineInProcessExecutor* Executor = MakeExecutor();
+	Executor->Execute(Queue);
+	double LongestFrame = 0.0;
+	const std::vector<FReceived> Received = RenderAndReceive(Executor, 0.01, &LongestFrame);
+
+	std::vector<FReceived> Progress;
+	for (const FReceived& Datagram : Received)
+	{
+		if (Datagram.Bytes.find("\"status\":\"P\"") != std::string::npos)
+		{
+			Progress.push_back(Datagram);
+		}
+	}
+	ASSERT_GE(Progress.size(), 5u) << "about 3 s of rendering";
+	// The first comes while the map settles: no pipeline has started, so there is no elapsed time to tell.
+	EXPECT_EQ(Progress[0].Bytes, "{\"event\":\"JobStatus\",\"data\":{\"progress\":0,\"time_remaining\":0,\"status\":\"P\"}}");
+	const std::regex ProgressForm("\\{\"event\":\"JobStatus\",\"data\":\\{(\"time_elapsed\":\\d+,)?\"progress\":(\\d+),\"time_remaining\":\\d+,\"status\":\"P\"\\}\\}");
+	int LastPercent = 0;
+	bool bSawPartialProgress = false;
+	for (size_t Index = 0; Index < Progress.size(); ++Index)
+	{
+		std::smatch Match;
+		ASSERT_TRUE(std::regex_match(Progress[Index].Bytes, Match, ProgressForm)) << Progress[Index].Bytes;
+		const int Percent = std::stoi(Match[2].str());
+		EXPECT_GE(Percent, LastPercent);
+		bSawPartialProgress |= Percent > 0 && Percent < 100;
+		LastPercent = Percent;
+		if (Index > 0)
+		{
+			// Half a second apart, give or take the frame each is sent on and the frame it is read on.
+			const double Gap = Progress[Index].Seconds - Progress[Index - 1].Seconds;
+			EXPECT_GE(Gap, 0.5 - 2.0 * LongestFrame - 0.05) << "event " << Index;
+			EXPECT_LE(Gap, 0.5 + 2.0 * LongestFrame + 0.25) << "event " << Index;
+		}
+	}
+	EXPECT_TRUE(bSawPartialProgress) << "a tick came while the frames were rendered";
+	ASSERT_GE(Received.size(), Progress.size() + 2);
+	EXPECT_EQ(Received[Received.size() - 2].Bytes, "{\"event\":\"JobStatus\",\"data\":{\"status\":\"D\",\"progress\":100,\"time_remaining\":0}}");
+	EXPECT_NE(Received.back().Bytes.find("{\"event\":\"OutputComplete\""), std::string::npos);
+
+	// The node's own log tells the same story.
+	EXPECT_TRUE(Log.Contains(TEXT("Render progress 0%"), EditorCategory, ELogVerbosity::Display)) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_TRUE(Log.Contains(TEXT("Render done"), EditorCategory, ELogVerbosity::Display));
+}
+
+TEST_F(FRenderNodeTest, AFiveThousandFrameSegmentIsListedInWholeEventsThatEachFitADatagram)
+{
+	FScopedRenderCommandLine Options(TEXT("-NorvoStartFrame=1000 -NorvoEndFrame=6000 -NorvoSegment=2"));
+	ULevelSequence* Sequence = Keep(MakeRenderSequence(TEXT("Scene_02_LongTake"), FFrameRate(25, 1), 0, 6000));
+	UMoviePipelineQueue* Queue = Keep(MakeRenderQueue(Sequence, OutputDir() / TEXT("{sequence_name}/"), UNorvoMoviePipelineExecutorJob::StaticClass()));
+	OutputSettingOf(Queue)->OutputResolution = FIntPoint(1, 1);
+	UNorvoMoviePipelineInProcessExecutor* Executor = MakeExecutor();
+	Executor->Execute(Queue);
+	const std::vector<FReceived> Received = RenderAndReceive(Executor);
+	const TArray<FString> Files = WrittenFiles(OutputDir() / TEXT("Scene_02_LongTake"));
+	ASSERT_EQ(Files.Num(), 5000) << TCHAR_TO_UTF8(*Log.Dump());
+
+	// Done, then the list in parts: each a whole event within one datagram, numbered, together every file in order.
+	const auto Done = std::find_if(Received.begin(), Received.end(), [](const FReceived& Datagram) { return Datagram.Bytes.find("\"status\":\"D\"") != std::string::npos; });
+	ASSERT_NE(Done, Received.end());
+	const std::vector<FReceived> Parts(Done + 1, Received.end());
+	ASSERT_GT(Parts.size(), 1u);
+	std::vector<std::string> Listed;
+	for (size_t Index = 0; Index < Parts.size(); ++Index)
+	{
+		SCOPED_TRACE(Index);
+		EXPECT_LE(Parts[Index].Bytes.size(), 65507u);
+		const nlohmann::json Event = nlohmann::json::parse(Parts[Index].Bytes);
+		EXPECT_EQ(Event["event"], "OutputComplete");
+		EXPECT_EQ(Event["data"]["part"], Index + 1);
+		EXPECT_EQ(Event["data"]["parts"], Parts.size());
+		for (const nlohmann::json& Path : Event["data"]["path"])
+		{
+			Listed.push_back(Path.get<std::string>());
+		}
+	}
+	ASSERT_EQ(Listed.size(), 5000u);
+	for (int32 Index = 0; Index < Files.Num(); ++Index)
+	{
+		ASSERT_EQ(Listed[Index], Utf8Of(Files[Index])) << Index;
+	}
+	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Render wrote 5000 files, listed in %d OutputComplete events"), (int32)Parts.size()), EditorCategory, ELogVerbosity::Display));
+}
+
+TEST(RenderNodeOutputList, EachEventFitsItsSizeAndThePartsTogetherListEveryPathInOrder)
+{
+	const FString Event = TEXT("OutputComplete");
+	// The event around an empty list at part 1 of 1 is 64 bytes; a path adds its quoted text and a comma after the first.
+	const FString Ten = TEXT("/r/a_0.png");
+	const FString TooLong = FString::ChrN(100, TEXT('x'));
+	struct FCase
+	{
+		const char* Name;
+		TArray<FString> Paths;
+		int32 MaxBytes;
+		std::vector<size_t> PathsPerPart;
+		/** The part that holds a path too long for any event, sent alone; -1 for none. */
+		int32 OversizedPart;
+	};
+	const FCase Cases[] = {
+		{"no files: one event with an empty list", {}, 65507, {0}, -1},
+		{"all fit", {Ten, Ten, Ten}, 65507, {3}, -1},
+		{"two fit to the byte, the third goes on", {Ten, Ten, Ten}, 64 + 12 + 13, {2, 1}, -1},
+		{"one a part", {Ten, Ten, Ten}, 64 + 12, {1, 1, 1}, -1},
+		// Escaped, a quote and a tab take two bytes each: the pair no longer fits.
+		{"escapes count as sent", {TEXT("/r/\"\t.png"), Ten}, 64 + 13 + 12, {1, 1}, -1},
+		{"a path too long for any event goes alone; the others around it stay", {Ten, TooLong, Ten}, 64 + 12 + 13, {1, 1, 1}, 1},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		const TArray<FString> Data = NorvoRenderNodeOutputList::BuildEventData(Event, Case.Paths, Case.MaxBytes);
+		ASSERT_EQ((size_t)Data.Num(), Case.PathsPerPart.size());
+		std::vector<std::string> Listed;
+		for (int32 Part = 0; Part < Data.Num(); ++Part)
+		{
+			const nlohmann::json Parsed = nlohmann::json::parse(Utf8Of(Data[Part]));
+			EXPECT_EQ(Parsed["part"], Part + 1);
+			EXPECT_EQ(Parsed["parts"], Data.Num());
+			EXPECT_EQ(Parsed["path"].size(), Case.PathsPerPart[Part]);
+			const std::string Whole = nlohmann::json({{"event", Utf8Of(Event)}, {"data", Parsed}}).dump();
+			if (Part != Case.OversizedPart)
+			{
+				EXPECT_LE(Whole.size(), (size_t)Case.MaxBytes) << Whole;
+			}
+			for (const nlohmann::json& Path : Parsed["path"])
+			{
+				Listed.push_back(Path.get<std::string>());
+			}
+		}
+		std::vector<std::string> Expected;
+		for (const FString& Path : Case.Paths)
+		{
+			Expected.push_back(Utf8Of(Path));
+		}
+		EXPECT_EQ(Listed, Expected);
+	}
 }
 
 TEST_F(FRenderNodeTest, TheFrameAndSegmentOptionsBecomeTheOutputRangeNameAndTimeOffset)
@@ -328,7 +520,7 @@ TEST_F(FRenderNodeTest, FilePathsAreSentAsJsonWhateverCharactersTheyHold)
 	const std::vector<std::string> Datagrams = Controller.ReceiveUntil("OutputComplete");
 	ASSERT_FALSE(Datagrams.empty());
 	const std::string Folder = Utf8Of(OutputDir()) + "/a \\\"quoted\\\" folder/";
-	EXPECT_EQ(Datagrams.back(), "{\"event\":\"OutputComplete\",\"data\":{\"path\":[\"" + Folder + "Quoted\\t0000.png\",\"" + Folder + "Quoted\\t0001.png\"]}}");
+	EXPECT_EQ(Datagrams.back(), "{\"event\":\"OutputComplete\",\"data\":{\"path\":[\"" + Folder + "Quoted\\t0000.png\",\"" + Folder + "Quoted\\t0001.png\"],\"part\":1,\"parts\":1}}");
 }
 
 TEST_F(FRenderNodeTest, TheExecutorsGettersWithAndWithoutAPipeline)

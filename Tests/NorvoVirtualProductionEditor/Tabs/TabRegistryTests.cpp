@@ -142,7 +142,7 @@ TEST(TabRegistry, MissingPanelsAreLeftOutAndCannotBeOpened)
 		ASSERT_NE(Entry.Blueprint, nullptr);
 		EXPECT_EQ(Entry.Blueprint->GetPathName(), FString::Printf(TEXT("/NorvoTessaly/Editor/%s.%s"), *Entry.TabId.ToString(), *Entry.TabId.ToString()));
 	}
-	EXPECT_EQ(Loaded, TArray<FName>({TEXT("NorvoTakeLog"), TEXT("NorvoStatus")}));
+	ASSERT_EQ(Loaded, TArray<FName>({TEXT("NorvoTakeLog"), TEXT("NorvoStatus")}));
 	EXPECT_EQ(FNorvoTabRegistry::Get().GetTabs()[0].DisplayName.ToString(), TEXT("Take Log"));
 	EXPECT_EQ(FNorvoTabRegistry::Get().GetTabs()[1].DisplayName.ToString(), TEXT("Status"));
 	for (const TCHAR* TabId : MissingPanels)
@@ -251,6 +251,18 @@ TEST(TabRegistry, ClosingAPanelTellsEachSubscribedListenerOnce)
 		Listener->AddToRoot();
 	}
 	ListenerClass->AddToRoot();
+	// Let go of with the test, whatever its outcome: the next test's objects may take the same names.
+	struct FUnroot
+	{
+		TArray<UObject*> Objects;
+		~FUnroot()
+		{
+			for (UObject* Object : Objects)
+			{
+				Object->RemoveFromRoot();
+			}
+		}
+	} Unroot{{First, SelfUnsubscriber, Last, ListenerClass}};
 	GSelfUnsubscriber = SelfUnsubscriber;
 
 	struct FCase

@@ -144,6 +144,13 @@ namespace
 			Editor().ResetTakeRecorder();
 		}
 
+		void TearDown() override
+		{
+			// The maker's library stays loaded in this process, with the recorder the engine connected: the next
+			// test's engine starts without it, as a new process would.
+			norvo::Video::RecorderManager::instance()->disconnectAll();
+		}
+
 		static FNorvoVirtualProductionEditorModule& Editor()
 		{
 			return FModuleManager::GetModuleChecked<FNorvoVirtualProductionEditorModule>("NorvoVirtualProductionEditor");

@@ -1,6 +1,7 @@
 #include "Animations/NorvoAnimationManager.h"
 
 #include "Animations/NorvoAnimationKeyCharacter.h"
+#include "NorvoModuleSingleton.h"
 #include "Animations/NorvoAnimationsSaveGame.h"
 #include "Engine/Engine.h"
 #include "Engine/World.h"
@@ -18,7 +19,7 @@ namespace
 {
 	const TCHAR* const AnimationsSlot = TEXT("NorvoAnimationsSaveSlot");
 
-	UNorvoAnimationManager* GAnimationManager = nullptr;
+	TNorvoModuleSingleton<UNorvoAnimationManager> GAnimationManager;
 }
 
 UNorvoAnimationManager::UNorvoAnimationManager()
@@ -46,12 +47,7 @@ void UNorvoAnimationManager::OnWorldCleanup(UWorld* World, bool bSessionEnded, b
 
 UNorvoAnimationManager* UNorvoAnimationManager::Get()
 {
-	if (!GAnimationManager)
-	{
-		GAnimationManager = NewObject<UNorvoAnimationManager>(GetTransientPackage());
-		GAnimationManager->AddToRoot();
-	}
-	return GAnimationManager;
+	return GAnimationManager.Get();
 }
 
 void UNorvoAnimationManager::BindKeys(APlayerController* InPlayerController)

@@ -1,5 +1,6 @@
 #include "Stage/NorvoStageManager.h"
 
+#include "NorvoModuleSingleton.h"
 #include "Engine/World.h"
 #include "INorvoVirtualProduction.h"
 #if WITH_EDITOR
@@ -15,7 +16,7 @@
 
 namespace
 {
-	UNorvoStageManager* GStageManager = nullptr;
+	TNorvoModuleSingleton<UNorvoStageManager> GStageManager;
 
 	const TCHAR* const StagesSaveSlot = TEXT("NorvoStagesSaveSlot");
 	constexpr int32 StagesUserIndex = 0;
@@ -50,12 +51,7 @@ UNorvoStageManager::UNorvoStageManager()
 
 UNorvoStageManager* UNorvoStageManager::Get()
 {
-	if (!GStageManager)
-	{
-		GStageManager = NewObject<UNorvoStageManager>(GetTransientPackage());
-		GStageManager->AddToRoot();
-	}
-	return GStageManager;
+	return GStageManager.Get();
 }
 
 ANorvoStage* UNorvoStageManager::FindStageActor()

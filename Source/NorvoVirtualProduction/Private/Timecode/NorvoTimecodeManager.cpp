@@ -1,5 +1,6 @@
 #include "Timecode/NorvoTimecodeManager.h"
 
+#include "NorvoModuleSingleton.h"
 #include "Async/Async.h"
 #include "GameFramework/Actor.h"
 #include "INorvoVirtualProduction.h"
@@ -18,7 +19,7 @@
 
 namespace
 {
-	UNorvoTimecodeManager* GNorvoTimecodeManager = nullptr;
+	TNorvoModuleSingleton<UNorvoTimecodeManager> GNorvoTimecodeManager;
 
 	const TCHAR* const SynchronizerPath = TEXT("/NorvoTessaly/Editor/TimecodeSynchronizer/NorvoTimecodeSynchronizer");
 }
@@ -48,12 +49,7 @@ UNorvoTimecodeManager::UNorvoTimecodeManager()
 
 UNorvoTimecodeManager* UNorvoTimecodeManager::Get()
 {
-	if (!GNorvoTimecodeManager)
-	{
-		GNorvoTimecodeManager = NewObject<UNorvoTimecodeManager>(GetTransientPackage());
-		GNorvoTimecodeManager->AddToRoot();
-	}
-	return GNorvoTimecodeManager;
+	return GNorvoTimecodeManager.Get();
 }
 
 bool UNorvoTimecodeManager::CanTimecodeSync(FString& OutMessage)

@@ -80,12 +80,14 @@ TArray<UNorvoKynmar*> UNorvoAsyncDiscoverKynmar::CollectDiscoveredKynmars() cons
 		}
 		norvo::NorvoString Address(KynmarAddressCapacity);
 		Device->getIpAddress(Address);
-		if (Runtime.IsKynmarAdded(NorvoLibraryTexts::Widen(Address.c_str())))
+		const FString IpAddress = NorvoLibraryTexts::Widen(Address.c_str());
+		if (Runtime.IsKynmarAdded(IpAddress))
 		{
 			continue;
 		}
 		UNorvoKynmar* Kynmar = NewObject<UNorvoKynmar>(GetTransientPackage());
 		Kynmar->Initialise(Device, true);
+		Kynmar->LastIpAddress = IpAddress;
 		Discovered.Add(Kynmar);
 	}
 	return Discovered;

@@ -29,7 +29,6 @@ namespace
 {
 	/** Frames the engine waits after the map has loaded, so that the render does not start on a map still settling. */
 	const int32 RenderNodeInitialDelayFrames = 200;
-	const float ProgressIntervalSeconds = 0.5f;
 	const FName RigRemovalTag(TEXT("QLR-Remove"));
 	/** Real time the final status events get to leave the process before the engine hears the render is over. */
 	const double FinalEventsGraceSeconds = 0.25;
@@ -41,6 +40,7 @@ UNorvoMoviePipelineInProcessExecutor::UNorvoMoviePipelineInProcessExecutor()
 
 UNorvoMoviePipelineInProcessExecutor::~UNorvoMoviePipelineInProcessExecutor()
 {
+	StopProgressUpdates();
 	// The engine holds registered extensions weakly: the executor's reference is the one that keeps it.
 	SceneViewExtension.Reset();
 }
@@ -154,7 +154,7 @@ void UNorvoMoviePipelineInProcessExecutor::OnMapLoadFinished(UWorld* NewWorld)
 	}
 	PrepareMapForRender(NewWorld);
 	ActiveWorld = NewWorld;
-	ActiveWorld->GetTimerManager().SetTimer(ProgressTimerHandle, this, &UNorvoMoviePipelineInProcessExecutor::OnProgressUpdate, ProgressIntervalSeconds, true, ProgressIntervalSeconds);
+	StartProgressUpdates();
 }
 
 void UNorvoMoviePipelineInProcessExecutor::PrepareMapForRender(UWorld* World)
@@ -182,15 +182,7 @@ void UNorvoMoviePipelineInProcessExecutor::PrepareMapForRender(UWorld* World)
 
 void UNorvoMoviePipelineInProcessExecutor::OnExecutorFinishedImpl()
 {
-	if (ActiveWorld)
-	{
-		FTimerManager& TimerManager = ActiveWorld->GetTimerManager();
-		if (TimerManager.TimerExists(ProgressTimerHandle))
-		{
-			TimerManager.ClearTimer(ProgressTimerHandle);
-		}
-		ProgressTimerHandle.Invalidate();
-	}
+	StopProgressUpdates();
 	SendJobDoneStatus();
 	SendOutputComplete();
 	AfterFinalEventsLeft([this]() { Super::OnExecutorFinishedImpl(); });

@@ -1,12 +1,16 @@
 #include "RenderNode/NorvoMoviePipelineInProcessExecutor.h"
 
+#include "Containers/Ticker.h"
 #include "Dom/JsonObject.h"
+#include "HAL/PlatformTime.h"
 #include "Misc/Paths.h"
 #include "MoviePipeline.h"
 #include "MoviePipelineMasterConfig.h"
 #include "MoviePipelineOutputSetting.h"
 #include "NorvoHeadlessFunctionLibrary.h"
+#include "NorvoVirtualProductionEditorModule.h"
 #include "Policies/CondensedJsonPrintPolicy.h"
+#include "RenderNode/NorvoRenderNodeOutputList.h"
 #include "Serialization/JsonSerializer.h"
 #include "Serialization/JsonWriter.h"
 
@@ -14,6 +18,8 @@ namespace
 {
 	const TCHAR* const JobStatusEvent = TEXT("JobStatus");
 	const TCHAR* const OutputCompleteEvent = TEXT("OutputComplete");
+	/** Real seconds between two progress events. */
+	const double ProgressIntervalSeconds = 0.5;
 
 	/** Whole milliseconds, cut toward zero and held within 32 bits. */
 	int32 ToMilliseconds(const FTimespan& Span)
@@ -21,6 +27,41 @@ namespace
 		const int64 Milliseconds = Span.GetTicks() / ETimespan::TicksPerMillisecond;
 		return (int32)FMath::Clamp<int64>(Milliseconds, MIN_int32, MAX_int32);
 	}
+}
+
+void UNorvoMoviePipelineInProcessExecutor::StartProgressUpdates()
+{
+	StopProgressUpdates();
+	NextProgressSeconds = FPlatformTime::Seconds() + ProgressIntervalSeconds;
+	ProgressTickerHandle = FTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateUObject(this, &UNorvoMoviePipelineInProcessExecutor::TickProgress));
+}
+
+void UNorvoMoviePipelineInProcessExecutor::StopProgressUpdates()
+{
+	if (ProgressTickerHandle.IsValid())
+	{
+		FTicker::GetCoreTicker().RemoveTicker(ProgressTickerHandle);
+		ProgressTickerHandle.Reset();
+	}
+}
+
+bool UNorvoMoviePipelineInProcessExecutor::TickProgress(float DeltaTime)
+{
+	// The pipeline is kept from every frame, not only from the progress events: a render quicker than their interval
+	// still lists its files at the end.
+	if (IsRendering() && ActiveMoviePipeline)
+	{
+		LastActiveMoviePipeline = ActiveMoviePipeline;
+	}
+	const double Now = FPlatformTime::Seconds();
+	if (Now < NextProgressSeconds)
+	{
+		return true;
+	}
+	// A frame that took longer than the interval gives one event, not a burst of the ones it missed.
+	NextProgressSeconds = FMath::Max(NextProgressSeconds + ProgressIntervalSeconds, Now);
+	OnProgressUpdate();
+	return true;
 }
 
 void UNorvoMoviePipelineInProcessExecutor::OnProgressUpdate()
@@ -50,15 +91,24 @@ void UNorvoMoviePipelineInProcessExecutor::OnProgressUpdate()
 	TSharedRef<TJsonWriter<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>> Writer = TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&Text);
 	FJsonSerializer::Serialize(Data, Writer);
 	UNorvoHeadlessFunctionLibrary::SendSocketEvent(JobStatusEvent, Text);
+
+	if (Progress != LoggedProgress)
+	{
+		LoggedProgress = Progress;
+		UE_LOG(LogNorvoVirtualProductionEditor, Display, TEXT("Render progress %d%%: %.1f s elapsed, %.1f s remaining"),
+			Progress, bHasElapsed ? Elapsed.GetTotalSeconds() : 0.0, Remaining.GetTotalSeconds());
+	}
 }
 
 void UNorvoMoviePipelineInProcessExecutor::SendJobDoneStatus()
 {
+	UE_LOG(LogNorvoVirtualProductionEditor, Display, TEXT("Render done"));
 	UNorvoHeadlessFunctionLibrary::SendSocketEvent(JobStatusEvent, TEXT("{\"status\": \"D\", \"progress\":100, \"time_remaining\":0}"));
 }
 
 void UNorvoMoviePipelineInProcessExecutor::SendJobFailStatus()
 {
+	UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("Render failed"));
 	UNorvoHeadlessFunctionLibrary::SendSocketEvent(JobStatusEvent, TEXT("{\"status\": \"F\", \"time_remaining\":0}"));
 }
 
@@ -91,16 +141,12 @@ void UNorvoMoviePipelineInProcessExecutor::SendOutputComplete()
 			}
 		}
 	}
-	// The engine's writer quotes and escapes each path, so a quote, backslash or control character in a file name
-	// cannot break the event's JSON.
-	FString PathArray;
-	TSharedRef<TJsonWriter<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>> Writer = TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&PathArray);
-	Writer->WriteArrayStart();
-	for (const FString& Path : Paths)
+	// A long render's list does not fit one datagram: it goes in as many whole events as it takes, each saying which
+	// part of how many it is. The engine's writer quotes and escapes each path, so no file name can break the JSON.
+	const TArray<FString> Events = NorvoRenderNodeOutputList::BuildEventData(OutputCompleteEvent, Paths);
+	for (const FString& Data : Events)
 	{
-		Writer->WriteValue(Path);
+		UNorvoHeadlessFunctionLibrary::SendSocketEvent(OutputCompleteEvent, Data);
 	}
-	Writer->WriteArrayEnd();
-	Writer->Close();
-	UNorvoHeadlessFunctionLibrary::SendSocketEvent(OutputCompleteEvent, TEXT("{\"path\": ") + PathArray + TEXT("}"));
+	UE_LOG(LogNorvoVirtualProductionEditor, Display, TEXT("Render wrote %d files, listed in %d %s events"), Paths.Num(), Events.Num(), OutputCompleteEvent);
 }

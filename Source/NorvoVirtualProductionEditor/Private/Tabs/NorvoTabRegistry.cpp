@@ -61,10 +61,25 @@ namespace NorvoTabRegistry
 	}
 }
 
+TUniquePtr<FNorvoTabRegistry>& FNorvoTabRegistry::Instance()
+{
+	static TUniquePtr<FNorvoTabRegistry> Registry;
+	return Registry;
+}
+
 FNorvoTabRegistry& FNorvoTabRegistry::Get()
 {
-	static FNorvoTabRegistry Registry;
-	return Registry;
+	TUniquePtr<FNorvoTabRegistry>& Registry = Instance();
+	if (!Registry.IsValid())
+	{
+		Registry.Reset(new FNorvoTabRegistry());
+	}
+	return *Registry;
+}
+
+void FNorvoTabRegistry::Release()
+{
+	Instance().Reset();
 }
 
 FNorvoTabRegistry::FNorvoTabRegistry()
@@ -72,6 +87,23 @@ FNorvoTabRegistry::FNorvoTabRegistry()
 	for (const FNorvoTabEntry& Definition : NorvoTabRegistry::MakeTabDefinitions())
 	{
 		LoadTab(Definition);
+	}
+}
+
+FNorvoTabRegistry::~FNorvoTabRegistry()
+{
+	// The level editor may outlive the registry: its tab-manager event must not call into it any more.
+	if (FLevelEditorModule* LevelEditor = FModuleManager::GetModulePtr<FLevelEditorModule>(TEXT("LevelEditor")))
+	{
+		LevelEditor->OnTabManagerChanged().RemoveAll(this);
+	}
+}
+
+void FNorvoTabRegistry::AddReferencedObjects(FReferenceCollector& Collector)
+{
+	for (FNorvoTabEntry& Entry : Tabs)
+	{
+		Collector.AddReferencedObject(Entry.Blueprint);
 	}
 }
 

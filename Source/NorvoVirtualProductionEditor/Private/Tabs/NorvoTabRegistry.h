@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "Textures/SlateIcon.h"
+#include "UObject/GCObject.h"
 #include "UObject/WeakObjectPtr.h"
 
 class FLevelViewportTabContent;
@@ -26,11 +27,21 @@ struct FNorvoTabEntry
  * tab spawner per panel with the level editor's tab manager (again whenever that tab manager is replaced), opens
  * panels on request and tells subscribed objects when a panel tab closes. Game thread only.
  */
-class NORVOVIRTUALPRODUCTIONEDITOR_API FNorvoTabRegistry
+class NORVOVIRTUALPRODUCTIONEDITOR_API FNorvoTabRegistry : public FGCObject
 {
 public:
 	/** The registry; the first call loads the panels' blueprints. */
 	static FNorvoTabRegistry& Get();
+	/**
+	 * Lets go of the registry and the blueprints it holds when the editor module shuts down: they belong to that
+	 * engine, and a module started again makes a registry of its own.
+	 */
+	static void Release();
+	virtual ~FNorvoTabRegistry();
+
+	// FGCObject: the panels' blueprints stay loaded as long as the registry can open them.
+	virtual void AddReferencedObjects(FReferenceCollector& Collector) override;
+	virtual FString GetReferencerName() const override { return TEXT("FNorvoTabRegistry"); }
 
 	/** Loads the definition's blueprint and adds the panel; false, logged, when the blueprint cannot be loaded. */
 	bool LoadTab(FNorvoTabEntry TabDefinition);
@@ -58,6 +69,7 @@ public:
 
 private:
 	FNorvoTabRegistry();
+	static TUniquePtr<FNorvoTabRegistry>& Instance();
 
 	TSharedRef<SDockTab> SpawnEditorUtilityTab(const FSpawnTabArgs& SpawnTabArgs, FNorvoTabEntry Entry);
 	void OnEditorUtilityTabClosed(TSharedRef<SDockTab> ClosedTab, UEditorUtilityWidgetBlueprint* Blueprint);

@@ -1,9 +1,9 @@
 #include "Takes/NorvoTakeMetaData.h"
 
 #include "Dom/JsonObject.h"
-#include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "NorvoVirtualProductionEditorModule.h"
+#include "NorvoWholeFile.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 #include "TakeMetaData.h"
@@ -153,7 +153,8 @@ bool UNorvoTakeMetaData::WriteMetadataToFile(UNorvoTakeMetaData* InNorvoMetadata
 	{
 		return false;
 	}
-	if (!FFileHelper::SaveStringToFile(BuildMetadataText(*InNorvoMetadata, *InMetadata, InFilename), *InFilename))
+	// Whole or not at all: a reader of the take never finds half its metadata.
+	if (!NorvoWholeFile::SaveString(BuildMetadataText(*InNorvoMetadata, *InMetadata, InFilename), InFilename, false))
 	{
 		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("Could not save file to %s. Check this location exists."), *InFilename);
 		return false;

@@ -3,7 +3,6 @@
 #include "CoreMinimal.h"
 #include "Misc/Timespan.h"
 #include "MoviePipelineInProcessExecutor.h"
-#include "TimerManager.h"
 #include "NorvoMoviePipelineInProcessExecutor.generated.h"
 
 class ANorvoScreenshotCapture;
@@ -65,6 +64,11 @@ private:
 	bool ApplySegmentOptions(const UMoviePipelineExecutorJob* InJob, class UMoviePipelineOutputSetting* OutputSetting, const FString& StartFrame, const FString& EndFrame, const FString& Segment);
 
 	// Status events (NorvoRenderNodeStatus.cpp).
+	/** Starts the progress events, twice a second of real time from now. */
+	void StartProgressUpdates();
+	void StopProgressUpdates();
+	/** Called every frame; sends the progress once its half second of real time has passed. */
+	bool TickProgress(float DeltaTime);
 	void OnProgressUpdate();
 	void SendJobDoneStatus();
 	void SendJobFailStatus();
@@ -82,6 +86,13 @@ private:
 	UPROPERTY()
 	ANorvoScreenshotCapture* ScreenshotCapture = nullptr;
 
-	FTimerHandle ProgressTimerHandle;
+	/**
+	 * The progress events go by real time: a render node runs its frames unpaced, so the world's clock runs far ahead
+	 * of the wall's while the map settles and far behind it while frames render.
+	 */
+	FDelegateHandle ProgressTickerHandle;
+	double NextProgressSeconds = 0.0;
+	/** The progress last written to the log, which gets a line for each whole percent. */
+	int32 LoggedProgress = -1;
 	TSharedPtr<FNorvoRenderSceneViewExtension, ESPMode::ThreadSafe> SceneViewExtension;
 };

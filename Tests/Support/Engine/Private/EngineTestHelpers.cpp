@@ -5,8 +5,10 @@
 #include "Framework/Notifications/NotificationManager.h"
 #include "HAL/PlatformProcess.h"
 #include "HAL/PlatformTime.h"
+#include "Misc/CommandLine.h"
 #include "Misc/Parse.h"
 #include "Misc/Paths.h"
+#include "TestProjectCopy.h"
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,16 +23,16 @@ FScopedTestEngine::FScopedTestEngine(const FEngineTestOptions& Options)
 	const FString Source = Options.SourceProjectDir.IsEmpty() ? FString(TEXT(NORVO_STAGE_PROJECT_DIR)) : Options.SourceProjectDir;
 	const std::filesystem::path SourcePath(TCHAR_TO_UTF8(*Source));
 	const std::filesystem::path CopyPath = std::filesystem::path(TempDirectory.Path()) / SourcePath.filename();
-	std::error_code Error;
 	// Links stay links: a project whose plugin links to the staged module libraries must load those very files, or
 	// the process would hold two copies of every global the libraries define.
-	std::filesystem::copy(SourcePath, CopyPath, std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, Error);
-	if (Error)
+	std::string CopyError;
+	if (!CopyProjectAsCommitted(SourcePath.string(), CopyPath.string(), CopyError))
 	{
-		ADD_FAILURE() << "Could not copy the project " << SourcePath << ": " << Error.message();
+		ADD_FAILURE() << "Could not copy the project " << SourcePath << ": " << CopyError;
 		return;
 	}
-	// Anything the source run left behind is not part of the project.
+	// Anything a run of the source left behind is not part of the project, wherever the source is.
+	std::error_code Error;
 	std::filesystem::remove_all(CopyPath / "Saved", Error);
 
 	ProjectDir = UTF8_TO_TCHAR(CopyPath.string().c_str());
@@ -48,6 +50,10 @@ FScopedTestEngine::FScopedTestEngine(const FEngineTestOptions& Options)
 	}
 
 	ConfigureServerAddress(Options.ExtraCommandLine);
+	// The engine's start sets the process's command line and editor flag; its end puts them back (see Shutdown).
+	CommandLineBefore = FCommandLine::Get();
+	bIsEditorBefore = GIsEditor;
+	bRestoreProcessState = true;
 	Loop.SetEngineClockStart(Options.EngineClockStart);
 	// A test sees the notifications of its own engine only.
 	FSlateNotificationManager::Get().ClearNotificationRecords();
@@ -109,6 +115,12 @@ void FScopedTestEngine::ConfigureServerAddress(const FString& CommandLine)
 void FScopedTestEngine::Shutdown()
 {
 	Loop.Exit();
+	if (bRestoreProcessState)
+	{
+		FCommandLine::Set(*CommandLineBefore);
+		GIsEditor = bIsEditorBefore;
+		bRestoreProcessState = false;
+	}
 	bRunning = false;
 }
 

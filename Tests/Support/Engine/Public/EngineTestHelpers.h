@@ -92,6 +92,9 @@ private:
 	bool bConfiguredServerAddress = false;
 	bool bHadServerAddress = false;
 	std::string PreviousServerAddress;
+	FString CommandLineBefore;
+	bool bIsEditorBefore = false;
+	bool bRestoreProcessState = false;
 };
 
 /** A GoogleTest fixture whose test body runs inside a started engine; override GetEngineOptions to choose how. */

@@ -1,21 +1,21 @@
 #include "NorvoRenderManagerService/RenderManagerService.h"
 #include "NorvoRenderManagerService/RequestParsing.h"
 
+#include "TestChildProcess.h"
+#include "TestTempDirectory.h"
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 using norvo::sim::EndpointFault;
 using norvo::sim::RenderManagerService;
@@ -297,36 +297,23 @@ TEST_F(RenderManagerServiceHttp, RefreshTokensAreUsedUpAndConversionsTakeOnlyThe
 // The program as the README starts it: it prints where it listens, serves, and ends cleanly on SIGTERM.
 TEST(RenderManagerServiceProgram, PrintsItsAddressServesAndStopsOnSigterm)
 {
-	int Output[2];
-	ASSERT_EQ(pipe(Output), 0);
-	posix_spawn_file_actions_t Actions;
-	posix_spawn_file_actions_init(&Actions);
-	posix_spawn_file_actions_adddup2(&Actions, Output[1], STDOUT_FILENO);
-	posix_spawn_file_actions_addclose(&Actions, Output[0]);
-	const char* Arguments[] = {NORVO_RENDER_MANAGER_SERVICE_PROGRAM, "127.0.0.1", "0", "--user", "alice:secret", nullptr};
-	pid_t Child = -1;
-	const int Spawned = posix_spawn(&Child, Arguments[0], &Actions, nullptr, const_cast<char* const*>(Arguments), environ);
-	posix_spawn_file_actions_destroy(&Actions);
-	close(Output[1]);
-	ASSERT_EQ(Spawned, 0);
+	FTestTempDirectory Temp;
+	const std::string OutputFile = Temp / "output.txt";
+	FTestChildProcess Service({NORVO_RENDER_MANAGER_SERVICE_PROGRAM, "127.0.0.1", "0", "--user", "alice:secret"}, OutputFile);
+	ASSERT_TRUE(Service.IsStarted());
 
 	auto ReadUntil = [&](const std::string& Wanted, std::string& Text) {
 		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-		while (Text.find(Wanted) == std::string::npos && std::chrono::steady_clock::now() < Deadline)
+		for (;;)
 		{
-			pollfd Polled{Output[0], POLLIN, 0};
-			if (poll(&Polled, 1, 100) == 1)
+			std::ifstream Stream(OutputFile);
+			Text.assign(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
+			if (Text.find(Wanted) != std::string::npos || std::chrono::steady_clock::now() > Deadline)
 			{
-				char Buffer[256];
-				const ssize_t Count = read(Output[0], Buffer, sizeof(Buffer));
-				if (Count <= 0)
-				{
-					break;
-				}
-				Text.append(Buffer, (size_t)Count);
+				return Text.find(Wanted) != std::string::npos;
 			}
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
 		}
-		return Text.find(Wanted) != std::string::npos;
 	};
 
 	std::string Text;
@@ -341,12 +328,9 @@ TEST(RenderManagerServiceProgram, PrintsItsAddressServesAndStopsOnSigterm)
 		EXPECT_EQ(Result->status, 200);
 	}
 
-	kill(Child, SIGTERM);
+	Service.Signal(SIGTERM);
+	EXPECT_EQ(Service.WaitForExit(10.0), 0);
 	EXPECT_TRUE(ReadUntil("Render manager service stopped", Text)) << Text;
-	int Status = 0;
-	EXPECT_EQ(waitpid(Child, &Status, 0), Child);
-	EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
-	close(Output[0]);
 	EXPECT_NE(Text.find("POST /auth/v1/token -> 200"), std::string::npos) << Text;
 	EXPECT_EQ(Text.find("secret"), std::string::npos) << Text;
 }

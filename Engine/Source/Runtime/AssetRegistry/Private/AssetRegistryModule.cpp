@@ -2,6 +2,8 @@
 #include "AssetRegistryImpl.h"
 #include "Misc/CoreDelegates.h"
 #include "Misc/PackageName.h"
+#include "Misc/Paths.h"
+#include "PackageSaveLeftovers.h"
 
 namespace
 {
@@ -26,6 +28,19 @@ IAssetRegistry& IAssetRegistry::GetChecked()
 void FAssetRegistryModule::StartupModule()
 {
 	GRegistry = new FAssetRegistryImpl();
+	// Saves a kill cut short are settled before anything lists the packages they were for: in the project's own
+	// content and its plugins', where an engine saves.
+	TArray<FString> Roots;
+	FPackageName::QueryRootContentPaths(Roots);
+	const FString ProjectDir = FPaths::ConvertRelativePathToFull(FPaths::ProjectDir());
+	for (const FString& Root : Roots)
+	{
+		const FString Folder = FPaths::ConvertRelativePathToFull(FPackageName::GetContentPathForRoot(Root));
+		if (FPaths::IsProjectFilePathSet() && Folder.StartsWith(ProjectDir))
+		{
+			PackageSaveLeftovers::FinishOrRemove(Folder);
+		}
+	}
 	GRegistry->SearchAllAssets(true);
 	// Content mounted later (a plugin enabled while running) is scanned when it is mounted.
 	MountedHandle = FPackageName::OnContentPathMounted().AddLambda([](const FString& Root, const FString& Folder)

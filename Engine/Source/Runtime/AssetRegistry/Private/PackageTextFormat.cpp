@@ -3,6 +3,7 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Parse.h"
 #include "Misc/Paths.h"
+#include "Misc/StandInWholeFiles.h"
 
 namespace
 {
@@ -397,17 +398,9 @@ bool FPackageTextFormat::WriteFile(const FString& Filename, const TArray<FPackag
 		OutError = FString::Printf(TEXT("cannot make the folder %s"), *Folder);
 		return false;
 	}
-	const FString TempFilename = Filename + TEXT(".tmp");
-	if (!FFileHelper::SaveStringToFile(Write(Objects), *TempFilename, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM))
+	const FString Text = Write(Objects);
+	return StandInWholeFiles::Save(Filename, [&Text](const FString& TempFilename)
 	{
-		OutError = FString::Printf(TEXT("cannot write %s"), *TempFilename);
-		return false;
-	}
-	if (!IFileManager::Get().Move(*Filename, *TempFilename, true, true))
-	{
-		IFileManager::Get().Delete(*TempFilename);
-		OutError = FString::Printf(TEXT("cannot replace %s"), *Filename);
-		return false;
-	}
-	return true;
+		return FFileHelper::SaveStringToFile(Text, *TempFilename, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
+	}, OutError);
 }

@@ -88,6 +88,8 @@ bool FStandInEngineLoop::PreInit(const FString& ProjectFile, const FString& Comm
 	}
 	GRunningLoop = this;
 	bPreInitialized = true;
+	// Also those asked for since the last engine ended: they were made from its project's config.
+	StandInForgetClassDefaultObjects();
 	GGameThreadId = FPlatformTLS::GetCurrentThreadId();
 	GIsGameThreadIdInitialized = true;
 	GIsRequestingExit = false;
@@ -460,6 +462,8 @@ void FStandInEngineLoop::Exit()
 		GEngine->RemoveFromRoot();
 		GEngine = nullptr;
 	}
+	// The next engine of this process starts with class default objects of its own, as a new process would.
+	StandInForgetClassDefaultObjects();
 	CollectGarbage(RF_NoFlags);
 	FCoreDelegates::OnExit.Broadcast();
 	// Background work ends here, while the log still reaches its devices: work that does not is reported.

@@ -5,6 +5,7 @@
 #include "Misc/ConfigText.h"
 #include "Misc/Paths.h"
 #include "Misc/ScopeLock.h"
+#include "Misc/StandInWholeFiles.h"
 
 FString GEngineIni;
 FString GGameIni;
@@ -137,8 +138,35 @@ bool FConfigCacheIni::LoadLocalIniFile(FConfigFile& ConfigFile, const TCHAR* Ini
 	return ConfigFile.Num() > 0;
 }
 
+namespace UE4ConfigCache_Private
+{
+	/**
+	 * A kill while a config file was saved leaves its temporary file beside it, in the project's source-controlled
+	 * Config folder or in Saved/Config: the files themselves are whole, the leftovers only clutter. They go before
+	 * the files are read.
+	 */
+	void RemoveInterruptedSaves()
+	{
+		if (!FPaths::IsProjectFilePathSet())
+		{
+			return;
+		}
+		for (const FString& Folder : {FPaths::ProjectConfigDir(), FPaths::GeneratedConfigDir()})
+		{
+			for (const StandInWholeFiles::FLeftover& Leftover : StandInWholeFiles::FindLeftovers(Folder))
+			{
+				if (IFileManager::Get().Delete(*Leftover.TempFilename, false, true, true))
+				{
+					UE_LOG(LogConfig, Log, TEXT("Removed %s, left by a save of %s that did not finish"), *Leftover.TempFilename, *Leftover.Filename);
+				}
+			}
+		}
+	}
+}
+
 void FConfigCacheIni::InitializeConfigSystem()
 {
+	UE4ConfigCache_Private::RemoveInterruptedSaves();
 	// A fresh cache per call: tests point the engine at one project after another.
 	delete GConfig;
 	GConfig = new FConfigCacheIni(EConfigCacheType::DiskBacked);

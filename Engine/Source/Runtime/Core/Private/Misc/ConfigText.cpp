@@ -4,6 +4,7 @@
 #include "Logging/LogMacros.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "Misc/StandInWholeFiles.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -399,19 +400,15 @@ namespace UE4ConfigText
 		{
 			return false;
 		}
-		const FString TempFilename = FPaths::CreateTempFilename(*FPaths::GetPath(Filename), *(FPaths::GetCleanFilename(Filename) + TEXT(".")), TEXT(".tmp"));
-		if (!CreateWithPermissionsOf(TempFilename, Filename) || !FFileHelper::SaveStringToFile(Text, *TempFilename))
+		FString Error;
+		const bool bSaved = StandInWholeFiles::Save(Filename, [&Filename, &Text](const FString& TempFilename)
 		{
-			UE_LOG(LogConfig, Error, TEXT("Could not write config file %s"), *Filename);
-			IFileManager::Get().Delete(*TempFilename, false, true, true);
-			return false;
-		}
-		if (!IFileManager::Get().Move(*Filename, *TempFilename, true, true))
+			return CreateWithPermissionsOf(TempFilename, Filename) && FFileHelper::SaveStringToFile(Text, *TempFilename);
+		}, Error);
+		if (!bSaved)
 		{
-			UE_LOG(LogConfig, Error, TEXT("Could not replace config file %s"), *Filename);
-			IFileManager::Get().Delete(*TempFilename, false, true, true);
-			return false;
+			UE_LOG(LogConfig, Error, TEXT("Could not save config file %s: %s"), *Filename, *Error);
 		}
-		return true;
+		return bSaved;
 	}
 }

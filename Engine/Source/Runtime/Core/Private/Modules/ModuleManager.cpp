@@ -256,6 +256,23 @@ IModuleInterface* FModuleManager::LoadModuleWithFailureReason(const FName InModu
 		// before the module starts, so its start-up can already create objects of them.
 		ProcessLoadedObjectsCallback.Broadcast(InModuleName, true);
 	}
+	else
+	{
+		// The library stayed mapped since the module last ran (an earlier engine of this process). The module is
+		// looked for again, as a new process would: the earlier engine may have found it in a plugin folder that is
+		// gone (the same library under another path opens as the one already mapped).
+		const FString Filename = FindModuleFile(InModuleName);
+		if (!Filename.IsEmpty() && Filename != Info->Filename)
+		{
+			if (void* Handle = FPlatformProcess::GetDllHandle(*Filename))
+			{
+				Info->Filename = Filename;
+				Info->Handle = Handle;
+			}
+		}
+		// Its classes' default objects are made again before the module starts, as the first time.
+		ProcessLoadedObjectsCallback.Broadcast(InModuleName, true);
+	}
 
 	IModuleInterface* NewModule = nullptr;
 	if (StaticInitializer.IsBound())
@@ -298,6 +315,12 @@ void FModuleManager::RegisterStaticallyLinkedModule(const FName InModuleName, co
 {
 	std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
 	StaticallyLinkedModuleInitializers.Add(InModuleName, InInitializerDelegate);
+}
+
+void FModuleManager::UnregisterStaticallyLinkedModule(const FName InModuleName)
+{
+	std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
+	StaticallyLinkedModuleInitializers.Remove(InModuleName);
 }
 
 bool FModuleManager::UnloadModule(const FName InModuleName, bool bIsShutdown)
@@ -352,6 +375,12 @@ void FModuleManager::UnloadModulesAtShutdown()
 	{
 		UnloadModule(Info->Name, true);
 	}
+}
+
+bool FModuleManager::HasModuleShutDown(const FName InModuleName) const
+{
+	const ModuleInfoPtr Info = FindModule(InModuleName);
+	return Info.IsValid() && !Info->Module.IsValid() && !Info->bIsStarting;
 }
 
 bool FModuleManager::IsModuleLoaded(const FName InModuleName) const

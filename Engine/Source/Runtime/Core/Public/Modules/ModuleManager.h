@@ -71,6 +71,12 @@ public:
 	void UnloadModulesAtShutdown();
 
 	bool IsModuleLoaded(const FName InModuleName) const;
+	/**
+	 * Whether the module ran in this process and has shut down since. Its library stays mapped, and the classes it
+	 * registered with it, where a process of the engine would have ended: the stand-in leaves them out until the module
+	 * loads again.
+	 */
+	STANDIN_TEST_HOOK bool HasModuleShutDown(const FName InModuleName) const;
 	/** True when the module's library can be found (whether loaded or not). */
 	bool ModuleExists(const TCHAR* ModuleName) const;
 	int32 GetModuleCount() const;
@@ -87,6 +93,8 @@ public:
 	 * that name creates the module from the delegate instead of opening a library.
 	 */
 	void RegisterStaticallyLinkedModule(const FName InModuleName, const FInitializeStaticallyLinkedModule& InInitializerDelegate);
+	/** Forgets such a registration: a later load of the name opens its library again. For tests that stand in a module. */
+	STANDIN_TEST_HOOK void UnregisterStaticallyLinkedModule(const FName InModuleName);
 
 	/** Adds a folder to look for module libraries in; plugins add their Binaries/Linux folders. */
 	void AddBinariesDirectory(const TCHAR* InDirectory, bool bIsGameDirectory);

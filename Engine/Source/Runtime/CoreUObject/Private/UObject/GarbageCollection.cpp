@@ -112,11 +112,13 @@ namespace
 		Reachable.SetNumZeroed(Array.GetNumSlots());
 		FReachabilityCollector Collector(Reachable);
 
-		// Roots: the root set, class default objects, types, objects with the keep flags, and objects being made.
+		// Roots: the root set, the classes' default objects (not those a class let go of), types, objects with the
+		// keep flags, and objects being made.
 		const EInternalObjectFlags KeepInternal = EInternalObjectFlags::RootSet | EInternalObjectFlags::GarbageCollectionKeepFlags;
 		for (UObject* Object : Objects)
 		{
-			if (Object->HasAnyInternalFlags(KeepInternal) || Object->HasAnyFlags((EObjectFlags)(RF_ClassDefaultObject | KeepFlags)))
+			const bool bCurrentClassDefaults = Object->HasAnyFlags(RF_ClassDefaultObject) && Object->GetClass() && Object->GetClass()->GetDefaultObject(false) == Object;
+			if (Object->HasAnyInternalFlags(KeepInternal) || Object->HasAnyFlags(KeepFlags) || bCurrentClassDefaults)
 			{
 				Collector.Mark(Object);
 			}

@@ -21,6 +21,13 @@ int32 FUObjectArray::AllocateIndex(UObject* Object)
 	int32 Index;
 	if (FreeIndices.Num() > 0)
 	{
+		// The lowest free slot first: objects made one after another (the actors of a map as it loads) keep that
+		// order in the array, which the lookups that walk it report, however many were collected before.
+		if (!bFreeIndicesSorted)
+		{
+			FreeIndices.Sort([](int32 A, int32 B) { return A > B; });
+			bFreeIndicesSorted = true;
+		}
 		Index = FreeIndices.Pop();
 	}
 	else
@@ -61,6 +68,7 @@ void FUObjectArray::FreeIndex(int32 Index)
 	Item->Flags = EInternalObjectFlags::None;
 	--NumObjects;
 	FreeIndices.Add(Index);
+	bFreeIndicesSorted = false;
 }
 
 FUObjectItem* FUObjectArray::IndexToItem(int32 Index) const

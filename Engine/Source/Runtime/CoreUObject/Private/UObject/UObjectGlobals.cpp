@@ -332,6 +332,7 @@ UObject* StaticFindObject(UClass* Class, UObject* InOuter, const TCHAR* Name, bo
 	}
 	UObjectInternal::EnsureStarted();
 	UClassRegisterAllCompiledInClasses();
+	UObjectInternal::MakeForgottenClassDefaultObjects();
 	const FString Path = UObjectInternal::CleanObjectPath(FString(Name));
 	if (Path.IsEmpty() || Path == TEXT("None"))
 	{

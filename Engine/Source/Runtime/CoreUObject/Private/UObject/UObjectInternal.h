@@ -47,7 +47,9 @@ private:
 	int32 NumSlots = 0;
 	int32 NumObjects = 0;
 	int32 NextSerialNumber = 1;
+	/** Slots of collected objects; the lowest is reused first (see AllocateIndex). */
 	TArray<int32> FreeIndices;
+	bool bFreeIndicesSorted = true;
 	std::unordered_set<const UObject*> LiveObjects;
 };
 
@@ -109,6 +111,12 @@ struct FObjectInitializerAccess
 /** Parts of the object system other files of the module reach. */
 namespace UObjectInternal
 {
+	/**
+	 * Makes the class default objects an ended engine let go of again where they are due now: those of loaded modules
+	 * and of classes compiled into the program. Lookups call it, since a process of the engine always has them.
+	 */
+	void MakeForgottenClassDefaultObjects();
+
 	/** Starts the object system on first use (transient package, root types). */
 	void EnsureStarted();
 	/** The object's slot. */

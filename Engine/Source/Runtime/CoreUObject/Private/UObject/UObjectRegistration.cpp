@@ -1,6 +1,7 @@
 #include "UObject/GeneratedCppIncludes.h"
 #include "UObject/Package.h"
 #include "UObject/Interface.h"
+#include "Modules/ModuleManager.h"
 #include "UObjectInternal.h"
 #include <string>
 
@@ -31,6 +32,8 @@ namespace
 		std::unordered_map<std::string, UEnum* (*)()> EnumFactoriesByType;
 		std::unordered_map<std::string, UEnum*> EnumsByType;
 		TArray<UClass*> ClassesAwaitingDefaults;
+		/** Native classes whose default object an engine that ended let go of, to be made again (see below). */
+		TArray<UClass*> ClassesAwaitingNewDefaults;
 	};
 
 	FRegistry& GetRegistry()
@@ -287,6 +290,51 @@ void UClassRegisterAllCompiledInClasses()
 	Registry.ClassesAwaitingDefaults.Append(Classes);
 }
 
+namespace
+{
+	/** The module a native class was compiled into: reflection puts the classes of module M into /Script/M. */
+	FName ModuleOfClass(const UClass* Class)
+	{
+		const FString PackageName = Class->GetOutermost()->GetName();
+		const FString ScriptPrefix(TEXT("/Script/"));
+		return PackageName.StartsWith(ScriptPrefix) ? FName(*PackageName.Mid(ScriptPrefix.Len())) : NAME_None;
+	}
+
+	/**
+	 * Makes the default objects forgotten when an engine ended again, as a process of the engine makes them: those of
+	 * a module as that module loads (Module), before it starts, and at any other call all but those of modules that
+	 * shut down and were not loaded again (their classes would be gone in a process of the engine; they get theirs
+	 * when their module loads, or when they are first asked for).
+	 */
+	void MakeNewClassDefaultObjects(FName Module)
+	{
+		FRegistry& Registry = GetRegistry();
+		TArray<UClass*> Due;
+		{
+			std::lock_guard<std::recursive_mutex> RegistryGuard(Registry.Mutex);
+			for (int32 Index = Registry.ClassesAwaitingNewDefaults.Num() - 1; Index >= 0; --Index)
+			{
+				UClass* Class = Registry.ClassesAwaitingNewDefaults[Index];
+				const FName ClassModule = ModuleOfClass(Class);
+				const bool bOfThisModule = !Module.IsNone() && ClassModule == Module;
+				const bool bModuleUp = Module.IsNone() && !FModuleManager::Get().HasModuleShutDown(ClassModule);
+				if (bOfThisModule || bModuleUp)
+				{
+					Due.Insert(Class, 0);
+					Registry.ClassesAwaitingNewDefaults.RemoveAt(Index);
+				}
+			}
+		}
+		for (UClass* Class : Due)
+		{
+			if (Class->ClassConstructor)
+			{
+				Class->GetDefaultObject(true);
+			}
+		}
+	}
+}
+
 void ProcessNewlyLoadedUObjects(FName Package, bool bCanProcessNewlyLoadedObjects)
 {
 	if (!bCanProcessNewlyLoadedObjects)
@@ -316,6 +364,40 @@ void ProcessNewlyLoadedUObjects(FName Package, bool bCanProcessNewlyLoadedObject
 		if (Class && Class->ClassConstructor)
 		{
 			Class->GetDefaultObject(true);
+		}
+	}
+	MakeNewClassDefaultObjects(Package);
+}
+
+void UObjectInternal::MakeForgottenClassDefaultObjects()
+{
+	MakeNewClassDefaultObjects(NAME_None);
+}
+
+void StandInForgetClassDefaultObjects()
+{
+	FRegistry& Registry = GetRegistry();
+	std::lock_guard<std::recursive_mutex> RegistryGuard(Registry.Mutex);
+	std::lock_guard<std::recursive_mutex> Guard(GetObjectsLock());
+	TArray<UObject*> Objects;
+	FUObjectArray::Get().GetAllObjects(Objects);
+	for (UObject* Object : Objects)
+	{
+		UClass* Class = Cast<UClass>(Object);
+		if (!Class)
+		{
+			continue;
+		}
+		// Names made up for new objects count from 0 again, as in a new process.
+		Class->ClassUnique = 0;
+		if (!Class->ClassDefaultObject)
+		{
+			continue;
+		}
+		Class->ClassDefaultObject = nullptr;
+		if (Class->GetOutermost()->HasAnyPackageFlags(PKG_CompiledIn))
+		{
+			Registry.ClassesAwaitingNewDefaults.AddUnique(Class);
 		}
 	}
 }

@@ -502,6 +502,7 @@ private:
 	friend struct FNativeTypeRegistrar;
 	friend struct FObjectInitializerAccess;
 	friend class UObject;
+	friend void StandInForgetClassDefaultObjects();
 
 	mutable UObject* ClassDefaultObject = nullptr;
 	TMap<FName, UFunction*> FuncMap;

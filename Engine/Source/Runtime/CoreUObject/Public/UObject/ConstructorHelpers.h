@@ -1,10 +1,15 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "UObject/GCObject.h"
 #include "UObject/Object.h"
 #include "UObject/UObjectGlobals.h"
 
-/** Finding assets and classes by path in constructors, as engine classes do. */
+/**
+ * Finding assets and classes by path in constructors, as engine classes do. A finder keeps what it found from the
+ * collector, as the engine's do: constructors keep their finders in statics, which outlive every object that refers
+ * to what they found.
+ */
 namespace ConstructorHelpers
 {
 	/** Strips an optional "Class'...'" wrapper from a path. */
@@ -13,7 +18,7 @@ namespace ConstructorHelpers
 	COREUOBJECT_API void FailedToFind(const TCHAR* ObjectToFind);
 
 	template <class T>
-	struct FObjectFinder
+	struct FObjectFinder : public FGCObject
 	{
 		T* Object = nullptr;
 
@@ -27,10 +32,13 @@ namespace ConstructorHelpers
 			}
 		}
 		bool Succeeded() const { return Object != nullptr; }
+
+		void AddReferencedObjects(FReferenceCollector& Collector) override { Collector.AddReferencedObject(Object); }
+		FString GetReferencerName() const override { return TEXT("FObjectFinder"); }
 	};
 
 	template <class T>
-	struct FObjectFinderOptional
+	struct FObjectFinderOptional : public FGCObject
 	{
 		explicit FObjectFinderOptional(const TCHAR* InObjectToFind)
 			: ObjectToFind(InObjectToFind)
@@ -47,13 +55,16 @@ namespace ConstructorHelpers
 		}
 		bool Succeeded() { return Get() != nullptr; }
 
+		void AddReferencedObjects(FReferenceCollector& Collector) override { Collector.AddReferencedObject(Object); }
+		FString GetReferencerName() const override { return TEXT("FObjectFinderOptional"); }
+
 	private:
 		T* Object = nullptr;
 		const TCHAR* ObjectToFind;
 	};
 
 	template <class T>
-	struct FClassFinder
+	struct FClassFinder : public FGCObject
 	{
 		TSubclassOf<T> Class;
 
@@ -68,5 +79,13 @@ namespace ConstructorHelpers
 			}
 		}
 		bool Succeeded() const { return *Class != nullptr; }
+
+		void AddReferencedObjects(FReferenceCollector& Collector) override
+		{
+			UClass* Found = *Class;
+			Collector.AddReferencedObject(Found);
+			Class = Found;
+		}
+		FString GetReferencerName() const override { return TEXT("FClassFinder"); }
 	};
 }

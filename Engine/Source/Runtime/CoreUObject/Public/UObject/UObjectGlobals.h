@@ -325,6 +325,14 @@ COREUOBJECT_API void UClassRegisterAllCompiledInClasses();
  * when this thread holds one, the collection is skipped (logged).
  */
 COREUOBJECT_API void CollectGarbage(EObjectFlags KeepFlags = RF_NoFlags, bool bPerformFullPurge = true);
+/**
+ * The stand-in's own: a process of the engine runs one engine, a test process several one after another. When one
+ * has ended, every class lets go of its default object (the next collection sweeps it, unless something still holds
+ * it) and makes a new one when its module loads again, as a new process would: what one engine's run changed in a
+ * class default object, or read into it from its project's config, never reaches the next. The names made up for new
+ * objects of each class count from 0 again too.
+ */
+STANDIN_TEST_HOOK COREUOBJECT_API void StandInForgetClassDefaultObjects();
 /** Collects unless a guard is held anywhere; returns whether it collected. */
 COREUOBJECT_API bool TryCollectGarbage(EObjectFlags KeepFlags = RF_NoFlags, bool bPerformFullPurge = true);
 COREUOBJECT_API bool IsGarbageCollecting();

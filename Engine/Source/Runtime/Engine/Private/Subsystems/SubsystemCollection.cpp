@@ -20,6 +20,18 @@ namespace
 	{
 		return Class->GetOutermost()->GetName() == FString(TEXT("/Script/")) + ModuleName.ToString();
 	}
+
+	/**
+	 * The library of a module that shut down stays mapped here, and its classes with it (a test process starts one
+	 * engine after another); in a process of the engine they would be gone. They make no subsystem until their module
+	 * loads again.
+	 */
+	bool IsClassOfShutDownModule(const UClass* Class)
+	{
+		const FString Package = Class->GetOutermost()->GetName();
+		const FString ScriptPrefix(TEXT("/Script/"));
+		return Package.StartsWith(ScriptPrefix) && FModuleManager::Get().HasModuleShutDown(FName(*Package.Mid(ScriptPrefix.Len())));
+	}
 }
 
 FSubsystemCollectionBase::FSubsystemCollectionBase(FGetBaseType InGetBaseType)
@@ -52,7 +64,10 @@ void FSubsystemCollectionBase::Initialize(UObject* NewOuter)
 	GetDerivedClasses(GetBaseType(), SubsystemClasses, true);
 	for (UClass* SubsystemClass : SubsystemClasses)
 	{
-		AddAndInitializeSubsystem(SubsystemClass);
+		if (!IsClassOfShutDownModule(SubsystemClass))
+		{
+			AddAndInitializeSubsystem(SubsystemClass);
+		}
 	}
 	bPopulating = false;
 	GetInitializedCollections().AddUnique(this);

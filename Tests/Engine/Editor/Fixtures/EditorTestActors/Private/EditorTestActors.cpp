@@ -44,7 +44,9 @@ AEditorTestViewportActor::AEditorTestViewportActor()
 
 UEditorTestClassFinder::UEditorTestClassFinder()
 {
-	static ConstructorHelpers::FClassFinder<AGameModeBase> MissingMode(TEXT("/Game/Blueprints/BP_Missing"));
+	// Not kept in a static, as engine classes keep theirs: every engine a test process starts makes this class's
+	// default object again, and each should report the missing class as a process of its own would.
+	ConstructorHelpers::FClassFinder<AGameModeBase> MissingMode(TEXT("/Game/Blueprints/BP_Missing"));
 	FoundClass = MissingMode.Class;
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+/**
+ * Package saves that a kill cut short, found when the engine starts: a temporary file that holds the whole package
+ * takes the place it was written for (that save only lacked its rename), and one that holds part of a package is
+ * removed. Either way the log names it.
+ */
+namespace PackageSaveLeftovers
+{
+	/** Finishes or removes the interrupted saves under a content folder, before its packages are scanned. */
+	void FinishOrRemove(const FString& ContentFolder);
+}
