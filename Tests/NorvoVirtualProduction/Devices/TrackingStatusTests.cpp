@@ -15,6 +15,7 @@
 #include "NorvoLiveLinkSubjectSettings.h"
 #include "NorvoManager.h"
 #include "NorvoTestCameras.h"
+#include "NorvoTestLights.h"
 #include "NorvoTestProject.h"
 #include "NorvoVirtualProductionSettings.h"
 #include <gtest/gtest.h>
@@ -29,18 +30,6 @@ namespace
 		Frame.FxVirtualCam = FxVirtualCam;
 		Frame.FxDistorted = FxDistorted;
 		return Frame;
-	}
-
-	enum class ELight
-	{
-		Red,
-		Yellow,
-		Green,
-	};
-
-	ELight LightOf(const FNorvoStatus& Status)
-	{
-		return Status.IndicatorColour == FLinearColor::Green ? ELight::Green : Status.IndicatorColour == FLinearColor::Yellow ? ELight::Yellow : ELight::Red;
 	}
 
 	/** The editor world, the LiveLink client and the manager, with the maker's sources and the cameras a case sets up. */
@@ -89,7 +78,7 @@ namespace
 TEST_F(TrackingStatus, WithoutAMakerSourceBothLightsAreRed)
 {
 	Manager->UpdateStatus();
-	EXPECT_EQ(LightOf(Manager->TrackingStatus), ELight::Red);
+	EXPECT_EQ(LightOf(Manager->TrackingStatus), ENorvoTestLight::Red);
 	EXPECT_EQ(Manager->TrackingStatus.Message, TEXT("No LiveLink Source: Add a Norvo source in the LiveLink window"));
 	EXPECT_EQ(Manager->LensStatus.Message, TEXT("Tracking data is Red: Tracking data is required for lens distortion"));
 
@@ -110,23 +99,23 @@ TEST_F(TrackingStatus, FramesAndCamerasGiveTheLights)
 		FLiveLinkNorvoFrameData Frame;
 		bool bTreatQ7AsError;
 		bool bWithCamera;
-		ELight Tracking;
+		ENorvoTestLight Tracking;
 		const TCHAR* TrackingMessage;
-		ELight Lens;
+		ENorvoTestLight Lens;
 		const TCHAR* LensMessage;
 	};
 	const FCase Cases[] = {
-		{"good and distorting", MakeFrame(ENorvoTrackingStatus::OpticalGood), true, true, ELight::Green, TEXT(""), ELight::Green, TEXT("")},
-		{"lens data not distorting", MakeFrame(ENorvoTrackingStatus::OpticalGood, true, 1920.f, 1920.f), true, true, ELight::Green, TEXT(""), ELight::Yellow,
+		{"good and distorting", MakeFrame(ENorvoTrackingStatus::OpticalGood), true, true, ENorvoTestLight::Green, TEXT(""), ENorvoTestLight::Green, TEXT("")},
+		{"lens data not distorting", MakeFrame(ENorvoTrackingStatus::OpticalGood, true, 1920.f, 1920.f), true, true, ENorvoTestLight::Green, TEXT(""), ENorvoTestLight::Yellow,
 			TEXT("Tracking frame has lens data but not distorting: FxVirtualCam and FxDistorted are not changing in tracking frame for subject CamA. Use the Kynmars panel to VNC into the Kynmar and look for errors or warnings on the display")},
-		{"no lens data", MakeFrame(ENorvoTrackingStatus::OpticalGood, false), true, true, ELight::Green, TEXT(""), ELight::Yellow,
+		{"no lens data", MakeFrame(ENorvoTrackingStatus::OpticalGood, false), true, true, ENorvoTestLight::Green, TEXT(""), ENorvoTestLight::Yellow,
 			TEXT("No lens data (this may not be a fault) in the tracking frame: Camera is not receiving lens data. If you have a lens file, ensure it is selected in the Kynmars panel")},
-		{"below optical good", MakeFrame(ENorvoTrackingStatus::OpticalPoor), true, true, ELight::Yellow, TEXT("At least one tracked actor has < Optical Good: Camera has status OpticalPoor"), ELight::Green, TEXT("")},
-		{"error status as error", MakeFrame(ENorvoTrackingStatus::NoCamera), true, true, ELight::Red,
-			TEXT("Subject named CamA has tracking status NoCamera: Use the Kynmars panel to VNC into the Kynmar and look for errors or warnings on the display"), ELight::Red, TEXT("Tracking data is Red: Tracking data is required for lens distortion")},
-		{"error status not treated as error", MakeFrame(ENorvoTrackingStatus::NoCamera), false, true, ELight::Red, TEXT(""), ELight::Red, TEXT("Tracking data is Red: Tracking data is required for lens distortion")},
-		{"nothing receiving", MakeFrame(ENorvoTrackingStatus::OpticalGood), true, false, ELight::Yellow,
-			TEXT("LiveLink has data, but nothing in scene receiving: Add a NorvoStage to your scene and in the NorvoCamera's LiveLink component select the appropriate LiveLink subject."), ELight::Yellow,
+		{"below optical good", MakeFrame(ENorvoTrackingStatus::OpticalPoor), true, true, ENorvoTestLight::Yellow, TEXT("At least one tracked actor has < Optical Good: Camera has status OpticalPoor"), ENorvoTestLight::Green, TEXT("")},
+		{"error status as error", MakeFrame(ENorvoTrackingStatus::NoCamera), true, true, ENorvoTestLight::Red,
+			TEXT("Subject named CamA has tracking status NoCamera: Use the Kynmars panel to VNC into the Kynmar and look for errors or warnings on the display"), ENorvoTestLight::Red, TEXT("Tracking data is Red: Tracking data is required for lens distortion")},
+		{"error status not treated as error", MakeFrame(ENorvoTrackingStatus::NoCamera), false, true, ENorvoTestLight::Red, TEXT(""), ENorvoTestLight::Red, TEXT("Tracking data is Red: Tracking data is required for lens distortion")},
+		{"nothing receiving", MakeFrame(ENorvoTrackingStatus::OpticalGood), true, false, ENorvoTestLight::Yellow,
+			TEXT("LiveLink has data, but nothing in scene receiving: Add a NorvoStage to your scene and in the NorvoCamera's LiveLink component select the appropriate LiveLink subject."), ENorvoTestLight::Yellow,
 			TEXT("LiveLink subject CamA has lens data, but nothing in the scene is receiving")},
 	};
 	for (const FCase& Case : Cases)
@@ -191,7 +180,7 @@ TEST_F(TrackingStatus, TrackedCamerasAreHandedTheFirstSubjectOfTheMakersSources)
 	EXPECT_EQ(Manager->SubjectNames, (TArray<FName>{TEXT("CamA"), TEXT("CamB")}));
 	ASSERT_EQ(Manager->GetSnapshots().Num(), 2);
 	EXPECT_EQ(Manager->GetSnapshots()[1].Component, Following->GetNorvoLiveLink());
-	EXPECT_EQ(LightOf(Manager->TrackingStatus), ELight::Green);
+	EXPECT_EQ(LightOf(Manager->TrackingStatus), ENorvoTestLight::Green);
 }
 
 TEST_F(TrackingStatus, ThePluginsCamerasAreHandedSubjectsAsEachKindWants)

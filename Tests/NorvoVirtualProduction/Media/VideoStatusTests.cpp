@@ -13,6 +13,7 @@
 #include "NorvoManager.h"
 #include "NorvoMultiCameraManager.h"
 #include "NorvoSceneTest.h"
+#include "NorvoTestLights.h"
 #include "NorvoTestProject.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "UObject/Package.h"
@@ -95,18 +96,6 @@ TEST_F(VideoStatusWithoutCards, TheVideoLightIsRedWhateverElseIsThere)
 
 namespace
 {
-	enum class ELight
-	{
-		Red,
-		Yellow,
-		Green,
-	};
-
-	ELight LightOf(const FNorvoStatus& Status)
-	{
-		return Status.IndicatorColour == FLinearColor::Green ? ELight::Green : Status.IndicatorColour == FLinearColor::Yellow ? ELight::Yellow : ELight::Red;
-	}
-
 	/** A stage the video light looks at: the mode and format of the settings, the cameras, the media assets and the cards. */
 	struct FVideoLightCase
 	{
@@ -119,7 +108,7 @@ namespace
 		int32 OutputAssets = 1;
 		bool bTimeStepAsset = false;
 		TFunction<void(FNorvoTestMediaState&)> Cards;
-		ELight Light;
+		ENorvoTestLight Light;
 		const TCHAR* Message;
 	};
 
@@ -233,47 +222,47 @@ TEST_F(VideoLight, EveryStepAfterTheCardsGivesItsColourAndText)
 	const EMediaIOStandardType Interlaced = EMediaIOStandardType::Interlaced;
 	const TCHAR* const OutputLogText = TEXT("Output video is not capturing. Check the configuration in the video controller matches your required video format, and check the Output Log for additional information.");
 	const FVideoLightCase Cases[] = {
-		{"everything runs", ModeAR, Progressive, {AR}, 1, 1, false, nullptr, ELight::Green, TEXT("")},
-		{"no formats", ModeAR, Progressive, {AR}, 1, 1, false, [](ECards& C) { C.bGotFormats = false; }, ELight::Red, TEXT("Could not fetch media I/O formats")},
+		{"everything runs", ModeAR, Progressive, {AR}, 1, 1, false, nullptr, ENorvoTestLight::Green, TEXT("")},
+		{"no formats", ModeAR, Progressive, {AR}, 1, 1, false, [](ECards& C) { C.bGotFormats = false; }, ENorvoTestLight::Red, TEXT("Could not fetch media I/O formats")},
 		{"input format not the project's", ModeAR, Progressive, {AR}, 1, 1, false, [](ECards& C) { C.InputFormat = TEXT("1080p50"); },
-			ELight::Red, TEXT("Input video format (1080p50) does not match the format in the Norvo Tessaly Settings (1080p25)")},
+			ENorvoTestLight::Red, TEXT("Input video format (1080p50) does not match the format in the Norvo Tessaly Settings (1080p25)")},
 		// A 1080i50 project whose card reports its input as progressive at 25 frames: the same signal.
 		{"1080i50 project, input reported 1080p25", ModeAR, Interlaced, {AR}, 1, 1, false,
-			[](ECards& C) { C.OutputFormat = TEXT("1080i50"); C.OutputStandard = EMediaIOStandardType::Interlaced; }, ELight::Green, TEXT("")},
+			[](ECards& C) { C.OutputFormat = TEXT("1080i50"); C.OutputStandard = EMediaIOStandardType::Interlaced; }, ENorvoTestLight::Green, TEXT("")},
 		{"1080i50 project, input progressive at another rate", ModeAR, Interlaced, {AR}, 1, 1, false,
 			[](ECards& C) { C.InputFormat = TEXT("1080p50"); C.InputFrameRate = FFrameRate(50, 1); C.OutputFormat = TEXT("1080i50"); },
-			ELight::Red, TEXT("Input video format (1080p50) does not match the format in the Norvo Tessaly Settings (1080i50)")},
+			ENorvoTestLight::Red, TEXT("Input video format (1080p50) does not match the format in the Norvo Tessaly Settings (1080i50)")},
 		{"1080p25 project, output reported 1080i50", ModeAR, Progressive, {AR}, 1, 1, false,
-			[](ECards& C) { C.OutputFormat = TEXT("1080i50"); C.OutputStandard = EMediaIOStandardType::Interlaced; }, ELight::Green, TEXT("")},
+			[](ECards& C) { C.OutputFormat = TEXT("1080i50"); C.OutputStandard = EMediaIOStandardType::Interlaced; }, ENorvoTestLight::Green, TEXT("")},
 		{"output format not the project's", ModeAR, Progressive, {AR}, 1, 1, false, [](ECards& C) { C.OutputFormat = TEXT("1080p50"); },
-			ELight::Red, TEXT("Output video format (1080p50) does not match the format in the Norvo Tessaly Settings (1080p25)")},
+			ENorvoTestLight::Red, TEXT("Output video format (1080p50) does not match the format in the Norvo Tessaly Settings (1080p25)")},
 		{"recorder: no format compared, three cameras", ModeRecorder, Progressive, {Record, Record, Record}, 0, 0, true,
-			[](ECards& C) { C.InputFormat = C.OutputFormat = TEXT("1080p50"); }, ELight::Green, TEXT("")},
-		{"no camera", ModeAR, Progressive, {}, 1, 1, false, nullptr, ELight::Red, TEXT("No NorvoCamera found in the scene. Add a NorvoStage to your scene to enable the video I/O")},
-		{"two cameras pass", ModeAR, Progressive, {AR, AR}, 1, 1, false, nullptr, ELight::Green, TEXT("")},
+			[](ECards& C) { C.InputFormat = C.OutputFormat = TEXT("1080p50"); }, ENorvoTestLight::Green, TEXT("")},
+		{"no camera", ModeAR, Progressive, {}, 1, 1, false, nullptr, ENorvoTestLight::Red, TEXT("No NorvoCamera found in the scene. Add a NorvoStage to your scene to enable the video I/O")},
+		{"two cameras pass", ModeAR, Progressive, {AR, AR}, 1, 1, false, nullptr, ENorvoTestLight::Green, TEXT("")},
 		{"three AR cameras", ModeAR, Progressive, {AR, AR, AR}, 1, 1, false, nullptr,
-			ELight::Red, TEXT("Too many cameras found in the scene. There should only be one NorvoCamera for AR mode")},
-		{"a camera of another mode", ModeAR, Progressive, {PostKeyer}, 2, 1, false, nullptr, ELight::Red, TEXT("Camera is of the wrong mode: Add a NorvoCameraAR to your scene ")},
+			ENorvoTestLight::Red, TEXT("Too many cameras found in the scene. There should only be one NorvoCamera for AR mode")},
+		{"a camera of another mode", ModeAR, Progressive, {PostKeyer}, 2, 1, false, nullptr, ENorvoTestLight::Red, TEXT("Camera is of the wrong mode: Add a NorvoCameraAR to your scene ")},
 		{"no media asset", ModeAR, Progressive, {AR}, 0, 0, false, nullptr,
-			ELight::Red, TEXT("No media assets found: Use the Video Controller panel to re-create the appropriate Unreal assets for AR mode.")},
+			ENorvoTestLight::Red, TEXT("No media assets found: Use the Video Controller panel to re-create the appropriate Unreal assets for AR mode.")},
 		{"input assets missing", ModeAR, Progressive, {AR}, 0, 1, false, nullptr,
-			ELight::Red, TEXT("Incorrect input media assets: Use the Video Controller to generate the appropriate Unreal assets for AR mode.")},
+			ENorvoTestLight::Red, TEXT("Incorrect input media assets: Use the Video Controller to generate the appropriate Unreal assets for AR mode.")},
 		{"output assets missing", ModeAR, Progressive, {AR}, 1, 0, false, nullptr,
-			ELight::Red, TEXT("Incorrect output media assets: Use the Video Controller to generate the appropriate Unreal assets for AR mode.")},
+			ENorvoTestLight::Red, TEXT("Incorrect output media assets: Use the Video Controller to generate the appropriate Unreal assets for AR mode.")},
 		{"input not playing", ModeAR, Progressive, {AR}, 1, 1, false, [](ECards& C) { C.bFillPlaying = false; },
-			ELight::Red, TEXT("Input video is not playing. Check the configuration in the video controller matches your input video format.")},
+			ENorvoTestLight::Red, TEXT("Input video is not playing. Check the configuration in the video controller matches your input video format.")},
 		{"key input not playing", ModePostKeyer, Progressive, {PostKeyer}, 2, 1, false, [](ECards& C) { C.bKeyPlaying = false; },
-			ELight::Red, TEXT("Key input video is not playing. Check the configuration in the video controller matches your input video format.")},
-		{"output not capturing into its viewport", ModeAR, Progressive, {AR}, 1, 1, false, [](ECards& C) { C.bFillCapturing = false; }, ELight::Red, OutputLogText},
+			ENorvoTestLight::Red, TEXT("Key input video is not playing. Check the configuration in the video controller matches your input video format.")},
+		{"output not capturing into its viewport", ModeAR, Progressive, {AR}, 1, 1, false, [](ECards& C) { C.bFillCapturing = false; }, ENorvoTestLight::Red, OutputLogText},
 		{"output not capturing, no viewport", ModeAR, Progressive, {AR}, 1, 1, false, [](ECards& C) { C.bFillCapturing = false; C.bFillViewport = false; },
-			ELight::Red, TEXT("Output video is not capturing. Please open the Windows > Viewports > Fill Viewport,  set the Viewport Type to Norvo Fill Output and then Refresh")},
+			ENorvoTestLight::Red, TEXT("Output video is not capturing. Please open the Windows > Viewports > Fill Viewport,  set the Viewport Type to Norvo Fill Output and then Refresh")},
 		{"key output not capturing into its viewport", ModePreKeyer, Progressive, {PreKeyer}, 0, 2, false, [](ECards& C) { C.bKeyCapturing = false; },
-			ELight::Yellow, TEXT("Key output video is not capturing. Check the configuration in the video controller matches your required video format, and check the Output Log for additional information.")},
+			ENorvoTestLight::Yellow, TEXT("Key output video is not capturing. Check the configuration in the video controller matches your required video format, and check the Output Log for additional information.")},
 		{"key output not capturing, no viewport", ModePreKeyer, Progressive, {PreKeyer}, 0, 2, false, [](ECards& C) { C.bKeyCapturing = false; C.bKeyViewport = false; },
-			ELight::Red, TEXT("Output video is not capturing. Please open the Windows > Viewports > Key Viewport,  set the Viewport Type to Norvo Key Output and then Refresh")},
+			ENorvoTestLight::Red, TEXT("Output video is not capturing. Please open the Windows > Viewports > Key Viewport,  set the Viewport Type to Norvo Key Output and then Refresh")},
 		{"pre-keyer: input and output formats differ", ModePreKeyer, Progressive, {PreKeyer}, 0, 2, false, [](ECards& C) { C.InputFormat = TEXT("1080p50"); },
-			ELight::Yellow, TEXT("Input format (1080p50) does not match output format (1080p25)")},
-		{"pre-keyer: no input counts as matching", ModePreKeyer, Progressive, {PreKeyer}, 0, 2, false, [](ECards& C) { C.InputFormat = TEXT("No input"); }, ELight::Green, TEXT("")},
+			ENorvoTestLight::Yellow, TEXT("Input format (1080p50) does not match output format (1080p25)")},
+		{"pre-keyer: no input counts as matching", ModePreKeyer, Progressive, {PreKeyer}, 0, 2, false, [](ECards& C) { C.InputFormat = TEXT("No input"); }, ENorvoTestLight::Green, TEXT("")},
 	};
 	UNorvoManager* Manager = UNorvoManager::Get();
 	for (const FVideoLightCase& Case : Cases)

@@ -22,6 +22,7 @@
 #include "NorvoManager.h"
 #include "NorvoMultiCameraManager.h"
 #include "NorvoTestCameras.h"
+#include "NorvoTestLights.h"
 #include "NorvoTestProject.h"
 #include "NorvoTestSupport.h"
 #include "NorvoVirtualProductionSettings.h"
@@ -36,18 +37,6 @@
 
 namespace
 {
-	enum class ESyncLight
-	{
-		Red,
-		Yellow,
-		Green,
-	};
-
-	ESyncLight SyncLightOf(const FNorvoStatus& Status)
-	{
-		return Status.IndicatorColour == FLinearColor::Green ? ESyncLight::Green : Status.IndicatorColour == FLinearColor::Yellow ? ESyncLight::Yellow : ESyncLight::Red;
-	}
-
 	/** An editor with the maker's LiveLink source, tracked cameras following its subjects, and the timecode manager. */
 	class TimecodeManager : public FNorvoEngineTest
 	{
@@ -248,7 +237,7 @@ TEST_F(TimecodeManager, SynchronizerStatesGiveTheStatusTexts)
 
 	ASSERT_TRUE(Manager()->SetUseForSynchronization(GuidOf(TEXT("CamA")), true));
 	ASSERT_TRUE(Manager()->SetUseForSynchronization(GuidOf(TEXT("CamB")), true));
-	EXPECT_EQ(SyncLightOf(Manager()->GetStatus()), ESyncLight::Red);
+	EXPECT_EQ(LightOf(Manager()->GetStatus()), ENorvoTestLight::Red);
 	EXPECT_EQ(Manager()->GetStatus().Message, TEXT(""));
 
 	// Frames without timecode: ready, but nothing to line up; CamB has no frame at all and is waited for.
@@ -256,7 +245,7 @@ TEST_F(TimecodeManager, SynchronizerStatesGiveTheStatusTexts)
 	ASSERT_TRUE(Source->PushFrame(TEXT("CamA"), Untimed));
 	FNorvoStatus NoTimecode;
 	Manager()->GetSourceStatus(GuidOf(TEXT("CamA")), NoTimecode);
-	EXPECT_EQ(SyncLightOf(NoTimecode), ESyncLight::Red);
+	EXPECT_EQ(LightOf(NoTimecode), ENorvoTestLight::Red);
 	EXPECT_EQ(NoTimecode.Message, TEXT("No timecode for subject. Start synchronization with only a timecoded video source checked and then click the jam button for CamA"));
 
 	Manager()->UpdateMasterSourceIndex();
@@ -264,15 +253,15 @@ TEST_F(TimecodeManager, SynchronizerStatesGiveTheStatusTexts)
 	EXPECT_EQ(Manager()->GetSynchronizationState(), ENorvoTimecodeSynchronizationState::SynchronizationStarted);
 	Engine.StepFrames(3);
 	EXPECT_EQ(Manager()->GetSynchronizationState(), ENorvoTimecodeSynchronizationState::SynchronizationStarted);
-	EXPECT_EQ(SyncLightOf(Manager()->GetStatus()), ESyncLight::Red);
+	EXPECT_EQ(LightOf(Manager()->GetStatus()), ENorvoTestLight::Red);
 
 	PushTimecodedFrame(TEXT("CamA"), FTimecode(10, 0, 0, 5, false));
 	PushTimecodedFrame(TEXT("CamB"), FTimecode(10, 0, 0, 5, false));
 	ASSERT_TRUE(Engine.StepFramesUntil([this]() { return Manager()->GetSynchronizationState() == ENorvoTimecodeSynchronizationState::SynchronizationSucceeded; }, 20));
-	EXPECT_EQ(SyncLightOf(Manager()->GetStatus()), ESyncLight::Green);
+	EXPECT_EQ(LightOf(Manager()->GetStatus()), ENorvoTestLight::Green);
 	FNorvoStatus Good;
 	Manager()->GetSourceStatus(GuidOf(TEXT("CamA")), Good);
-	EXPECT_EQ(SyncLightOf(Good), ESyncLight::Green);
+	EXPECT_EQ(LightOf(Good), ENorvoTestLight::Green);
 	FTimecode Min;
 	FTimecode Max;
 	ASSERT_TRUE(Manager()->GetMinMaxTimecode(GuidOf(TEXT("CamA")), Min, Max));
@@ -287,7 +276,7 @@ TEST_F(TimecodeManager, SynchronizerStatesGiveTheStatusTexts)
 	ASSERT_TRUE(Manager()->StopSynchronization());
 	EXPECT_EQ(Manager()->GetSynchronizationState(), ENorvoTimecodeSynchronizationState::SynchronizationStopped);
 	EXPECT_EQ(Manager()->GetStatus().Message, TEXT(""));
-	EXPECT_EQ(SyncLightOf(Manager()->GetStatus()), ESyncLight::Red);
+	EXPECT_EQ(LightOf(Manager()->GetStatus()), ENorvoTestLight::Red);
 
 	// A subject that goes away while synchronized fails the synchronization.
 	ASSERT_TRUE(Manager()->StartSynchronization());
@@ -342,14 +331,14 @@ TEST_F(TimecodeManager, TheSyncLightFollowsGenlockModeAndSynchronization)
 		bool bGenlock;
 		bool bTimecodeSync;
 		ENorvoVirtualProductionMode Mode;
-		ESyncLight Light;
+		ENorvoTestLight Light;
 		const TCHAR* Message;
 	};
 	const FCase Cases[] = {
-		{"genlock required without a custom time step", true, true, ENorvoVirtualProductionMode::ZVP_AR, ESyncLight::Yellow, TEXT("No Custom Time Step detected. Must be genlocked")},
-		{"no genlock, no timecode sync", false, false, ENorvoVirtualProductionMode::ZVP_AR, ESyncLight::Green, TEXT("")},
-		{"pre-keyer needs no timecode", false, true, ENorvoVirtualProductionMode::ZVP_PreKeyer, ESyncLight::Green, TEXT("")},
-		{"timecode sync not started", false, true, ENorvoVirtualProductionMode::ZVP_AR, ESyncLight::Red, TEXT("")},
+		{"genlock required without a custom time step", true, true, ENorvoVirtualProductionMode::ZVP_AR, ENorvoTestLight::Yellow, TEXT("No Custom Time Step detected. Must be genlocked")},
+		{"no genlock, no timecode sync", false, false, ENorvoVirtualProductionMode::ZVP_AR, ENorvoTestLight::Green, TEXT("")},
+		{"pre-keyer needs no timecode", false, true, ENorvoVirtualProductionMode::ZVP_PreKeyer, ENorvoTestLight::Green, TEXT("")},
+		{"timecode sync not started", false, true, ENorvoVirtualProductionMode::ZVP_AR, ENorvoTestLight::Red, TEXT("")},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -357,7 +346,7 @@ TEST_F(TimecodeManager, TheSyncLightFollowsGenlockModeAndSynchronization)
 		Settings->bHasTimecodeSync = Case.bTimecodeSync;
 		Settings->Mode = Case.Mode;
 		NorvoManager->UpdateStatus();
-		EXPECT_EQ(SyncLightOf(NorvoManager->SyncStatus), Case.Light) << Case.Name;
+		EXPECT_EQ(LightOf(NorvoManager->SyncStatus), Case.Light) << Case.Name;
 		EXPECT_EQ(NorvoManager->SyncStatus.Message, Case.Message) << Case.Name;
 	}
 	Settings->Mode = ENorvoVirtualProductionMode::ZVP_AR;
@@ -365,7 +354,7 @@ TEST_F(TimecodeManager, TheSyncLightFollowsGenlockModeAndSynchronization)
 	Settings->bHasTimecodeSync = true;
 	ASSERT_NO_FATAL_FAILURE(Synchronize());
 	NorvoManager->UpdateStatus();
-	EXPECT_EQ(SyncLightOf(NorvoManager->SyncStatus), ESyncLight::Green);
+	EXPECT_EQ(LightOf(NorvoManager->SyncStatus), ENorvoTestLight::Green);
 }
 
 TEST_F(TimecodeManager, JamNeedsSynchronizationUnlessAllowedAndReportsTheDevice)
@@ -551,16 +540,16 @@ TEST_F(TimecodeManager, AVideoSourcesStatusSaysWhatKeepsItFromSynchronizing)
 		bool bPlaying;
 		UMediaSource* MediaSource;
 		bool bTimeSynchronization;
-		ESyncLight Light;
+		ENorvoTestLight Light;
 		const TCHAR* Message;
 	};
 	const FCase Cases[] = {
-		{"the input does not play", false, CardSource, true, ESyncLight::Red, TEXT("Video input not ready. Check Video Controller")},
-		{"its source is a proxy of nothing", true, Nowhere, true, ESyncLight::Red, TEXT("Source ProxyToNothing has a video input source which is not time synchronizable")},
+		{"the input does not play", false, CardSource, true, ENorvoTestLight::Red, TEXT("Video input not ready. Check Video Controller")},
+		{"its source is a proxy of nothing", true, Nowhere, true, ENorvoTestLight::Red, TEXT("Source ProxyToNothing has a video input source which is not time synchronizable")},
 		{"the card's source is not time synchronised", true, CardSource, false,
-			ESyncLight::Red, TEXT("Use VideoController to edit input video source and tick 'Use For Synchonrization' checkbox for source Source")},
+			ENorvoTestLight::Red, TEXT("Use VideoController to edit input video source and tick 'Use For Synchonrization' checkbox for source Source")},
 		// Nothing to say before a synchronisation succeeded: the caller's status stays.
-		{"ready", true, CardSource, true, ESyncLight::Yellow, TEXT("as the caller left it")},
+		{"ready", true, CardSource, true, ENorvoTestLight::Yellow, TEXT("as the caller left it")},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -579,7 +568,7 @@ TEST_F(TimecodeManager, AVideoSourcesStatusSaysWhatKeepsItFromSynchronizing)
 		FNorvoStatus Status;
 		Status.SetWarning(TEXT("as the caller left it"));
 		Manager()->GetSourceStatus(Records[0].Guid, Status);
-		EXPECT_EQ(SyncLightOf(Status), Case.Light);
+		EXPECT_EQ(LightOf(Status), Case.Light);
 		EXPECT_EQ(Status.Message, Case.Message);
 	}
 }
