@@ -1,5 +1,6 @@
 #include "CoreMinimal.h"
 #include "TestChildProcess.h"
+#include "TestHostProcess.h"
 #include "TestProjectCopy.h"
 #include "TestTempDirectory.h"
 #include <gtest/gtest.h>
@@ -81,16 +82,7 @@ namespace
 		/** Polls Condition until it holds or the time is up. */
 		static bool WaitFor(const std::function<bool()>& Condition, double TimeoutSeconds)
 		{
-			const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(TimeoutSeconds);
-			while (!Condition())
-			{
-				if (std::chrono::steady_clock::now() > Deadline)
-				{
-					return false;
-				}
-				std::this_thread::sleep_for(std::chrono::milliseconds(10));
-			}
-			return true;
+			return FTestHostProcess::WaitFor(Condition, TimeoutSeconds);
 		}
 
 		void Signal(int Number) const { Process->Signal(Number); }
