@@ -2,6 +2,7 @@
 #include "HAL/PlatformMisc.h"
 #include "HAL/PlatformTime.h"
 #include "HostLogFile.h"
+#include "HostProjectLock.h"
 #include "Misc/App.h"
 #include "Misc/Parse.h"
 #include "Misc/Paths.h"
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
@@ -72,6 +74,21 @@ namespace
 		return FString::Printf(TEXT("\"%s\""), *Argument);
 	}
 
+	/** Says when this host logs to a file of its own because another host writes the project's log. */
+	void ReportLogFileInUse(const FHostLogFile& LogFile, const FString& ProjectLogFilename)
+	{
+		if (LogFile.IsOpen() && LogFile.GetFilename() != ProjectLogFilename)
+		{
+			UE_LOG(LogEditorHost, Warning, TEXT("Another host writes %s: this host logs to %s."), *ProjectLogFilename, *LogFile.GetFilename());
+		}
+	}
+
+	/** An editor marks its project as open; a game or a render process on the same project is no second editor. */
+	TUniquePtr<FHostProjectLock> LockProjectForEditor(const FString& ProjectFile, const FString& CommandLine)
+	{
+		return FParse::Param(*CommandLine, TEXT("game")) ? nullptr : MakeUnique<FHostProjectLock>(ProjectFile);
+	}
+
 	int PrintUsage()
 	{
 		std::fprintf(stderr, "Usage: EditorHost <path/to/Project.uproject> [-game] [-Frames=N] [-ExecCmds=\"cmd1,cmd2\"] [-log] [-multihome=127.0.0.2] [-RCWebControlEnable | -RCWebControlDisable]\n"
@@ -116,6 +133,8 @@ int main(int ArgC, char** ArgV)
 	{
 		UE_LOG(LogEditorHost, Warning, TEXT("Could not open the log file %s."), *LogFilename);
 	}
+	ReportLogFileInUse(LogFile, LogFilename);
+	const TUniquePtr<FHostProjectLock> ProjectLock = LockProjectForEditor(ProjectFile, CommandLine);
 
 	if (pipe2(GStopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
 	{
@@ -123,6 +142,15 @@ int main(int ArgC, char** ArgV)
 	}
 	std::signal(SIGINT, &HandleStopSignal);
 	std::signal(SIGTERM, &HandleStopSignal);
+
+	// The maker's library reads where its multi-engine server listens from its own configuration. Several engines on
+	// one machine each listen on their own address, so the host configures the library with the engine's own address,
+	// before any thread starts.
+	FString OwnAddress;
+	if (FParse::Value(*CommandLine, TEXT("multihome="), OwnAddress) && !OwnAddress.IsEmpty())
+	{
+		setenv("NORVO_VP_SERVER_ADDRESS", TCHAR_TO_UTF8(*OwnAddress), 1);
+	}
 
 	int32 MaxFrames = 0;
 	const bool bFrameLimit = FParse::Value(*CommandLine, TEXT("Frames="), MaxFrames) && MaxFrames > 0;
