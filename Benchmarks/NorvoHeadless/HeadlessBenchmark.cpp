@@ -5,9 +5,9 @@
 //    goal is a p99 within one frame period plus 1 ms.
 // 2. The follower poll of a master with 16 followers, 4 of which never answer: the master's longest game-thread frame
 //    against the 60 fps budget, and the poll cycle as the answering followers see it (goal 2.0 s).
-// 3. UDP events through the engine's sender beside raw sendto of the same bytes (goal: at least 0.8 of it), each as the
-//    bytes sent per second of the processor time the sending took (which a loaded machine does not change much) and
-//    per second of wall-clock time.
+// 3. UDP events through the engine's sender beside raw sendto of the same bytes (goal: at least 0.8 of its bytes per
+//    wall-clock second), each also as the bytes sent per second of the processor time the sending took (what the JSON
+//    and the sender's thread cost; a loaded machine does not change it much).
 
 #include "CoreMinimal.h"
 #include "Common/UdpSocketSender.h"
@@ -382,16 +382,14 @@ namespace
 		const FSendRun Raw = MedianRun(RawRuns);
 		const FSendRun Queued = MedianRun(QueuedRuns);
 		const FSendRun Engine = MedianRun(EngineRuns);
-		const auto Line = [&Raw, Total](const char* Name, const FSendRun& Run, const char* Goal) {
-			std::printf("  %-31s %8.2f MB/s per processor second, %8.2f MB/s wall (%zu of %zu bytes received)", Name, Run.CpuRate(), Run.WallRate(), Run.Received, Total);
-			if (&Run != &Raw)
-			{
-				std::printf("   %.2fx raw (wall %.2fx)%s", Raw.CpuRate() > 0.0 ? Run.CpuRate() / Raw.CpuRate() : 0.0, Raw.WallRate() > 0.0 ? Run.WallRate() / Raw.WallRate() : 0.0, Goal);
-			}
-			std::printf("\n");
+		const auto Ratio = [](double Rate, double RawRate) { return RawRate > 0.0 ? Rate / RawRate : 0.0; };
+		const auto Line = [&Raw, &Ratio, Total](const char* Name, const FSendRun& Run, const char* Goal) {
+			std::printf("  %-33s wall %7.2f MB/s = %.2fx raw%-17s processor %7.2f MB/s = %.2fx raw   (%zu of %zu bytes received)\n", Name, Run.WallRate(),
+				Ratio(Run.WallRate(), Raw.WallRate()), Goal, Run.CpuRate(), Ratio(Run.CpuRate(), Raw.CpuRate()), Run.Received, Total);
 		};
-		std::printf("UDP events, %d datagrams of %d bytes, median of %d rounds; the rate per second of the sending's processor time (the process's\n"
-			"less the receiver's), which a loaded machine leaves much as it is, beside the wall-clock rate:\n", Events, Datagram.Num(), UdpRounds);
+		std::printf("UDP events, %d datagrams of %d bytes, median of %d rounds: the bytes received per wall-clock second (the goal's figure;\n"
+			"the sender's thread sends while the caller makes the next datagram), and per second of the processor time the sending took\n"
+			"(the process's less the receiver's: what each way costs, which a loaded machine leaves much as it is):\n", Events, Datagram.Num(), UdpRounds);
 		Line("baseline, raw sendto:", Raw, "");
 		Line("the engine's UDP sender alone:", Queued, "");
 		Line("SendSocketEvent (JSON and send):", Engine, " (goal >= 0.8x)");
