@@ -8,7 +8,10 @@ norvo_install_packages
 if [ ! -f "$BENCH_DIR/build.ninja" ]; then
 	cmake -S "$ROOT" -B "$BENCH_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVO_TESTS=OFF -DNORVO_BENCHMARKS=ON
 fi
-cmake --build "$BENCH_DIR" -j "$JOBS" --target NorvoStageBenchmark NorvoHeadlessBenchmark NorvoVideoBenchmark
+# The default targets: every module, program and plugin the engines started here may load, and the benchmarks. A
+# module added later is built here without anyone listing it.
+cmake --build "$BENCH_DIR" -j "$JOBS"
 "$BENCH_DIR/Benchmarks/NorvoStageBenchmark" "$@"
 "$BENCH_DIR/Benchmarks/NorvoHeadlessBenchmark"
+"$BENCH_DIR/Benchmarks/NorvoMultiEngineBenchmark"
 "$BENCH_DIR/Benchmarks/NorvoVideoBenchmark"

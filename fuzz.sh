@@ -18,9 +18,10 @@
 #      private to its library is compiled into the target from its source (see DeviceAnswer, TokenReply).
 #   3. A few small seeds in corpus/ (the valid forms and the known bad ones), and where useful a dictionary of the
 #      format's words and options (one libFuzzer option a line, -max_len at least).
-#   4. ./fuzz.sh 600 <Target>; the brief run in ./test.sh picks the target up by itself. An input that finds a fault
-#      you do not mend at once goes into findings/ (the brief run then replays the seeds only); once mended, it moves
-#      into corpus/ and keeps the fault mended. Add the target to the table in README.md.
+#   4. ./fuzz.sh 600 <Target>. ./test.sh picks the target up by itself: it builds it with the replay driver of
+#      Tests/Fuzz/Support and feeds it every file of corpus/ and findings/ (the test FuzzReplay.<Target>). An input that
+#      finds a fault goes into findings/, where it fails that replay until the fault is mended; then it moves into
+#      corpus/ and keeps the fault mended. Add the target to the table in README.md.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/Build/Setup.sh"
 

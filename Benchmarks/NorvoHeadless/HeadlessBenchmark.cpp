@@ -5,7 +5,9 @@
 //    goal is a p99 within one frame period plus 1 ms.
 // 2. The follower poll of a master with 16 followers, 4 of which never answer: the master's longest game-thread frame
 //    against the 60 fps budget, and the poll cycle as the answering followers see it (goal 2.0 s).
-// 3. UDP events through the engine's sender beside raw sendto of the same bytes (goal: at least 0.8 of it).
+// 3. UDP events through the engine's sender beside raw sendto of the same bytes (goal: at least 0.8 of its bytes per
+//    wall-clock second), each also as the bytes sent per second of the processor time the sending took (what the JSON
+//    and the sender's thread cost; a loaded machine does not change it much).
 
 #include "CoreMinimal.h"
 #include "Common/UdpSocketSender.h"
@@ -23,6 +25,8 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <ctime>
+#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -58,14 +62,21 @@ namespace
 		return "127." + std::to_string(Base) + ".7." + std::to_string(Index + 1);
 	}
 
-	/** Runs frames paced at 60 fps on this (the game) thread until Done; returns the longest frame's work in ms. */
-	double RunPacedFrames(FScopedTestEngine& Engine, const std::function<bool()>& Done)
+	/**
+	 * Runs frames paced at 60 fps on this (the game) thread until Done; returns the longest frame's work in ms. Each
+	 * frame's start goes to FrameStarts when it is given: the game thread runs queued calls there.
+	 */
+	double RunPacedFrames(FScopedTestEngine& Engine, const std::function<bool()>& Done, std::vector<FClock::time_point>* FrameStarts = nullptr)
 	{
 		double Longest = 0.0;
 		auto Next = FClock::now();
 		while (!Done())
 		{
 			const auto Start = FClock::now();
+			if (FrameStarts)
+			{
+				FrameStarts->push_back(Start);
+			}
 			Engine.StepFrames(1);
 			Longest = std::max(Longest, Milliseconds(FClock::now() - Start));
 			Next += std::chrono::microseconds((int64)(FramePeriodMs * 1000.0));
@@ -102,27 +113,61 @@ namespace
 
 		FScopedTestEngine& Engine = *GEngineUnderTest;
 		const int Port = (int)FModuleManager::GetModulePtr<IWebRemoteControlModule>(TEXT("WebRemoteControl"))->GetHttpServerPort();
-		std::vector<double> CallTimes;
+		std::vector<std::pair<FClock::time_point, FClock::time_point>> CallSpans;
+		std::vector<FClock::time_point> FrameStarts;
 		std::atomic<bool> bDone {false};
 		std::thread Controller([&]() {
 			httplib::Client Client("127.0.0.1", Port);
+			// Calls come at random points of the frame, as a controller's do: the pause after a reply (which leaves
+			// at a frame's start) is drawn from a whole frame period.
+			std::mt19937 Generator(26);
+			std::uniform_int_distribution<int> Pause(1000, 1000 + (int)(FramePeriodMs * 1000.0));
 			for (int Index = 0; Index < Calls; ++Index)
 			{
 				const auto Start = FClock::now();
 				Client.Put("/remote/object/call", Body, "application/json");
-				CallTimes.push_back(Milliseconds(FClock::now() - Start));
-				// Calls come at random points of the frame, as a controller's do.
-				std::this_thread::sleep_for(std::chrono::microseconds(1000 + (Index * 7919) % 9000));
+				CallSpans.emplace_back(Start, FClock::now());
+				std::this_thread::sleep_for(std::chrono::microseconds(Pause(Generator)));
 			}
 			bDone = true;
 		});
-		RunPacedFrames(Engine, [&]() { return bDone.load(); });
+		RunPacedFrames(Engine, [&]() { return bDone.load(); }, &FrameStarts);
 		Controller.join();
 
-		std::printf("Remote Control round trip, %d calls:\n", Calls);
+		// Where a call's time goes. The frame that ran it is the last one to start before its reply came (the game thread
+		// runs queued calls at a frame's start). Its time is then: the wait from the request to the next frame's start,
+		// which no call avoids; the frames it missed when it reached the game thread's queue only after that frame had
+		// emptied it (reading the request and the hop from the server's thread took longer than the time left); and
+		// from the start of the frame that ran it to the reply (running it, the hop back, the reply's JSON and HTTP).
+		std::vector<double> CallTimes;
+		std::vector<double> NextFrameWaits;
+		std::vector<double> MissedFrameWaits;
+		std::vector<double> AfterServingFrame;
+		int Missed = 0;
+		for (const std::pair<FClock::time_point, FClock::time_point>& Call : CallSpans)
+		{
+			CallTimes.push_back(Milliseconds(Call.second - Call.first));
+			const auto Next = std::lower_bound(FrameStarts.begin(), FrameStarts.end(), Call.first);
+			const auto AfterReply = std::upper_bound(FrameStarts.begin(), FrameStarts.end(), Call.second);
+			if (Next == FrameStarts.end() || AfterReply == FrameStarts.begin() || *Next > Call.second)
+			{
+				continue;
+			}
+			const FClock::time_point Serving = *(AfterReply - 1);
+			NextFrameWaits.push_back(Milliseconds(*Next - Call.first));
+			MissedFrameWaits.push_back(Milliseconds(Serving - *Next));
+			AfterServingFrame.push_back(Milliseconds(Call.second - Serving));
+			Missed += Serving > *Next ? 1 : 0;
+		}
+		std::printf("Remote Control round trip, %d calls at random points of the frame:\n", Calls);
 		std::printf("  baseline, bare echo server:      p50 %7.3f ms   p99 %7.3f ms\n", Percentile(EchoTimes, 0.5), Percentile(EchoTimes, 0.99));
 		std::printf("  GetEngineStatus at 60 fps:       p50 %7.3f ms   p99 %7.3f ms   (goal p99 <= %.2f ms)\n", Percentile(CallTimes, 0.5), Percentile(CallTimes, 0.99),
 			FramePeriodMs + 1.0);
+		std::printf("    the wait for the next frame's start:                p50 %7.3f ms   p99 %7.3f ms\n", Percentile(NextFrameWaits, 0.5), Percentile(NextFrameWaits, 0.99));
+		std::printf("    frames missed (request read and handed over late):  %d of %zu calls, p99 %7.3f ms\n", Missed, AfterServingFrame.size(),
+			Percentile(MissedFrameWaits, 0.99));
+		std::printf("    from the running frame's start to the reply (the call, the hop back, JSON, HTTP): p50 %7.3f ms   p99 %7.3f ms\n",
+			Percentile(AfterServingFrame, 0.5), Percentile(AfterServingFrame, 0.99));
 	}
 
 	void Poll()
@@ -198,27 +243,89 @@ namespace
 			Percentile(Cycles, 0.5), Cycles.empty() ? 0.0 : *std::max_element(Cycles.begin(), Cycles.end()));
 	}
 
-	/** Receives until Bytes have come or a second passes without any; returns the bytes received. */
-	size_t Drain(int Socket, size_t Bytes)
+	double CpuSeconds(clockid_t Clock)
 	{
+		timespec Time {};
+		clock_gettime(Clock, &Time);
+		return (double)Time.tv_sec + (double)Time.tv_nsec * 1e-9;
+	}
+
+	/** What a receiver thread took in: the bytes, and the processor time the thread itself spent. */
+	struct FDrained
+	{
+		size_t Bytes = 0;
+		double CpuSeconds = 0.0;
+	};
+
+	/** Receives until Bytes have come or a second passes without any. */
+	FDrained Drain(int Socket, size_t Bytes)
+	{
+		const double CpuStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
 		std::vector<char> Buffer(65536);
-		size_t Received = 0;
+		FDrained Drained;
 		pollfd Poll {Socket, POLLIN, 0};
-		while (Received < Bytes && poll(&Poll, 1, 1000) > 0)
+		while (Drained.Bytes < Bytes && poll(&Poll, 1, 1000) > 0)
 		{
 			const ssize_t Count = recv(Socket, Buffer.data(), Buffer.size(), 0);
 			if (Count <= 0)
 			{
 				break;
 			}
-			Received += (size_t)Count;
+			Drained.Bytes += (size_t)Count;
 		}
-		return Received;
+		Drained.CpuSeconds = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - CpuStart;
+		return Drained;
+	}
+
+	/** One way of sending the events: the bytes that arrived, the wall time, and the processor time the sending took. */
+	struct FSendRun
+	{
+		size_t Received = 0;
+		double WallSeconds = 0.0;
+		double SendCpuSeconds = 0.0;
+
+		double WallRate() const { return WallSeconds > 0.0 ? (double)Received / WallSeconds / 1e6 : 0.0; }
+		double CpuRate() const { return SendCpuSeconds > 0.0 ? (double)Received / SendCpuSeconds / 1e6 : 0.0; }
+	};
+
+	/** The run of the median processor-time rate; its wall-clock rate is the median of the runs' too. */
+	FSendRun MedianRun(std::vector<FSendRun> Runs)
+	{
+		FSendRun Median;
+		if (Runs.empty())
+		{
+			return Median;
+		}
+		std::sort(Runs.begin(), Runs.end(), [](const FSendRun& A, const FSendRun& B) { return A.CpuRate() < B.CpuRate(); });
+		Median = Runs[Runs.size() / 2];
+		std::sort(Runs.begin(), Runs.end(), [](const FSendRun& A, const FSendRun& B) { return A.WallRate() < B.WallRate(); });
+		Median.WallSeconds = Runs[Runs.size() / 2].WallSeconds;
+		Median.Received = Runs[Runs.size() / 2].Received;
+		return Median;
+	}
+
+	/**
+	 * Runs Send while a thread receives Total bytes on Receiver. The sending's processor time is the whole process's
+	 * less the receiver's: it holds the calling thread and whatever threads the sending uses.
+	 */
+	FSendRun MeasureSends(int Receiver, size_t Total, const std::function<void()>& Send)
+	{
+		FSendRun Run;
+		const auto Start = FClock::now();
+		const double CpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+		std::future<FDrained> Received = std::async(std::launch::async, [&]() { return Drain(Receiver, Total); });
+		Send();
+		const FDrained Drained = Received.get();
+		Run.SendCpuSeconds = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - CpuStart - Drained.CpuSeconds;
+		Run.WallSeconds = std::chrono::duration<double>(FClock::now() - Start).count();
+		Run.Received = Drained.Bytes;
+		return Run;
 	}
 
 	void UdpThroughput()
 	{
 		constexpr int Events = 20000;
+		constexpr int UdpRounds = 5;
 		const FString Data = TEXT("{\"job\":42,\"progress\":0.5,\"file\":\"/renders/shot_010/frame.0001.exr\"}");
 		TArray<uint8> Datagram;
 		FNorvoHeadlessEventDatagram::Build(TEXT("JobStatus"), Data, Datagram);
@@ -234,56 +341,58 @@ namespace
 		getsockname(Receiver, reinterpret_cast<sockaddr*>(&Address), &Length);
 		const size_t Total = (size_t)Events * (size_t)Datagram.Num();
 
-		const int Sender = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-		auto Start = FClock::now();
-		std::future<size_t> RawReceived = std::async(std::launch::async, [&]() { return Drain(Receiver, Total); });
-		for (int Index = 0; Index < Events; ++Index)
-		{
-			sendto(Sender, Datagram.GetData(), Datagram.Num(), 0, reinterpret_cast<sockaddr*>(&Address), sizeof(Address));
-		}
-		const size_t Raw = RawReceived.get();
-		const double RawSeconds = std::chrono::duration<double>(FClock::now() - Start).count();
-		close(Sender);
-
-		// The engine's sender alone, with the datagram already made: its queue and thread against the raw calls.
-		size_t Queued = 0;
-		double QueuedSeconds = 0.0;
-		{
-			ISocketSubsystem* Sockets = ISocketSubsystem::Get();
-			FUniqueSocket Socket = Sockets->CreateUniqueSocket(NAME_DGram, TEXT("Benchmark"), true);
-			FUdpSocketSender Sender(Socket.Get(), TEXT("Benchmark Sender"));
-			const FIPv4Endpoint Endpoint(FIPv4Address::InternalLoopback, ntohs(Address.sin_port));
-			Start = FClock::now();
-			std::future<size_t> SenderReceived = std::async(std::launch::async, [&]() { return Drain(Receiver, Total); });
-			for (int Index = 0; Index < Events; ++Index)
-			{
-				Sender.Send(MakeShared<TArray<uint8>, ESPMode::ThreadSafe>(Datagram), Endpoint);
-			}
-			Queued = SenderReceived.get();
-			QueuedSeconds = std::chrono::duration<double>(FClock::now() - Start).count();
-		}
-
+		// The three ways take turns, a few rounds of each, and each figure is the median of its rounds: a machine whose
+		// load changes over the run then weighs on all three alike.
+		const int RawSender = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+		ISocketSubsystem* Sockets = ISocketSubsystem::Get();
+		FUniqueSocket QueuedSocket = Sockets->CreateUniqueSocket(NAME_DGram, TEXT("Benchmark"), true);
+		TUniquePtr<FUdpSocketSender> QueuedSender = MakeUnique<FUdpSocketSender>(QueuedSocket.Get(), TEXT("Benchmark Sender"));
+		const FIPv4Endpoint Endpoint(FIPv4Address::InternalLoopback, ntohs(Address.sin_port));
 		UNorvoHeadlessCommunicationSubsystem* Subsystem = UNorvoHeadlessCommunicationSubsystem::Get();
 		Subsystem->ConfigureSocket(TEXT("127.0.0.1"), ntohs(Address.sin_port));
-		Start = FClock::now();
-		std::future<size_t> EngineReceived = std::async(std::launch::async, [&]() { return Drain(Receiver, Total); });
-		for (int Index = 0; Index < Events; ++Index)
+		std::vector<FSendRun> RawRuns;
+		std::vector<FSendRun> QueuedRuns;
+		std::vector<FSendRun> EngineRuns;
+		for (int Round = 0; Round < UdpRounds; ++Round)
 		{
-			Subsystem->SendSocketEvent(TEXT("JobStatus"), Data);
+			RawRuns.push_back(MeasureSends(Receiver, Total, [&]() {
+				for (int Index = 0; Index < Events; ++Index)
+				{
+					sendto(RawSender, Datagram.GetData(), Datagram.Num(), 0, reinterpret_cast<sockaddr*>(&Address), sizeof(Address));
+				}
+			}));
+			// The engine's sender alone, with the datagram already made: its queue and thread against the raw calls.
+			QueuedRuns.push_back(MeasureSends(Receiver, Total, [&]() {
+				for (int Index = 0; Index < Events; ++Index)
+				{
+					QueuedSender->Send(MakeShared<TArray<uint8>, ESPMode::ThreadSafe>(Datagram), Endpoint);
+				}
+			}));
+			EngineRuns.push_back(MeasureSends(Receiver, Total, [&]() {
+				for (int Index = 0; Index < Events; ++Index)
+				{
+					Subsystem->SendSocketEvent(TEXT("JobStatus"), Data);
+				}
+			}));
 		}
-		const size_t Sent = EngineReceived.get();
-		const double EngineSeconds = std::chrono::duration<double>(FClock::now() - Start).count();
+		QueuedSender.Reset();
+		close(RawSender);
 		close(Receiver);
 
-		const double RawRate = (double)Raw / RawSeconds / 1e6;
-		const double EngineRate = (double)Sent / EngineSeconds / 1e6;
-		const double QueuedRate = (double)Queued / QueuedSeconds / 1e6;
-		std::printf("UDP events, %d datagrams of %d bytes:\n", Events, Datagram.Num());
-		std::printf("  baseline, raw sendto:            %8.2f MB/s (%zu of %zu bytes received)\n", RawRate, Raw, Total);
-		std::printf("  the engine's UDP sender alone:   %8.2f MB/s (%zu of %zu bytes received)   %.2fx raw\n", QueuedRate, Queued, Total,
-			RawRate > 0.0 ? QueuedRate / RawRate : 0.0);
-		std::printf("  SendSocketEvent (JSON and send): %8.2f MB/s (%zu of %zu bytes received)   %.2fx raw (goal >= 0.8x)\n", EngineRate, Sent, Total,
-			RawRate > 0.0 ? EngineRate / RawRate : 0.0);
+		const FSendRun Raw = MedianRun(RawRuns);
+		const FSendRun Queued = MedianRun(QueuedRuns);
+		const FSendRun Engine = MedianRun(EngineRuns);
+		const auto Ratio = [](double Rate, double RawRate) { return RawRate > 0.0 ? Rate / RawRate : 0.0; };
+		const auto Line = [&Raw, &Ratio, Total](const char* Name, const FSendRun& Run, const char* Goal) {
+			std::printf("  %-33s wall %7.2f MB/s = %.2fx raw%-17s processor %7.2f MB/s = %.2fx raw   (%zu of %zu bytes received)\n", Name, Run.WallRate(),
+				Ratio(Run.WallRate(), Raw.WallRate()), Goal, Run.CpuRate(), Ratio(Run.CpuRate(), Raw.CpuRate()), Run.Received, Total);
+		};
+		std::printf("UDP events, %d datagrams of %d bytes, median of %d rounds: the bytes received per wall-clock second (the goal's figure;\n"
+			"the sender's thread sends while the caller makes the next datagram), and per second of the processor time the sending took\n"
+			"(the process's less the receiver's: what each way costs, which a loaded machine leaves much as it is):\n", Events, Datagram.Num(), UdpRounds);
+		Line("baseline, raw sendto:", Raw, "");
+		Line("the engine's UDP sender alone:", Queued, "");
+		Line("SendSocketEvent (JSON and send):", Engine, " (goal >= 0.8x)");
 	}
 }
 

@@ -1,10 +1,15 @@
 // The plugin's game-thread time per frame on a full stage, as a fraction of the 60 fps frame budget.
 //
-// One engine runs a play-in-editor session twice: first on an empty level (the baseline: the engine's own frame with
-// the plugin's singletons ticking over nothing), then on a full stage: the stage actor with its camera, seven more
-// cameras of mixed classes, sixteen media receivers, eight garbage mattes and the slate, with a camera switch every
-// 25 frames. The difference of the two frame times is what the stage costs; it also holds the engine's own ticking of
-// those actors, so it overstates the plugin's share.
+// One engine runs a play-in-editor session on an empty level (the plugin's singletons ticking over nothing) and then
+// on a full stage: the stage actor with its camera, seven more cameras of mixed classes, sixteen media receivers, eight
+// garbage mattes and the slate, with a camera switch every 25 frames. On the full stage a camera is active, so the
+// editor also runs the video path: the simulated capture card plays its inputs into media textures and the Fill and
+// Key viewports are captured to its outputs. That work is the stand-in's simulation of a card and a GPU, not the
+// plugin's, so the difference of the two frame times overstates the plugin's share.
+//
+// The plugin's own time is therefore measured by sampling: the game thread's processor time is sampled over frames of
+// the same sessions, and a sample counts for the plugin when a function of the plugin's modules is on its call stack
+// (so the engine calls the plugin makes count for it, and the engine's own frame loop, media and captures do not). The plugin's time per frame is its share of the samples times the game thread's processor time per frame.
 
 #include "CoreMinimal.h"
 #include "Cameras/NorvoCameraAR.h"
@@ -16,6 +21,7 @@
 #include "Cameras/NorvoCameraVFX.h"
 #include "EngineTestHelpers.h"
 #include "NorvoBenchmarkSupport.h"
+#include "NorvoPluginSampler.h"
 #include "Mattes/NorvoGarbageMatte.h"
 #include "Mattes/NorvoGarbageMatteSS.h"
 #include "Media/NorvoMediaBox.h"
@@ -27,6 +33,7 @@
 #include "TestTempDirectory.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,21 +46,42 @@ namespace
 	constexpr int32 SwitchEveryFrames = 25;
 	constexpr int32 WarmUpFrames = 60;
 
+	// The kernel fires a processor-time timer at its scheduler tick at the soonest (every 4 ms of processor time at
+	// 250 Hz), so a sampling run goes on until it has enough samples for a share to about a percent, or until its time
+	// is up (an empty level's frame takes microseconds).
+	constexpr long SampleIntervalMicroseconds = 100;
+	constexpr int64 WantedSamples = 1000;
+	constexpr double SamplingSeconds = 20.0;
+
+	/** A run's mean time per frame: wall-clock, and the game thread's processor time. */
+	struct FFrameTime
+	{
+		double Wall = 0.0;
+		double Cpu = 0.0;
+	};
+
 	struct FFrameTimes
 	{
-		double Baseline = 0.0;
-		double FullStage = 0.0;
+		FFrameTime Baseline;
+		FFrameTime FullStage;
 	};
 
 	FScopedTestEngine* GEngineUnderTest = nullptr;
 	FFrameTimes GFrameTimes;
+
+	double ThreadCpuMicroseconds()
+	{
+		timespec Time {};
+		clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Time);
+		return (double)Time.tv_sec * 1e6 + (double)Time.tv_nsec * 1e-3;
+	}
 
 	void PlaceFullStage(UWorld* World)
 	{
 		World->SpawnActor<ANorvoStage>(FVector(0.f, 0.f, 0.f), FRotator(0.f, 0.f, 0.f));
 		UClass* const OtherCameras[] = {ANorvoCameraVFX::StaticClass(), ANorvoCameraAR::StaticClass(), ANorvoCameraPostKeyer::StaticClass(), ANorvoCameraRecord::StaticClass(),
 			ANorvoCameraProgram::StaticClass(), ANorvoCameraPreview::StaticClass(), ANorvoCameraPreKeyerFill::StaticClass()};
-		for (int32 Index = 0; Index < UE_ARRAY_COUNT(OtherCameras); ++Index)
+		for (int32 Index = 0; Index < (int32)UE_ARRAY_COUNT(OtherCameras); ++Index)
 		{
 			const FVector Location(200.f * (Index + 1), 0.f, 150.f);
 			const FRotator Rotation(0.f, 0.f, 0.f);
@@ -86,28 +114,88 @@ namespace
 		World->SpawnActor<ANorvoSlate>(FVector(300.f, 0.f, 0.f), FRotator(0.f, 0.f, 0.f));
 	}
 
-	/** Runs frames of the play session as the benchmark asks; the mean frame time in microseconds. */
-	double RunFrames(benchmark::State& State, bool bSwitchCameras)
+	/** The library calls a benchmark more than once (a first short run sizes the real one): the stage is placed once. */
+	void PlaceFullStageOnce(FScopedTestEngine& Engine)
 	{
-		FScopedTestEngine& Engine = *GEngineUnderTest;
+		static bool bStagePlaced = false;
+		if (!bStagePlaced)
+		{
+			PlaceFullStage(Engine.GetEditorWorld());
+			bStagePlaced = true;
+		}
+	}
+
+	/** Steps one frame of the play session, switching cameras every SwitchEveryFrames frames when asked. */
+	void StepStageFrame(FScopedTestEngine& Engine, int64 Frame, bool bSwitchCameras)
+	{
 		UNorvoMultiCameraManager* Manager = UNorvoMultiCameraManager::Get();
 		const int32 CameraCount = Manager->GetCameras().Num();
+		if (bSwitchCameras && CameraCount > 0 && Frame % SwitchEveryFrames == 0)
+		{
+			Manager->SetActiveCameraIndex((int32)((Frame / SwitchEveryFrames) % CameraCount), true);
+		}
+		Engine.StepFrames(1);
+	}
+
+	/** Runs frames of the play session as the benchmark asks; the mean times per frame in microseconds. */
+	FFrameTime RunFrames(benchmark::State& State, bool bSwitchCameras)
+	{
+		FScopedTestEngine& Engine = *GEngineUnderTest;
 		int64 Frames = 0;
-		double TotalMicroseconds = 0.0;
+		double WallMicroseconds = 0.0;
+		double CpuMicroseconds = 0.0;
 		for (auto _ : State)
 		{
-			if (bSwitchCameras && CameraCount > 0 && Frames % SwitchEveryFrames == 0)
-			{
-				Manager->SetActiveCameraIndex((int32)((Frames / SwitchEveryFrames) % CameraCount), true);
-			}
 			const auto Start = std::chrono::steady_clock::now();
-			Engine.StepFrames(1);
-			TotalMicroseconds += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - Start).count();
+			const double CpuStart = ThreadCpuMicroseconds();
+			StepStageFrame(Engine, Frames, bSwitchCameras);
+			CpuMicroseconds += ThreadCpuMicroseconds() - CpuStart;
+			WallMicroseconds += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - Start).count();
 			++Frames;
 		}
-		const double Mean = Frames > 0 ? TotalMicroseconds / Frames : 0.0;
-		State.counters["frame_us"] = Mean;
+		FFrameTime Mean;
+		if (Frames > 0)
+		{
+			Mean.Wall = WallMicroseconds / Frames;
+			Mean.Cpu = CpuMicroseconds / Frames;
+		}
+		State.counters["frame_us"] = Mean.Wall;
+		State.counters["frame_cpu_us"] = Mean.Cpu;
 		return Mean;
+	}
+
+	/** The plugin's share of the game thread's processor time over frames of a play session. */
+	struct FPluginShare
+	{
+		double Share = 0.0;
+		int64 Samples = 0;
+		bool bSampled = false;
+	};
+
+	FPluginShare SamplePluginShare(bool bSwitchCameras)
+	{
+		FScopedTestEngine& Engine = *GEngineUnderTest;
+		FPluginShare Result;
+		if (!Engine.StartPlayInEditor())
+		{
+			return Result;
+		}
+		Engine.StepFrames(WarmUpFrames);
+		NorvoBenchmark::FPluginSampler Sampler;
+		if (Sampler.ModuleCount() > 0 && Sampler.Start(SampleIntervalMicroseconds))
+		{
+			const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(SamplingSeconds);
+			for (int64 Frame = 0; Sampler.GetSamples() < WantedSamples && std::chrono::steady_clock::now() < Deadline; ++Frame)
+			{
+				StepStageFrame(Engine, Frame, bSwitchCameras);
+			}
+			Sampler.Stop();
+			Result.Share = Sampler.PluginShare();
+			Result.Samples = Sampler.GetSamples();
+			Result.bSampled = Result.Samples > 0;
+		}
+		Engine.StopPlayInEditor();
+		return Result;
 	}
 
 	void BM_EmptyLevelFrame(benchmark::State& State)
@@ -126,13 +214,7 @@ namespace
 	void BM_FullStageFrame(benchmark::State& State)
 	{
 		FScopedTestEngine& Engine = *GEngineUnderTest;
-		// The library calls a benchmark more than once (a first short run sizes the real one): the stage is placed once.
-		static bool bStagePlaced = false;
-		if (!bStagePlaced)
-		{
-			PlaceFullStage(Engine.GetEditorWorld());
-			bStagePlaced = true;
-		}
+		PlaceFullStageOnce(Engine);
 		if (!Engine.StartPlayInEditor())
 		{
 			State.SkipWithError("the play session did not start");
@@ -157,6 +239,8 @@ int main(int argc, char** argv)
 	FEngineTestOptions Options;
 	Options.SourceProjectDir = UTF8_TO_TCHAR((Source / "Stage").c_str());
 	int Result = 0;
+	FPluginShare EmptyShare;
+	FPluginShare StageShare;
 	{
 		FScopedTestEngine Engine(Options);
 		if (!Engine.IsRunning())
@@ -169,20 +253,31 @@ int main(int argc, char** argv)
 		// The baseline runs first, in the same process and session as the figure it is set against.
 		benchmark::RegisterBenchmark("Frame/EmptyLevel (baseline)", &BM_EmptyLevelFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 		benchmark::RegisterBenchmark("Frame/FullStage", &BM_FullStageFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+		EmptyShare = SamplePluginShare(false);
 		benchmark::RunSpecifiedBenchmarks();
+		PlaceFullStageOnce(Engine);
+		StageShare = SamplePluginShare(true);
 		GEngineUnderTest = nullptr;
 	}
 	benchmark::Shutdown();
 
-	if (GFrameTimes.Baseline <= 0.0 || GFrameTimes.FullStage <= 0.0)
+	if (GFrameTimes.Baseline.Wall <= 0.0 || GFrameTimes.FullStage.Wall <= 0.0 || !EmptyShare.bSampled || !StageShare.bSampled)
 	{
-		std::fprintf(stderr, "A benchmark did not run.\n");
+		std::fprintf(stderr, "A benchmark or a sampling run did not run.\n");
 		return 1;
 	}
-	const double StageCost = GFrameTimes.FullStage - GFrameTimes.Baseline;
-	std::printf("\nGame-thread time per frame, 60 fps budget %.1f us:\n", FrameBudgetMicroseconds);
-	std::printf("  baseline, empty level:      %9.2f us  (%6.3f%% of the budget)\n", GFrameTimes.Baseline, 100.0 * GFrameTimes.Baseline / FrameBudgetMicroseconds);
-	std::printf("  full stage:                 %9.2f us  (%6.3f%% of the budget)\n", GFrameTimes.FullStage, 100.0 * GFrameTimes.FullStage / FrameBudgetMicroseconds);
-	std::printf("  the stage's cost (plugin):  %9.2f us  (%6.3f%% of the budget; goal at most 1%%)\n", StageCost, 100.0 * StageCost / FrameBudgetMicroseconds);
+	const auto Percent = [](double Microseconds) { return 100.0 * Microseconds / FrameBudgetMicroseconds; };
+	const double StageCost = GFrameTimes.FullStage.Wall - GFrameTimes.Baseline.Wall;
+	std::printf("\nGame-thread time per frame (wall clock), 60 fps budget %.1f us:\n", FrameBudgetMicroseconds);
+	std::printf("  baseline, empty level:          %9.2f us  (%6.3f%% of the budget)\n", GFrameTimes.Baseline.Wall, Percent(GFrameTimes.Baseline.Wall));
+	std::printf("  full stage:                     %9.2f us  (%6.3f%% of the budget)\n", GFrameTimes.FullStage.Wall, Percent(GFrameTimes.FullStage.Wall));
+	std::printf("  difference (the stage's actors and the stand-in's simulated video path with them): %.2f us (%.3f%%)\n", StageCost, Percent(StageCost));
+	std::printf("The plugin's game-thread time per frame: its share of %lld + %lld samples of the game thread's processor time (a sample is the\n"
+		"plugin's when a function of its modules is on the call stack) times that processor time per frame:\n", (long long)EmptyShare.Samples, (long long)StageShare.Samples);
+	const double EmptyPlugin = EmptyShare.Share * GFrameTimes.Baseline.Cpu;
+	const double StagePlugin = StageShare.Share * GFrameTimes.FullStage.Cpu;
+	std::printf("  empty level:  %5.1f%% of %9.2f us = %8.2f us  (%6.3f%% of the budget)\n", 100.0 * EmptyShare.Share, GFrameTimes.Baseline.Cpu, EmptyPlugin, Percent(EmptyPlugin));
+	std::printf("  full stage:   %5.1f%% of %9.2f us = %8.2f us  (%6.3f%% of the budget; goal at most 1%%)\n", 100.0 * StageShare.Share, GFrameTimes.FullStage.Cpu, StagePlugin,
+		Percent(StagePlugin));
 	return Result;
 }

@@ -1,12 +1,12 @@
 // The video path's latency: from a frame's arrival on the simulated capture card to the composited frame of the Fill
 // output reaching the card, each figure beside baselines measured in the same run.
 //
-// One editor runs on the example project with the default simulated card, the Fill output viewport open and an AR
-// camera active, locked to the card's genlock. Each engine frame starts when the genlock wait returns at the card's
-// next frame boundary, which is when the card's new input frame arrives; the frame then plays it into the camera's
-// media texture and ends with the capture of the Fill viewport sent to the card's output. The wall time from the
-// frame's start to the output frame received is the latency; the engine frames it took say whether the output of the
-// same frame already holds the input.
+// One editor runs on the example project with the default simulated card, the Fill output viewport of the example's
+// layout open and an AR camera active, locked to the card's genlock. Each engine frame starts when the genlock wait
+// returns at the card's next frame boundary, which is when the card's new input frame arrives; the frame then plays it
+// into the camera's media texture and ends with the capture of the Fill viewport sent to the card's output. The wall
+// time from the frame's start to the output frame received is the latency; the engine frames it took say whether the
+// output of the same frame already holds the input.
 //
 // Baselines: the same editor's frame before the camera is announced (no video runs), and a bare copy of one output
 // frame's texels: the least a real card's transfer of each 1080p frame costs, which the simulated card, reading the
@@ -19,15 +19,11 @@
 #include "Engine/World.h"
 #include "EngineTestHelpers.h"
 #include "NorvoBenchmarkSupport.h"
-#include "LevelEditor.h"
-#include "LevelViewportLayout.h"
 #include "Media/NorvoMediaIOBundle.h"
 #include "Media/NorvoMediaOutput.h"
 #include "MediaTexture.h"
-#include "Modules/ModuleManager.h"
 #include "Media/NorvoMediaEditorSubsystem.h"
 #include "NorvoMultiCameraManager.h"
-#include "Viewports/NorvoVPEditorSubsystem.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "StandInCaptureCards.h"
 #include "TestTempDirectory.h"
@@ -145,11 +141,8 @@ namespace
 	int Run(FScopedTestEngine& Engine)
 	{
 		GetMutableDefault<UNorvoVirtualProductionSettings>()->Mode = ENorvoVirtualProductionMode::ZVP_AR;
-		FAssetEditorViewportConstructionArgs Args;
-		Args.ConfigKey = TEXT("NorvoFillOutputViewport");
-		TSharedRef<ILevelViewportLayoutEntity> Pane = FModuleManager::LoadModuleChecked<FLevelEditorModule>(TEXT("LevelEditor")).FactoryViewport(UNorvoVPEditorSubsystem::FillViewportTypeName, Args);
-
-		// Baseline first: the same editor with the output pane open and no video running.
+		// The example's layout opens the Fill output viewport. Baseline first: the same editor with that viewport open and
+		// no video running.
 		Engine.StepFrames(WarmUpFrames);
 		const std::vector<double> Bare = TimeFrames(Engine, MeasuredFrames);
 
@@ -161,7 +154,6 @@ namespace
 		if (!Engine.StepFramesUntil([Media]() { return Media->IsPlaying(ENorvoMediaIOSignal::Fill) && Media->IsCapturing(ENorvoMediaIOSignal::Fill) && Media->IsSynchronized(); }, 50))
 		{
 			std::fprintf(stderr, "The video did not start on the simulated card.\n");
-			Pane->OnLayoutDestroyed();
 			return 1;
 		}
 		Engine.StepFrames(WarmUpFrames);
@@ -170,11 +162,9 @@ namespace
 		if (!Texture || !Output)
 		{
 			std::fprintf(stderr, "The camera has no fill texture or output.\n");
-			Pane->OnLayoutDestroyed();
 			return 1;
 		}
 		const FVideoLatency Video = TimeVideoPath(Engine, *Texture, Output->GetOutputConfiguration().MediaConfiguration.MediaConnection);
-		Pane->OnLayoutDestroyed();
 		if (Video.Microseconds.empty())
 		{
 			std::fprintf(stderr, "No input frame reached the output (%d lost).\n", Video.Lost);

@@ -65,12 +65,26 @@ void UTextureRenderTarget2D::PostLoad()
 FTextureRenderTarget2DResource::FTextureRenderTarget2DResource(int32 InSizeX, int32 InSizeY, const FLinearColor& InClearColor)
 	: SizeX(InSizeX)
 	, SizeY(InSizeY)
+	, PendingColor(InClearColor)
 {
-	Pixels.Init(InClearColor, SizeX * SizeY);
+}
+
+void FTextureRenderTarget2DResource::MakePixels() const
+{
+	if (!bPixelsMade)
+	{
+		Pixels.Init(PendingColor, SizeX * SizeY);
+		bPixelsMade = true;
+	}
 }
 
 void FTextureRenderTarget2DResource::ClearPixels(const FLinearColor& Color)
 {
+	if (!bPixelsMade)
+	{
+		PendingColor = Color;
+		return;
+	}
 	for (FLinearColor& Pixel : Pixels)
 	{
 		Pixel = Color;
@@ -83,8 +97,21 @@ bool FTextureRenderTarget2DResource::WritePixel(int32 X, int32 Y, const FLinearC
 	{
 		return false;
 	}
+	MakePixels();
 	Pixels[Y * SizeX + X] = Color;
 	return true;
+}
+
+TArray<FLinearColor>& FTextureRenderTarget2DResource::GetStandInPixels()
+{
+	MakePixels();
+	return Pixels;
+}
+
+const TArray<FLinearColor>& FTextureRenderTarget2DResource::GetPixels() const
+{
+	MakePixels();
+	return Pixels;
 }
 
 namespace

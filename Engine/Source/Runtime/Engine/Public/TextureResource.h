@@ -11,7 +11,11 @@ public:
 	virtual void ClearPixels(const FLinearColor& Color) = 0;
 };
 
-/** The resource of a 2D render target: a pixel buffer of its size. */
+/**
+ * The resource of a 2D render target: a pixel buffer of its size. The buffer is made when something first reads or
+ * draws the pixels; until then the target is all of its clear colour, as a new target on a GPU is. Loading a package
+ * or constructing a class default object that holds a 1080p target then costs nothing until the target is used.
+ */
 class ENGINE_API FTextureRenderTarget2DResource : public FTextureRenderTargetResource
 {
 public:
@@ -22,13 +26,19 @@ public:
 	/** Sets one pixel; false outside the image. */
 	bool WritePixel(int32 X, int32 Y, const FLinearColor& Color);
 	/** The pixel buffer, rows from the top, for the stand-in's canvas to draw into. */
-	STANDIN_TEST_HOOK TArray<FLinearColor>& GetStandInPixels() { return Pixels; }
+	STANDIN_TEST_HOOK TArray<FLinearColor>& GetStandInPixels();
 
 protected:
-	const TArray<FLinearColor>& GetPixels() const override { return Pixels; }
+	const TArray<FLinearColor>& GetPixels() const override;
 
 private:
+	/** Makes the buffer, of the colour the target was last cleared to, when it does not exist yet. */
+	void MakePixels() const;
+
 	int32 SizeX;
 	int32 SizeY;
-	TArray<FLinearColor> Pixels;
+	/** The colour of every pixel while the buffer is not made. */
+	FLinearColor PendingColor;
+	mutable bool bPixelsMade = false;
+	mutable TArray<FLinearColor> Pixels;
 };

@@ -148,11 +148,17 @@ void UMediaTexture::Clear()
 	{
 		return;
 	}
+	// As the engine's texture resource, a texture already of the clear colour is not cleared again each frame.
 	const FColor Color = ClearColor.ToFColor(SRGB != 0);
+	if (ClearedTo.IsSet() && ClearedTo.GetValue() == Color)
+	{
+		return;
+	}
 	for (FColor& Pixel : Pixels)
 	{
 		Pixel = Color;
 	}
+	ClearedTo = Color;
 }
 
 void UMediaTexture::TickResource(FTimespan Timecode)
@@ -194,6 +200,7 @@ void UMediaTexture::TickResource(FTimespan Timecode)
 		return;
 	}
 	Dimensions = Dim;
+	ClearedTo.Reset();
 	Pixels.SetNumUninitialized(Dim.X * Dim.Y);
 	uint8* Destination = reinterpret_cast<uint8*>(Pixels.GetData());
 	for (int32 Row = 0; Row < Dim.Y; ++Row)

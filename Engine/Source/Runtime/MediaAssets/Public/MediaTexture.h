@@ -85,6 +85,8 @@ private:
 	TSharedPtr<FMediaTextureSampleQueue, ESPMode::ThreadSafe> SampleQueue;
 	TSharedPtr<FMediaTextureClockSink, ESPMode::ThreadSafe> ClockSink;
 	TArray<FColor> Pixels;
+	/** The colour the pixels were last cleared to, while no frame was shown since: a clear to it again changes nothing. */
+	TOptional<FColor> ClearedTo;
 	FIntPoint Dimensions = FIntPoint(0, 0);
 	int64 FramesShown = 0;
 	TOptional<FTimecode> FrameTimecode;

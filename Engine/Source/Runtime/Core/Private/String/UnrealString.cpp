@@ -1,6 +1,7 @@
 #include "Containers/UnrealString.h"
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 FString::FString(const TCHAR* Str)
@@ -78,12 +79,11 @@ FString& FString::Append(const TCHAR* Text, int32 Count)
 		const FString Copy(Count, Text);
 		return Append(*Copy, Count);
 	}
-	if (Data.Num() > 0)
-	{
-		Data.Pop();
-	}
-	Data.Append(Text, Count);
-	Data.Add(0);
+	// Written over the terminator in one copy: JSON writers and log lines append in many small steps.
+	const int32 Start = Len();
+	Data.SetNumUninitialized(Start + Count + 1);
+	std::memcpy(Data.GetData() + Start, Text, sizeof(TCHAR) * (SIZE_T)Count);
+	Data[Start + Count] = 0;
 	return *this;
 }
 

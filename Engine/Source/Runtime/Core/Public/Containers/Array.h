@@ -363,11 +363,13 @@ public:
 
 	void Init(const ElementType& Element, int32 Count)
 	{
+		// Constructed in place in one pass: pixel buffers of millions of elements are made this way.
 		Empty(Count);
 		for (int32 i = 0; i < Count; ++i)
 		{
-			Add(Element);
+			new (Data + i) ElementType(Element);
 		}
+		ArrayNum = Count > 0 ? Count : 0;
 	}
 
 	// Removing

@@ -5,7 +5,15 @@ FString EscapeJsonString(const FString& StringVal)
 	FString Result;
 	Result.Reserve(StringVal.Len() + 2);
 	Result.AppendChar(TEXT('"'));
-	for (const TCHAR* Char = *StringVal; *Char; ++Char)
+	// Most strings hold nothing to escape: they are copied whole.
+	const TCHAR* const Text = *StringVal;
+	const TCHAR* Plain = Text;
+	while (*Plain && *Plain >= TCHAR(0x20) && *Plain != TEXT('\\') && *Plain != TEXT('\"'))
+	{
+		++Plain;
+	}
+	Result.Append(Text, (int32)(Plain - Text));
+	for (const TCHAR* Char = Plain; *Char; ++Char)
 	{
 		switch (*Char)
 		{

@@ -8,13 +8,15 @@
 #include <atomic>
 
 class FEvent;
+class FInternetAddr;
+class ISocketSubsystem;
 class FRunnableThread;
 class FSocket;
 
 /**
- * Sends datagrams from a thread of its own. Send queues a datagram with its recipient and wakes the thread, which sends
- * the queued datagrams in order, each in one send, waiting at most 100 ms at a time for work and for the socket to
- * take more. A datagram that does not go out whole stops the sender for good: Send refuses from then on. Destroying
+ * Sends datagrams from a thread of its own. Send queues a datagram with its recipient and wakes the thread if it waits;
+ * the thread sends the queued datagrams in order, each in one send, waiting at most 100 ms at a time for work and for
+ * the socket to take more. A datagram that does not go out whole stops the sender for good: Send refuses from then on. Destroying
  * the sender stops its thread, waits for it and drops what was still queued; the socket stays the caller's.
  */
 class NETWORKING_API FUdpSocketSender : public FRunnable
@@ -68,6 +70,15 @@ protected:
 	FEvent* WorkEvent = nullptr;
 
 private:
+	/** The socket address of Recipient, kept from the datagram before when it went to the same recipient. */
+	const FInternetAddr& AddressOf(const FIPv4Endpoint& Recipient);
+
 	double ThroughputWindowStart = 0.0;
 	uint32 BytesInWindow = 0;
+	/** Set while the thread waits for work, so Send triggers the event only then. */
+	std::atomic<bool> bThreadWaiting {false};
+	FIPv4Endpoint LastRecipient;
+	TSharedPtr<FInternetAddr> LastAddress;
+	/** Says why a send failed. */
+	ISocketSubsystem* SocketSubsystem = nullptr;
 };
