@@ -87,7 +87,7 @@ TEST_F(FRemoteControlConnectionTest, BodiesOverTheLimitAreRefusedInEveryTransfer
 	const FCase Cases[] = {
 		{"chunked, 2 MiB in chunks of 64 KiB", Head("PUT", CallPath, Host, Chunked) + ChunkedSpaces(2 * 1024 * 1024, 64 * 1024), 413, "larger than 1 MiB"},
 		{"chunked, one chunk said to be 64 MiB", Head("PUT", CallPath, Host, Chunked) + "4000000\r\n" + std::string(1024, ' '), 413, "larger than 1 MiB"},
-		{"chunked, 1 MiB in chunks of one byte", Head("PUT", CallPath, Host, Chunked) + ChunkedSpaces(1024 * 1024, 1), 413, "larger than 1 MiB"},
+		{"chunked, 1 MiB in chunks of one byte", Head("PUT", CallPath, Host, Chunked) + ChunkedSpaces(1024 * 1024, 1), 413, "chunk framing is larger than 64 KiB"},
 		{"said to be 64 MiB", Head("PUT", CallPath, Host, Json + "Content-Length: 67108864\r\n") + std::string(1024, ' '), 413, "larger than 1 MiB"},
 		{"two lengths", Head("PUT", CallPath, Host, Chunked + "Content-Length: 5\r\n") + "0\r\n\r\n", 400, "both Content-Length and Transfer-Encoding"},
 		{"a compressed body", Head("PUT", CallPath, Host, Json + "Transfer-Encoding: gzip, chunked\r\n") + "0\r\n\r\n", 501, "not supported"},

@@ -48,14 +48,18 @@ namespace
 
 	FString MaxText(size_t Bytes)
 	{
-		return Bytes % (1024 * 1024) == 0 ? FString::Printf(TEXT("%llu MiB"), (unsigned long long)(Bytes / (1024 * 1024)))
-			: FString::Printf(TEXT("%llu bytes"), (unsigned long long)Bytes);
+		if (Bytes % (1024 * 1024) == 0)
+		{
+			return FString::Printf(TEXT("%llu MiB"), (unsigned long long)(Bytes / (1024 * 1024)));
+		}
+		return Bytes % 1024 == 0 ? FString::Printf(TEXT("%llu KiB"), (unsigned long long)(Bytes / 1024)) : FString::Printf(TEXT("%llu bytes"), (unsigned long long)Bytes);
 	}
 }
 
-FRemoteControlRequestFraming::FRemoteControlRequestFraming(size_t InMaxHeadBytes, size_t InMaxBodyBytes)
+FRemoteControlRequestFraming::FRemoteControlRequestFraming(size_t InMaxHeadBytes, size_t InMaxBodyBytes, size_t InMaxChunkOverheadBytes)
 	: MaxHeadBytes(InMaxHeadBytes)
 	, MaxBodyBytes(InMaxBodyBytes)
+	, MaxChunkOverheadBytes(InMaxChunkOverheadBytes)
 {
 }
 
@@ -241,9 +245,15 @@ bool FRemoteControlRequestFraming::ScanChunkSize(const char* Data, size_t Size)
 		Refuse(400, TEXT("A chunk of the request body does not start with its size."));
 		return false;
 	}
-	if (BodyBytes + ChunkSize > MaxBodyBytes || LineEnd - HeadLength > MaxBodyBytes + MaxChunkOverheadBytes)
+	if (BodyBytes + ChunkSize > MaxBodyBytes)
 	{
 		Refuse(413, FString::Printf(TEXT("The request body is larger than %s."), *MaxText(MaxBodyBytes)));
+		return false;
+	}
+	// Tiny chunks would let the bytes read grow far past the body's own.
+	if ((LineEnd - HeadLength) - BodyBytes > MaxChunkOverheadBytes)
+	{
+		Refuse(413, FString::Printf(TEXT("The request body's chunk framing is larger than %s."), *MaxText(MaxChunkOverheadBytes)));
 		return false;
 	}
 	Offset = LineEnd;

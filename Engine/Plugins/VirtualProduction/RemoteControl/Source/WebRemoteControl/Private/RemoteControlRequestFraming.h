@@ -22,8 +22,11 @@ public:
 		Refused,
 	};
 
-	/** MaxHeadBytes bounds the head (and the chunked trailer), MaxBodyBytes the body as the handler gets it. */
-	FRemoteControlRequestFraming(size_t InMaxHeadBytes, size_t InMaxBodyBytes);
+	/**
+	 * MaxHeadBytes bounds the head (and the chunked trailer), MaxBodyBytes the body as the handler gets it, and
+	 * MaxChunkOverheadBytes what chunk framing may add to the body's data.
+	 */
+	FRemoteControlRequestFraming(size_t InMaxHeadBytes, size_t InMaxBodyBytes, size_t InMaxChunkOverheadBytes = 64 * 1024);
 
 	/** Scans Data[0, Size): the bytes of this request (and maybe of the next ones) since its first byte. */
 	EState Scan(const char* Data, size_t Size);
@@ -40,8 +43,6 @@ public:
 	int32 GetRefusalStatus() const { return RefusalStatus; }
 	const FString& GetRefusalMessage() const { return RefusalMessage; }
 
-	/** Chunk framing a body may add to its data before the request counts as too large. */
-	static constexpr size_t MaxChunkOverheadBytes = 64 * 1024;
 	/** The longest chunk-size line (size and extensions). */
 	static constexpr size_t MaxChunkLineBytes = 1024;
 
@@ -69,6 +70,7 @@ private:
 
 	size_t MaxHeadBytes;
 	size_t MaxBodyBytes;
+	size_t MaxChunkOverheadBytes;
 	EState State = EState::NeedMore;
 	EPhase Phase = EPhase::Head;
 	/** Where scanning goes on. */
