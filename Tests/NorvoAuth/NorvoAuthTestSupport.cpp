@@ -13,7 +13,8 @@ namespace
 {
 	namespace fs = std::filesystem;
 
-	const char* const QuietMultiEngine = "[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nbDisableMultiEngine=True\n";
+	/** The multi-engine server kept quiet, and the stored token allowed to the test's service on 127.0.0.1 (any port). */
+	const char* const ProjectSettings = "[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nbDisableMultiEngine=True\n+TrustedTokenHosts=127.0.0.1\n";
 	const char* const TokenClientFile = "libNorvoAuthAPI.so";
 
 	/** The project's own NorvoTessaly: the staged plugin's files linked, the token client in its ThirdParty/Norvo as the test chooses. */
@@ -61,7 +62,7 @@ FNorvoAuthTestProject::FNorvoAuthTestProject(ELibrary Library)
 	const fs::path Project = Root / "Stage";
 	fs::copy(NORVO_STAGE_PROJECT_DIR, Project, fs::copy_options::recursive);
 	fs::remove_all(Project / "Saved");
-	std::ofstream(Project / "Config" / "DefaultGame.ini", std::ios::app) << "\n" << QuietMultiEngine << "\n";
+	std::ofstream(Project / "Config" / "DefaultGame.ini", std::ios::app) << "\n" << ProjectSettings << "\n";
 	if (Library != ELibrary::Staged)
 	{
 		MakeOwnPlugin(Project, Library);

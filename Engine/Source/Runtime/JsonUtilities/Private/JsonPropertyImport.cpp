@@ -199,6 +199,10 @@ namespace
 			}
 			else if (FNameProperty* NameProperty = CastField<FNameProperty>(Property))
 			{
+				if (Text.Len() >= NAME_SIZE)
+				{
+					return Fail(OutError, Property, FString::Printf(TEXT("a name has at most %d characters, got %d"), NAME_SIZE - 1, Text.Len()));
+				}
 				NameProperty->SetPropertyValue(OutValue, FName(*Text));
 			}
 			else

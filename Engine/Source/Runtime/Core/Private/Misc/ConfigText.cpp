@@ -367,6 +367,18 @@ namespace UE4ConfigText
 			UE_LOG(LogConfig, Warning, TEXT("Could not read config file %s"), *Filename);
 			return false;
 		}
+		// A file of another kind saved under the name (an image, a binary) would read as sections of garbage.
+		for (int32 Index = 0; Index < OutText.Len(); ++Index)
+		{
+			const TCHAR Char = OutText[Index];
+			if (Char < TEXT(' ') && Char != TEXT('\t') && Char != TEXT('\n') && Char != TEXT('\r'))
+			{
+				UE_LOG(LogConfig, Warning, TEXT("Config file %s is not text (character 0x%02x at offset %d): it is not read, and what it would set keeps its default"),
+					*Filename, (uint32)Char, Index);
+				OutText.Empty();
+				return false;
+			}
+		}
 		return true;
 	}
 

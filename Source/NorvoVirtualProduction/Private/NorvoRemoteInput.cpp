@@ -1,0 +1,64 @@
+#include "NorvoRemoteInput.h"
+
+namespace
+{
+	template <typename CharType>
+	bool IsNestedAtMost(const CharType* Text, int32 Length, int32 MaxDepth)
+	{
+		int32 Depth = 0;
+		bool bInString = false;
+		for (int32 Index = 0; Index < Length; ++Index)
+		{
+			const CharType Char = Text[Index];
+			if (bInString)
+			{
+				if (Char == '\\')
+				{
+					// The escaped character is never the string's end.
+					++Index;
+				}
+				else if (Char == '"')
+				{
+					bInString = false;
+				}
+			}
+			else if (Char == '"')
+			{
+				bInString = true;
+			}
+			else if (Char == '{' || Char == '[')
+			{
+				if (++Depth > MaxDepth)
+				{
+					return false;
+				}
+			}
+			else if ((Char == '}' || Char == ']') && Depth > 0)
+			{
+				// A stray closing bracket makes the text no JSON; it must not make room for deeper nesting after it.
+				--Depth;
+			}
+		}
+		return true;
+	}
+}
+
+bool NorvoRemoteInput::IsJsonWithinDepth(const FString& Text, int32 MaxDepth)
+{
+	return IsNestedAtMost(*Text, Text.Len(), MaxDepth);
+}
+
+bool NorvoRemoteInput::IsJsonWithinDepth(const ANSICHAR* Text, int32 Length, int32 MaxDepth)
+{
+	return IsNestedAtMost(Text, Length, MaxDepth);
+}
+
+FString NorvoRemoteInput::ForLog(const FString& Text, int32 MaxLength)
+{
+	FString Shown = Text.Left(MaxLength).ReplaceCharWithEscapedChar();
+	if (Text.Len() > MaxLength)
+	{
+		Shown += FString::Printf(TEXT("... (%d characters)"), Text.Len());
+	}
+	return Shown;
+}
