@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Misc/Timecode.h"
 
 /**
  * Bounds on what callers and peers hand the plugin. Remote Control reaches every Blueprint-callable function, so each
@@ -28,6 +29,12 @@ namespace NorvoRemoteInput
 	NORVOVIRTUALPRODUCTION_API bool IsJsonWithinDepth(const FString& Text, int32 MaxDepth = MaxJsonDepth);
 	/** The same for Length bytes of UTF-8 text, as a body arrives. */
 	NORVOVIRTUALPRODUCTION_API bool IsJsonWithinDepth(const ANSICHAR* Text, int32 Length, int32 MaxDepth = MaxJsonDepth);
+
+	/**
+	 * Whether each field of a timecode lies within a day (hours, minutes, seconds and frames below 24, 60, 60 and 1000,
+	 * a negative one for an offset): frame counts made from it then stay far from overflowing.
+	 */
+	NORVOVIRTUALPRODUCTION_API bool IsTimecodeOfADay(const FTimecode& Timecode);
 
 	/** Text shortened for a log line: at most MaxLength characters, control characters escaped. */
 	NORVOVIRTUALPRODUCTION_API FString ForLog(const FString& Text, int32 MaxLength = 64);

@@ -53,6 +53,12 @@ bool NorvoRemoteInput::IsJsonWithinDepth(const ANSICHAR* Text, int32 Length, int
 	return IsNestedAtMost(Text, Length, MaxDepth);
 }
 
+bool NorvoRemoteInput::IsTimecodeOfADay(const FTimecode& Timecode)
+{
+	// In 64 bits: the magnitude of the lowest 32-bit number is no 32-bit number.
+	return FMath::Abs((int64)Timecode.Hours) < 24 && FMath::Abs((int64)Timecode.Minutes) < 60 && FMath::Abs((int64)Timecode.Seconds) < 60 && FMath::Abs((int64)Timecode.Frames) < 1000;
+}
+
 FString NorvoRemoteInput::ForLog(const FString& Text, int32 MaxLength)
 {
 	FString Shown = Text.Left(MaxLength).ReplaceCharWithEscapedChar();
