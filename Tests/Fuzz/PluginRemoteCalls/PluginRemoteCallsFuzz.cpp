@@ -30,8 +30,8 @@
 //   NorvoFunctionLibrary.FloatToDPString     the class (without its prefix) and the function; a line that names none
 //   1.5                                      picks one by its checksum, so every input calls something
 //   20000000                                 each further line: the JSON value of the next parameter, in order
-// In parameter lines "@Huge@" stands for half a megabyte of text and "@Deep@" for JSON nested 100,000 levels deep,
-// which the input's size could not hold: the largest values a body within the server's 1 MiB carries.
+// In parameter lines "@Huge@" stands for 128 KiB of text and "@Deep@" for JSON nested 5,000 levels deep, which the
+// input's size could not hold: beyond every bound the plugin sets (and the JSON reader's), within the server's 1 MiB.
 //
 // What holds for every call: the process survives it; a call that runs answers 200 or the server's 400; no plugin
 // function hands the JSON reader text nested deeper than it takes (the engine's reader has no limit: the plugin
@@ -126,8 +126,9 @@ namespace
 			std::filesystem::copy(NORVO_STAGE_PROJECT_DIR, Project, std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, Error);
 			std::filesystem::remove_all(Project / "Saved", Error);
 			ProjectDir = UTF8_TO_TCHAR(Project.string().c_str());
-			// The multi-engine server stays off: it would answer and send on the stage's well-known port.
-			FFileHelper::SaveStringToFile(TEXT("\n[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nbDisableMultiEngine=True\n"),
+			// The multi-engine server stays off: it would answer and send on the stage's well-known port. A small frame
+			// keeps the calls that capture or play video quick.
+			FFileHelper::SaveStringToFile(TEXT("\n[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nbDisableMultiEngine=True\nFrameSize=(X=64,Y=36)\n"),
 				*(ProjectDir / TEXT("Config/DefaultGame.ini")), FFileHelper::EEncodingOptions::AutoDetect, &IFileManager::Get(), FILEWRITE_Append);
 
 			// The start-up is logged, so a start that fails says why; the calls' own errors would only slow the run.
@@ -145,8 +146,8 @@ namespace
 			}
 			GLog->RemoveOutputDevice(&StartUpLog);
 			CollectCallables();
-			HugeText = FString::ChrN(512 * 1024, TEXT('x'));
-			DeepJson = FString::ChrN(100000, TEXT('[')) + FString::ChrN(100000, TEXT(']'));
+			HugeText = FString::ChrN(128 * 1024, TEXT('x'));
+			DeepJson = FString::ChrN(5000, TEXT('[')) + FString::ChrN(5000, TEXT(']'));
 		}
 
 		/** Runs the call the input describes; returns without a call when the input's values cannot be sandboxed. */

@@ -124,6 +124,22 @@ namespace
 		return true;
 	}
 
+	/** Whether a path ("/Game/Maps/Stage.Stage:Actor") has a part longer than a name may be: it names no object, and looking it up would make that name. */
+	bool HasOverlongName(const FString& Path)
+	{
+		int32 PartLength = 0;
+		for (int32 Index = 0; Index < Path.Len(); ++Index)
+		{
+			const TCHAR Char = Path[Index];
+			PartLength = (Char == TEXT('/') || Char == TEXT('.') || Char == TEXT(':')) ? 0 : PartLength + 1;
+			if (PartLength >= NAME_SIZE)
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+
 	bool JsonToEnumValue(const TSharedPtr<FJsonValue>& JsonValue, const UEnum* Enum, FNumericProperty* Underlying, FProperty* Property, void* OutValue, const FImportOptions& Options, FString& OutError)
 	{
 		if (JsonValue->Type == EJson::String)
@@ -311,6 +327,10 @@ namespace
 		if (JsonValue->Type != EJson::String)
 		{
 			return Fail(OutError, Property, FString::Printf(TEXT("expected a string, got %s"), JsonKindName(JsonValue)));
+		}
+		if (HasOverlongName(JsonValue->AsString()))
+		{
+			return Fail(OutError, Property, FString::Printf(TEXT("no object is named so: each name of a path has at most %d characters"), NAME_SIZE - 1));
 		}
 		return ImportFromText(JsonValue->AsString(), Property, OutValue, OutError);
 	}
