@@ -5,12 +5,17 @@ The engine's build tool compiles each Build.cs as C#; this reader understands th
 use: `using` lines, an optional namespace, one `ModuleRules` class whose constructor adds to the rules' lists
 (`X.Add(...)`, `X.AddRange(new string[] { ... })`), sets properties, declares string locals and branches on the target
 (`if (Target.bBuildEditor)`, `Target.Platform == UnrealTargetPlatform.Win64`, `&&`, `||`, `!`). Branches are decided
-for the target this build makes: the editor on Linux. Anything else is an error naming the file and line, so a rule the
-reader does not understand stops the configure instead of being dropped.
+for the targets this build makes: the editor on Linux, and a game on Linux for the modules the plugin's descriptor
+gives a type a game loads (Runtime, ...). Anything else is an error naming the file and line, so a rule the reader does
+not understand stops the configure instead of being dropped.
 
-Writes a CMake file that sets, for every module, NORVO_RULES_<Module>_<LIST> to the list's values; module names stay
+Writes a CMake file that sets, for every module, NORVO_RULES_<Module>_<LIST> to the list's values for the editor, and
+for the game's modules (NORVO_RULES_GAME_MODULES) NORVO_GAME_RULES_<Module>_<LIST> for the game; module names stay
 names, paths become absolute (PluginDirectory is the plugin's root, ModuleDirectory the Build.cs's folder).
 """
+
+import glob
+import json
 
 import argparse
 import os
@@ -70,6 +75,14 @@ EDITOR_ON_LINUX = {
 	"Type": ("TargetType", "Editor"),
 	"Configuration": ("UnrealTargetConfiguration", "Development"),
 }
+
+# A game on Linux: what a packaged game builds, without the editor and its editor-only data.
+GAME_ON_LINUX = dict(EDITOR_ON_LINUX, bBuildEditor=False, bBuildWithEditorOnlyData=False, Type=("TargetType", "Game"))
+
+# Module types of a plugin descriptor whose modules a game target builds; the others (Editor, Developer,
+# UncookedOnly, Program, ...) belong to the editor or to tools.
+GAME_MODULE_TYPES = ("Runtime", "RuntimeNoCommandlet", "RuntimeAndProgram", "CookedOnly", "ClientOnly",
+	"ClientOnlyNoCommandlet")
 
 
 class RulesError(Exception):
@@ -456,26 +469,50 @@ def order_dynamic_modules(modules):
 	return ordered
 
 
+def read_descriptor_types(plugin_directory):
+	"""The type of each module the plugin's descriptor (the one .uplugin in its folder) lists, by name."""
+	descriptors = glob.glob(os.path.join(glob.escape(plugin_directory), "*.uplugin"))
+	if len(descriptors) != 1:
+		raise RulesError("%s: error: expected one plugin descriptor (.uplugin) in the folder, found %d" % (plugin_directory, len(descriptors)))
+	try:
+		with open(descriptors[0], "r", encoding="utf-8-sig") as source:
+			modules = json.load(source).get("Modules", [])
+		return {module["Name"]: module.get("Type", "") for module in modules}
+	except (OSError, ValueError, KeyError, TypeError, AttributeError) as error:
+		raise RulesError("%s:1: error: cannot read the modules of the descriptor (%s)" % (descriptors[0], error))
+
+
 def cmake_quote(value):
 	return "\"" + value.replace("\\", "\\\\").replace("\"", "\\\"").replace("$", "\\$").replace(";", "\\;") + "\""
 
 
-def write_cmake(modules, output):
+def rules_lines(prefix, rules, dynamic_modules):
+	lines = []
+	for list_name in LISTS:
+		values = rules.lists[list_name]
+		if list_name == "DynamicallyLoadedModuleNames":
+			values = dynamic_modules
+		lines.append("set(%s%s %s)" % (prefix, list_name, " ".join(cmake_quote(value) for value in values)))
+	pch = rules.properties.get("PrivatePCHHeaderFile", "")
+	lines.append("set(%sPrivatePCHHeaderFile %s)" % (prefix, cmake_quote(pch)))
+	return lines
+
+
+def write_cmake(modules, game_modules, output):
 	ordered = order_dynamic_modules(modules)
 	lines = ["# Written by cmake/ModuleRules.py from the modules' Build.cs files; do not edit."]
 	lines.append("set(NORVO_RULES_MODULES %s)" % " ".join(sorted(modules)))
+	lines.append("set(NORVO_RULES_GAME_MODULES %s)" % " ".join(sorted(game_modules)))
 	for name in sorted(modules):
 		rules = modules[name]
 		prefix = "NORVO_RULES_%s_" % name
 		lines.append("set(%sBUILD_FILE %s)" % (prefix, cmake_quote(os.path.abspath(rules.build_file).replace(os.sep, "/"))))
 		lines.append("set(%sDIR %s)" % (prefix, cmake_quote(rules.directory.replace(os.sep, "/"))))
-		for list_name in LISTS:
-			values = rules.lists[list_name]
-			if list_name == "DynamicallyLoadedModuleNames":
-				values = ordered[name]
-			lines.append("set(%s%s %s)" % (prefix, list_name, " ".join(cmake_quote(value) for value in values)))
-		pch = rules.properties.get("PrivatePCHHeaderFile", "")
-		lines.append("set(%sPrivatePCHHeaderFile %s)" % (prefix, cmake_quote(pch)))
+		lines.extend(rules_lines(prefix, rules, ordered[name]))
+	# A game loads no module by name at build time: its dynamically loaded modules are only listed.
+	for name in sorted(game_modules):
+		rules = game_modules[name]
+		lines.extend(rules_lines("NORVO_GAME_RULES_%s_" % name, rules, rules.lists["DynamicallyLoadedModuleNames"]))
 	text = "\n".join(lines) + "\n"
 	try:
 		with open(output, "r", encoding="utf-8") as existing:
@@ -495,10 +532,20 @@ def main(argv=None):
 	args = parser.parse_args(argv)
 
 	modules = {}
+	game_modules = {}
 	errors = []
+	try:
+		types = read_descriptor_types(args.plugin_directory)
+	except RulesError as error:
+		print(str(error), file=sys.stderr)
+		return 1
 	for path in sorted(args.build_files):
 		try:
 			rules = read_rules(path, args.plugin_directory)
+			if rules.name not in types:
+				raise RulesError("%s:1: error: module %s is not in the plugin's descriptor" % (path, rules.name))
+			if types[rules.name] in GAME_MODULE_TYPES:
+				game_modules[rules.name] = read_rules(path, args.plugin_directory, GAME_ON_LINUX)
 		except RulesError as error:
 			errors.append(str(error))
 			continue
@@ -513,7 +560,7 @@ def main(argv=None):
 		for error in errors:
 			print(error, file=sys.stderr)
 		return 1
-	write_cmake(modules, args.output)
+	write_cmake(modules, game_modules, args.output)
 	return 0
 
 

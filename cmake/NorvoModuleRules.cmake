@@ -11,6 +11,11 @@
 #   PublicDefinitions / PrivateDefinitions                        compile definitions
 #   PrivatePCHHeaderFile                                          the module's precompiled header
 # Branches are decided for the editor on Linux; Windows-only entries (delay-loaded DLLs) have no part here.
+#
+# The modules a game loads (Runtime in the plugin's descriptor) are also compiled as for a game on Linux: <Module>Game,
+# the module's sources and generated code with WITH_EDITOR=0 and WITH_EDITORONLY_DATA=0, against the headers of the
+# modules its rules' game branches name (the game variants of the plugin's own). Objects only, never linked or staged:
+# they are there so that editor-only code outside its guard fails the build, as it would fail a packaged game.
 
 set(NORVO_MODULE_RULES_READER "${CMAKE_SOURCE_DIR}/cmake/ModuleRules.py")
 
@@ -39,6 +44,9 @@ function(norvo_add_plugin_modules)
 	foreach(NAME ${NORVO_RULES_MODULES})
 		norvo_add_module_from_rules(${NAME})
 	endforeach()
+	foreach(NAME ${NORVO_RULES_GAME_MODULES})
+		norvo_add_game_module_from_rules(${NAME})
+	endforeach()
 endfunction()
 
 # The rules' variables are set in the caller's scope by the include above; this function reads them from there.
@@ -47,43 +55,77 @@ function(norvo_add_module_from_rules NAME)
 	norvo_add_module(${NAME} PLUGIN DIR "${${P}DIR}"
 		DEPS ${${P}PublicDependencyModuleNames}
 		PRIVATE_DEPS ${${P}PrivateDependencyModuleNames})
-
-	foreach(SCOPE Public Private)
-		string(TOUPPER ${SCOPE} KEYWORD)
-		foreach(MODULE ${${P}${SCOPE}IncludePathModuleNames})
-			# Headers only (with those of the module's public dependencies, and their API macros, as the engine's
-			# build tool gives them): the library is never linked, so the module is reached through its interface by name.
-			target_include_directories(${NAME} ${KEYWORD} $<TARGET_PROPERTY:${MODULE},INTERFACE_INCLUDE_DIRECTORIES>)
-			target_compile_definitions(${NAME} ${KEYWORD} $<TARGET_PROPERTY:${MODULE},INTERFACE_COMPILE_DEFINITIONS>)
-			add_dependencies(${NAME} ${MODULE}_Reflection)
-		endforeach()
-		foreach(FOLDER ${${P}${SCOPE}IncludePaths})
-			target_include_directories(${NAME} ${KEYWORD} "${FOLDER}")
-		endforeach()
-		target_compile_definitions(${NAME} ${KEYWORD} ${${P}${SCOPE}Definitions})
-	endforeach()
+	norvo_apply_module_rules(${NAME} ${NAME} ${P} "")
 
 	foreach(MODULE ${${P}DynamicallyLoadedModuleNames})
 		add_dependencies(${NAME} ${MODULE})
+	endforeach()
+	if(${P}PrivatePCHHeaderFile)
+		target_precompile_headers(${NAME} PRIVATE "${${P}PrivatePCHHeaderFile}")
+	endif()
+endfunction()
+
+# <Module>Game: the module compiled as for a game, from its game rules (NORVO_GAME_RULES_<Module>_...).
+function(norvo_add_game_module_from_rules NAME)
+	set(P "NORVO_GAME_RULES_${NAME}_")
+	set(GAME ${NAME}Game)
+	norvo_add_game_objects(${NAME} "${NORVO_RULES_${NAME}_DIR}")
+	# The plugin's own modules as a game has them; the engine's as this build has them (their headers decide).
+	foreach(SCOPE Public Private)
+		string(TOUPPER ${SCOPE} KEYWORD)
+		set(DEPENDENCIES "")
+		foreach(MODULE ${${P}${SCOPE}DependencyModuleNames})
+			if(MODULE IN_LIST NORVO_RULES_MODULES AND NOT MODULE IN_LIST NORVO_RULES_GAME_MODULES)
+				message(FATAL_ERROR "${NORVO_RULES_${NAME}_BUILD_FILE}: a game links ${MODULE}, a module a game does not load.")
+			endif()
+			if(MODULE IN_LIST NORVO_RULES_GAME_MODULES)
+				set(MODULE ${MODULE}Game)
+			endif()
+			list(APPEND DEPENDENCIES ${MODULE})
+		endforeach()
+		target_link_libraries(${GAME} ${KEYWORD} ${DEPENDENCIES})
+	endforeach()
+	norvo_apply_module_rules(${GAME} ${NAME} ${P} Game)
+endfunction()
+
+# What a module's rules say beyond its dependencies (include-path modules, include paths, definitions, the maker's
+# libraries), applied to MODULE_TARGET, the variant of module NAME whose rules' variables start with PREFIX. VARIANT is
+# "" for the editor's module, and Game for a game's, which reaches the plugin's game variants and stages nothing.
+function(norvo_apply_module_rules MODULE_TARGET NAME PREFIX VARIANT)
+	set(P ${PREFIX})
+	foreach(SCOPE Public Private)
+		string(TOUPPER ${SCOPE} KEYWORD)
+		foreach(MODULE ${${P}${SCOPE}IncludePathModuleNames})
+			add_dependencies(${MODULE_TARGET} ${MODULE}_Reflection)
+			if(VARIANT AND TARGET ${MODULE}${VARIANT})
+				set(MODULE ${MODULE}${VARIANT})
+			endif()
+			# Headers only (with those of the module's public dependencies, and their API macros, as the engine's
+			# build tool gives them): the library is never linked, so the module is reached through its interface by name.
+			target_include_directories(${MODULE_TARGET} ${KEYWORD} $<TARGET_PROPERTY:${MODULE},INTERFACE_INCLUDE_DIRECTORIES>)
+			target_compile_definitions(${MODULE_TARGET} ${KEYWORD} $<TARGET_PROPERTY:${MODULE},INTERFACE_COMPILE_DEFINITIONS>)
+		endforeach()
+		foreach(FOLDER ${${P}${SCOPE}IncludePaths})
+			target_include_directories(${MODULE_TARGET} ${KEYWORD} "${FOLDER}")
+		endforeach()
+		target_compile_definitions(${MODULE_TARGET} ${KEYWORD} ${${P}${SCOPE}Definitions})
 	endforeach()
 
 	foreach(FILE ${${P}RuntimeDependencies} ${${P}PublicAdditionalLibraries})
 		norvo_staged_library_target(TARGET_NAME "${FILE}")
 		if(TARGET_NAME)
 			# Bound lazily, never linked: the module needs the maker's headers, and the library staged beside it.
-			target_link_libraries(${NAME} PUBLIC ${TARGET_NAME}Headers)
-			add_dependencies(${NAME} ${TARGET_NAME})
+			target_link_libraries(${MODULE_TARGET} PUBLIC ${TARGET_NAME}Headers)
+			if(NOT VARIANT)
+				add_dependencies(${MODULE_TARGET} ${TARGET_NAME})
+			endif()
 		elseif(FILE IN_LIST ${P}PublicAdditionalLibraries)
-			target_link_libraries(${NAME} PUBLIC "${FILE}")
+			target_link_libraries(${MODULE_TARGET} PUBLIC "${FILE}")
 		else()
-			message(FATAL_ERROR "${${P}BUILD_FILE}: the runtime dependency ${FILE} is no library this build stages.")
+			message(FATAL_ERROR "${NORVO_RULES_${NAME}_BUILD_FILE}: the runtime dependency ${FILE} is no library this build stages.")
 		endif()
 	endforeach()
-	target_link_libraries(${NAME} PUBLIC ${${P}PublicSystemLibraries})
-
-	if(${P}PrivatePCHHeaderFile)
-		target_precompile_headers(${NAME} PRIVATE "${${P}PrivatePCHHeaderFile}")
-	endif()
+	target_link_libraries(${MODULE_TARGET} PUBLIC ${${P}PublicSystemLibraries})
 endfunction()
 
 # The target that stages <file> in the plugin's ThirdParty/Norvo folder (lib<Lib>.so from target <Lib>), if any.
@@ -119,12 +161,19 @@ function(norvo_check_plugin_modules)
 				endif()
 			endforeach()
 		endforeach()
-		# What the build made of the rules, for the test that holds the two together.
-		set(APPLIED "")
-		foreach(PROPERTY LINK_LIBRARIES INTERFACE_LINK_LIBRARIES INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES
-				MANUALLY_ADDED_DEPENDENCIES PRECOMPILE_HEADERS)
-			string(APPEND APPLIED "${PROPERTY}=$<JOIN:$<TARGET_PROPERTY:${NAME},${PROPERTY}>,|>\n")
-		endforeach()
-		file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/ModuleRulesApplied/${NAME}.txt" CONTENT "${APPLIED}")
+		norvo_write_applied_rules(${NAME})
 	endforeach()
+	foreach(NAME ${NORVO_RULES_GAME_MODULES})
+		norvo_write_applied_rules(${NAME}Game)
+	endforeach()
+endfunction()
+
+# What the build made of a module's rules, for the test that holds the two together.
+function(norvo_write_applied_rules MODULE_TARGET)
+	set(APPLIED "")
+	foreach(PROPERTY LINK_LIBRARIES INTERFACE_LINK_LIBRARIES INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES
+			MANUALLY_ADDED_DEPENDENCIES PRECOMPILE_HEADERS COMPILE_DEFINITIONS)
+		string(APPEND APPLIED "${PROPERTY}=$<JOIN:$<TARGET_PROPERTY:${MODULE_TARGET},${PROPERTY}>,|>\n")
+	endforeach()
+	file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/ModuleRulesApplied/${MODULE_TARGET}.txt" CONTENT "${APPLIED}")
 endfunction()

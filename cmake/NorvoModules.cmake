@@ -91,19 +91,7 @@ function(norvo_add_module NAME)
 	if(NOT M_PLUGIN OR NOT NORVO_SANITIZERS STREQUAL "")
 		norvo_unity_build(${NAME})
 	endif()
-	string(TOUPPER "${NAME}" UPPER)
-	target_compile_definitions(${NAME}
-		PUBLIC "${UPPER}_API=__attribute__((visibility(\"default\")))"
-		PRIVATE "UE_MODULE_NAME=\"${NAME}\"" "UE_MODULE_NAME_${NAME}=1")
-	foreach(SUB Public Classes)
-		if(IS_DIRECTORY "${DIR}/${SUB}")
-			target_include_directories(${NAME} PUBLIC "${DIR}/${SUB}")
-		endif()
-	endforeach()
-	target_include_directories(${NAME} PUBLIC "${GEN_DIR}")
-	if(IS_DIRECTORY "${DIR}/Private")
-		target_include_directories(${NAME} PRIVATE "${DIR}/Private")
-	endif()
+	norvo_module_layout(${NAME} ${NAME} "${DIR}")
 	target_link_libraries(${NAME} PUBLIC ${M_DEPS} ${M_LIBS} PRIVATE ${M_PRIVATE_DEPS} ${M_PRIVATE_LIBS} Threads::Threads ${CMAKE_DL_LIBS})
 	target_compile_options(${NAME} PRIVATE ${NORVO_WARNINGS})
 	if(M_PLUGIN AND NOT M_NO_WERROR)
@@ -121,6 +109,42 @@ function(norvo_add_module NAME)
 		BUILD_RPATH "${NORVO_ENGINE_BIN};${NORVO_PLUGIN_BIN};${NORVO_THIRDPARTY_BIN}")
 	set_property(GLOBAL APPEND PROPERTY NORVO_MODULES ${NAME})
 	norvo_use_precompiled_headers(${NAME})
+endfunction()
+
+# What every build of module <Name> (from <folder>) has, on its target <target>: the module's API macro and name, its
+# Public/ and Classes/ folders and generated headers for its users, its Private/ folder for itself.
+function(norvo_module_layout TARGET_NAME NAME DIR)
+	string(TOUPPER "${NAME}" UPPER)
+	target_compile_definitions(${TARGET_NAME}
+		PUBLIC "${UPPER}_API=__attribute__((visibility(\"default\")))"
+		PRIVATE "UE_MODULE_NAME=\"${NAME}\"" "UE_MODULE_NAME_${NAME}=1")
+	foreach(SUB Public Classes)
+		if(IS_DIRECTORY "${DIR}/${SUB}")
+			target_include_directories(${TARGET_NAME} PUBLIC "${DIR}/${SUB}")
+		endif()
+	endforeach()
+	target_include_directories(${TARGET_NAME} PUBLIC "${CMAKE_BINARY_DIR}/Intermediate/${NAME}")
+	if(IS_DIRECTORY "${DIR}/Private")
+		target_include_directories(${TARGET_NAME} PRIVATE "${DIR}/Private")
+	endif()
+endfunction()
+
+# norvo_add_game_objects(<Name> <folder>): <Name>Game, module <Name> (made by norvo_add_module from <folder>) compiled
+# again as for a game: its sources and generated source with WITH_EDITOR=0 and WITH_EDITORONLY_DATA=0, as objects that
+# are never linked. The caller links what the module sees in a game. The module's header tool run generates the
+# reflection; the generated code carries the editor-only conditions itself.
+function(norvo_add_game_objects NAME DIR)
+	set(GAME ${NAME}Game)
+	set(GEN_DIR "${CMAKE_BINARY_DIR}/Intermediate/${NAME}")
+	file(GLOB_RECURSE SOURCES CONFIGURE_DEPENDS "${DIR}/*.cpp" "${DIR}/*.c")
+	add_library(${GAME} OBJECT ${SOURCES} "${GEN_DIR}/${NAME}.gen.cpp")
+	set_source_files_properties("${GEN_DIR}/${NAME}.gen.cpp" PROPERTIES GENERATED TRUE)
+	add_dependencies(${GAME} ${NAME}_Reflection)
+	norvo_module_layout(${GAME} ${NAME} "${DIR}")
+	target_compile_definitions(${GAME} PRIVATE WITH_EDITOR=0 WITH_EDITORONLY_DATA=0)
+	target_compile_options(${GAME} PRIVATE ${NORVO_WARNINGS} -Werror)
+	# Batched: the editor's module already compiles each source on its own.
+	norvo_unity_build(${GAME})
 endfunction()
 
 # norvo_add_test(<Name> LINK <targets>...): one GoogleTest executable; every test case runs in its own process,

@@ -22,6 +22,9 @@ public class NorvoAuth : ModuleRules
 			"Projects",
 		});
 
+		// Headers only, never linked: the check of the maker's library exports that the runtime module shares.
+		PrivateIncludePathModuleNames.Add("NorvoVirtualProduction");
+
 		// The maker's token client, loaded by the module at start-up from the plugin's own folder.
 		string NorvoDirectory = Path.Combine(PluginDirectory, "ThirdParty", "Norvo");
 		PublicIncludePaths.Add(Path.Combine(NorvoDirectory, "Include"));

@@ -23,6 +23,7 @@ public class NorvoVirtualProductionEditor : ModuleRules
 			"NorvoVirtualProduction",
 			"Slate",
 			"SlateCore",
+			"UMG",
 			"UnrealEd",
 		});
 
@@ -56,7 +57,7 @@ public class NorvoVirtualProductionEditor : ModuleRules
 			"TakeRecorderSources",
 			"TakesCore",
 			"TimeManagement",
-			"UMG",
+			"UMGEditor",
 		});
 	}
 }

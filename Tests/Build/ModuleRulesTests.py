@@ -150,6 +150,40 @@ class PluginModuleTests(unittest.TestCase):
 				if pch:
 					self.assertIn(pch, applied["PRECOMPILE_HEADERS"])
 
+	def test_a_game_compiles_the_runtime_modules_without_the_editor(self):
+		with open(os.path.join(SOURCE_DIRECTORY, "NorvoTessaly.uplugin"), "r", encoding="utf-8") as descriptor:
+			types = {module["Name"]: module["Type"] for module in json.load(descriptor)["Modules"]}
+		game_modules = sorted(name for name, kind in types.items() if kind in ModuleRules.GAME_MODULE_TYPES)
+		self.assertIn("NorvoVirtualProduction", game_modules)
+		self.assertNotIn("NorvoVirtualProductionEditor", game_modules)
+		editor_modules = editor_module_names()
+		for name in game_modules:
+			with self.subTest(module=name):
+				rules = ModuleRules.read_rules(os.path.join(SOURCE_DIRECTORY, "Source", name, name + ".Build.cs"),
+					SOURCE_DIRECTORY, ModuleRules.GAME_ON_LINUX)
+				applied = read_applied(name + "Game")
+				self.assertIn("WITH_EDITOR=0", applied["COMPILE_DEFINITIONS"])
+				self.assertIn("WITH_EDITORONLY_DATA=0", applied["COMPILE_DEFINITIONS"])
+				for module in rules.lists["PublicDependencyModuleNames"] + rules.lists["PrivateDependencyModuleNames"]:
+					self.assertIn(module + "Game" if module in game_modules else module, applied["LINK_LIBRARIES"])
+				# No editor module's headers: including one outside a WITH_EDITOR guard must fail as in a game.
+				for folder in applied["INCLUDE_DIRECTORIES"]:
+					parts = folder.rstrip("/").split("/")
+					owner = parts[-2] if parts[-1] in ("Public", "Classes", "Private") else parts[-1]
+					self.assertNotIn(owner, editor_modules, folder)
+
+
+def editor_module_names():
+	"""The engine's editor modules (Engine/Source/Editor) and the modules of type Editor of every plugin here."""
+	names = set(os.listdir(os.path.join(SOURCE_DIRECTORY, "Engine", "Source", "Editor")))
+	descriptors = [os.path.join(SOURCE_DIRECTORY, "NorvoTessaly.uplugin")]
+	for folder, _, files in os.walk(os.path.join(SOURCE_DIRECTORY, "Engine", "Plugins")):
+		descriptors += [os.path.join(folder, name) for name in files if name.endswith(".uplugin")]
+	for path in descriptors:
+		with open(path, "r", encoding="utf-8") as descriptor:
+			names.update(module["Name"] for module in json.load(descriptor)["Modules"] if module["Type"] == "Editor")
+	return names
+
 
 def read_applied(name):
 	if APPLIED_DIRECTORY is None:

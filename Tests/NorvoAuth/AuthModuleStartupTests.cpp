@@ -7,9 +7,9 @@
 #include "Misc/Paths.h"
 #include "NorvoAuthApiExports.h"
 #include "NorvoAuthTestSupport.h"
+#include "NorvoLibrarySymbols.h"
 #include <gtest/gtest.h>
 #include <set>
-#include <stdio.h>
 #include <string>
 
 namespace
@@ -31,31 +31,6 @@ namespace
 	class AuthModuleStartup : public ::testing::TestWithParam<FStartupCase>
 	{
 	};
-
-	/** The dynamic symbols of a shared library that nm lists with the given option. */
-	std::set<std::string> ListSymbols(const std::string& Library, const char* Option)
-	{
-		std::set<std::string> Symbols;
-		const std::string Command = "nm -D " + std::string(Option) + " '" + Library + "'";
-		FILE* Pipe = popen(Command.c_str(), "r");
-		if (!Pipe)
-		{
-			return Symbols;
-		}
-		char Line[4096];
-		while (fgets(Line, sizeof(Line), Pipe))
-		{
-			std::string Text(Line);
-			while (!Text.empty() && (Text.back() == '\n' || Text.back() == '\r'))
-			{
-				Text.pop_back();
-			}
-			const size_t Space = Text.find_last_of(' ');
-			Symbols.insert(Space == std::string::npos ? Text : Text.substr(Space + 1));
-		}
-		pclose(Pipe);
-		return Symbols;
-	}
 }
 
 TEST_P(AuthModuleStartup, LoadsTheTokenClientOrSaysWhyNot)
@@ -113,36 +88,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, AuthModuleStartup,
 	[](const ::testing::TestParamInfo<FStartupCase>& Info) { return std::string(Info.param.Name); });
 
 // The module binds the maker's functions on first call, so the check at start-up must cover every one it calls: a
-// function left off the list would end the process when a library lacks it.
-TEST(AuthModuleExports, TheStartUpCheckCoversEveryFunctionTheModuleCalls)
+// function left off the list would end the process when a library lacks it. And the token client is closed: it offers
+// exactly what the module is documented to call of it.
+TEST(AuthModuleExports, TheStartUpCheckCoversExactlyWhatTheModuleCallsAndTheLibraryOffers)
 {
 	const std::string Module = std::string(NORVO_STAGED_PLUGIN_DIR) + "/Binaries/Linux/UE4Editor-NorvoAuth.so";
-	const std::string Library = std::string(NORVO_STAGED_PLUGIN_DIR) + "/ThirdParty/Norvo/libNorvoAuthAPI.so";
 	std::set<std::string> Checked;
-	for (const FString& Export : NorvoAuthApiExports::GetRequiredExports())
+	std::set<std::string> CheckedInAuth;
+	for (const FNorvoMakerLibraryExports::FExport& Export : NorvoAuthApiExports::GetRequiredExports())
 	{
-		Checked.insert(TCHAR_TO_UTF8(*Export));
-	}
-
-	int32 Imported = 0;
-	for (const std::string& Symbol : ListSymbols(Module, "--undefined-only"))
-	{
-		if (Symbol.find("5norvo") != std::string::npos)
+		Checked.insert(TCHAR_TO_UTF8(Export.Name));
+		if (FNorvoMakerLibraryExports::GetLibraryFilename(Export.Library) == TEXT("libNorvoAuthAPI.so"))
 		{
-			++Imported;
-			EXPECT_EQ(Checked.count(Symbol), 1u) << Symbol << " is called but not checked at start-up";
+			CheckedInAuth.insert(TCHAR_TO_UTF8(Export.Name));
 		}
 	}
-	EXPECT_EQ(Imported, (int32)Checked.size());
 
-	// And the maker's library (with the value-type library it depends on) offers them all.
-	std::set<std::string> Offered = ListSymbols(Library, "--defined-only");
-	for (const std::string& Symbol : ListSymbols(std::string(NORVO_STAGED_PLUGIN_DIR) + "/ThirdParty/Norvo/libNorvoTrackingAPI.so", "--defined-only"))
+	std::set<std::string> Imported;
+	for (const std::string& Symbol : NorvoLibrarySymbols::List(Module, "--undefined-only"))
 	{
-		Offered.insert(Symbol);
+		if (NorvoLibrarySymbols::IsMakers(Symbol))
+		{
+			Imported.insert(Symbol);
+		}
 	}
-	for (const std::string& Symbol : Checked)
-	{
-		EXPECT_EQ(Offered.count(Symbol), 1u) << Symbol;
-	}
+	EXPECT_EQ(Imported, Checked);
+	EXPECT_EQ(NorvoLibrarySymbols::Offered(std::string(NORVO_STAGED_PLUGIN_DIR) + "/ThirdParty/Norvo/libNorvoAuthAPI.so"), CheckedInAuth);
 }

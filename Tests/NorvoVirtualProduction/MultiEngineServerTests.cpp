@@ -7,7 +7,6 @@
 #include "NorvoTestSupport.h"
 #include "NorvoVirtualProductionServer.h"
 #include "NorvoVirtualProductionSettings.h"
-#include "NorvoVirtualProductionAPI/NorvoVirtualProductionServer.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -18,9 +17,11 @@ namespace
 	/** The port every engine's server receives on. */
 	const int ServerPort = 10001;
 
-	norvo::NorvoVirtualProductionServer* Server()
+	/** Whether the engines' port is free on Address: it is not while a server listens there. */
+	bool IsPortFree(const std::string& Address)
 	{
-		return norvo::NorvoVirtualProductionServer::instance();
+		NorvoTest::FUdpPeer Probe;
+		return Probe.Bind(Address, ServerPort);
 	}
 
 	/** The engine's own address for a test, given to it as -multihome: its server then meets no other on the port. */
@@ -49,11 +50,12 @@ namespace
 	protected:
 		FLogCapture Log;
 		FNorvoTestProject Project;
+		std::string OwnAddress = NorvoTest::MakeRandomLoopbackAddress();
 		TUniquePtr<FScopedTestEngine> Engine;
 
 		void SetUp() override
 		{
-			Engine = MakeUnique<FScopedTestEngine>(MakeOptionsOnOwnAddress(Project, NorvoTest::MakeRandomLoopbackAddress()));
+			Engine = MakeUnique<FScopedTestEngine>(MakeOptionsOnOwnAddress(Project, OwnAddress));
 			ASSERT_TRUE(Engine->IsRunning());
 			if (GetParam() == EFirstAsker::OtherThread)
 			{
@@ -72,15 +74,16 @@ TEST_P(MultiEngineServer, StartsOnceFramesRanForFiveSecondsOfEngineTimeAndStopsW
 {
 	Engine->StepFrames(8, 0.5f);
 	ASSERT_TRUE(FNorvoVirtualProductionServer::IsCreated());
-	EXPECT_FALSE(Server()->isRunning()) << "four seconds of engine time";
-	EXPECT_FALSE(Log.Contains(StartedLine));
+	EXPECT_FALSE(Log.Contains(StartedLine)) << "four seconds of engine time";
+	EXPECT_TRUE(IsPortFree(OwnAddress));
 
-	ASSERT_TRUE(Engine->StepFramesUntil([]() { return Server()->isRunning(); }, 4, 0.5f)) << "six seconds of engine time";
+	ASSERT_TRUE(Engine->StepFramesUntil([this]() { return Log.Contains(StartedLine); }, 4, 0.5f)) << "six seconds of engine time";
+	EXPECT_FALSE(IsPortFree(OwnAddress)) << "the server listens on the engine's own address";
 	Engine->StepFrames(20, 0.5f);
 	EXPECT_EQ(Log.Count(StartedLine, TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Log), 1);
 
 	Engine->Shutdown();
-	EXPECT_FALSE(Server()->isRunning());
+	EXPECT_TRUE(IsPortFree(OwnAddress)) << "the server stopped with the runtime module";
 }
 
 TEST_P(MultiEngineServer, NeverStartsOnceTheRuntimeModuleShutDown)
@@ -97,7 +100,7 @@ TEST_P(MultiEngineServer, NeverStartsOnceTheRuntimeModuleShutDown)
 	FTicker::GetCoreTicker().Tick(10.f);
 	FNorvoVirtualProductionServer::Get();
 	FTicker::GetCoreTicker().Tick(10.f);
-	EXPECT_FALSE(Server()->isRunning());
+	EXPECT_TRUE(IsPortFree(OwnAddress));
 	EXPECT_FALSE(Log.Contains(StartedLine)) << TCHAR_TO_UTF8(*Log.Dump());
 }
 
@@ -125,7 +128,7 @@ namespace
 			ASSERT_TRUE(OtherEngine.Bind(OtherAddress, 0));
 			Engine = MakeUnique<FScopedTestEngine>(MakeOptionsOnOwnAddress(Project, OwnAddress));
 			ASSERT_TRUE(Engine->IsRunning());
-			ASSERT_TRUE(Engine->StepFramesUntil([]() { return Server()->isRunning(); }, 20, 0.5f)) << TCHAR_TO_UTF8(*Log.Dump());
+			ASSERT_TRUE(Engine->StepFramesUntil([this]() { return Log.Contains(StartedLine); }, 20, 0.5f)) << TCHAR_TO_UTF8(*Log.Dump());
 		}
 
 		void TearDown() override
@@ -162,10 +165,9 @@ namespace
 	};
 }
 
+// The engine's own address reaches the maker's library through its configuration, as the editor host passes it on.
 TEST_F(MultiEngineServerWithAnEngine, ListensOnTheEnginesOwnAddressOnly)
 {
-	EXPECT_EQ(FNorvoVirtualProductionServer::Get().GetListenAddress(), UTF8_TO_TCHAR(OwnAddress.c_str()));
-	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("The Norvo Virtual Production server listens on %s:%d"), UTF8_TO_TCHAR(OwnAddress.c_str()), ServerPort)));
 	EXPECT_TRUE(AskForTimecode());
 	// Had the server taken every address, the port would be taken on every other address too.
 	NorvoTest::FUdpPeer Neighbour;
@@ -217,63 +219,3 @@ TEST_F(MultiEngineServerWithAnEngine, ABurstOfCommandsWritesOneLineOfEachKind)
 	EXPECT_LE(Log.Count(TEXT("A PIE session already running")), MostLines);
 	EXPECT_EQ(Log.Count(TEXT("Play in editor started"), TEXT("LogNorvoVirtualProduction")), 1);
 }
-
-namespace
-{
-	struct FListenCase
-	{
-		const char* Name;
-		/** The engine's -multihome, if any. */
-		const char* Multihome;
-		TArray<FString> OtherEngines;
-		FString PreviewEngine;
-		/** Addresses given through the bridge, as the function library's SetBroadcastIps does. */
-		TArray<FIPv4Address> BroadcastIps;
-		const TCHAR* Expected;
-	};
-
-	void PrintTo(const FListenCase& Case, std::ostream* Stream)
-	{
-		*Stream << Case.Name;
-	}
-
-	class MultiEngineListenAddress : public ::testing::TestWithParam<FListenCase>
-	{
-	};
-}
-
-// The server is reachable from other machines only when an engine on another machine is to talk to it.
-TEST_P(MultiEngineListenAddress, FollowsTheEnginesOwnAddressOrTheOtherEngines)
-{
-	const FListenCase& Case = GetParam();
-	FNorvoTestProject Project(GNorvoQuietMultiEngine);
-	FEngineTestOptions Options = Project.MakeOptions();
-	if (Case.Multihome)
-	{
-		Options.ExtraCommandLine = FString(TEXT("-multihome=")) + Case.Multihome;
-	}
-	FScopedTestEngine Engine(Options);
-	ASSERT_TRUE(Engine.IsRunning());
-	UNorvoVirtualProductionSettings* Settings = GetMutableDefault<UNorvoVirtualProductionSettings>();
-	Settings->OtherMultiEngineIps = Case.OtherEngines;
-	Settings->PreviewEngineIpAddress = Case.PreviewEngine;
-	FNorvoVirtualProductionServer::Get().SetIps(Case.BroadcastIps);
-
-	EXPECT_EQ(FNorvoVirtualProductionServer::Get().GetListenAddress(), Case.Expected);
-
-	Settings->OtherMultiEngineIps.Reset();
-	Settings->PreviewEngineIpAddress.Reset();
-	FNorvoVirtualProductionServer::Get().SetIps({});
-}
-
-INSTANTIATE_TEST_SUITE_P(Settings, MultiEngineListenAddress,
-	::testing::Values(
-		FListenCase {"NoOtherEngine", nullptr, {}, FString(), {}, TEXT("127.0.0.1")},
-		FListenCase {"OtherEnginesOnThisMachine", nullptr, {TEXT("127.0.0.2"), TEXT("127.0.0.3")}, FString(), {}, TEXT("127.0.0.1")},
-		FListenCase {"AnOtherEngineElsewhere", nullptr, {TEXT("127.0.0.2"), TEXT("10.0.0.2")}, FString(), {}, TEXT("0.0.0.0")},
-		FListenCase {"APreviewEngineElsewhere", nullptr, {}, TEXT("192.168.1.20"), {}, TEXT("0.0.0.0")},
-		FListenCase {"BroadcastAddressesElsewhere", nullptr, {}, FString(), {FIPv4Address(10, 0, 0, 7)}, TEXT("0.0.0.0")},
-		FListenCase {"AddressesThatAreNotAddresses", nullptr, {TEXT("stage-b")}, TEXT("preview"), {}, TEXT("127.0.0.1")},
-		FListenCase {"OwnAddressWithoutOthers", "127.0.0.5", {}, FString(), {}, TEXT("127.0.0.5")},
-		FListenCase {"OwnAddressWithOthersElsewhere", "192.168.1.10", {TEXT("10.0.0.2")}, FString(), {}, TEXT("192.168.1.10")}),
-	[](const ::testing::TestParamInfo<FListenCase>& Info) { return std::string(Info.param.Name); });

@@ -31,6 +31,26 @@ FNorvoTestEditorModule* FNorvoTestEditorModule::Get()
 	return FModuleManager::GetModulePtr<FNorvoTestEditorModule>(EditorModuleName);
 }
 
+bool FNorvoTestEditorModule::GetMediaFormatStrings(FString& Input, FString& Output)
+{
+	if (!Media.bGotFormats)
+	{
+		return false;
+	}
+	Input = Media.InputFormat;
+	Output = Media.OutputFormat;
+	return true;
+}
+
+bool FNorvoTestEditorModule::GetMediaStates(bool& FillPlaying, bool& KeyPlaying, bool& FillCapturing, bool& KeyCapturing)
+{
+	FillPlaying = Media.bFillPlaying;
+	KeyPlaying = Media.bKeyPlaying;
+	FillCapturing = Media.bFillCapturing;
+	KeyCapturing = Media.bKeyCapturing;
+	return true;
+}
+
 FNorvoSceneTest::FNorvoSceneTest(bool bWithTestEditorModule)
 	: Engine(MakeSceneOptions(Project, bWithTestEditorModule))
 {

@@ -30,7 +30,14 @@ FNorvoTestProject::FNorvoTestProject(const std::string& ExtraGameIni, EThirdPart
 {
 	const fs::path Project = SourceDir();
 	fs::copy(NORVO_STAGE_PROJECT_DIR, Project, fs::copy_options::recursive);
-	fs::remove_all(Project / "Saved");
+	// What runs of the example wrote into it (its Saved folder, the media assets, takes and recordings) is none of the
+	// project's: each test starts from the example as it ships.
+	for (const char* Written : {"Saved", "Content/Norvo", "Content/Takes", "Content/Cinematics"})
+	{
+		fs::remove_all(Project / Written);
+	}
+	// The level editor's default layout: a test that wants the example's panels and output viewports asks for them.
+	fs::remove(Project / "Config" / "DefaultEditorLayout.ini");
 	if (Map == EMap::Empty)
 	{
 		WriteEmptyMap(Project / "Content" / "Maps" / "Stage.umap");
@@ -83,9 +90,20 @@ FNorvoTestProject::FNorvoTestProject(const std::string& ExtraGameIni, EThirdPart
 			fs::copy_file(NORVO_INCOMPLETE_VP_LIBRARY, Library / "libNorvoVirtualProductionAPI.so");
 			fs::create_symlink(Staged / "libNorvoTrackingAPI.so", Library / "libNorvoTrackingAPI.so");
 			break;
+		case EThirdParty::IncompleteTracking:
+			// A file of its own, so that it loads the value-type library beside it rather than share the staged one's.
+			fs::create_directories(Library);
+			fs::copy_file(Staged / "libNorvoVirtualProductionAPI.so", Library / "libNorvoVirtualProductionAPI.so");
+			fs::copy_file(NORVO_INCOMPLETE_TRACKING_LIBRARY, Library / "libNorvoTrackingAPI.so");
+			break;
 		default:
 			break;
 	}
+}
+
+void FNorvoTestProject::UseExampleLayout() const
+{
+	fs::copy_file(fs::path(NORVO_STAGE_PROJECT_DIR) / "Config" / "DefaultEditorLayout.ini", fs::path(SourceDir()) / "Config" / "DefaultEditorLayout.ini", fs::copy_options::overwrite_existing);
 }
 
 FEngineTestOptions FNorvoTestProject::MakeOptions(bool bGame) const

@@ -7,8 +7,8 @@
 #include <string>
 
 /**
- * A project for one test: a copy of the example Stage project, with an empty level unless the example's map is asked
- * for, with extra DefaultGame.ini lines, optionally with its own copy of the NorvoTessaly plugin whose ThirdParty
+ * A project for one test: a copy of the example Stage project without its editor layout (the level editor opens only
+ * its viewport), with an empty level unless the example's map is asked for, with extra DefaultGame.ini lines, optionally with its own copy of the NorvoTessaly plugin whose ThirdParty
  * folder the test chooses (the project's plugin takes the place of the engine's).
  */
 class FNorvoTestProject
@@ -26,6 +26,8 @@ public:
 		Copied,
 		/** The maker's library of another version, lacking a function the plugin calls. */
 		Incomplete,
+		/** The maker's value-type library of another version, lacking a function the plugin calls. */
+		IncompleteTracking,
 	};
 
 	/** The level the project opens. */
@@ -38,6 +40,9 @@ public:
 	};
 
 	explicit FNorvoTestProject(const std::string& ExtraGameIni = std::string(), EThirdParty ThirdParty = EThirdParty::Staged, EMap Map = EMap::Empty);
+
+	/** The example's editor layout, with its panels and its Fill and Key output viewports; before the engine starts. */
+	void UseExampleLayout() const;
 
 	FEngineTestOptions MakeOptions(bool bGame = false) const;
 	std::string SourceDir() const { return Root / "Stage"; }

@@ -5,12 +5,13 @@
 #include "LogCapture.h"
 #include "NorvoManager.h"
 #include "NorvoTestProject.h"
+#include "NorvoLibrarySymbols.h"
 #include "NorvoVirtualProductionApiExports.h"
 #include "NorvoVirtualProductionModule.h"
 #include "UObject/UObjectIterator.h"
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
-#include <stdio.h>
 #include <string>
 
 namespace
@@ -53,31 +54,6 @@ namespace
 	class RuntimeModuleStartup : public ::testing::TestWithParam<FStartupCase>
 	{
 	};
-
-	/** The dynamic symbols of a shared library that nm lists with the given option. */
-	std::set<std::string> ListSymbols(const std::string& Library, const char* Option)
-	{
-		std::set<std::string> Symbols;
-		const std::string Command = "nm -D " + std::string(Option) + " '" + Library + "'";
-		FILE* Pipe = popen(Command.c_str(), "r");
-		if (!Pipe)
-		{
-			return Symbols;
-		}
-		char Line[4096];
-		while (fgets(Line, sizeof(Line), Pipe))
-		{
-			std::string Text(Line);
-			while (!Text.empty() && (Text.back() == '\n' || Text.back() == '\r'))
-			{
-				Text.pop_back();
-			}
-			const size_t Space = Text.find_last_of(' ');
-			Symbols.insert(Space == std::string::npos ? Text : Text.substr(Space + 1));
-		}
-		pclose(Pipe);
-		return Symbols;
-	}
 }
 
 TEST_P(RuntimeModuleStartup, EndsWhereTheLibraryLetsIt)
@@ -118,48 +94,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, RuntimeModuleStartup,
 			{TEXT("Library libNorvoVirtualProductionAPI.so does not export _ZN5norvo5Video12KeyerManager13disconnectAllEv"),
 				TEXT("Failed to load required library libNorvoVirtualProductionAPI.so. Plug-in will not be functional")},
 			false, false},
+		// The value-type library beside it lacks a function: the check names that library.
+		FStartupCase{"ValueTypeLibraryLacksAFunction", FNorvoTestProject::EThirdParty::IncompleteTracking, false,
+			{TEXT("Library libNorvoTrackingAPI.so does not export _ZN5norvo8Timecode10fromStringERKNS_11NorvoStringE"),
+				TEXT("Failed to load required library libNorvoVirtualProductionAPI.so. Plug-in will not be functional")},
+			false, false},
 		FStartupCase{"WorkingLibrary", FNorvoTestProject::EThirdParty::Copied, false, {}, true, true},
 		FStartupCase{"WorkingLibraryInAGame", FNorvoTestProject::EThirdParty::Copied, true, {}, true, false}),
 	[](const ::testing::TestParamInfo<FStartupCase>& Info) { return std::string(Info.param.Name); });
 
 // The maker's functions are bound on first call, so the check at start-up must cover every one the plugin calls through
 // this module's library, the editor module's calls included: a function left off the list would end the process when
-// a library lacks it.
-TEST(RuntimeModuleExports, TheStartUpCheckCoversEveryFunctionThePluginCallsThroughTheLibrary)
+// a library lacks it. And the maker's libraries are closed: they offer exactly what the plugin is documented to call,
+// each in the library the check looks in, and the plugin calls nothing else of them.
+TEST(RuntimeModuleExports, TheStartUpCheckCoversExactlyWhatThePluginCallsAndTheLibrariesOffer)
 {
 	std::set<std::string> Checked;
-	for (const FString& Export : NorvoVirtualProductionApiExports::GetRequiredExports())
+	std::map<std::string, std::set<std::string>> CheckedByLibrary;
+	for (const FNorvoMakerLibraryExports::FExport& Export : NorvoVirtualProductionApiExports::GetRequiredExports())
 	{
-		Checked.insert(TCHAR_TO_UTF8(*Export));
+		Checked.insert(TCHAR_TO_UTF8(Export.Name));
+		CheckedByLibrary[TCHAR_TO_UTF8(*FNorvoMakerLibraryExports::GetLibraryFilename(Export.Library))].insert(TCHAR_TO_UTF8(Export.Name));
 	}
 
 	std::set<std::string> Imported;
 	for (const char* Module : {"NorvoVirtualProduction", "NorvoHeadless", "NorvoVirtualProductionEditor"})
 	{
 		const std::string File = std::string(NORVO_STAGED_PLUGIN_DIR) + "/Binaries/Linux/UE4Editor-" + Module + ".so";
-		for (const std::string& Symbol : ListSymbols(File, "--undefined-only"))
+		for (const std::string& Symbol : NorvoLibrarySymbols::List(File, "--undefined-only"))
 		{
-			if (Symbol.rfind("_ZN5norvo", 0) == 0 || Symbol.rfind("_ZNK5norvo", 0) == 0)
+			if (NorvoLibrarySymbols::IsMakers(Symbol))
 			{
 				Imported.insert(Symbol);
-				EXPECT_EQ(Checked.count(Symbol), 1u) << Symbol << " is called by " << Module << " but not checked at start-up";
 			}
 		}
 	}
-	EXPECT_EQ(Imported.size(), Checked.size()) << "the list names only functions the plugin calls";
+	EXPECT_EQ(Imported, Checked) << "the list names exactly the functions the plugin calls";
 
-	// And the maker's library (with the value-type library it depends on) offers them all.
-	std::set<std::string> Offered;
 	for (const char* Library : {"libNorvoVirtualProductionAPI.so", "libNorvoTrackingAPI.so"})
 	{
-		for (const std::string& Symbol : ListSymbols(std::string(NORVO_STAGED_PLUGIN_DIR) + "/ThirdParty/Norvo/" + Library, "--defined-only"))
-		{
-			Offered.insert(Symbol);
-		}
-	}
-	for (const std::string& Symbol : Checked)
-	{
-		EXPECT_EQ(Offered.count(Symbol), 1u) << Symbol;
+		EXPECT_EQ(NorvoLibrarySymbols::Offered(std::string(NORVO_STAGED_PLUGIN_DIR) + "/ThirdParty/Norvo/" + Library), CheckedByLibrary[Library])
+			<< Library << " offers exactly what the plugin calls of it";
 	}
 }
 

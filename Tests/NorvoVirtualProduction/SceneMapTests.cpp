@@ -39,9 +39,7 @@ namespace
 		TArray<FString> Result;
 		for (const FCapturedLogLine& Line : Log.GetLines())
 		{
-			const bool bComplaint = Line.Verbosity == ELogVerbosity::Error || Line.Verbosity == ELogVerbosity::Warning;
-			const bool bPanel = Line.Text.Contains(TEXT("from blueprint")) || Line.Text.Contains(TEXT("EditorUtilityWidgetBlueprint"));
-			if (bComplaint && !bPanel)
+			if (Line.Verbosity == ELogVerbosity::Error || Line.Verbosity == ELogVerbosity::Warning)
 			{
 				Result.Add(Line.Category.ToString() + TEXT(": ") + Line.Text);
 			}
@@ -52,8 +50,10 @@ namespace
 
 TEST(SceneMap, AStageHoldingEverySceneActorOpensRunsAndPlaysWithoutComplaint)
 {
+	// With the example's layout, as the stage runs on the example: its camera's video goes out through the Fill output.
 	FNorvoTestProject Project{GNorvoQuietMultiEngine};
 	WriteMapWithEverySceneActor(Project.SourceDir());
+	Project.UseExampleLayout();
 	FLogCapture Log;
 	FScopedTestEngine Engine{Project.MakeOptions()};
 	ASSERT_TRUE(Engine.IsRunning());
@@ -84,6 +84,7 @@ TEST(SceneMap, AStageHoldingEverySceneActorOpensRunsAndPlaysWithoutComplaint)
 TEST(SceneMap, TheExampleStagePlacesTheCameraOfItsModeAndMakesItActive)
 {
 	FNorvoTestProject Project{GNorvoQuietMultiEngine, FNorvoTestProject::EThirdParty::Staged, FNorvoTestProject::EMap::Example};
+	Project.UseExampleLayout();
 	FLogCapture Log;
 	FScopedTestEngine Engine{Project.MakeOptions()};
 	ASSERT_TRUE(Engine.IsRunning());

@@ -1,36 +1,37 @@
 #include "NorvoAuthApiExports.h"
 
-#include "HAL/PlatformProcess.h"
 
-const TArray<FString>& NorvoAuthApiExports::GetRequiredExports()
+namespace
+{
+	const TCHAR* const AuthLibrary = TEXT("NorvoAuthAPI");
+	const TCHAR* const TrackingLibrary = TEXT("NorvoTrackingAPI");
+}
+
+const TArray<FNorvoMakerLibraryExports::FExport>& NorvoAuthApiExports::GetRequiredExports()
 {
 #if PLATFORM_WINDOWS
-	// The import library binds these by ordinal when the module loads: a library without them never gets this far.
-	static const TArray<FString> Exports;
+	// The decorated names of the Microsoft compiler. The libraries are delay-loaded: each import binds at its first call,
+	// so one a library lacks would end the process there rather than when the library loads.
+	static const TArray<FNorvoMakerLibraryExports::FExport> Exports = {
+		{AuthLibrary, TEXT("?convertAccessToken@NorvoAuth@norvo@@QEAAXPEBD0V?$function@$$A6A_NHAEBVNorvoString@norvo@@@Z@std@@@Z")},
+		{AuthLibrary, TEXT("?convertAccessTokenLens@NorvoAuth@norvo@@QEAAXPEBD0V?$function@$$A6A_NHAEBVNorvoString@norvo@@@Z@std@@@Z")},
+		{AuthLibrary, TEXT("?getAccessToken@NorvoAuth@norvo@@QEAAXPEBD0V?$function@$$A6A_NHAEBVNorvoString@norvo@@@Z@std@@@Z")},
+		{AuthLibrary, TEXT("?getRefreshToken@NorvoAuth@norvo@@QEAAXPEBDV?$function@$$A6A_NHAEBVNorvoString@norvo@@@Z@std@@@Z")},
+		{AuthLibrary, TEXT("?instance@NorvoAuth@norvo@@SAPEAV12@XZ")},
+		{AuthLibrary, TEXT("?verifyAccessToken@NorvoAuth@norvo@@QEAAXPEBD0V?$function@$$A6A_NHAEBVNorvoString@norvo@@@Z@std@@@Z")},
+		{TrackingLibrary, TEXT("?c_str@NorvoString@norvo@@QEBAPEBDXZ")},
+	};
 #else
-	// The Itanium C++ names of every function of the maker's libraries that this module calls.
-	static const TArray<FString> Exports = {
-		TEXT("_ZN5norvo9NorvoAuth8instanceEv"),
-		TEXT("_ZN5norvo9NorvoAuth14getAccessTokenEPKcS2_St8functionIFbiRKNS_11NorvoStringEEE"),
-		TEXT("_ZN5norvo9NorvoAuth15getRefreshTokenEPKcSt8functionIFbiRKNS_11NorvoStringEEE"),
-		TEXT("_ZN5norvo9NorvoAuth17verifyAccessTokenEPKcS2_St8functionIFbiRKNS_11NorvoStringEEE"),
-		TEXT("_ZN5norvo9NorvoAuth18convertAccessTokenEPKcS2_St8functionIFbiRKNS_11NorvoStringEEE"),
-		TEXT("_ZN5norvo9NorvoAuth22convertAccessTokenLensEPKcS2_St8functionIFbiRKNS_11NorvoStringEEE"),
-		TEXT("_ZNK5norvo11NorvoString5c_strEv"),
-		TEXT("_ZNK5norvo11NorvoString6lengthEv"),
+	// The Itanium C++ names. The libraries are bound lazily: each import binds at its first call.
+	static const TArray<FNorvoMakerLibraryExports::FExport> Exports = {
+		{AuthLibrary, TEXT("_ZN5norvo9NorvoAuth14getAccessTokenEPKcS2_St8functionIFbiRKNS_11NorvoStringEEE")},
+		{AuthLibrary, TEXT("_ZN5norvo9NorvoAuth15getRefreshTokenEPKcSt8functionIFbiRKNS_11NorvoStringEEE")},
+		{AuthLibrary, TEXT("_ZN5norvo9NorvoAuth17verifyAccessTokenEPKcS2_St8functionIFbiRKNS_11NorvoStringEEE")},
+		{AuthLibrary, TEXT("_ZN5norvo9NorvoAuth18convertAccessTokenEPKcS2_St8functionIFbiRKNS_11NorvoStringEEE")},
+		{AuthLibrary, TEXT("_ZN5norvo9NorvoAuth22convertAccessTokenLensEPKcS2_St8functionIFbiRKNS_11NorvoStringEEE")},
+		{AuthLibrary, TEXT("_ZN5norvo9NorvoAuth8instanceEv")},
+		{TrackingLibrary, TEXT("_ZNK5norvo11NorvoString5c_strEv")},
 	};
 #endif
 	return Exports;
-}
-
-FString NorvoAuthApiExports::FindMissingExport(void* LibraryHandle)
-{
-	for (const FString& Export : GetRequiredExports())
-	{
-		if (FPlatformProcess::GetDllExport(LibraryHandle, *Export) == nullptr)
-		{
-			return Export;
-		}
-	}
-	return FString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "NorvoMakerLibraryExports.h"
 
 /**
  * The functions of the maker's libraries that this module calls. They are bound on first call, so a library that lacks
@@ -8,9 +9,6 @@
  */
 namespace NorvoAuthApiExports
 {
-	/** The names under which the platform's libraries export those functions. */
-	NORVOAUTH_API const TArray<FString>& GetRequiredExports();
-
-	/** The first required export that the loaded library (or a library it depends on) lacks; empty when none. */
-	FString FindMissingExport(void* LibraryHandle);
+	/** Each function with the maker's library that exports it, under its name on this platform. */
+	NORVOAUTH_API const TArray<FNorvoMakerLibraryExports::FExport>& GetRequiredExports();
 }

@@ -11,11 +11,7 @@ IMPLEMENT_MODULE(FNorvoAuth, NorvoAuth)
 
 FString FNorvoAuth::GetApiLibraryFilename()
 {
-#if PLATFORM_WINDOWS
-	return TEXT("NorvoAuthAPI.dll");
-#else
-	return TEXT("libNorvoAuthAPI.so");
-#endif
+	return FNorvoMakerLibraryExports::GetLibraryFilename(TEXT("NorvoAuthAPI"));
 }
 
 void FNorvoAuth::StartupModule()
@@ -55,10 +51,11 @@ bool FNorvoAuth::ConnectToAPI()
 	}
 
 	// A library of another version may lack a function this module calls: calling it would end the process.
-	const FString MissingExport = NorvoAuthApiExports::FindMissingExport(Handle);
-	if (!MissingExport.IsEmpty())
+	FString LackingLibrary;
+	FString MissingExport;
+	if (FNorvoMakerLibraryExports::FindMissing(NorvoAuthApiExports::GetRequiredExports(), LibraryFolder, LackingLibrary, MissingExport))
 	{
-		UE_LOG(LogNorvoAuth, Error, TEXT("Library %s does not export %s"), *LibraryFilename, *MissingExport);
+		UE_LOG(LogNorvoAuth, Error, TEXT("Library %s does not export %s"), *LackingLibrary, *MissingExport);
 		UE_LOG(LogNorvoAuth, Error, TEXT("Failed to load required library %s. Plug-in will not be functional"), *LibraryFilename);
 		return false;
 	}

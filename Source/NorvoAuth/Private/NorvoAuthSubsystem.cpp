@@ -28,7 +28,8 @@ namespace
 	 */
 	FNorvoTokenReply ReadTokenReply(const norvo::NorvoString& Body)
 	{
-		const int32 Length = (int32)FMath::Min<size_t>(Body.length(), (size_t)MAX_int32);
+		// The library's text is read through c_str alone: the body ends at its first zero byte.
+		const int32 Length = (int32)FMath::Min<size_t>(strlen(Body.c_str()), (size_t)MAX_int32);
 		const FNorvoTokenReply Reply = ParseNorvoTokenReply(Body.c_str(), Length);
 		switch (Reply.Kind)
 		{

@@ -5,6 +5,7 @@
 #include "UObject/Object.h"
 #include "NorvoRecorder.generated.h"
 
+class IAssetRegistry;
 class UAnimSequenceBase;
 class ULevelSequence;
 
@@ -21,9 +22,13 @@ class NORVOVIRTUALPRODUCTION_API UNorvoRecorder : public UObject
 
 public:
 	UNorvoRecorder();
+	virtual void BeginDestroy() override;
 
 	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (DisplayName = "Get Norvo Recorder", Keywords = "Norvo Recorder"))
 	static UNorvoRecorder* Get();
+
+	/** Lets go of the recorder when the runtime module shuts down; a later Get makes a new one. */
+	static void Release();
 
 	/** Starts a take when none runs, else stops the running one; false when the maker's library is not connected or the start or stop failed. */
 	bool StartStopRecordActors(const FTimecode& Timecode, bool bFailRemoteRender);
@@ -98,14 +103,27 @@ protected:
 	FString LastTimecode = TEXT("00:00:00:00");
 
 	bool StartRecording(const FTimecode& Timecode);
-	void StartRecord();
+	/** Starts the Take Recorder and tells the other engines; false, before telling them, when it started no take. */
+	bool StartRecord();
 	bool StopRecording(bool bFailRemoteRender);
 	/** The end of a stopped take: finds, copies and saves its sequence; the saved copy, or null (said) when it failed. */
 	ULevelSequence* SaveTake();
+	/** An orderly exit stops and saves the running take, as a stop would. */
+	void OnEnginePreExit();
 
 	// Naming and saving
 	bool FindNextFilename();
 	void SetTakesDirectory();
+	/** From now on the running take is known by the name and folder the Take Recorder gave its sequence. */
+	void FollowRecordedTake(const UObject& Take);
+	/** Reads the day's saved takes again, those another editor of this project saved included, so take numbers move past them. */
+	static void ScanSavedTakes();
+	/** Whether the stopped take recorded anything; when not, an error says why. */
+	bool HasRecordedFrames(const IAssetRegistry& AssetRegistry) const;
+	/** "Takes/" and the date: the folder under the project's content where takes are saved. */
+	static FString GetSavedTakesFolder();
+	/** Name, or the first of Name_2, Name_3, ... that no package in PackagePath has, in memory or on disk. */
+	static FString GetFreeTakeName(const FString& PackagePath, const FString& Name);
 	/** The level sequence at ObjectPath, found in memory or loaded; null (said) when there is none. */
 	ULevelSequence* GetLevelSequence(FString ObjectPath);
 	/** Copies the recorded take under its start-timecode name, gives it its metadata and writes it to disk. */

@@ -38,12 +38,6 @@ public:
 
 	void StopServer();
 
-	/**
-	 * The address the server listens on: the engine's own (-multihome=<address>) when it has one; otherwise every
-	 * interface when another engine is configured beyond this machine (the settings' other engines, the preview engine
-	 * or the broadcast addresses), and the loopback address when none is.
-	 */
-	FString GetListenAddress() const;
 	/** The engine's own address (-multihome=<address>); empty when it has none. */
 	static FString GetOwnAddress();
 	/** The object that hears the other engines' custom commands and triggers; null when none or gone. */
@@ -62,8 +56,6 @@ public:
 	static bool BroadcastSelectCamera(int32 Index);
 	static bool BroadcastSelectLevel(int32 Index);
 	static bool BroadcastTriggerAnimation(char Key);
-	/** The key's whole name; false, sending nothing, for a name the other engines could not take whole. */
-	static bool BroadcastTriggerAnimationKey(const FString& Key);
 	static bool BroadcastTriggerCustom(uint8 Value);
 	static bool BroadcastTriggerCustomEight(uint64 Value);
 	static bool BroadcastTriggerCustomInt(int32 Value);
@@ -81,8 +73,6 @@ public:
 	virtual void triggerCustomInt(int Value) override;
 	virtual norvo::Timecode getTimecode() override;
 	virtual bool getIpAddresses(norvo::NorvoString& IpAddresses) override;
-	virtual void triggerAnimationKey(const char* Key) override;
-	virtual void refusedSender(const char* Address) override;
 
 private:
 	FNorvoVirtualProductionServer();

@@ -1,6 +1,6 @@
 #include "NorvoManager.h"
 
-#include "AssetRegistry/IAssetRegistry.h"
+#include "IAssetRegistry.h"
 #include "BaseMediaSource.h"
 #include "Engine/Engine.h"
 #include "Engine/EngineCustomTimeStep.h"

@@ -4,6 +4,7 @@
 #include "Framework/Notifications/NotificationManager.h"
 #include "INorvoVirtualProduction.h"
 #include "LevelSequence.h"
+#include "Misc/CoreDelegates.h"
 #include "Misc/DateTime.h"
 #include "NorvoRecorderConnection.h"
 #include "NorvoRemoteInput.h"
@@ -49,7 +50,25 @@ UNorvoRecorder::UNorvoRecorder()
 	{
 		return;
 	}
+	FCoreDelegates::OnEnginePreExit.AddUObject(this, &UNorvoRecorder::OnEnginePreExit);
 	ConnectRecordersFromSettings();
+}
+
+void UNorvoRecorder::BeginDestroy()
+{
+	FCoreDelegates::OnEnginePreExit.RemoveAll(this);
+	Super::BeginDestroy();
+}
+
+void UNorvoRecorder::OnEnginePreExit()
+{
+	if (!IsRecording)
+	{
+		return;
+	}
+	// Before the Take Recorder goes with its module, which would throw the take away.
+	UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("The engine is exiting while the take %s is being recorded: the take is stopped and saved first"), *NextFilename);
+	StopRecording(false);
 }
 
 UNorvoRecorder* UNorvoRecorder::Get()
@@ -62,6 +81,15 @@ UNorvoRecorder* UNorvoRecorder::Get()
 	return GNorvoRecorder;
 }
 
+void UNorvoRecorder::Release()
+{
+	if (GNorvoRecorder && UObjectInitialized())
+	{
+		GNorvoRecorder->RemoveFromRoot();
+		GNorvoRecorder = nullptr;
+	}
+}
+
 bool UNorvoRecorder::StartStopRecordActors(const FTimecode& Timecode, bool bFailRemoteRender)
 {
 	if (!INorvoVirtualProduction::Get().IsApiConnected())
@@ -72,6 +100,7 @@ bool UNorvoRecorder::StartStopRecordActors(const FTimecode& Timecode, bool bFail
 	{
 		return StopRecording(bFailRemoteRender);
 	}
+	ScanSavedTakes();
 	FindNextFilename();
 	SetTakesDirectory();
 	return StartRecording(Timecode);
@@ -115,7 +144,12 @@ bool UNorvoRecorder::StartRecording(const FTimecode& Timecode)
 		return false;
 	}
 
-	StartRecord();
+	if (!StartRecord())
+	{
+		const FString NotStarted = TEXT("Failed: the Take Recorder did not start the take (its reason is in the log)");
+		ReportBlocked(NotStarted, NotStarted, 4.0f);
+		return false;
+	}
 	ExtraTakeMetaData.Empty();
 	// The clip name belongs to this take alone: until the disk recorders accept one, the take has none.
 	LastFilename.Reset();
@@ -134,32 +168,44 @@ bool UNorvoRecorder::StartRecording(const FTimecode& Timecode)
 	{
 		Editor->RemoteRenderStartRecord();
 	}
-	return true;
+	// A render manager that cannot open the take's recording stops the take at once.
+	return IsRecording;
 #else
 	ReportBlocked(CannotRecord, CannotRecord, 4.0f);
 	return false;
 #endif
 }
 
-void UNorvoRecorder::StartRecord()
+bool UNorvoRecorder::StartRecord()
 {
 #if WITH_EDITOR
-	if (INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded())
+	INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded();
+	if (Editor)
 	{
 		Editor->TakeRecorderStartRecording();
 	}
-#endif
+	const UObject* Take = Editor ? Editor->GetTakeRecorderTake() : nullptr;
+	if (!Take)
+	{
+		return false;
+	}
+	FollowRecordedTake(*Take);
 	if (ShouldBroadcastRecord(GetDefault<UNorvoVirtualProductionSettings>()))
 	{
 		FNorvoVirtualProductionServer::BroadcastStartRecord();
 	}
+	return true;
+#else
+	return false;
+#endif
 }
 
 bool UNorvoRecorder::StopRecording(bool bFailRemoteRender)
 {
 	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
-	const bool bRemote = Settings && Settings->bUseRemoteRenderer;
 #if WITH_EDITOR
+	// Remote rendering is the editor module's: a game records and saves the take alone.
+	const bool bRemote = Settings && Settings->bUseRemoteRenderer;
 	INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded();
 	if (Editor)
 	{

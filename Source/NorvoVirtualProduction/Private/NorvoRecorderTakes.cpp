@@ -1,12 +1,13 @@
 #include "NorvoRecorder.h"
 
-#include "AssetRegistry/AssetData.h"
-#include "AssetRegistry/IAssetRegistry.h"
+#include "AssetData.h"
+#include "IAssetRegistry.h"
 #include "Engine/Engine.h"
 #include "INorvoVirtualProduction.h"
 #include "Kismet/KismetSystemLibrary.h"
 #include "LevelSequence.h"
 #include "Misc/DateTime.h"
+#include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 #include "MovieScene.h"
 #include "NorvoCameraCGBase.h"
@@ -72,6 +73,64 @@ void UNorvoRecorder::SetTakesDirectory()
 	TakesDirectory = FString(TEXT("/Game/Cinematics/Takes/")) + SafeDate();
 }
 
+void UNorvoRecorder::FollowRecordedTake(const UObject& Take)
+{
+	// The slate foretells the name only roughly: the Take Recorder leaves out what a package name cannot hold and
+	// numbers a name that is taken already. The take is found again, at its stop, by the name it was given.
+	if (Take.GetName() != NextFilename)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Log, TEXT("The Take Recorder records the take as %s"), *Take.GetName());
+	}
+	NextFilename = Take.GetName();
+	TakesDirectory = FPackageName::GetLongPackagePath(Take.GetOutermost()->GetName());
+}
+
+FString UNorvoRecorder::GetSavedTakesFolder()
+{
+	return FString(TEXT("Takes/")) + SafeDate();
+}
+
+void UNorvoRecorder::ScanSavedTakes()
+{
+	if (IAssetRegistry* AssetRegistry = IAssetRegistry::Get())
+	{
+		AssetRegistry->ScanPathsSynchronous({FPaths::Combine(TEXT("/Game"), GetSavedTakesFolder())}, true);
+	}
+}
+
+FString UNorvoRecorder::GetFreeTakeName(const FString& PackagePath, const FString& Name)
+{
+	FString Free = Name;
+	for (int32 Suffix = 2; FindPackage(nullptr, *FPaths::Combine(PackagePath, Free)) || FPackageName::DoesPackageExist(FPaths::Combine(PackagePath, Free)); ++Suffix)
+	{
+		Free = FString::Printf(TEXT("%s_%d"), *Name, Suffix);
+	}
+	if (Free != Name)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("A take named %s is saved already: this take is saved as %s"), *Name, *Free);
+	}
+	return Free;
+}
+
+bool UNorvoRecorder::HasRecordedFrames(const IAssetRegistry& AssetRegistry) const
+{
+	const FString ObjectPath = FString::Printf(TEXT("%s/%s.%s"), *TakesDirectory, *NextFilename, *NextFilename);
+	const FAssetData Take = AssetRegistry.GetAssetByObjectPath(FName(*ObjectPath));
+	const ULevelSequence* Sequence = Take.IsValid() ? Cast<ULevelSequence>(Take.GetAsset()) : nullptr;
+	const UMovieScene* MovieScene = Sequence ? Sequence->GetMovieScene() : nullptr;
+	if (!MovieScene || MovieScene->GetPlaybackRange().IsEmpty())
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("The take %s has no recorded frame: it was stopped before the Take Recorder began recording it"), *NextFilename);
+		return false;
+	}
+	if (MovieScene->GetSpawnableCount() == 0 && MovieScene->GetPossessableCount() == 0)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("The take %s recorded nothing: no source of the Take Recorder had an actor to record ('Reset Take Recorder' to record the stage's cameras)"), *NextFilename);
+		return false;
+	}
+	return true;
+}
+
 ULevelSequence* UNorvoRecorder::GetLevelSequence(FString ObjectPath)
 {
 	UObject* Found = nullptr;
@@ -97,6 +156,11 @@ ULevelSequence* UNorvoRecorder::SaveTake()
 	// past midnight is still found.
 	TArray<FAssetData> Assets;
 	IAssetRegistry* AssetRegistry = IAssetRegistry::Get();
+	// A take with nothing in it is no take: saving it would report a take that does not exist.
+	if (AssetRegistry && !HasRecordedFrames(*AssetRegistry))
+	{
+		return nullptr;
+	}
 	if (!AssetRegistry || !AssetRegistry->GetAssetsByPath(FName(*TakesDirectory), Assets, false, false))
 	{
 		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not load Cinematics directory %s"), *TakesDirectory);
@@ -136,9 +200,10 @@ bool UNorvoRecorder::SaveMainAsset(ULevelSequence*& OutSequence)
 		return false;
 	}
 
-	const FString SavedName = Recorded->GetName() + TEXT("_") + SafeTimecodeString(LastTimecode);
-	const FString RelativeFolder = FString(TEXT("Takes/")) + SafeDate();
+	const FString RelativeFolder = GetSavedTakesFolder();
 	const FString PackagePath = FPaths::Combine(TEXT("/Game"), RelativeFolder);
+	// Another take may have this name (another editor of the project, the same slate, take and timecode): both are kept.
+	const FString SavedName = GetFreeTakeName(PackagePath, Recorded->GetName() + TEXT("_") + SafeTimecodeString(LastTimecode));
 	const FString File = FPaths::Combine(ProjectDirectory, TEXT("Content"), RelativeFolder, SavedName) + TEXT(".uasset");
 
 	OutSequence = Cast<ULevelSequence>(Editor->DuplicateAsset(SavedName, PackagePath, Recorded));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "NorvoMakerLibraryExports.h"
 
 /**
  * The functions of the maker's libraries that the plugin calls through the library this module loads (its own calls
@@ -10,9 +11,6 @@
  */
 namespace NorvoVirtualProductionApiExports
 {
-	/** The names under which the platform's libraries export those functions. */
-	NORVOVIRTUALPRODUCTION_API const TArray<FString>& GetRequiredExports();
-
-	/** The first required export that the loaded library (or a library it depends on) lacks; empty when none. */
-	NORVOVIRTUALPRODUCTION_API FString FindMissingExport(void* LibraryHandle);
+	/** Each function with the maker's library that exports it, under its name on this platform. */
+	NORVOVIRTUALPRODUCTION_API const TArray<FNorvoMakerLibraryExports::FExport>& GetRequiredExports();
 }

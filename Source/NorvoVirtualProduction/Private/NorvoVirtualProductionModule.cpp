@@ -17,6 +17,7 @@
 #include "NorvoKynmar.h"
 #include "NorvoManager.h"
 #include "NorvoMultiCameraManager.h"
+#include "NorvoRecorder.h"
 #include "NorvoVirtualProductionApiExports.h"
 #include "NorvoVirtualProductionServer.h"
 #include "NorvoVirtualProductionSettings.h"
@@ -58,11 +59,14 @@ FNorvoVirtualProduction::~FNorvoVirtualProduction()
 
 FString FNorvoVirtualProduction::GetApiLibraryFilename()
 {
-#if PLATFORM_WINDOWS
-	return TEXT("NorvoVirtualProductionAPI.dll");
-#else
-	return TEXT("libNorvoVirtualProductionAPI.so");
-#endif
+	return FNorvoMakerLibraryExports::GetLibraryFilename(TEXT("NorvoVirtualProductionAPI"));
+}
+
+FString FNorvoVirtualProduction::GetApiLibraryFolder()
+{
+	TSharedPtr<IPlugin> Plugin = IPluginManager::Get().FindPlugin(TEXT("NorvoTessaly"));
+	check(Plugin.IsValid());
+	return Plugin->GetBaseDir() + TEXT("/ThirdParty/Norvo");
 }
 
 void FNorvoVirtualProduction::StartupModule()
@@ -98,6 +102,7 @@ void FNorvoVirtualProduction::ShutdownModule()
 	FCoreDelegates::OnEndFrame.Remove(EndFrameHandle);
 	EndFrameHandle.Reset();
 	FNorvoVirtualProductionServer::Shutdown();
+	UNorvoRecorder::Release();
 
 	if (LibHandle)
 	{
@@ -132,9 +137,7 @@ bool FNorvoVirtualProduction::LoadApiLibrary()
 	checkf(LibHandle == nullptr, TEXT("LibHandle == nullptr"));
 
 	const FString LibraryFilename = GetApiLibraryFilename();
-	TSharedPtr<IPlugin> Plugin = IPluginManager::Get().FindPlugin(TEXT("NorvoTessaly"));
-	check(Plugin.IsValid());
-	const FString LibraryFolder = Plugin->GetBaseDir() + TEXT("/ThirdParty/Norvo");
+	const FString LibraryFolder = GetApiLibraryFolder();
 
 	// Never popped: the maker's other libraries resolve from the same folder for the rest of the process.
 	FPlatformProcess::PushDllDirectory(*LibraryFolder);
@@ -158,12 +161,12 @@ bool FNorvoVirtualProduction::LoadApiLibrary()
 bool FNorvoVirtualProduction::ConnectToApi()
 {
 	// A library of another version may lack a function the plugin calls: calling it would end the process.
-	const FString MissingExport = NorvoVirtualProductionApiExports::FindMissingExport(LibHandle);
-	if (!MissingExport.IsEmpty())
+	FString LackingLibrary;
+	FString MissingExport;
+	if (FNorvoMakerLibraryExports::FindMissing(NorvoVirtualProductionApiExports::GetRequiredExports(), GetApiLibraryFolder(), LackingLibrary, MissingExport))
 	{
-		const FString LibraryFilename = GetApiLibraryFilename();
-		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Library %s does not export %s"), *LibraryFilename, *MissingExport);
-		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Failed to load required library %s. Plug-in will not be functional"), *LibraryFilename);
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Library %s does not export %s"), *LackingLibrary, *MissingExport);
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Failed to load required library %s. Plug-in will not be functional"), *GetApiLibraryFilename());
 		return false;
 	}
 

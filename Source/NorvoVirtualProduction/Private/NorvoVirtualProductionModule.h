@@ -47,6 +47,8 @@ public:
 
 	/** File name of the maker's library on this platform. */
 	static FString GetApiLibraryFilename();
+	/** The plugin's folder of the maker's libraries. */
+	static FString GetApiLibraryFolder();
 
 private:
 	bool LoadApiLibrary();

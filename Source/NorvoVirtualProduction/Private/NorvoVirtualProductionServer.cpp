@@ -1,5 +1,6 @@
 #include "NorvoVirtualProductionServer.h"
 
+#include "Animations/NorvoAnimationKeyCharacter.h"
 #include "Async/Async.h"
 #include "Containers/Ticker.h"
 #include "CoreGlobals.h"
@@ -67,13 +68,6 @@ namespace
 	 */
 	const double PeerLogIntervalSeconds = 5.0;
 
-	/** Datagrams of addresses that are not engines of the stage: one line per sender and minute. */
-	FNorvoPeerLogLimiter& RefusedSenderLimiter()
-	{
-		static FNorvoPeerLogLimiter Limiter(60.0);
-		return Limiter;
-	}
-
 	FNorvoPeerLogLimiter& PeerLogLimiter()
 	{
 		static FNorvoPeerLogLimiter Limiter(PeerLogIntervalSeconds);
@@ -121,15 +115,6 @@ namespace
 		return Pending;
 	}
 #endif
-
-	void AddEngineAddress(TArray<FIPv4Address>& Addresses, const FString& Text)
-	{
-		FIPv4Address Address;
-		if (UNorvoFunctionLibrary::Parse(Text, Address))
-		{
-			Addresses.AddUnique(Address);
-		}
-	}
 }
 
 FNorvoVirtualProductionServer::FNorvoVirtualProductionServer() = default;
@@ -235,41 +220,12 @@ FString FNorvoVirtualProductionServer::GetOwnAddress()
 	return FString();
 }
 
-FString FNorvoVirtualProductionServer::GetListenAddress() const
-{
-	const FString OwnAddress = GetOwnAddress();
-	if (!OwnAddress.IsEmpty())
-	{
-		return OwnAddress;
-	}
-	TArray<FIPv4Address> Engines = GetIps();
-	if (const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>())
-	{
-		for (const FString& Ip : Settings->OtherMultiEngineIps)
-		{
-			AddEngineAddress(Engines, Ip);
-		}
-		AddEngineAddress(Engines, Settings->PreviewEngineIpAddress);
-	}
-	// Engines on this machine reach this one over loopback; only an engine elsewhere needs it on the network.
-	for (const FIPv4Address& Engine : Engines)
-	{
-		if (!Engine.IsLoopbackAddress())
-		{
-			return TEXT("0.0.0.0");
-		}
-	}
-	return TEXT("127.0.0.1");
-}
-
 bool FNorvoVirtualProductionServer::StartServer()
 {
-	norvo::NorvoVirtualProductionServer* Server = norvo::NorvoVirtualProductionServer::instance();
-	const FString ListenAddress = GetListenAddress();
-	if (Server->setBindAddress(TCHAR_TO_ANSI(*ListenAddress)) && Server->start(this, ServerPort, ServerPort))
+	// Where the server listens is the library's own configuration.
+	if (norvo::NorvoVirtualProductionServer::instance()->start(this, ServerPort, ServerPort))
 	{
 		UE_LOG(LogNorvoVirtualProduction, Log, TEXT("Started Norvo Virtual Production server"));
-		UE_LOG(LogNorvoVirtualProduction, Log, TEXT("The Norvo Virtual Production server listens on %s:%d"), *ListenAddress, (int32)ServerPort);
 		const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
 		FIPv4Address PreviewAddress;
 		if (Settings && UNorvoFunctionLibrary::Parse(Settings->PreviewEngineIpAddress, PreviewAddress))
@@ -350,12 +306,6 @@ bool FNorvoVirtualProductionServer::BroadcastTriggerAnimation(char Key)
 {
 	Get();
 	return norvo::NorvoVirtualProductionServer::instance()->broadcastTriggerAnimation(Key);
-}
-
-bool FNorvoVirtualProductionServer::BroadcastTriggerAnimationKey(const FString& Key)
-{
-	Get();
-	return norvo::NorvoVirtualProductionServer::instance()->broadcastTriggerAnimationKey(TCHAR_TO_ANSI(*Key));
 }
 
 bool FNorvoVirtualProductionServer::BroadcastTriggerCustom(uint8 Value)
@@ -477,13 +427,7 @@ void FNorvoVirtualProductionServer::selectLevel(int LevelIndex)
 
 void FNorvoVirtualProductionServer::triggerAnimation(char Key)
 {
-	const FString KeyText = FString::Printf(TEXT("%c"), (TCHAR)(uint8)Key);
-	AsyncTask(ENamedThreads::GameThread, [KeyText]() { FNorvoMultiEngineCommands::TriggerAnimation(KeyText); });
-}
-
-void FNorvoVirtualProductionServer::triggerAnimationKey(const char* Key)
-{
-	const FString KeyText = ANSI_TO_TCHAR(Key ? Key : "");
+	const FString KeyText = FNorvoAnimationKeyCharacter::ToKey(Key);
 	AsyncTask(ENamedThreads::GameThread, [KeyText]() { FNorvoMultiEngineCommands::TriggerAnimation(KeyText); });
 }
 
@@ -500,17 +444,6 @@ void FNorvoVirtualProductionServer::triggerCustomEight(uint64_t Value)
 void FNorvoVirtualProductionServer::triggerCustomInt(int Value)
 {
 	AsyncTask(ENamedThreads::GameThread, [this, Value]() { FNorvoMultiEngineCommands::NotifyCustomInt(Listener.Get(), Value); });
-}
-
-void FNorvoVirtualProductionServer::refusedSender(const char* Address)
-{
-	// Anyone can send datagrams: each sender gets one line a minute, with the count of what it sent meanwhile.
-	const FString Sender = ANSI_TO_TCHAR(Address ? Address : "");
-	int32 Suppressed = 0;
-	if (RefusedSenderLimiter().Allow(Sender, TEXT("refused"), FPlatformTime::Seconds(), Suppressed))
-	{
-		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("Dropped %d multi-engine datagram(s) from %s, which is not one of the configured engines"), Suppressed + 1, *Sender);
-	}
 }
 
 void FNorvoVirtualProductionServer::UpdateTimecode()

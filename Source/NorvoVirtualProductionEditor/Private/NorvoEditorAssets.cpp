@@ -10,6 +10,7 @@
 #include "IAssetTools.h"
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
+#include "StreamMediaSource.h"
 #include "UObject/Package.h"
 
 // Asset copies and saves for the runtime, and loading the stage's maps.
@@ -48,7 +49,7 @@ void FNorvoVirtualProductionEditorModule::SaveAsset(UObject* Asset, const FStrin
 
 UObject* FNorvoVirtualProductionEditorModule::CreateStreamMediaSource(const FString& Name, const FString& PackagePath)
 {
-	UObject* Template = LoadObject<UObject>(nullptr, StreamMediaSourceTemplate);
+	UStreamMediaSource* Template = LoadObject<UStreamMediaSource>(nullptr, StreamMediaSourceTemplate);
 	UObject* Created = Template ? DuplicateAsset(Name, PackagePath, Template) : nullptr;
 	if (!Created)
 	{

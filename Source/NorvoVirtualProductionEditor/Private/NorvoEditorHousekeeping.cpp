@@ -1,6 +1,6 @@
 #include "NorvoVirtualProductionEditorModule.h"
 
-#include "AssetRegistry/IAssetRegistry.h"
+#include "IAssetRegistry.h"
 #include "Engine/Engine.h"
 #include "Engine/World.h"
 #include "GameFramework/GameModeBase.h"

@@ -9,7 +9,7 @@
 #include "GameFramework/GameModeBase.h"
 #include "INorvoVirtualProduction.h"
 #include "Kismet2/DebuggerCommands.h"
-#include "AssetRegistry/IAssetRegistry.h"
+#include "IAssetRegistry.h"
 #include "LevelEditor.h"
 #include "NorvoEditorCommands.h"
 #include "Tabs/NorvoTabRegistry.h"
@@ -83,6 +83,7 @@ void FNorvoVirtualProductionEditorModule::ShutdownModule()
 		if (!IsRunningGame())
 		{
 			LevelEditor->OnTabManagerChanged().RemoveAll(&FNorvoTabRegistry::Get());
+			FNorvoTabRegistry::Get().ReleaseOutputTabs();
 		}
 	}
 	MapChangedHandle.Reset();

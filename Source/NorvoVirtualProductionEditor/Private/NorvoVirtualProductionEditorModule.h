@@ -58,6 +58,7 @@ public:
 
 	// Take Recorder panel
 	virtual void TakeRecorderStartRecording() override;
+	virtual UObject* GetTakeRecorderTake() override;
 	virtual bool IsTakeRecorderRecording() override;
 	virtual bool CanTakeRecorderRecord() override;
 	virtual void TakeRecorderStopRecording() override;
@@ -143,6 +144,8 @@ private:
 	/** Weak: the connect action and its listeners keep the object; it clears itself here as it goes. */
 	TWeakObjectPtr<UNorvoCameraSettings> CameraSettings;
 	TWeakObjectPtr<UUserWidget> MultiviewerOverlayWidget;
+	/** The take the last start of the Take Recorder began recording; weak, as the Take Recorder drops a cancelled take. */
+	TWeakObjectPtr<UObject> StartedTake;
 	TSubclassOf<AGameModeBase> GameModeOverride;
 	bool bGameModeOverrideSet = false;
 	FDelegateHandle MapChangedHandle;

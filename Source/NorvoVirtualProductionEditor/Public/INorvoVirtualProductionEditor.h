@@ -70,6 +70,11 @@ public:
 
 	// Take Recorder panel and remote-render readiness
 	virtual void TakeRecorderStartRecording() {}
+	/**
+	 * The level sequence the last TakeRecorderStartRecording made the Take Recorder record into, under the name the
+	 * Take Recorder gave it; null when that call started no take.
+	 */
+	virtual UObject* GetTakeRecorderTake() { return nullptr; }
 	virtual bool IsTakeRecorderRecording() { return false; }
 	virtual bool CanTakeRecorderRecord() { return false; }
 	virtual bool IsRemoteRenderReady() { return false; }

@@ -87,6 +87,12 @@ TEST(HeaderTool, ReportsWhatItCannotReadWithFileAndLine)
 		{"UCLASS(Blueprintable\nclass UBad : public UObject\n{\n\tGENERATED_BODY()\n};\n", 5, "expected ',' or ')' in the specifier list"},
 		{"/* never closed\nUCLASS()\n", 4, "unterminated comment"},
 		{"UCLASS()\nclass UBad : public UObject\n{\n\tGENERATED_BODY()\n\tUFUNCTION(BlueprintImplementableEvent)\n\tconst FString& Name();\n};\n", 8, "event Name cannot return a reference"},
+		// What exists in the editor only sits under the condition a game build compiles out: data under
+		// WITH_EDITORONLY_DATA, functions under WITH_EDITOR, and types in every build.
+		{"UCLASS()\nclass UBad : public UObject\n{\n\tGENERATED_BODY()\n#if WITH_EDITOR\n\tUPROPERTY()\n\tint32 Value;\n#endif\n};\n", 9, "UPROPERTY inside #if WITH_EDITOR"},
+		{"UCLASS()\nclass UBad : public UObject\n{\n\tGENERATED_BODY()\n#if WITH_EDITORONLY_DATA\n\tUFUNCTION()\n\tvoid Edit();\n#endif\n};\n", 9, "UFUNCTION inside #if WITH_EDITORONLY_DATA"},
+		{"UCLASS()\nclass UBad : public UObject\n{\n\tGENERATED_BODY()\n#if WITH_EDITORONLY_DATA && !UE_BUILD_SHIPPING\n\tUPROPERTY()\n\tint32 Value;\n#endif\n};\n", 9, "UPROPERTY inside #if WITH_EDITORONLY_DATA && !UE_BUILD_SHIPPING"},
+		{"#if WITH_EDITOR\nUSTRUCT()\nstruct FEditorThing\n{\n\tGENERATED_BODY()\n};\n#endif\n", 5, "USTRUCT inside #if WITH_EDITOR"},
 	};
 	for (const FCase& Case : Cases)
 	{

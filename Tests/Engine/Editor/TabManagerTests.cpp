@@ -11,8 +11,16 @@
 #include "LogCapture.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "Blueprint/WidgetTree.h"
+#include "Components/TextBlock.h"
+#include "Components/VerticalBox.h"
+#include "Framework/Docking/LayoutService.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Modules/ModuleManager.h"
+#include "Slate/SObjectWidget.h"
 #include "UObject/UObjectGlobals.h"
+#include "Widgets/SBoxPanel.h"
+#include "Widgets/Text/STextBlock.h"
 #include "Widgets/DeclarativeSyntaxSupport.h"
 #include "Widgets/Docking/SDockTab.h"
 #include <gtest/gtest.h>
@@ -158,7 +166,9 @@ TEST_F(TabManagerTest, EditorUtilityWidgetBlueprintsOpenAsRegisteredTabs)
 	UEditorUtilityWidget* Widget = Blueprint->GetCreatedWidget();
 	ASSERT_NE(Widget, nullptr);
 	EXPECT_EQ(Widget->GetClass(), Blueprint->GeneratedClass);
-	EXPECT_EQ(Tab->GetContent()->GetType(), FName(TEXT("SEditorUtilityWidgetHost")));
+	EXPECT_EQ(Widget->GetWorld(), Engine().GetEditorWorld()) << "made in the editor's world";
+	ASSERT_EQ(Tab->GetContent()->GetType(), FName(TEXT("SObjectWidget")));
+	EXPECT_EQ(static_cast<SObjectWidget&>(Tab->GetContent().Get()).GetWidgetObject(), Widget);
 	Tab->RequestCloseTab();
 	EXPECT_EQ(Blueprint->GetCreatedWidget(), nullptr) << "the widget goes with its tab";
 
@@ -175,4 +185,89 @@ TEST_F(TabManagerTest, EditorUtilityWidgetBlueprintsOpenAsRegisteredTabs)
 	TSharedRef<SDockTab> Empty = NotAWidget->SpawnEditorUITab(FSpawnTabArgs(nullptr, FTabId(TEXT("Empty"))));
 	EXPECT_EQ(NotAWidget->GetCreatedWidget(), nullptr);
 	EXPECT_EQ(Empty->GetContent(), SNullWidget::NullWidget);
+}
+
+TEST_F(TabManagerTest, TheLevelEditorOpensTheTabsItsSavedLayoutHasOpenOnceTheirSpawnersAreRegistered)
+{
+	// Spawners are registered when the tab manager is announced, before the layout is brought back.
+	LevelEditor().OnTabManagerChanged().AddLambda([]()
+	{
+		for (const TCHAR* TabId : {TEXT("Opened"), TEXT("Closed")})
+		{
+			LevelEditor().GetLevelEditorTabManager()->RegisterTabSpawner(TabId, FOnSpawnTab::CreateLambda([](const FSpawnTabArgs&) { return SNew(SDockTab); }));
+		}
+	});
+	const TCHAR* const Saved = TEXT("(\"Type\": \"Layout\",\"Name\": \"LevelEditor_Layout_v1.4\",\"Areas\": [{\"Type\": \"Area\",\"Nodes\": [{\"Type\": \"Splitter\",\"Nodes\": [")
+		TEXT("{\"Type\": \"Stack\",\"Tabs\": [{\"TabId\": \"Opened\",\"TabState\": \"OpenedTab\"},{\"TabId\": \"Closed\",\"TabState\": \"ClosedTab\"},")
+		TEXT("{\"TabId\": \"Unregistered\",\"TabState\": \"OpenedTab\"}]}]}]}])");
+	struct FCase
+	{
+		const char* What;
+		const TCHAR* Layout;
+		bool bOpened;
+		int32 Warnings;
+	};
+	const FCase Cases[] = {
+		{"the saved layout", Saved, true, 0},
+		{"text that is no layout", TEXT("(\"Type\": \"Layout\", broken"), false, 1},
+		{"a layout of another name", TEXT("(\"Type\": \"Layout\",\"Name\": \"Other\",\"Areas\": [])"), false, 1},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FLogCapture Log;
+		GConfig->SetString(TEXT("EditorLayouts"), TEXT("LevelEditor_Layout_v1.4"), Case.Layout, GEditorLayoutIni);
+		LevelEditor().SummonLevelEditorUI();
+		TSharedPtr<FTabManager> Manager = LevelEditor().GetLevelEditorTabManager();
+		EXPECT_EQ(Manager->FindExistingLiveTab(FTabId(TEXT("Opened"))).IsValid(), Case.bOpened) << Case.What;
+		EXPECT_FALSE(Manager->FindExistingLiveTab(FTabId(TEXT("Closed"))).IsValid()) << Case.What;
+		EXPECT_EQ(Log.Count(TEXT("cannot be read; the default layout is used"), NAME_None, ELogVerbosity::Warning), Case.Warnings) << Case.What;
+	}
+
+	// What the layout service writes, it reads back the same.
+	const TSharedRef<FTabManager::FLayout> Layout = FTabManager::NewLayout(TEXT("Written_Layout"))
+		->AddArea(FTabManager::NewPrimaryArea()->Split(FTabManager::NewStack()->AddTab(TEXT("A"), ETabState::OpenedTab)->AddTab(FTabId(TEXT("B"), 2), ETabState::ClosedTab)));
+	FLayoutSaveRestore::SaveToConfig(GEditorLayoutIni, Layout);
+	const TSharedRef<FTabManager::FLayout> Read = FLayoutSaveRestore::LoadFromConfig(GEditorLayoutIni, FTabManager::NewLayout(TEXT("Written_Layout")));
+	EXPECT_EQ(Read->ToString(), Layout->ToString());
+	EXPECT_NE(&Read.Get(), &Layout.Get());
+}
+
+TEST_F(TabManagerTest, AWidgetBlueprintGivesEachOfItsWidgetsACopyOfItsTreeToShow)
+{
+	const FString Base = TEXT("/Game/Panels/EUW_Tree.EUW_Tree:WidgetTree");
+	const FString Text = FString::Printf(TEXT("Begin Package Version=1\n\tBegin Object Class=/Script/Blutility.EditorUtilityWidgetBlueprint Name=EUW_Tree\n")
+		TEXT("\t\tParentClass=/Script/Blutility.EditorUtilityWidget\n\t\tWidgetTree=%s\n\t\tBegin Object Class=/Script/UMG.WidgetTree Name=WidgetTree\n")
+		TEXT("\t\t\tRootWidget=%s.Box\n\t\t\tBegin Object Class=/Script/UMG.VerticalBox Name=Box\n\t\t\t\tSlots=(%s.Box.Slot_Title,%s.Box.Slot_Self)\n")
+		TEXT("\t\t\t\tBegin Object Class=/Script/UMG.VerticalBoxSlot Name=Slot_Title\n\t\t\t\t\tParent=%s.Box\n\t\t\t\t\tContent=%s.Title\n\t\t\t\tEnd Object\n")
+		TEXT("\t\t\t\tBegin Object Class=/Script/UMG.VerticalBoxSlot Name=Slot_Self\n\t\t\t\t\tParent=%s.Box\n\t\t\t\t\tContent=%s.Box\n\t\t\t\tEnd Object\n")
+		TEXT("\t\t\tEnd Object\n\t\t\tBegin Object Class=/Script/UMG.TextBlock Name=Title\n\t\t\t\tText=NSLOCTEXT(\"Panels\", \"Title\", \"Tree Panel\")\n")
+		TEXT("\t\t\t\tSlot=%s.Box.Slot_Title\n\t\t\tEnd Object\n\t\tEnd Object\n\tEnd Object\nEnd Package\n"),
+		*Base, *Base, *Base, *Base, *Base, *Base, *Base, *Base, *Base);
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(Text, *FPaths::Combine(Engine().GetProjectDir(), TEXT("Content/Panels/EUW_Tree.uasset"))));
+	UEditorUtilityWidgetBlueprint* Blueprint = LoadObject<UEditorUtilityWidgetBlueprint>(nullptr, TEXT("/Game/Panels/EUW_Tree"));
+	ASSERT_NE(Blueprint, nullptr);
+
+	// Each widget has its own tree, whose widgets are found by name.
+	UUserWidget* First = CreateWidget<UUserWidget>(Engine().GetEditorWorld(), Blueprint->GeneratedClass);
+	UUserWidget* Second = CreateWidget<UUserWidget>(Engine().GetEditorWorld(), Blueprint->GeneratedClass);
+	ASSERT_NE(First, nullptr);
+	ASSERT_NE(Second, nullptr);
+	UTextBlock* Title = Cast<UTextBlock>(First->GetWidgetFromName(TEXT("Title")));
+	ASSERT_NE(Title, nullptr);
+	EXPECT_NE(Title, Second->GetWidgetFromName(TEXT("Title")));
+	EXPECT_EQ(Title->GetOuter(), First->WidgetTree);
+	EXPECT_EQ(Title->GetParent(), First->GetWidgetFromName(TEXT("Box")));
+
+	// Shown: the root's box, the title in it; a box that holds itself (a bad file) shows nothing in that slot.
+	const TSharedRef<SWidget> Shown = First->TakeWidget();
+	ASSERT_EQ(Shown->GetType(), FName(TEXT("SObjectWidget")));
+	const TSharedRef<SWidget> Box = Shown->GetChildren()->GetChildAt(0);
+	ASSERT_EQ(Box->GetType(), FName(TEXT("SVerticalBox")));
+	ASSERT_EQ(Box->GetChildren()->Num(), 2);
+	const TSharedRef<SWidget> Line = Box->GetChildren()->GetChildAt(0);
+	ASSERT_EQ(Line->GetType(), FName(TEXT("STextBlock")));
+	EXPECT_EQ(static_cast<STextBlock&>(Line.Get()).GetText().ToString(), TEXT("Tree Panel"));
+	EXPECT_EQ(Box->GetChildren()->GetChildAt(1), SNullWidget::NullWidget);
+	Title->SetText(FText::FromString(TEXT("Renamed")));
+	EXPECT_EQ(static_cast<STextBlock&>(Line.Get()).GetText().ToString(), TEXT("Renamed"));
 }

@@ -63,8 +63,9 @@ TEST(MediaIOMode, ValidityEqualityAndReflection)
 	const FMediaIOMode A = MakeMode(1920, 1080, FFrameRate(25, 1), EMediaIOStandardType::Progressive, 7);
 	EXPECT_TRUE(A.IsValid());
 	EXPECT_EQ(A, MakeMode(1920, 1080, FFrameRate(25, 1), EMediaIOStandardType::Progressive, 7));
-	EXPECT_NE(A, MakeMode(1920, 1080, FFrameRate(25, 1), EMediaIOStandardType::Interlaced, 7));
-	EXPECT_NE(A, MakeMode(1920, 1080, FFrameRate(25, 1), EMediaIOStandardType::Progressive, 8));
+	// The engine declares only ==.
+	EXPECT_FALSE(A == MakeMode(1920, 1080, FFrameRate(25, 1), EMediaIOStandardType::Interlaced, 7));
+	EXPECT_FALSE(A == MakeMode(1920, 1080, FFrameRate(25, 1), EMediaIOStandardType::Progressive, 8));
 
 	const UEnum* Standard = StaticEnum<EMediaIOStandardType>();
 	ASSERT_NE(Standard, nullptr);

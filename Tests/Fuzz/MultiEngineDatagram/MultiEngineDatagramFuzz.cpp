@@ -34,8 +34,6 @@ namespace
 		void selectCamera(int) override { ++Calls; }
 		void selectLevel(int) override { ++Calls; }
 		void triggerAnimation(char) override { ++Calls; }
-		void triggerAnimationKey(const char*) override { ++Calls; }
-		void refusedSender(const char*) override {}
 		void triggerCustom(uint8_t) override { ++Calls; }
 		void triggerCustomEight(uint64_t) override { ++Calls; }
 		void triggerCustomInt(int) override { ++Calls; }
@@ -96,12 +94,11 @@ namespace
 			const int Probe = BoundSocket(FuzzedEngine);
 			const uint16_t ServerPort = PortOf(Probe);
 			close(Probe);
-			norvo::NorvoVirtualProductionServer* Instance = norvo::NorvoVirtualProductionServer::instance();
-			if (!Instance->setBindAddress(FuzzedEngine) || !Instance->start(&Delegate, ServerPort, PortOf(Sync)))
+			// The library's own configuration of the address its server listens on.
+			setenv("NORVO_VP_SERVER_ADDRESS", FuzzedEngine, 1);
+			if (!norvo::NorvoVirtualProductionServer::instance()->start(&Delegate, ServerPort, PortOf(Sync)))
 			{
-				norvo::NorvoString Error(1024);
-				Instance->getLastErrorMessage(Error);
-				std::fprintf(stderr, "The server did not start: %s\n", Error.c_str());
+				// The library has written why to the standard error.
 				std::abort();
 			}
 			Server = Endpoint(FuzzedEngine, ServerPort);

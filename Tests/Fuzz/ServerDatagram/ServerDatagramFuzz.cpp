@@ -31,7 +31,6 @@ namespace
 		{ServerCommand::Kind::SelectCamera, "selectCamera", true, INT32_MIN, INT32_MAX},
 		{ServerCommand::Kind::SelectLevel, "selectLevel", true, INT32_MIN, INT32_MAX},
 		{ServerCommand::Kind::TriggerAnimation, "triggerAnimation", true, 0, 255},
-		{ServerCommand::Kind::TriggerAnimationKey, "triggerAnimationKey", true, 0, 0},
 		{ServerCommand::Kind::TriggerCustom, "triggerCustom", true, 0, 255},
 		{ServerCommand::Kind::TriggerCustomEight, "triggerCustomEight", true, 0, 0},
 		{ServerCommand::Kind::TriggerCustomInt, "triggerCustomInt", true, INT32_MIN, INT32_MAX},
@@ -69,12 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	{
 		std::snprintf(Argument, sizeof(Argument), " %" PRIu64, Command.Wide);
 	}
-	else if (Command.Command == ServerCommand::Kind::TriggerAnimationKey)
-	{
-		// A key name reaches the engine as the name of an input key: letters, digits and underscores only.
-		NorvoFuzz::Check(norvo::detail::isValidAnimationKey(Command.Text), TEXT("an animation key that is no key name was decoded"));
-		Canonical += " " + Command.Text;
-	}
 	else if (Name->bHasArgument)
 	{
 		NorvoFuzz::Check(Command.Number >= Name->Minimum && Command.Number <= Name->Maximum, TEXT("a command's argument is outside its range"));
@@ -83,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	Canonical += Argument;
 	ServerCommand Again;
 	NorvoFuzz::Check(norvo::detail::decodeServerDatagram(Canonical.data(), Canonical.size(), Again) && Again.Command == Command.Command
-			&& Again.Number == Command.Number && Again.Wide == Command.Wide && Again.Text == Command.Text,
+			&& Again.Number == Command.Number && Again.Wide == Command.Wide,
 		TEXT("a decoded command does not decode the same from its plain text"));
 	return 0;
 }

@@ -14,6 +14,7 @@
 #include "NorvoLiveLinkSource.h"
 #include "NorvoSceneTest.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace
 {
@@ -121,4 +122,36 @@ TEST_F(StudioCameras, APreviewCameraTakesTheSubjectLabelTextAndTargetOfItsNumber
 	ASSERT_TRUE(Source->PushFrame(TEXT("cam3"), Frame));
 	Preview->Tick(0.04f);
 	EXPECT_NEAR(Capture->FOVAngle, 90.f, 1e-3f);
+}
+
+TEST_F(StudioCameras, APreviewCameraTakesItsFieldOfViewOnlyFromAUsableFocalValue)
+{
+	AddSubjects({TEXT("Cam2")});
+	ANorvoCameraPreview* Preview = Spawn<ANorvoCameraPreview>();
+	Preview->SetCameraIdent(2);
+	UNorvoSceneCaptureComponent2D* Capture = Preview->GetSceneCapture();
+	struct FCase
+	{
+		float Focal;
+		/** The field of view after the frame: 2 x atan(1920 / focal) degrees, or the one before it. */
+		float FieldOfView;
+	};
+	const FCase Cases[] = {
+		{1920.f, 90.f},
+		{960.f, 126.869898f},
+		{0.f, 126.869898f},
+		{3840.f, 53.130102f},
+		{-1920.f, 53.130102f},
+		{std::numeric_limits<float>::quiet_NaN(), 53.130102f},
+		{std::numeric_limits<float>::infinity(), 53.130102f},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FLiveLinkNorvoFrameData Frame;
+		Frame.bHasLensData = true;
+		Frame.FxVirtualCam = Case.Focal;
+		ASSERT_TRUE(Source->PushFrame(TEXT("Cam2"), Frame));
+		Preview->Tick(0.04f);
+		EXPECT_NEAR(Capture->FOVAngle, Case.FieldOfView, 1e-3f) << "focal " << Case.Focal;
+	}
 }

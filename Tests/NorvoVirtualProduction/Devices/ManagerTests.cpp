@@ -12,6 +12,7 @@
 #include "NorvoTestProject.h"
 #include "NorvoTestSupport.h"
 #include "NorvoVirtualProductionServer.h"
+#include "NorvoTrackingAPI/ValueTypeAccess.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "UObject/Package.h"
 #include "NorvoKynmarSimulator/KynmarSimulator.h"
@@ -121,11 +122,23 @@ TEST_F(NorvoManager, PlayAndStopFromTheMasterEngineReachTheEditorInterface)
 
 namespace
 {
-	/** Asks the bridge for the timecode from a thread of its own, as the maker's server does. */
-	norvo::Timecode QueryTimecodeFromServerThread()
+	std::string Describe(const norvo::Timecode& Timecode)
 	{
-		norvo::Timecode Result;
-		std::thread([&Result]() { Result = FNorvoVirtualProductionServer::Get().getTimecode(); }).join();
+		return norvo::detail::ValueTypeAccess::toString(Timecode) + " @ " + std::to_string(norvo::detail::ValueTypeAccess::rate(Timecode.getRate()));
+	}
+
+	/**
+	 * Asks the bridge for the timecode from a thread of its own, as the maker's server does; the answer as the server
+	 * puts it on the wire, its timecode and its rate.
+	 */
+	std::string QueryTimecodeFromServerThread()
+	{
+		std::string Result;
+		std::thread([&Result]()
+		{
+			const norvo::Timecode Answer = FNorvoVirtualProductionServer::Get().getTimecode();
+			Result = Describe(Answer);
+		}).join();
 		return Result;
 	}
 }
@@ -137,8 +150,8 @@ TEST_F(NorvoManager, TimecodeQueryAnswersWithTheCopyOfTheLastFrame)
 	ASSERT_TRUE(FNorvoVirtualProductionServer::IsCreated());
 	const FTimecode FrameTimecode = FApp::GetTimecode();
 	ASSERT_DOUBLE_EQ(FApp::GetTimecodeFrameRate().AsDecimal(), 25.0);
-	norvo::Timecode Answer = QueryTimecodeFromServerThread();
-	EXPECT_EQ(Answer, norvo::Timecode(FrameTimecode.Hours, FrameTimecode.Minutes, FrameTimecode.Seconds, FrameTimecode.Frames, norvo::FrameRate(25.0f)));
+	std::string Answer = QueryTimecodeFromServerThread();
+	EXPECT_EQ(Answer, Describe(norvo::Timecode(FrameTimecode.Hours, FrameTimecode.Minutes, FrameTimecode.Seconds, FrameTimecode.Frames, norvo::FrameRate(25.0f))));
 
 	// A frame time set between frames is game-thread data the server's thread never reads: the copy moves on with
 	// the next frame.
@@ -147,7 +160,7 @@ TEST_F(NorvoManager, TimecodeQueryAnswersWithTheCopyOfTheLastFrame)
 	Engine.StepFrames(1);
 	const FTimecode NextTimecode = FApp::GetTimecode();
 	EXPECT_NE(NextTimecode, FrameTimecode);
-	EXPECT_EQ(QueryTimecodeFromServerThread(), norvo::Timecode(NextTimecode.Hours, NextTimecode.Minutes, NextTimecode.Seconds, NextTimecode.Frames, norvo::FrameRate(25.0f)));
+	EXPECT_EQ(QueryTimecodeFromServerThread(), Describe(norvo::Timecode(NextTimecode.Hours, NextTimecode.Minutes, NextTimecode.Seconds, NextTimecode.Frames, norvo::FrameRate(25.0f))));
 
 	// Interlaced video: the other engines count frames, not fields.
 	GetMutableDefault<UNorvoVirtualProductionSettings>()->IoStandard = EMediaIOStandardType::Interlaced;
@@ -156,9 +169,8 @@ TEST_F(NorvoManager, TimecodeQueryAnswersWithTheCopyOfTheLastFrame)
 	const FFrameRate InterlacedRate = FApp::GetTimecodeFrameRate();
 	Answer = QueryTimecodeFromServerThread();
 	GetMutableDefault<UNorvoVirtualProductionSettings>()->IoStandard = EMediaIOStandardType::Progressive;
-	EXPECT_EQ(Answer.getFrames(), InterlacedTimecode.Frames / 2);
-	EXPECT_EQ(Answer.getSeconds(), InterlacedTimecode.Seconds);
-	EXPECT_FLOAT_EQ(Answer.getRate().getRate(), (float)(InterlacedRate.Numerator / 2) / (float)InterlacedRate.Denominator);
+	EXPECT_EQ(Answer, Describe(norvo::Timecode(InterlacedTimecode.Hours, InterlacedTimecode.Minutes, InterlacedTimecode.Seconds, InterlacedTimecode.Frames / 2,
+		norvo::FrameRate((float)(InterlacedRate.Numerator / 2) / (float)InterlacedRate.Denominator))));
 }
 
 TEST_F(NorvoManager, ObjectsNamedLikeClassDefaultsStillDoTheirWork)

@@ -13,7 +13,6 @@
 #include "NorvoVirtualProductionServer.h"
 #include "UObject/StrongObjectPtr.h"
 #include "NorvoTrackingAPI/NorvoString.h"
-#include "NorvoVirtualProductionAPI/NorvoVirtualProductionServer.h"
 #include <gtest/gtest.h>
 #include <string>
 
@@ -46,7 +45,7 @@ namespace
 			Options.ExtraCommandLine = FString::Printf(TEXT("-multihome=%s"), UTF8_TO_TCHAR(OwnAddress.c_str()));
 			Engine = MakeUnique<FScopedTestEngine>(Options);
 			ASSERT_TRUE(Engine->IsRunning());
-			ASSERT_TRUE(Engine->StepFramesUntil([]() { return norvo::NorvoVirtualProductionServer::instance()->isRunning(); }, 20, 0.5f)) << TCHAR_TO_UTF8(*Log.Dump());
+			ASSERT_TRUE(Engine->StepFramesUntil([this]() { return Log.Contains(TEXT("Started Norvo Virtual Production server")); }, 20, 0.5f)) << TCHAR_TO_UTF8(*Log.Dump());
 			Listener.Reset(NewObject<UObject>(GetTransientPackage(), NorvoTestListeners::MakeMultiEngineListenerClass()));
 			FNorvoVirtualProductionServer::Get().SetListener(Listener.Get());
 		}
@@ -95,8 +94,9 @@ TEST_F(MultiEngineFollower, EachCommandOfTheMasterTakesEffectOnTheGameThread)
 		// No recorder takes here: the command warns and the listener hears it all the same.
 		{"NVPS1 startRecord", TEXT("StartRecord"), TEXT("Received event to start record but already recording")},
 		{"NVPS1 stopRecord", TEXT("StopRecord"), TEXT("Received event to stop record but already stopped")},
-		{"NVPS1 triggerAnimationKey One", TEXT("AnimationKey One"), TEXT("")},
-		{"NVPS1 triggerAnimation 97", TEXT("AnimationKey a"), TEXT("")},
+		// The one character of a trigger stands for its key: a digit for the digit key, a letter for the letter key.
+		{"NVPS1 triggerAnimation 49", TEXT("AnimationKey One"), TEXT("")},
+		{"NVPS1 triggerAnimation 97", TEXT("AnimationKey A"), TEXT("")},
 		{"NVPS1 selectCamera 2", TEXT(""), TEXT("Cutting to camera 3")},
 	};
 	for (const FCommandCase& Case : Cases)
@@ -132,9 +132,10 @@ TEST_F(MultiEngineFollower, ListenersThatAreGoneOrForeignHearNothing)
 	EXPECT_EQ(GHeardEvents.Num(), 0);
 }
 
-// An engine outside the stage is not obeyed; its datagrams are counted in one line a minute, not one each.
+// An engine outside the stage is not obeyed; the maker's library counts its datagrams in one line a minute, not one each.
 TEST_F(MultiEngineFollower, DatagramsFromAnAddressThatIsNoEngineOfTheStageChangeNothing)
 {
+	NorvoTest::FStandardErrorCapture Errors;
 	NorvoTest::FUdpPeer Stranger;
 	const std::string StrangerAddress = NorvoTest::MakeRandomLoopbackAddress();
 	ASSERT_TRUE(Stranger.Bind(StrangerAddress, 0));
@@ -150,9 +151,8 @@ TEST_F(MultiEngineFollower, DatagramsFromAnAddressThatIsNoEngineOfTheStageChange
 	Engine->StepFrames(2);
 	EXPECT_EQ(GHeardEvents.Num(), 0);
 	EXPECT_EQ(Stranger.Receive(0), "<timed out>");
-	const FString Line = FString::Printf(TEXT("Dropped 1 multi-engine datagram(s) from %s, which is not one of the configured engines"), UTF8_TO_TCHAR(StrangerAddress.c_str()));
-	EXPECT_EQ(Log.Count(Line, TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Warning), 1) << TCHAR_TO_UTF8(*Log.Dump());
-	EXPECT_EQ(Log.Count(TEXT("Dropped")), 1);
+	EXPECT_EQ(Errors.Count("Dropped 1 datagram(s) from " + StrangerAddress + ", which is not one of the configured engines"), 1u) << Errors.Text();
+	EXPECT_EQ(Errors.Count("Dropped"), 1u) << Errors.Text();
 	EXPECT_FALSE(Log.Contains(TEXT("Play in editor started")));
 }
 
@@ -197,22 +197,58 @@ TEST_F(MultiEngineFollower, TheAddressQueryNamesTheOtherEnginesOnly)
 	Bridge.SetIps({Other});
 }
 
-// The master's trigger plays here and goes no further, even when this engine names the master too; the key is whole.
-TEST_F(MultiEngineFollower, ATriggerFromTheMasterIsNotSentOnAndOwnTriggersSendTheWholeKey)
+// An animation key goes to the other engines as the one character of the server's trigger, and each reads it back as
+// the same key. The master's datagram is taken off the wire and delivered back to this engine from the master's
+// address, as the follower's server takes it; a trigger received is played and not sent on.
+TEST_F(MultiEngineFollower, AnAnimationKeyCrossesTheWireAsOneCharacterAndReadsBackAsTheSameKey)
 {
-	ASSERT_TRUE(Master.SendTo(OwnAddress, ServerPort, "NVPS1 triggerAnimationKey One"));
-	ASSERT_TRUE(Settle());
-	Engine->PumpGameThread();
-	EXPECT_EQ(GHeardEvents, TArray<FString>({TEXT("AnimationKey One")}));
-	// Only the timecode answers came back: no trigger.
-	EXPECT_EQ(Master.Receive(0), "<timed out>");
-
-	// A trigger of this engine's own goes out whole: "One", not the letter O; a key that is not registered goes nowhere.
+	struct FKeyCase
+	{
+		const TCHAR* Key;
+		const char* Datagram;
+		const TCHAR* ReadBack;
+	};
+	const FKeyCase Cases[] = {
+		{TEXT("A"), "NVPS1 triggerAnimation 65", TEXT("A")},
+		// Key names ignore case, as the engine's do.
+		{TEXT("z"), "NVPS1 triggerAnimation 90", TEXT("Z")},
+		{TEXT("One"), "NVPS1 triggerAnimation 49", TEXT("One")},
+		{TEXT("Zero"), "NVPS1 triggerAnimation 48", TEXT("Zero")},
+		{TEXT("nine"), "NVPS1 triggerAnimation 57", TEXT("Nine")},
+	};
 	NorvoTestSequences::MakeSequence(TEXT("Wave"));
-	UNorvoAnimationManager::Get()->AddAnimation(TEXT("One"), NorvoTestSequences::PathOf(TEXT("Wave")));
-	UNorvoAnimationManager::Get()->TriggerAnimation(Engine->GetEditorWorld(), TEXT("Two"));
-	UNorvoAnimationManager::Get()->TriggerAnimation(Engine->GetEditorWorld(), TEXT("One"));
-	EXPECT_EQ(Master.Receive(3000), "NVPS1 triggerAnimationKey One");
+	for (const FKeyCase& Case : Cases)
+	{
+		GHeardEvents.Reset();
+		UNorvoAnimationManager::Get()->AddAnimation(Case.Key, NorvoTestSequences::PathOf(TEXT("Wave")));
+		UNorvoAnimationManager::Get()->TriggerAnimation(Engine->GetEditorWorld(), Case.Key);
+		const std::string Sent = Master.Receive(3000);
+		EXPECT_EQ(Sent, Case.Datagram) << TCHAR_TO_UTF8(Case.Key);
+
+		ASSERT_TRUE(Master.SendTo(OwnAddress, ServerPort, Sent));
+		ASSERT_TRUE(Settle());
+		Engine->PumpGameThread();
+		EXPECT_EQ(GHeardEvents, TArray<FString>({FString(TEXT("AnimationKey ")) + Case.ReadBack})) << TCHAR_TO_UTF8(Case.Key);
+		// A broadcast is sent before it returns: had the received trigger gone on, it would be here already.
+		EXPECT_EQ(Master.Receive(0), "<timed out>") << TCHAR_TO_UTF8(Case.Key);
+	}
+}
+
+// A key that has no one-character form is refused by name, never cut to a first letter that would play another
+// animation on the other engines. A single digit is none either: the digit stands for its digit key ("7" for "Seven").
+TEST_F(MultiEngineFollower, AKeyWithoutAOneCharacterFormIsRefusedWithAWarningNamingIt)
+{
+	NorvoTestSequences::MakeSequence(TEXT("Wave"));
+	for (const TCHAR* Key : {TEXT("NumPadOne"), TEXT("Gamepad_FaceButton_Bottom"), TEXT("7")})
+	{
+		UNorvoAnimationManager::Get()->AddAnimation(Key, NorvoTestSequences::PathOf(TEXT("Wave")));
+		UNorvoAnimationManager::Get()->TriggerAnimation(Engine->GetEditorWorld(), Key);
+		const FString Warning = FString::Printf(TEXT("Animation key %s has no one-character form: its trigger is not sent to the other engines"), Key);
+		EXPECT_EQ(Log.Count(Warning, TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Warning), 1) << TCHAR_TO_UTF8(*Log.Dump());
+	}
+	// Nothing went out: the next datagram is the next broadcast.
+	ASSERT_TRUE(FNorvoVirtualProductionServer::BroadcastStop());
+	EXPECT_EQ(Master.Receive(3000), "NVPS1 stop");
 }
 
 // The master's level index is applied to the follower's own sub-level list; only a master tells the others of a switch.

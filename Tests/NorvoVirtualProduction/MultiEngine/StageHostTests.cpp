@@ -5,7 +5,6 @@
 #include "NorvoTestSupport.h"
 #include "NorvoVirtualProductionServer.h"
 #include "TestTempDirectory.h"
-#include "NorvoVirtualProductionAPI/NorvoVirtualProductionServer.h"
 #include <gtest/gtest.h>
 #include <chrono>
 #include <csignal>
@@ -139,7 +138,7 @@ TEST(MultiEngineStage, TheMastersCommandsActOnAFollowerHostProcess)
 	Options.ExtraCommandLine = FString::Printf(TEXT("-multihome=%s"), UTF8_TO_TCHAR(MasterAddress.c_str()));
 	FScopedTestEngine Master(Options);
 	ASSERT_TRUE(Master.IsRunning());
-	ASSERT_TRUE(Master.StepFramesUntil([]() { return norvo::NorvoVirtualProductionServer::instance()->isRunning(); }, 20, 0.5f));
+	ASSERT_TRUE(Master.StepFramesUntil([&Log]() { return Log.Contains(TEXT("Started Norvo Virtual Production server")); }, 20, 0.5f));
 
 	FFollowerHost Follower(FollowerAddress, MasterAddress);
 	ASSERT_TRUE(Follower.IsStarted());

@@ -1,5 +1,6 @@
 #include "CoreMinimal.h"
 #include "Camera/CameraComponent.h"
+#include "Cameras/NorvoCameraPreview.h"
 #include "Cameras/NorvoCameraVFX.h"
 #include "Cameras/NorvoSceneCaptureComponent2D.h"
 #include "Engine/TextureRenderTarget2D.h"
@@ -199,4 +200,21 @@ TEST_F(ScreenshotCaptureTest, WritesNothingWithoutAViewAFrameOrAFolder)
 	IFileManager::Get().Delete(*Folder.LeftChop(1));
 	EXPECT_TRUE(Capture->Capture());
 	EXPECT_TRUE(IFileManager::Get().FileExists(*PreviewPath()));
+}
+
+TEST_F(ScreenshotCaptureTest, AnActiveCameraWithoutALensLeavesTheCaptureItsOwnFieldOfView)
+{
+	// A studio preview camera renders through its own capture and has no camera component.
+	ANorvoCameraPreview* Preview = Spawn<ANorvoCameraPreview>(FVector(10.f, 20.f, 30.f));
+	ASSERT_EQ(Preview->FindComponentByClass<UCameraComponent>(), nullptr);
+	UNorvoMultiCameraManager* Manager = UNorvoMultiCameraManager::Get();
+	Manager->ReloadCameras();
+	ASSERT_TRUE(Manager->SetActiveCamera(Preview, true, true));
+	ASSERT_TRUE(Engine.StepFramesUntil([Manager, Preview]() { return Manager->GetActiveCameraActor().Get() == Preview; }, 20));
+
+	ANorvoScreenshotCapture* Capture = Spawn<ANorvoScreenshotCapture>();
+	const float OwnFieldOfView = Capture->FindComponentByClass<UNorvoSceneCaptureComponent2D>()->FOVAngle;
+	ASSERT_GT(OwnFieldOfView, 0.f);
+	ASSERT_TRUE(Capture->Capture());
+	EXPECT_FLOAT_EQ(Painter.FieldOfView, OwnFieldOfView) << "not a field of view of 0";
 }

@@ -1,11 +1,17 @@
 #include "CoreMinimal.h"
+#include "Cameras/NorvoCameraAR.h"
+#include "Cameras/NorvoCameraPostKeyer.h"
 #include "Engine/World.h"
 #include "EngineTestHelpers.h"
 #include "Features/IModularFeatures.h"
 #include "ILiveLinkClient.h"
 #include "INorvoVirtualProduction.h"
+#include "INorvoVirtualProductionEditor.h"
 #include "LiveLinkNorvoTypes.h"
 #include "LogCapture.h"
+#include "MediaPlayer.h"
+#include "MediaPlayerTimeSynchronizationSource.h"
+#include "MediaTexture.h"
 #include "Misc/App.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
@@ -14,14 +20,17 @@
 #include "NorvoLiveLinkRole.h"
 #include "NorvoLiveLinkSource.h"
 #include "NorvoManager.h"
+#include "NorvoMultiCameraManager.h"
 #include "NorvoTestCameras.h"
 #include "NorvoTestProject.h"
 #include "NorvoTestSupport.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "Timecode/NorvoTimecodeManager.h"
 #include "Timecode/NorvoTimecodeManagerInterface.h"
+#include "MediaAssets/ProxyMediaSource.h"
 #include "TimecodeSynchronizer.h"
 #include "TimecodeTestListeners.h"
+#include "TimeSynchronizableMediaSource.h"
 #include "NorvoKynmarSimulator/KynmarSimulator.h"
 #include <gtest/gtest.h>
 
@@ -110,6 +119,50 @@ namespace
 			Manager()->UpdateMasterSourceIndex();
 			ASSERT_TRUE(Manager()->StartSynchronization());
 			ASSERT_TRUE(Engine.StepFramesUntil([this]() { return Manager()->GetSynchronizationState() == ENorvoTimecodeSynchronizationState::SynchronizationSucceeded; }, 20));
+		}
+
+		/**
+		 * The editor runs the active camera's video on the simulated card in the mode, until every input plays. The
+		 * camera follows the subject CamA, so its tracking is the one subject source after the video sources.
+		 */
+		void RunVideo(ENorvoVirtualProductionMode Mode, UClass* CameraClass)
+		{
+			Settings->Mode = Mode;
+			INorvoVirtualProduction::Get().OnTessalySettingsChanged().Broadcast();
+			AActor* Camera = Engine.GetEditorWorld()->SpawnActor(CameraClass, nullptr, nullptr, FActorSpawnParameters());
+			UNorvoLiveLinkComponentController* Controller = Camera->FindComponentByClass<UNorvoLiveLinkComponentController>();
+			ASSERT_NE(Controller, nullptr);
+			Controller->SubjectRepresentation.Subject = FLiveLinkSubjectName(FName(TEXT("CamA")));
+			Controller->SubjectRepresentation.Role = UNorvoLiveLinkRole::StaticClass();
+			UNorvoMultiCameraManager::Get()->OnActiveCameraChanged().Broadcast(Camera, nullptr);
+			const bool bKey = Mode == ENorvoVirtualProductionMode::ZVP_PostKeyer;
+			ASSERT_TRUE(Engine.StepFramesUntil([bKey]()
+			{
+				bool bFill = false;
+				bool bKeyPlaying = false;
+				bool bFillCapturing = false;
+				bool bKeyCapturing = false;
+				INorvoVirtualProductionEditor::Get().GetMediaStates(bFill, bKeyPlaying, bFillCapturing, bKeyCapturing);
+				return bFill && (!bKey || bKeyPlaying);
+			}, 20));
+		}
+
+		/** The records of the video sources, in their order, after a refresh. */
+		TArray<FNorvoSynchronizationSourceData> RefreshedVideoRecords()
+		{
+			Manager()->RefreshSynchronizerSources();
+			return Manager()->GetSourcesData().FilterByPredicate([](const FNorvoSynchronizationSourceData& Record) { return Record.Type == ENorvoSynchronizerDataType::Video; });
+		}
+
+		static UTimeSynchronizableMediaSource* MediaSourceOf(const FNorvoSynchronizationSourceData& Record)
+		{
+			const UMediaPlayerTimeSynchronizationSource* Source = Cast<UMediaPlayerTimeSynchronizationSource>(Record.SynchronizationSource);
+			return Source ? Cast<UTimeSynchronizableMediaSource>(Source->MediaSource) : nullptr;
+		}
+
+		void TearDown() override
+		{
+			Settings->Mode = ENorvoVirtualProductionMode::ZVP_AR;
 		}
 
 		UObject* MakeListener()
@@ -250,6 +303,16 @@ TEST_F(TimecodeManager, SynchronizerStatesGiveTheStatusTexts)
 	Listener->RemoveFromRoot();
 }
 
+TEST_F(TimecodeManager, OnlyTheClassDefaultObjectSkipsTheSetUpWhateverTheName)
+{
+	EXPECT_EQ(GetDefault<UNorvoTimecodeManager>()->GetTimecodeSynchronizer(), nullptr);
+	for (const TCHAR* Name : {TEXT("DefaultSync"), TEXT("Default__NorvoTimecodeManagerCopy")})
+	{
+		UNorvoTimecodeManager* Named = NewObject<UNorvoTimecodeManager>(GetTransientPackage(), Name);
+		EXPECT_NE(Named->GetTimecodeSynchronizer(), nullptr) << TCHAR_TO_UTF8(Name);
+	}
+}
+
 TEST_F(TimecodeManager, WithoutTimecodeSyncNothingIsCreatedAndTheReasonIsGiven)
 {
 	Settings->bHasTimecodeSync = false;
@@ -341,4 +404,223 @@ TEST_F(TimecodeManager, JamNeedsSynchronizationUnlessAllowedAndReportsTheDevice)
 	UNorvoKynmar* NoDevice = NewObject<UNorvoKynmar>(GetTransientPackage());
 	EXPECT_FALSE(NoDevice->Jam(Message));
 	EXPECT_EQ(Message, TEXT("Kynmar object not valid"));
+}
+
+TEST_F(TimecodeManager, TheActiveCamerasVideoInputsAreSourcesNamedByTheirMediaSource)
+{
+	struct FCase
+	{
+		ENorvoVirtualProductionMode Mode;
+		UClass* Camera;
+		TArray<FString> Names;
+	};
+	const FCase Cases[] = {
+		{ENorvoVirtualProductionMode::ZVP_AR, ANorvoCameraAR::StaticClass(), {TEXT("Source")}},
+		// The post-keyer's keyer sends fill and key: both are sources.
+		{ENorvoVirtualProductionMode::ZVP_PostKeyer, ANorvoCameraPostKeyer::StaticClass(), {TEXT("FillSource"), TEXT("KeySource")}},
+	};
+	ASSERT_TRUE(Source->AddSubject(TEXT("CamA")));
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Names.Num());
+		ASSERT_NO_FATAL_FAILURE(RunVideo(Case.Mode, Case.Camera));
+		Log.Clear();
+		Manager()->RefreshSynchronizerSources();
+		const TArray<FNorvoSynchronizationSourceData> Records = Manager()->GetSourcesData();
+		ASSERT_EQ(Records.Num(), Case.Names.Num() + 1);
+		for (int32 Index = 0; Index < Case.Names.Num(); ++Index)
+		{
+			FString Name;
+			EXPECT_EQ(Records[Index].Type, ENorvoSynchronizerDataType::Video);
+			EXPECT_TRUE(Manager()->GetMediaSourceName(Records[Index].Guid, Name));
+			EXPECT_EQ(Name, Case.Names[Index]);
+			EXPECT_TRUE(Records[Index].OwnerName.IsEmpty());
+			EXPECT_FALSE(Records[Index].SynchronizationSource->bUseForSynchronization) << "a new source starts unused";
+		}
+		EXPECT_EQ(Records.Last().Type, ENorvoSynchronizerDataType::LiveLink) << "the subjects follow the video";
+		const TArray<UTimeSynchronizationSource*>& Inputs = Manager()->GetTimecodeSynchronizer()->TimeSynchronizationInputSources;
+		ASSERT_EQ(Inputs.Num(), Records.Num());
+		EXPECT_EQ(Inputs[0], Records[0].SynchronizationSource) << "the synchronizer's sources are the records' in order";
+		EXPECT_FALSE(Log.Contains(TEXT("Failed to add Media Time sync source")));
+	}
+}
+
+TEST_F(TimecodeManager, AVideoSourcesFrameDelayIsKeptAcrossRefreshesAndANegativeOneIsRefused)
+{
+	ASSERT_NO_FATAL_FAILURE(RunVideo(ENorvoVirtualProductionMode::ZVP_AR, ANorvoCameraAR::StaticClass()));
+	struct FStep
+	{
+		const char* What;
+		int32 Set;
+		bool bAccepted;
+		/** The media source's delay after the step, and after its assets were made again and the sources refreshed. */
+		int32 Delay;
+	};
+	const FStep Steps[] = {
+		{"a delay of 3 frames", 3, true, 3},
+		{"no delay", 0, true, 0},
+		{"2 frames", 2, true, 2},
+		{"-1, which would read as no saved delay", -1, false, 2},
+		{"-7", -7, false, 2},
+	};
+	for (const FStep& Step : Steps)
+	{
+		SCOPED_TRACE(Step.What);
+		const TArray<FNorvoSynchronizationSourceData> Before = RefreshedVideoRecords();
+		ASSERT_EQ(Before.Num(), 1);
+		EXPECT_EQ(Manager()->SetMediaSourceFrameDelay(Before[0].Guid, Step.Set), Step.bAccepted);
+		int32 Delay = -100;
+		ASSERT_TRUE(Manager()->GetMediaSourceFrameDelay(Before[0].Guid, Delay));
+		EXPECT_EQ(Delay, Step.Delay);
+
+		// The video controller makes the source again, without a delay; the next refresh gives it the saved one.
+		MediaSourceOf(Before[0])->FrameDelay = 0;
+		const TArray<FNorvoSynchronizationSourceData> After = RefreshedVideoRecords();
+		ASSERT_EQ(After.Num(), 1);
+		EXPECT_NE(After[0].Guid, Before[0].Guid);
+		EXPECT_EQ(MediaSourceOf(After[0])->FrameDelay, Step.Delay);
+	}
+}
+
+TEST_F(TimecodeManager, TheMediaSourceFunctionsAnswerForVideoRecordsAndThroughAProxy)
+{
+	ASSERT_TRUE(Source->AddSubject(TEXT("CamA")));
+	ASSERT_NO_FATAL_FAILURE(RunVideo(ENorvoVirtualProductionMode::ZVP_PostKeyer, ANorvoCameraPostKeyer::StaticClass()));
+	Manager()->RefreshSynchronizerSources();
+	const TArray<FNorvoSynchronizationSourceData> Records = Manager()->GetSourcesData();
+	ASSERT_EQ(Records.Num(), 3);
+
+	// A video controller may give the key's player a proxy that stands for another source: the fill's here.
+	auto UseProxyForKey = [&Records]()
+	{
+		UProxyMediaSource* Proxy = NewObject<UProxyMediaSource>(GetTransientPackage(), TEXT("KeyProxy"));
+		Proxy->SetMediaSource(MediaSourceOf(Records[0]));
+		Cast<UMediaPlayerTimeSynchronizationSource>(Records[1].SynchronizationSource)->MediaSource = Proxy;
+	};
+	struct FCase
+	{
+		const char* What;
+		FGuid Guid;
+		bool bFound;
+		const TCHAR* Name;
+		int32 Delay;
+		TFunction<void()> Before;
+	};
+	const FCase Cases[] = {
+		// The post-keyer's fill comes a frame ahead of its key.
+		{"the fill", Records[0].Guid, true, TEXT("FillSource"), 1, nullptr},
+		{"the key", Records[1].Guid, true, TEXT("KeySource"), 0, nullptr},
+		{"through a proxy: its own name, the settings of the source it stands for", Records[1].Guid, true, TEXT("KeyProxy"), 1, UseProxyForKey},
+		{"a subject", Records[2].Guid, false, TEXT(""), -100, nullptr},
+		{"no record", FGuid::NewGuid(), false, TEXT(""), -100, nullptr},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		if (Case.Before)
+		{
+			Case.Before();
+		}
+		FString Name = TEXT("untouched");
+		int32 Delay = -100;
+		bool bSynchronize = false;
+		EXPECT_EQ(Manager()->GetMediaSourceName(Case.Guid, Name), Case.bFound);
+		EXPECT_EQ(Name, Case.Name) << "emptied first";
+		EXPECT_EQ(Manager()->GetMediaSourceFrameDelay(Case.Guid, Delay), Case.bFound);
+		EXPECT_EQ(Delay, Case.Delay);
+		EXPECT_EQ(Manager()->GetMediaSourceSynchronizeWithEnginesTimecode(Case.Guid, bSynchronize), Case.bFound);
+		EXPECT_EQ(bSynchronize, Case.bFound) << "the editor makes its sources with time synchronisation on";
+	}
+}
+
+TEST_F(TimecodeManager, AVideoSourcesStatusSaysWhatKeepsItFromSynchronizing)
+{
+	ASSERT_NO_FATAL_FAILURE(RunVideo(ENorvoVirtualProductionMode::ZVP_AR, ANorvoCameraAR::StaticClass()));
+	const TArray<FNorvoSynchronizationSourceData> Records = RefreshedVideoRecords();
+	ASSERT_EQ(Records.Num(), 1);
+	UMediaPlayerTimeSynchronizationSource* VideoSource = Cast<UMediaPlayerTimeSynchronizationSource>(Records[0].SynchronizationSource);
+	UTimeSynchronizableMediaSource* CardSource = MediaSourceOf(Records[0]);
+	UMediaPlayer* Player = VideoSource->MediaTexture->GetMediaPlayer();
+	ASSERT_NE(CardSource, nullptr);
+	ASSERT_NE(Player, nullptr);
+	UProxyMediaSource* Nowhere = NewObject<UProxyMediaSource>(GetTransientPackage(), TEXT("ProxyToNothing"));
+
+	struct FCase
+	{
+		const char* What;
+		bool bPlaying;
+		UMediaSource* MediaSource;
+		bool bTimeSynchronization;
+		ESyncLight Light;
+		const TCHAR* Message;
+	};
+	const FCase Cases[] = {
+		{"the input does not play", false, CardSource, true, ESyncLight::Red, TEXT("Video input not ready. Check Video Controller")},
+		{"its source is a proxy of nothing", true, Nowhere, true, ESyncLight::Red, TEXT("Source ProxyToNothing has a video input source which is not time synchronizable")},
+		{"the card's source is not time synchronised", true, CardSource, false,
+			ESyncLight::Red, TEXT("Use VideoController to edit input video source and tick 'Use For Synchonrization' checkbox for source Source")},
+		// Nothing to say before a synchronisation succeeded: the caller's status stays.
+		{"ready", true, CardSource, true, ESyncLight::Yellow, TEXT("as the caller left it")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		VideoSource->MediaSource = Case.MediaSource;
+		CardSource->bUseTimeSynchronization = Case.bTimeSynchronization;
+		if (!Case.bPlaying)
+		{
+			Player->Close();
+		}
+		else if (!Player->IsPlaying())
+		{
+			ASSERT_TRUE(Player->OpenSource(CardSource));
+			ASSERT_TRUE(Engine.StepFramesUntil([Player]() { return Player->IsPlaying(); }, 20));
+		}
+		FNorvoStatus Status;
+		Status.SetWarning(TEXT("as the caller left it"));
+		Manager()->GetSourceStatus(Records[0].Guid, Status);
+		EXPECT_EQ(SyncLightOf(Status), Case.Light);
+		EXPECT_EQ(Status.Message, Case.Message);
+	}
+}
+
+TEST_F(TimecodeManager, UpdatingTheMasterPrefersAUsedVideoSourceAndKeepsAMasterThatIsStillUsed)
+{
+	ASSERT_TRUE(Source->AddSubject(TEXT("CamA")));
+	ASSERT_NO_FATAL_FAILURE(RunVideo(ENorvoVirtualProductionMode::ZVP_PostKeyer, ANorvoCameraPostKeyer::StaticClass()));
+	Manager()->RefreshSynchronizerSources();
+	// Fill, key, then the subject.
+	const TArray<FNorvoSynchronizationSourceData> Records = Manager()->GetSourcesData();
+	ASSERT_EQ(Records.Num(), 3);
+	ASSERT_EQ(Records[2].Type, ENorvoSynchronizerDataType::LiveLink);
+
+	struct FCase
+	{
+		const char* What;
+		int32 Master;
+		bool Used[3];
+		int32 Expected;
+	};
+	const FCase Cases[] = {
+		{"nothing used: the first video source", -1, {false, false, false}, 0},
+		{"only the subject used: the subject", -1, {false, false, true}, 2},
+		{"the master among several used: kept", 2, {false, true, true}, 2},
+		{"the master not used: the first used video source", 0, {false, true, true}, 1},
+		{"a single source used: that one, whatever the master", 2, {true, false, false}, 0},
+		{"both video sources used, the key the master: kept", 1, {true, true, false}, 1},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		Manager()->SetMasterSourceIndex(Case.Master);
+		for (int32 Index = 0; Index < Records.Num(); ++Index)
+		{
+			ASSERT_TRUE(Manager()->SetUseForSynchronization(Records[Index].Guid, Case.Used[Index]));
+		}
+		Manager()->UpdateMasterSourceIndex();
+		EXPECT_EQ(Manager()->GetMasterSourceIndex(), Case.Expected);
+		bool bUsed = false;
+		ASSERT_TRUE(Manager()->GetUseForSynchronization(Records[Case.Expected].Guid, bUsed));
+		EXPECT_TRUE(bUsed) << "the master is used for synchronisation";
+	}
 }

@@ -19,6 +19,7 @@
 #include "NorvoVirtualProductionAPI/CameraManager.h"
 #include "NorvoVirtualProductionAPI/NorvoKynmarManager.h"
 #include <atomic>
+#include <memory>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -92,14 +93,29 @@ namespace
 			return Device;
 		}
 
-		static void SetDiscoveryAddresses(const std::vector<std::string>& Addresses)
+		/** The addresses the library's discovery asks (its own configuration), until the test ends. */
+		void SetDiscoveryAddresses(const std::vector<std::string>& Addresses)
 		{
-			norvo::NorvoList List;
+			std::string List;
 			for (const std::string& Address : Addresses)
 			{
-				List.add(Address.c_str());
+				List += (List.empty() ? "" : ",") + Address;
 			}
-			ASSERT_TRUE(NorvoKynmarManager::instance()->setDiscoveryAddresses(List));
+			if (!DiscoveryAddresses)
+			{
+				DiscoveryAddresses = MakeUnique<NorvoTest::FScopedEnvironment>("NORVO_KYNMAR_DISCOVERY_ADDRESSES", List);
+			}
+			DiscoveryAddresses->Set(List);
+		}
+
+		/** Waits until the library runs no discovery: it then takes one of no address, which ends at once. */
+		bool WaitUntilNoDiscoveryRuns()
+		{
+			SetDiscoveryAddresses({});
+			auto bEnded = std::make_shared<std::atomic<bool>>(false);
+			auto OnEnd = [bEnded](bool bSuccess, const char*) { *bEnded = *bEnded || bSuccess; };
+			return NorvoTest::WaitUntil([&OnEnd]() { return NorvoKynmarManager::instance()->discover(OnEnd); }, 5000)
+				&& NorvoTest::WaitUntil([bEnded]() { return bEnded->load(); }, 5000);
 		}
 
 		INorvoVirtualProduction& Runtime() { return INorvoVirtualProduction::Get(); }
@@ -109,6 +125,7 @@ namespace
 		AActor* Caller = nullptr;
 		TArray<TWeakObjectPtr<UObject>> Kept;
 		FLogCapture Log;
+		TUniquePtr<NorvoTest::FScopedEnvironment> DiscoveryAddresses;
 	};
 
 	FString Text(const std::string& Value)
@@ -283,7 +300,7 @@ TEST_F(AsyncActions, AFailedDiscoveryEmptiesTheDiscoveredList)
 	EXPECT_EQ(Runtime().GetKynmarCount(), 0);
 
 	NorvoKynmarManager::instance()->stopDiscovery = true;
-	EXPECT_TRUE(NorvoTest::WaitUntil([]() { return !NorvoKynmarManager::instance()->isDiscovering(); }, 5000));
+	EXPECT_TRUE(WaitUntilNoDiscoveryRuns());
 }
 
 TEST_F(AsyncActions, EngineExitAbandonsARunningDiscoveryWithoutAnEvent)
@@ -305,11 +322,11 @@ TEST_F(AsyncActions, EngineExitAbandonsARunningDiscoveryWithoutAnEvent)
 	Listener->AddToRoot();
 	CollectGarbage(RF_NoFlags);
 	ASSERT_EQ(Kept.FilterByPredicate([](const TWeakObjectPtr<UObject>& Object) { return Object.IsValid(); }).Num(), 2);
-	EXPECT_TRUE(NorvoKynmarManager::instance()->isDiscovering());
+	EXPECT_FALSE(NorvoKynmarManager::instance()->discover([](bool, const char*) {})) << "the discovery still runs";
 
 	Engine.Shutdown();
 	EXPECT_TRUE(NorvoKynmarManager::instance()->stopDiscovery);
-	EXPECT_TRUE(NorvoTest::WaitUntil([]() { return !NorvoKynmarManager::instance()->isDiscovering(); }, 5000));
+	EXPECT_TRUE(WaitUntilNoDiscoveryRuns());
 	EXPECT_TRUE(Heard->IsEmpty());
 	Kept.Reset();
 }

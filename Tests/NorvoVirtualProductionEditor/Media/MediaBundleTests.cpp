@@ -28,11 +28,8 @@ namespace
 		void SetUp() override
 		{
 			FNorvoMediaTest::SetUp();
-			FMediaIOMode Mode;
-			Mode.FrameRate = FFrameRate(25000, 1000);
-			Mode.Resolution = FIntPoint(1920, 1080);
-			Device = MakeShared<FNorvoMediaDevice>();
-			ASSERT_TRUE(Device->Initialize(Mode));
+			Device = MakeProjectDevice();
+			ASSERT_TRUE(Device.IsValid());
 		}
 
 		void TearDown() override

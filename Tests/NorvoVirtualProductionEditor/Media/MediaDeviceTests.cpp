@@ -16,12 +16,6 @@ namespace
 		return Mode;
 	}
 
-	void LoadCards(const TCHAR* Name)
-	{
-		FString Error;
-		ASSERT_TRUE(FStandInCaptureCards::Get().LoadDescription(Name, Error)) << TCHAR_TO_UTF8(*Error);
-	}
-
 	class MediaDeviceTest : public FNorvoMediaTest
 	{
 	};
@@ -48,7 +42,7 @@ TEST_F(MediaDeviceTest, TheDeviceTakesBlackmagicFirstAndChecksTheProjectsFormat)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(TCHAR_TO_UTF8(Case.Cards));
-		LoadCards(Case.Cards);
+		LoadCaptureCards(Case.Cards);
 		FLogCapture Log;
 		FNorvoMediaDevice Device;
 		EXPECT_EQ(Device.Initialize(ProjectMode()), Case.bValid);
@@ -99,7 +93,7 @@ TEST_F(MediaDeviceTest, ConfigurationsFitTheModeAndEachSignalTakesItsEntry)
 	EXPECT_FALSE(Device.MatchesMode(ProjectMode(FFrameRate(24000, 1001))));
 	EXPECT_FALSE(Device.MatchesMode(ProjectMode(FFrameRate(25, 1), EMediaIOStandardType::Interlaced)));
 
-	LoadCards(TEXT("OneOutput"));
+	LoadCaptureCards(TEXT("OneOutput"));
 	FNorvoMediaDevice OneOutput;
 	ASSERT_TRUE(OneOutput.Initialize(ProjectMode()));
 	ASSERT_EQ(OneOutput.GetOutputConfigurations().Num(), 1);

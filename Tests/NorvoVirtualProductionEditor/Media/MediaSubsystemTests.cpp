@@ -1,6 +1,13 @@
 #include "CoreMinimal.h"
 #include "BlackmagicCustomTimeStep.h"
 #include "Cameras/NorvoCameraAR.h"
+#include "Cameras/NorvoCameraPreKeyerFill.h"
+#include "Cameras/NorvoCameraPreKeyerKey.h"
+#include "Cameras/NorvoCameraPreview.h"
+#include "Cameras/NorvoCameraProgram.h"
+#include "INorvoVirtualProduction.h"
+#include "NorvoMultiCameraManager.h"
+#include "NorvoVirtualProductionSettings.h"
 #include "Editor.h"
 #include "Editor/EditorEngine.h"
 #include "Engine/Engine.h"
@@ -8,6 +15,7 @@
 #include "LogCapture.h"
 #include "Media/NorvoMediaIOBundle.h"
 #include "MediaCapture.h"
+#include "MediaPlayer.h"
 #include "Media/MediaTestSupport.h"
 #include "MediaTexture.h"
 #include "Media/NorvoMediaEditorSubsystem.h"
@@ -18,8 +26,10 @@
 #include "HAL/FileManager.h"
 #include "Misc/Paths.h"
 #include "TestTempDirectory.h"
+#include "UObject/Package.h"
 #include "Viewports/NorvoLevelViewportClient.h"
 #include "Viewports/NorvoViewportLayoutEntity.h"
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace
@@ -167,6 +177,8 @@ TEST_F(MediaSubsystemTest, AnOutputWithoutItsViewportFailsToStartWithANotice)
 	EXPECT_FALSE(Media().IsCapturing(ENorvoMediaIOSignal::Fill));
 	EXPECT_EQ(Log.Count(TEXT("The media capture failed to start. Check Output Log for details!")), 1);
 	EXPECT_FALSE(UNorvoVPEditorSubsystem::Get()->HasViewportLayoutEntity(ENorvoMediaIOSignal::Fill));
+	// The log the notice sends the operator to says why.
+	EXPECT_EQ(Log.Count(TEXT("The media output Output cannot start capturing: no viewport of the type Norvo Fill Output is open"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Error), 1) << TCHAR_TO_UTF8(*Log.Dump());
 }
 
 TEST_F(MediaSubsystemTest, RecreationDeletesTheMediaFolderAtTheNextStart)
@@ -188,27 +200,65 @@ TEST_F(MediaSubsystemTest, RecreationDeletesTheMediaFolderAtTheNextStart)
 	ASSERT_EQ(IFileManager::Get().Copy(*KeptSlot, *SaveSlot), COPY_OK);
 	const FString NextProject = UTF8_TO_TCHAR(Project.SourceDir().c_str());
 	ASSERT_EQ(IFileManager::Get().Copy(*FPaths::Combine(NextProject, TEXT("Content/Norvo/Media/Input/Player.uasset")), *FPaths::Combine(MediaFolder, TEXT("Input/Player.uasset"))), COPY_OK);
-	for (const TSharedRef<ILevelViewportLayoutEntity>& Pane : Panes)
-	{
-		Pane->OnLayoutDestroyed();
-	}
-	Panes.Empty();
-	Engine.Reset();
-
-	FEngineTestOptions Options = Project.MakeOptions();
-	Options.BeforeInit = [KeptSlot]()
+	FLogCapture NextLog;
+	RestartEngine([KeptSlot]()
 	{
 		IFileManager::Get().Copy(*FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("SaveGames/NorvoMediaSaveSlot.sav")), *KeptSlot);
-	};
-	FLogCapture NextLog;
-	Engine = MakeUnique<FScopedTestEngine>(Options);
-	ASSERT_TRUE(Engine->IsRunning());
+	});
+	ASSERT_TRUE(Engine && Engine->IsRunning());
 	Engine->StepFrames(2);
 	EXPECT_FALSE(IFileManager::Get().DirectoryExists(*FPaths::Combine(FPaths::ProjectContentDir(), TEXT("Norvo/Media"))));
 	EXPECT_TRUE(NextLog.Contains(TEXT("Deleted the media assets in /Game/Norvo/Media")));
 	ANorvoCameraAR* Again = SpawnCamera<ANorvoCameraAR>(TEXT("CameraAR"));
 	AnnounceCamera(Again);
 	EXPECT_TRUE(Media().IsMediaSystemValid()) << "made afresh";
+}
+
+TEST_F(MediaSubsystemTest, TheAssetsOfAnEarlierRunLoadUnchangedAndTheInputPlaysOnAfterPlayInEditor)
+{
+	AnnounceCamera(SpawnCamera<ANorvoCameraAR>(TEXT("CameraAR")));
+	ASSERT_TRUE(Media().IsMediaSystemValid());
+
+	// The next start: the project as this run left it (the media assets and the save slot).
+	const auto Recursive = std::filesystem::copy_options::recursive;
+	FTestTempDirectory Kept;
+	const std::filesystem::path KeptSaveGames = std::filesystem::path(Kept.Path()) / "SaveGames";
+	std::filesystem::copy(TCHAR_TO_UTF8(*FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("SaveGames"))), KeptSaveGames, Recursive);
+	std::filesystem::copy(TCHAR_TO_UTF8(*FPaths::Combine(FPaths::ProjectContentDir(), TEXT("Norvo"))), std::filesystem::path(Project.SourceDir()) / "Content" / "Norvo", Recursive);
+	FLogCapture Log;
+	RestartEngine([KeptSaveGames, Recursive]()
+	{
+		const std::filesystem::path SaveGames = TCHAR_TO_UTF8(*FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("SaveGames")));
+		std::filesystem::create_directories(SaveGames);
+		std::filesystem::copy(KeptSaveGames, SaveGames, Recursive);
+	});
+	ASSERT_TRUE(Engine && Engine->IsRunning());
+	AnnounceCamera(SpawnCamera<ANorvoCameraAR>(TEXT("CameraAR")));
+	ASSERT_TRUE(Engine->StepFramesUntil([this]() { return Media().IsPlaying(ENorvoMediaIOSignal::Fill); }, 10));
+	EXPECT_TRUE(Log.Contains(TEXT("Loaded package /Game/Norvo/Media/Input/Player")));
+	EXPECT_FALSE(Log.Contains(TEXT("Created asset"))) << "the earlier run's assets are used";
+
+	ASSERT_TRUE(Engine->StartPlayInEditor());
+	ASSERT_TRUE(Engine->StopPlayInEditor());
+	Engine->StepFrames(2);
+	EXPECT_TRUE(Media().IsPlaying(ENorvoMediaIOSignal::Fill)) << "the card's picture plays on when play ends";
+	EXPECT_EQ(Log.Count(TEXT("cannot be read")), 0) << TCHAR_TO_UTF8(*Log.Dump());
+}
+
+// Saving is Blueprint-callable, so Remote Control reaches it: it writes an asset of the project's content only.
+TEST_F(MediaSubsystemTest, SaveAssetWritesOnlyAssetsOfTheProjectsContent)
+{
+	UMediaPlayer* Asset = NewObject<UMediaPlayer>(CreatePackage(TEXT("/Game/SaveProbe/Player")), TEXT("Player"), RF_Public | RF_Standalone);
+	Media().SaveAsset(TSoftObjectPtr<UObject>(Asset));
+	EXPECT_TRUE(IFileManager::Get().FileExists(*FPaths::Combine(FPaths::ProjectContentDir(), TEXT("SaveProbe/Player.uasset"))));
+
+	FLogCapture Log;
+	UObject* Refused[] = {GetMutableDefault<UMediaPlayer>(), NewObject<UMediaPlayer>(GetTransientPackage())};
+	for (UObject* Object : Refused)
+	{
+		Media().SaveAsset(TSoftObjectPtr<UObject>(Object));
+		EXPECT_EQ(Log.Count(Object->GetPathName() + TEXT(" is not an asset of the project's content: not saved"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Warning), 1);
+	}
 }
 
 TEST_F(WrongFormatMediaTest, ACardWithoutTheProjectsFormatIsReportedAndTheEditorGoesOn)
@@ -234,4 +284,64 @@ TEST_F(FailingGenlockMediaTest, AGenlockThatFailsIsReportedAndNotSynchronizing)
 	ASSERT_TRUE(Engine->StepFramesUntil([this]() { return Events.Contains(TEXT("Sync 1")); }, 20));
 	EXPECT_FALSE(Media().IsSynchronized());
 	EXPECT_FALSE(Media().IsSynchronizing()) << "a failed lock is not still synchronising";
+}
+
+TEST_F(MediaSubsystemTest, TheStudioPreviewsVideoFollowsTheProgramCameraAndAPreKeyerKeyGoesOutOnlyWhenAskedFor)
+{
+	UNorvoVirtualProductionSettings* Settings = GetMutableDefault<UNorvoVirtualProductionSettings>();
+	const UNorvoVPEditorSubsystem* Viewports = UNorvoVPEditorSubsystem::Get();
+	AActor* Preview1 = SpawnCamera<ANorvoCameraPreview>(TEXT("Preview1"));
+	AActor* Preview2 = SpawnCamera<ANorvoCameraPreview>(TEXT("Preview2"));
+	AActor* Fill1 = SpawnCamera<ANorvoCameraPreKeyerFill>(TEXT("Fill1"));
+	AActor* Key1 = SpawnCamera<ANorvoCameraPreKeyerKey>(TEXT("Key1"));
+	AActor* Fill2 = SpawnCamera<ANorvoCameraPreKeyerFill>(TEXT("Fill2"));
+	AActor* Key2 = SpawnCamera<ANorvoCameraPreKeyerKey>(TEXT("Key2"));
+	AActor* Program = nullptr;
+	struct FCase
+	{
+		const char* What;
+		ENorvoVirtualProductionMode Mode;
+		bool bPreKeyerOutputKey;
+		bool bPlaceProgramCamera;
+		AActor* Camera;
+		AActor* KeyCamera;
+		/** The cameras the output viewports follow, and the one whose video the media runs. */
+		AActor* ViewportKey;
+		TFunction<AActor*()> MediaCamera;
+		TArray<ENorvoMediaIOSignal> Outputs;
+	};
+	const FCase Cases[] = {
+		{"studio preview without a program camera: no video", ENorvoVirtualProductionMode::ZVP_StudioPreview, true, false, Preview1, nullptr, nullptr,
+			[]() -> AActor* { return nullptr; }, {}},
+		{"studio preview: the program camera's video", ENorvoVirtualProductionMode::ZVP_StudioPreview, true, true, Preview2, nullptr, nullptr,
+			[&Program]() { return Program; }, {}},
+		{"pre-keyer, the key not sent: the fill alone", ENorvoVirtualProductionMode::ZVP_PreKeyer, false, false, Fill1, Key1, nullptr,
+			[Fill1]() { return Fill1; }, {ENorvoMediaIOSignal::Default}},
+		{"pre-keyer, the key sent", ENorvoVirtualProductionMode::ZVP_PreKeyer, true, false, Fill2, Key2, Key2,
+			[Fill2]() { return Fill2; }, {ENorvoMediaIOSignal::Fill, ENorvoMediaIOSignal::Key}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		Settings->Mode = Case.Mode;
+		Settings->bPreKeyerOutputKey = Case.bPreKeyerOutputKey;
+		INorvoVirtualProduction::Get().OnTessalySettingsChanged().Broadcast();
+		if (Case.bPlaceProgramCamera)
+		{
+			Program = SpawnCamera<ANorvoCameraProgram>(TEXT("Program"));
+			UNorvoMultiCameraManager::Get()->ReloadCameras();
+		}
+		AnnounceCamera(Case.Camera, Case.KeyCamera);
+		EXPECT_EQ(Viewports->GetActiveFillCamera().Get(), Case.Camera) << "the viewports show the camera announced";
+		EXPECT_EQ(Viewports->GetActiveKeyCamera().Get(), Case.ViewportKey);
+		EXPECT_EQ(Media().GetActiveCamera().Get(), Case.MediaCamera());
+		TArray<ENorvoMediaIOSignal> Outputs;
+		for (int32 Index = 0; Media().HasBundle() && Index < Media().GetBundle()->GetNumOutputs(); ++Index)
+		{
+			Outputs.Add(Media().GetBundle()->GetOutput(Index)->GetSignal());
+		}
+		EXPECT_EQ(Outputs, Case.Outputs);
+	}
+	Settings->Mode = ENorvoVirtualProductionMode::ZVP_AR;
+	Settings->bPreKeyerOutputKey = true;
 }

@@ -5,16 +5,16 @@
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "LevelEditor.h"
+#include "Media/NorvoMediaDevice.h"
 #include "Modules/ModuleManager.h"
 #include "NorvoMultiCameraManager.h"
 #include "StandInCaptureCards.h"
+#include "UObject/Package.h"
+#include "UObject/UObjectIterator.h"
 
 void FNorvoMediaTest::SetUp()
 {
-	FEngineTestOptions Options = Project.MakeOptions();
-	Options.ExtraCommandLine = FString::Printf(TEXT("-CaptureCards=%s"), *GetCaptureCards());
-	Engine = MakeUnique<FScopedTestEngine>(Options);
-	ASSERT_TRUE(Engine->IsRunning());
+	RestartEngine();
 }
 
 void FNorvoMediaTest::TearDown()
@@ -25,6 +25,30 @@ void FNorvoMediaTest::TearDown()
 	}
 	Panes.Empty();
 	Engine.Reset();
+}
+
+void FNorvoMediaTest::RestartEngine(TFunction<void()> BeforeInit)
+{
+	// Only the engine ends here: a fixture's own tear-down runs once, at the end of its test.
+	FNorvoMediaTest::TearDown();
+	// The project's packages of the run that ended move out of the way, so the next run loads its own from its files.
+	TArray<UPackage*> ProjectPackages;
+	for (TObjectIterator<UPackage> It; It; ++It)
+	{
+		if (It->GetName().StartsWith(TEXT("/Game/")))
+		{
+			ProjectPackages.Add(*It);
+		}
+	}
+	for (UPackage* Package : ProjectPackages)
+	{
+		Package->Rename(*MakeUniqueObjectName(nullptr, UPackage::StaticClass(), TEXT("/Temp/EndedRun")).ToString(), nullptr, REN_DontCreateRedirectors);
+	}
+	FEngineTestOptions Options = Project.MakeOptions();
+	Options.ExtraCommandLine = FString::Printf(TEXT("-CaptureCards=%s"), *GetCaptureCards());
+	Options.BeforeInit = MoveTemp(BeforeInit);
+	Engine = MakeUnique<FScopedTestEngine>(Options);
+	ASSERT_TRUE(Engine->IsRunning());
 }
 
 UWorld* FNorvoMediaTest::EditorWorld() const
@@ -43,12 +67,35 @@ TSharedRef<ILevelViewportLayoutEntity> FNorvoMediaTest::OpenOutputPane(FName Typ
 {
 	FAssetEditorViewportConstructionArgs Args;
 	Args.ConfigKey = ConfigKey;
-	TSharedRef<ILevelViewportLayoutEntity> Pane = FModuleManager::LoadModuleChecked<FLevelEditorModule>(TEXT("LevelEditor")).FactoryViewport(Type, Args);
-	Panes.Add(Pane);
-	return Pane;
+	TSharedPtr<ILevelViewportLayoutEntity> Pane;
+	FModuleManager::LoadModuleChecked<FLevelEditorModule>(TEXT("LevelEditor")).IterateViewportTypes([&](FName TypeName, const FViewportTypeDefinition& Definition)
+	{
+		if (TypeName == Type)
+		{
+			Pane = Definition.FactoryFunction(Args);
+		}
+	});
+	check(Pane.IsValid());
+	Panes.Add(Pane.ToSharedRef());
+	return Pane.ToSharedRef();
 }
 
 void FNorvoMediaTest::AnnounceCamera(AActor* Camera, AActor* KeyCamera)
 {
 	UNorvoMultiCameraManager::Get()->OnActiveCameraChanged().Broadcast(Camera, KeyCamera);
+}
+
+TSharedPtr<FNorvoMediaDevice> MakeProjectDevice()
+{
+	FMediaIOMode Mode;
+	Mode.FrameRate = FFrameRate(25000, 1000);
+	Mode.Resolution = FIntPoint(1920, 1080);
+	TSharedPtr<FNorvoMediaDevice> Device = MakeShared<FNorvoMediaDevice>();
+	return Device->Initialize(Mode) ? Device : nullptr;
+}
+
+void LoadCaptureCards(const FString& NameOrFile)
+{
+	FString Error;
+	ASSERT_TRUE(FStandInCaptureCards::Get().LoadDescription(NameOrFile, Error)) << TCHAR_TO_UTF8(*Error);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 class AActor;
+class FNorvoMediaDevice;
 class UWorld;
 
 /** An editor on a project of its own with the simulated capture cards of a description. */
@@ -17,6 +18,13 @@ protected:
 
 	void SetUp() override;
 	void TearDown() override;
+
+	/**
+	 * Shuts the editor down and starts it again, as a new process would: on the project as it was made for the test
+	 * (what this run wrote is not carried over), with none of the project's packages in memory. BeforeInit runs as
+	 * FEngineTestOptions says.
+	 */
+	void RestartEngine(TFunction<void()> BeforeInit = nullptr);
 
 	UWorld* EditorWorld() const;
 	template <class T>
@@ -32,6 +40,10 @@ protected:
 };
 
 AActor* SpawnNamedActor(UWorld* World, UClass* Class, const TCHAR* Name);
+/** A media device over the simulated cards now installed, in the project's 1080p25; null when it cannot run it. */
+TSharedPtr<FNorvoMediaDevice> MakeProjectDevice();
+/** Installs the simulated cards of a description (a name of the engine's folder, or a file). */
+void LoadCaptureCards(const FString& NameOrFile);
 
 template <class T>
 T* FNorvoMediaTest::SpawnCamera(const TCHAR* Name)

@@ -120,7 +120,7 @@ TEST_F(RenderJobList, EveryBadReplyEndsTheNodeOnceWithItsMessage)
 		if (Case.Report)
 		{
 			EXPECT_EQ(Stage.Notifications(), TArray<FString>{Case.Report}) << Case.Fault;
-			EXPECT_EQ(Stage.Log.Count(Case.Report, NORVO_RM_LOG_CATEGORY, ELogVerbosity::Error), 2) << Case.Fault;
+			EXPECT_EQ(Stage.Log.Count(Case.Report, NORVO_RM_LOG_CATEGORY, ELogVerbosity::Error), 1) << Case.Fault;
 		}
 		else
 		{

@@ -135,7 +135,7 @@ TEST_P(RenderManagerStartUp, EndsInAMessageAndLeavesNoRecordingToOpen)
 	if (Case.StartReport)
 	{
 		EXPECT_EQ(Stage.Notifications(), TArray<FString>{Case.StartReport});
-		EXPECT_EQ(Stage.Log.Count(Case.StartReport, NORVO_RM_LOG_CATEGORY, ELogVerbosity::Error), 2);
+		EXPECT_EQ(Stage.Log.Count(Case.StartReport, NORVO_RM_LOG_CATEGORY, ELogVerbosity::Error), 1);
 	}
 	Stage.Engine.StepFrames(5);
 	EXPECT_EQ(Stage.Service.requestCount("create_recording"), 0);

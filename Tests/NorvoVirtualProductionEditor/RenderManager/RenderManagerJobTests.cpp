@@ -268,7 +268,7 @@ TEST_P(RenderManagerJobReplies, EachReplyOfAJobIsHandledAsItDeserves)
 	else
 	{
 		// The jobs' replies were handled: nothing was uploaded for them.
-		ASSERT_TRUE(Stage.RunUntil([this, &Case]() { return Stage.Log.Count(Case.Report, NORVO_RM_LOG_CATEGORY) >= 4; }, 30.0));
+		ASSERT_TRUE(Stage.RunUntil([this, &Case]() { return Stage.Log.Count(Case.Report, NORVO_RM_LOG_CATEGORY) >= 2; }, 30.0));
 		Stage.Engine.StepFrames(5);
 		EXPECT_EQ(Stage.Service.requestCount("upload_tracking"), 0);
 		EXPECT_EQ(Stage.Service.requestCount("upload_preview"), 0);

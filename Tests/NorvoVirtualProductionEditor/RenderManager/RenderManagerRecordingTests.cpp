@@ -1,7 +1,12 @@
 #include "CoreMinimal.h"
+#include "Cameras/NorvoCameraAR.h"
 #include "HttpModule.h"
 #include "INorvoVirtualProduction.h"
 #include "INorvoVirtualProductionEditor.h"
+#include "Misc/Paths.h"
+#include "NorvoFunctionLibrary.h"
+#include "NorvoMultiCameraManager.h"
+#include "NorvoRecorder.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "RenderManager/RenderManagerTestSupport.h"
 #include <gtest/gtest.h>
@@ -166,6 +171,32 @@ TEST_F(RenderManagerRecordings, ARecordingThatArrivesAfterItsTakeEndedIsClosed)
 	EXPECT_EQ(Manager()->GetRecordingId(), Second);
 	EXPECT_FALSE(Recording(Second).stopped);
 	EXPECT_TRUE(Stage.Notifications().IsEmpty());
+}
+
+TEST_F(RenderManagerRecordings, AnErrorOfTheRunningTakesRecordingStopsTheTakeWhichIsStillSaved)
+{
+	// The stage's camera in the Take Recorder, as the operator's reset puts it there.
+	ASSERT_NE(Stage.Engine.GetEditorWorld()->SpawnActor<ANorvoCameraAR>(FVector::ZeroVector, FRotator::ZeroRotator), nullptr);
+	UNorvoMultiCameraManager::Get()->ReloadCameras();
+	INorvoVirtualProductionEditor::Get().ResetTakeRecorder();
+
+	// The render manager never answers the take's recording: the request runs out of time while the take records.
+	FHttpModule::Get().SetHttpTimeout(1.0f);
+	Stage.Fault("create_recording:stall,count=1");
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	ASSERT_TRUE(UNorvoFunctionLibrary::StartNorvoRecorder()) << ToUtf8(Stage.Log.Dump());
+	ASSERT_TRUE(Stage.RunUntil([Recorder]() { return !Recorder->IsTakeRecording(); })) << ToUtf8(Stage.Log.Dump());
+	const FString Report = TEXT("Could not connect to render manager while trying to create remote render recording. Ensure the correct address has been set in Tessaly plugin settings and restart");
+	EXPECT_TRUE(Stage.Notifications().Contains(Report));
+	EXPECT_EQ(Stage.Log.Count(Report, NORVO_RM_LOG_CATEGORY, ELogVerbosity::Error), 1) << "each error is logged once";
+
+	// The take is saved; only its remote render fails, and no job is made of it.
+	const FString SavedName = Recorder->GetNextFilename() + TEXT("_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
+	EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(Stage.Engine.GetProjectDir(), TEXT("Content/Takes"), UNorvoRecorder::SafeDate(), SavedName + TEXT(".uasset")))) << ToUtf8(Stage.Log.Dump());
+	EXPECT_TRUE(Stage.Log.Contains(TEXT("Failing remote render job"), NORVO_RM_LOG_CATEGORY, ELogVerbosity::Error));
+	Stage.Service.releaseStalled();
+	Stage.Engine.StepFrames(5);
+	EXPECT_EQ(Stage.Service.requestCount("create_job"), 0);
 }
 
 TEST_F(RenderManagerRecordings, AStopWithoutCamerasOrWithoutASequenceClosesTheRecordingOnceUnderTheTakesName)

@@ -81,7 +81,7 @@ UMoviePipelineQueue* MakeRenderQueue(ULevelSequence* Sequence, const FString& Ou
 	Job->SetConfiguration(Preset);
 	if (UMoviePipelineOutputSetting* Output = Job->GetConfiguration()->FindSetting<UMoviePipelineOutputSetting>())
 	{
-		Output->OutputDirectory = OutputDirectory;
+		Output->OutputDirectory.Path = OutputDirectory;
 		Output->FileNameFormat = TEXT("{sequence_name}_CamA.{frame_number}");
 		Output->OutputResolution = FIntPoint(8, 8);
 	}

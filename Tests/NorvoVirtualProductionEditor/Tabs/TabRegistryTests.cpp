@@ -2,6 +2,7 @@
 #include "Editor.h"
 #include "Editor/EditorEngine.h"
 #include "EditorUtilitySubsystem.h"
+#include "EditorUtilityWidget.h"
 #include "EditorUtilityWidgetBlueprint.h"
 #include "Engine/Blueprint.h"
 #include "Engine/BlueprintGeneratedClass.h"
@@ -11,6 +12,8 @@
 #include "LevelEditor.h"
 #include "LogCapture.h"
 #include "Modules/ModuleManager.h"
+#include "NorvoManager.h"
+#include "Tabs/NorvoEditorUtilityWidget.h"
 #include "Tabs/NorvoTabManager.h"
 #include "Tabs/NorvoTabRegistry.h"
 #include "NorvoTestProject.h"
@@ -20,6 +23,7 @@
 #include "UObject/Package.h"
 #include "Widgets/DeclarativeSyntaxSupport.h"
 #include "Widgets/Docking/SDockTab.h"
+#include "Widgets/Text/STextBlock.h"
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -30,10 +34,13 @@ namespace
 
 	/** The panels these tests ship; the other ten of the plugin's panels are missing from the test plugin. */
 	const TCHAR* const ShippedPanels[] = {TEXT("NorvoTakeLog"), TEXT("NorvoStatus")};
+	const TCHAR* const MissingPanels[] = {TEXT("NorvoStageManager"), TEXT("NorvoTimecodeManager"), TEXT("NorvoKynmarView"), TEXT("NorvoVideoController"),
+		TEXT("NorvoWendrilManager"), TEXT("NorvoArriController"), TEXT("NorvoSonyController"), TEXT("NorvoAnimationControl"), TEXT("NorvoRenderManager"),
+		TEXT("NorvoLensCalSequenceGenerator")};
 
 	/**
-	 * A project whose own NorvoTessaly has a content folder of its own (a copy of the staged one) with the given panel
-	 * blueprints under Editor/.
+	 * A project whose own NorvoTessaly has a content folder of its own (a copy of the staged one) with only the given
+	 * panel blueprints under Editor/, written by the test.
 	 */
 	class FPanelTestProject
 	{
@@ -45,6 +52,10 @@ namespace
 			fs::remove(Content);
 			fs::copy(fs::path(NORVO_STAGED_PLUGIN_DIR) / "Content", Content, fs::copy_options::recursive);
 			fs::create_directories(Content / "Editor");
+			for (const TCHAR* Panel : MissingPanels)
+			{
+				fs::remove(Content / "Editor" / (std::string(TCHAR_TO_UTF8(Panel)) + ".uasset"));
+			}
 			for (const TCHAR* Panel : ShippedPanels)
 			{
 				const std::string Name = TCHAR_TO_UTF8(Panel);
@@ -134,10 +145,7 @@ TEST(TabRegistry, MissingPanelsAreLeftOutAndCannotBeOpened)
 	EXPECT_EQ(Loaded, TArray<FName>({TEXT("NorvoTakeLog"), TEXT("NorvoStatus")}));
 	EXPECT_EQ(FNorvoTabRegistry::Get().GetTabs()[0].DisplayName.ToString(), TEXT("Take Log"));
 	EXPECT_EQ(FNorvoTabRegistry::Get().GetTabs()[1].DisplayName.ToString(), TEXT("Status"));
-	const TCHAR* const Missing[] = {TEXT("NorvoStageManager"), TEXT("NorvoTimecodeManager"), TEXT("NorvoKynmarView"), TEXT("NorvoVideoController"),
-		TEXT("NorvoWendrilManager"), TEXT("NorvoArriController"), TEXT("NorvoSonyController"), TEXT("NorvoAnimationControl"), TEXT("NorvoRenderManager"),
-		TEXT("NorvoLensCalSequenceGenerator")};
-	for (const TCHAR* TabId : Missing)
+	for (const TCHAR* TabId : MissingPanels)
 	{
 		EXPECT_EQ(Log.Count(FString::Printf(TEXT("Could not create %s from blueprint"), TabId), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Error), 1) << TabId;
 	}
@@ -286,4 +294,70 @@ TEST(TabRegistry, ClosingAPanelTellsEachSubscribedListenerOnce)
 	EXPECT_FALSE(UNorvoTabManager::TabManagerUnsubscribeEvents(nullptr));
 	OpenAndClose(TEXT("NorvoTakeLog"));
 	EXPECT_EQ(GHeard, TArray<FString>({TEXT("Last:NorvoTakeLog")}));
+}
+
+namespace
+{
+	/** Every text block shown under a widget, in tree order. */
+	void CollectTextBlocks(const TSharedRef<SWidget>& Widget, TArray<TSharedRef<STextBlock>>& OutTexts)
+	{
+		if (Widget->GetType() == FName(TEXT("STextBlock")))
+		{
+			OutTexts.Add(StaticCastSharedRef<STextBlock>(Widget));
+		}
+		FChildren* Children = Widget->GetChildren();
+		for (int32 Index = 0; Index < Children->Num(); ++Index)
+		{
+			CollectTextBlocks(Children->GetChildAt(Index), OutTexts);
+		}
+	}
+}
+
+TEST(TabRegistry, TheShippedPanelsLoadAndEachOpensUnderItsTitleAndTheStatusPanelShowsTheFourLights)
+{
+	FLogCapture Log;
+	FNorvoTestProject Project(GNorvoQuietMultiEngine);
+	FScopedTestEngine Engine(Project.MakeOptions());
+	ASSERT_TRUE(Engine.IsRunning());
+	EXPECT_FALSE(Log.Contains(TEXT("from blueprint"))) << TCHAR_TO_UTF8(*Log.Dump());
+	ASSERT_EQ(FNorvoTabRegistry::Get().GetTabs().Num(), 12);
+
+	// Each panel opens as a tab of the level editor and shows its title; the output tabs registered with them.
+	TSharedPtr<FTabManager> Manager = LevelEditor().GetLevelEditorTabManager();
+	ASSERT_TRUE(Manager.IsValid());
+	TMap<FName, TArray<TSharedRef<STextBlock>>> Texts;
+	for (const FNorvoTabEntry& Entry : FNorvoTabRegistry::Get().GetTabs())
+	{
+		ASSERT_TRUE(FNorvoTabRegistry::Get().OpenTab(Entry.TabId)) << TCHAR_TO_UTF8(*Entry.TabId.ToString());
+		TSharedPtr<SDockTab> Tab = Manager->FindExistingLiveTab(Entry.RegisteredTabId);
+		ASSERT_TRUE(Tab.IsValid());
+		UEditorUtilityWidget* Widget = Entry.Blueprint->GetCreatedWidget();
+		ASSERT_NE(Widget, nullptr);
+		EXPECT_TRUE(Widget->IsA(UNorvoEditorUtilityWidget::StaticClass()));
+		CollectTextBlocks(Tab->GetContent(), Texts.Add(Entry.TabId));
+		ASSERT_GE(Texts[Entry.TabId].Num(), 1);
+		EXPECT_EQ(Texts[Entry.TabId][0]->GetText().ToString(), Entry.DisplayName.ToString());
+	}
+	for (const TCHAR* OutputTab : {TEXT("NorvoFillOutputViewport"), TEXT("NorvoKeyOutputViewport")})
+	{
+		TSharedPtr<FTabSpawnerEntry> Spawner = Manager->FindTabSpawnerFor(OutputTab);
+		ASSERT_TRUE(Spawner.IsValid()) << TCHAR_TO_UTF8(OutputTab);
+		EXPECT_EQ(Spawner->GetTooltipText().ToString(), TEXT("Open a Norvo output viewport tab."));
+	}
+
+	// The status panel: under its title, the manager's lights, each in its colour and with its reason.
+	const TArray<TSharedRef<STextBlock>>& Status = Texts[TEXT("NorvoStatus")];
+	ASSERT_EQ(Status.Num(), 5);
+	UNorvoManager* NorvoManager = UNorvoManager::Get();
+	NorvoManager->TrackingStatus.SetError(TEXT("No Kynmars found"));
+	NorvoManager->LensStatus.SetWarning(TEXT("No lens data"));
+	NorvoManager->VideoStatus.SetGood();
+	NorvoManager->SyncStatus.SetError(FString());
+	const TCHAR* const Expected[] = {TEXT("Tracking: No Kynmars found"), TEXT("Lens: No lens data"), TEXT("Video"), TEXT("Sync")};
+	const FLinearColor Colours[] = {FLinearColor::Red, FLinearColor::Yellow, FLinearColor::Green, FLinearColor::Red};
+	for (int32 Light = 0; Light < 4; ++Light)
+	{
+		EXPECT_EQ(Status[Light + 1]->GetText().ToString(), Expected[Light]);
+		EXPECT_EQ(Status[Light + 1]->StandInGetColorAndOpacity(), FSlateColor(Colours[Light]));
+	}
 }

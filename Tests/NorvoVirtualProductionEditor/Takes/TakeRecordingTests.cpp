@@ -2,6 +2,7 @@
 #include "../ThirdParty/Norvo/NorvoTestSupport.h"
 #include "AssetRegistry/IAssetRegistry.h"
 #include "Cameras/NorvoCameraAR.h"
+#include "Editor.h"
 #include "Channels/MovieSceneFloatChannel.h"
 #include "EngineTestHelpers.h"
 #include "Framework/Docking/TabManager.h"
@@ -13,6 +14,7 @@
 #include "Misc/Paths.h"
 #include "MovieScene.h"
 #include "NorvoFunctionLibrary.h"
+#include "NorvoHeadlessFunctionLibrary.h"
 #include "NorvoMultiCameraManager.h"
 #include "NorvoRecorder.h"
 #include "Takes/NorvoTakeMetaData.h"
@@ -26,6 +28,8 @@
 #include "Sections/MovieScene3DTransformSection.h"
 #include "Sections/MovieSceneCameraCutSection.h"
 #include "TakeMetaData.h"
+#include "TakeRecorderActorSource.h"
+#include "TakeRecorderSources.h"
 #include "Tracks/MovieScene3DTransformTrack.h"
 #include "Tracks/MovieSceneCameraCutTrack.h"
 #include "Widgets/Docking/SDockTab.h"
@@ -316,6 +320,7 @@ TEST_F(TakeRecording, ATakeStartedOnTheFrameAfterTheLastOneStoppedGetsItsOwnStar
 	Engine.StepFrames(2);
 	const FString FirstClip = Recorder->LastFilename;
 	ASSERT_FALSE(FirstClip.IsEmpty());
+	const FString FirstTake = TEXT("Scene_01_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
 
 	// Stop and start between two frames: the camera never sees a frame without a take.
 	ASSERT_TRUE(UNorvoFunctionLibrary::StopNorvoRecorder()) << TCHAR_TO_UTF8(*Log.Dump());
@@ -332,22 +337,207 @@ TEST_F(TakeRecording, ATakeStartedOnTheFrameAfterTheLastOneStoppedGetsItsOwnStar
 
 	const std::vector<std::string> Expected = {"record: name: " + std::string(TCHAR_TO_UTF8(*FirstClip)), "stop", "record: name: " + std::string(TCHAR_TO_UTF8(*SecondClip)), "stop"};
 	EXPECT_EQ(DiskRecorder.GetCommands(), Expected);
+	EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), FirstTake + TEXT(".uasset")))) << TCHAR_TO_UTF8(*Log.Dump());
 	EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), SecondClip + TEXT(".uasset")))) << TCHAR_TO_UTF8(*Log.Dump());
+}
+
+TEST_F(TakeRecording, APlayInEditorSessionThatEndsStopsItsRunningTakeAndTheTakeIsSaved)
+{
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	ASSERT_TRUE(Engine.StartPlayInEditor());
+	ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
+	Engine.StepFrames(3);
+	const FString Clip = Recorder->LastFilename;
+	ASSERT_FALSE(Clip.IsEmpty());
+
+	ASSERT_TRUE(Engine.StopPlayInEditor());
+	EXPECT_FALSE(Recorder->IsTakeRecording());
+	EXPECT_FALSE(UTakeRecorderBlueprintLibrary::IsRecording());
+	EXPECT_EQ(DiskRecorder.GetCommands().back(), "stop") << "the disk recorders stop with the take";
+	EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), Clip + TEXT(".uasset")))) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Take saved to Takes/%s/%s.uasset"), *Today(), *Clip), TEXT("LogNorvoVirtualProduction")));
+
+	// A session that ends without a take has nothing to stop, and says nothing about it.
+	Log.Clear();
+	ASSERT_TRUE(Engine.StartPlayInEditor());
+	ASSERT_TRUE(Engine.StopPlayInEditor());
+	EXPECT_FALSE(Log.Contains(TEXT("No take is being recorded"))) << TCHAR_TO_UTF8(*Log.Dump());
 }
 
 TEST_F(TakeRecording, AFailedRemoteRenderNeverCostsTheTake)
 {
-	// Remote rendering on, without a token: the render manager refuses the recording as the take starts.
-	GetMutableDefault<UNorvoVirtualProductionSettings>()->bUseRemoteRenderer = true;
+	// Remote rendering on, without a token: the render manager cannot open the take's recording and stops the take as
+	// it starts, before its first frame. The start says so, and nothing is said to be saved.
+	UNorvoVirtualProductionSettings* Settings = GetMutableDefault<UNorvoVirtualProductionSettings>();
+	Settings->bUseRemoteRenderer = true;
 	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
-	ASSERT_TRUE(StartTake());
-	Engine.StepFrames(2);
-	const FString SavedName = TEXT("Scene_01_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
+	EXPECT_FALSE(UNorvoFunctionLibrary::StartNorvoRecorder());
+	EXPECT_FALSE(Recorder->IsTakeRecording());
+	EXPECT_FALSE(UTakeRecorderBlueprintLibrary::IsRecording());
+	EXPECT_EQ(Log.Count(TEXT("Invalid QLR token or Render manager address provided in project settings."), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Error), 1) << "each error is logged once";
+	EXPECT_TRUE(Log.Contains(TEXT("The take Scene_01 has no recorded frame"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error)) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_FALSE(Log.Contains(TEXT("Take saved to")));
+	Engine.StepFrames(1);
 
-	// The render manager's abort: the take is saved all the same, and the failure is said.
+	// A take whose remote render fails while it runs (the render manager's abort): saved all the same, the failure said.
+	Settings->bUseRemoteRenderer = false;
+	ASSERT_TRUE(StartTake());
+	Settings->bUseRemoteRenderer = true;
+	Engine.StepFrames(2);
+	const FString SavedName = Recorder->GetNextFilename() + TEXT("_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
 	EXPECT_FALSE(Recorder->StopRecordActor(true));
 	EXPECT_FALSE(Recorder->IsTakeRecording());
 	EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), SavedName + TEXT(".uasset")))) << TCHAR_TO_UTF8(*Log.Dump());
 	EXPECT_TRUE(Log.Contains(TEXT("Failing remote render job"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Error)) << TCHAR_TO_UTF8(*Log.Dump());
-	GetMutableDefault<UNorvoVirtualProductionSettings>()->bUseRemoteRenderer = false;
+	Settings->bUseRemoteRenderer = false;
+}
+
+TEST_F(TakeRecording, TheRecorderFollowsTheNameTheTakeRecorderGivesItsTake)
+{
+	// Another sequence (no take) holds the name the slate foretells for the next take of "Scene".
+	const FString Taken = FString::Printf(TEXT("/Game/Cinematics/Takes/%s/Scene_01"), *Today());
+	ULevelSequence* Other = NewObject<ULevelSequence>(CreatePackage(*Taken), TEXT("Scene_01"), RF_Public | RF_Standalone);
+	Other->Initialize();
+	IAssetRegistry::GetChecked().AssetCreated(Other);
+
+	struct FNameCase
+	{
+		const TCHAR* Slate;
+		/** The name the Take Recorder gives the take, which the recorder must save. */
+		const TCHAR* TakeName;
+	};
+	const FNameCase Cases[] = {
+		// A package name holds no ".": the Take Recorder writes "_".
+		{TEXT("Shot.1"), TEXT("Shot_1_01")},
+		{TEXT("Scene"), TEXT("Scene_01_2")},
+	};
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	float X = 0.f;
+	for (const FNameCase& Case : Cases)
+	{
+		UTakeMetaData* Pending = UTakeRecorderBlueprintLibrary::GetTakeRecorderPanel()->GetTakeMetaData();
+		Pending->SetSlate(Case.Slate);
+		Pending->SetTakeNumber(1);
+		ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(Case.Slate) << TCHAR_TO_UTF8(*Log.Dump());
+		EXPECT_EQ(Recorder->GetNextFilename(), Case.TakeName);
+		X += 100.f;
+		Camera->SetActorLocation(FVector(X, 0.f, 0.f));
+		Engine.StepFrames(2);
+		const FString SavedName = FString(Case.TakeName) + TEXT("_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
+		ASSERT_TRUE(UNorvoFunctionLibrary::StopNorvoRecorder()) << TCHAR_TO_UTF8(Case.Slate) << TCHAR_TO_UTF8(*Log.Dump());
+		EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Take saved to Takes/%s/%s.uasset"), *Today(), *SavedName), TEXT("LogNorvoVirtualProduction"))) << TCHAR_TO_UTF8(*Log.Dump());
+		EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), SavedName + TEXT(".uasset"))));
+
+		// The saved take is this one: the camera where this take saw it.
+		const ULevelSequence* Saved = FindObject<ULevelSequence>(nullptr, *FString::Printf(TEXT("/Game/Takes/%s/%s.%s"), *Today(), *SavedName, *SavedName));
+		ASSERT_NE(Saved, nullptr) << TCHAR_TO_UTF8(*SavedName);
+		ASSERT_EQ(Saved->GetMovieScene()->GetSpawnableCount(), 1);
+		FMovieSceneFloatChannel* LocationXChannel = LocationX(Saved->GetMovieScene(), Saved->GetMovieScene()->GetSpawnable(0).GetGuid());
+		ASSERT_NE(LocationXChannel, nullptr);
+		EXPECT_FLOAT_EQ(LocationXChannel->GetValues().Last().Value, X) << TCHAR_TO_UTF8(Case.Slate);
+		Engine.StepFrames(1);
+	}
+	EXPECT_EQ(Other->GetMovieScene()->GetSpawnableCount(), 0) << "the other sequence is left as it was";
+}
+
+TEST_F(TakeRecording, ASavedTakeNeverReplacesAnotherOfItsName)
+{
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
+	Engine.StepFrames(2);
+
+	// Another editor of the project saves a take under the very name this one is to be saved under.
+	const FString Folder = FPaths::Combine(ContentDir(), TEXT("Takes"), Today());
+	const FString Name = Recorder->GetNextFilename() + TEXT("_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
+	const FString OthersFile = FPaths::Combine(Folder, Name + TEXT(".uasset"));
+	const FString OthersText = TEXT("another editor's take");
+	ASSERT_TRUE(IFileManager::Get().MakeDirectory(*Folder, true));
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(OthersText, *OthersFile));
+
+	ASSERT_TRUE(UNorvoFunctionLibrary::StopNorvoRecorder()) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_EQ(ReadText(OthersFile), OthersText);
+	EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(Folder, Name + TEXT("_2.uasset"))));
+	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Take saved to Takes/%s/%s_2.uasset"), *Today(), *Name), TEXT("LogNorvoVirtualProduction"))) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("A take named %s is saved already: this take is saved as %s_2"), *Name, *Name), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Warning));
+}
+
+TEST_F(TakeRecording, ATakeThatRecordedNothingIsNotSavedAndItsStopSaysWhy)
+{
+	struct FEmptyCase
+	{
+		const TCHAR* Name;
+		/** Frames between the start and the stop. */
+		int32 Frames;
+		bool bCameraGone;
+		const TCHAR* Reason;
+	};
+	const FEmptyCase Cases[] = {
+		{TEXT("stopped before its first frame"), 0, false, TEXT("has no recorded frame: it was stopped before the Take Recorder began recording it")},
+		// The Take Recorder's source is left without its actor: the take records no actor at all.
+		{TEXT("a source without its actor"), 5, true, TEXT("recorded nothing: no source of the Take Recorder had an actor to record ('Reset Take Recorder' to record the stage's cameras)")},
+	};
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	for (const FEmptyCase& Case : Cases)
+	{
+		if (Case.bCameraGone)
+		{
+			Camera->Destroy();
+			CollectGarbage(RF_NoFlags);
+		}
+		Log.Clear();
+		// Through the headless module, as a remote controller records a take.
+		ASSERT_TRUE(UNorvoHeadlessFunctionLibrary::SetRecord(true)) << TCHAR_TO_UTF8(Case.Name) << TCHAR_TO_UTF8(*Log.Dump());
+		Engine.StepFrames(Case.Frames);
+		EXPECT_FALSE(UNorvoHeadlessFunctionLibrary::SetRecord(false)) << TCHAR_TO_UTF8(Case.Name);
+		EXPECT_FALSE(Recorder->IsTakeRecording());
+		EXPECT_TRUE(Log.Contains(Case.Reason, TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error)) << TCHAR_TO_UTF8(Case.Name) << TCHAR_TO_UTF8(*Log.Dump());
+		EXPECT_FALSE(Log.Contains(TEXT("Take saved to"))) << TCHAR_TO_UTF8(Case.Name);
+		EXPECT_FALSE(FPaths::DirectoryExists(FPaths::Combine(ContentDir(), TEXT("Takes"), Today()))) << TCHAR_TO_UTF8(Case.Name);
+		Engine.StepFrames(1);
+	}
+}
+
+TEST_F(TakeRecording, AResetDuringPlayRecordsTheLevelsCamerasInTakesDuringAndAfterPlay)
+{
+	ASSERT_TRUE(Engine.StartPlayInEditor());
+	UNorvoMultiCameraManager::Get()->ReloadCameras();
+	const TArray<AActor*> Cameras = UNorvoMultiCameraManager::Get()->GetCameras();
+	ASSERT_EQ(Cameras.Num(), 1);
+	ASSERT_TRUE(Cameras[0]->GetWorld()->IsPlayInEditor()) << "the stage's cameras are the play session's while it plays";
+	Editor().ResetTakeRecorder();
+	const UTakeRecorderSources* Sources = UTakeRecorderBlueprintLibrary::GetTakeRecorderPanel()->GetSources();
+	ASSERT_EQ(Sources->GetSources().Num(), 1);
+	EXPECT_EQ(UTakeRecorderActorSource::GetSourceActor(Sources->GetSources()[0]), Camera) << "the source records the level's camera";
+
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	const auto RecordTakeOf = [&](AActor* Moved, float X)
+	{
+		if (!StartTake())
+		{
+			return FString(TEXT("<not started>"));
+		}
+		Moved->SetActorLocation(FVector(X, 0.f, 0.f));
+		Engine.StepFrames(2);
+		const FString SavedName = Recorder->GetNextFilename() + TEXT("_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
+		EXPECT_TRUE(UNorvoHeadlessFunctionLibrary::SetRecord(false)) << TCHAR_TO_UTF8(*Log.Dump());
+		Engine.StepFrames(1);
+		return SavedName;
+	};
+	const auto LastX = [](const FString& SavedName)
+	{
+		const ULevelSequence* Saved = FindObject<ULevelSequence>(nullptr, *FString::Printf(TEXT("/Game/Takes/%s/%s.%s"), *Today(), *SavedName, *SavedName));
+		UMovieScene* MovieScene = Saved ? Saved->GetMovieScene() : nullptr;
+		FMovieSceneFloatChannel* Channel = MovieScene && MovieScene->GetSpawnableCount() == 1 ? LocationX(MovieScene, MovieScene->GetSpawnable(0).GetGuid()) : nullptr;
+		return Channel && Channel->GetNumKeys() > 0 ? Channel->GetValues().Last().Value : -1.f;
+	};
+
+	// During play the take records the play session's camera, which is the one that moves.
+	const FString DuringPlay = RecordTakeOf(EditorUtilities::GetSimWorldCounterpartActor(Camera), 40.f);
+	EXPECT_FLOAT_EQ(LastX(DuringPlay), 40.f) << TCHAR_TO_UTF8(*DuringPlay);
+	ASSERT_TRUE(Engine.StopPlayInEditor());
+
+	// After play, the level's camera: every later take still records it.
+	const FString AfterPlay = RecordTakeOf(Camera, 70.f);
+	EXPECT_FLOAT_EQ(LastX(AfterPlay), 70.f) << TCHAR_TO_UTF8(*AfterPlay) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_FALSE(Log.Contains(TEXT("recorded nothing")));
 }

@@ -38,6 +38,15 @@ bool WaitForState(FCondition Condition)
 	return NorvoTest::WaitUntil(Condition, 60000);
 }
 
+/** The addresses the library's discovery asks, for as long as a test needs them. */
+struct FScopedDiscoveryAddresses : NorvoTest::FScopedEnvironment
+{
+	explicit FScopedDiscoveryAddresses(const std::string& Addresses)
+		: FScopedEnvironment("NORVO_KYNMAR_DISCOVERY_ADDRESSES", Addresses)
+	{
+	}
+};
+
 bool IsListed(NorvoKynmar* Device)
 {
 	NorvoKynmarManager* Manager = NorvoKynmarManager::instance();
@@ -614,10 +623,7 @@ TEST(KynmarDiscoveryTest, FindsTheAddressesWhereAKynmarAnswers)
 	NorvoKynmar* Created = nullptr;
 	ASSERT_TRUE(Manager->createAndInitKynmar(Created, SecondAddress.c_str()));
 
-	norvo::NorvoList Addresses;
-	Addresses.add((FirstAddress + "," + EmptyAddress).c_str());
-	Addresses.add(SecondAddress.c_str());
-	ASSERT_TRUE(Manager->setDiscoveryAddresses(Addresses));
+	FScopedDiscoveryAddresses Addresses(FirstAddress + "," + EmptyAddress + ", " + SecondAddress);
 	NorvoTest::FResultLog Results;
 	ASSERT_TRUE(Manager->discover([&Results](bool bSuccess, const char* Message) { Results.Add(bSuccess, Message); }));
 	ASSERT_TRUE(Results.WaitFor(1, 5000));
@@ -634,7 +640,7 @@ TEST(KynmarDiscoveryTest, FindsTheAddressesWhereAKynmarAnswers)
 	EXPECT_TRUE(IsListed(Created));
 
 	// A discovery that finds nothing empties what discovery found; created devices stay.
-	ASSERT_TRUE(Manager->setDiscoveryAddresses(norvo::NorvoList()));
+	Addresses.Set("");
 	ASSERT_TRUE(Manager->discover([&Results](bool bSuccess, const char* Message) { Results.Add(bSuccess, Message); }));
 	ASSERT_TRUE(Results.WaitFor(2, 5000));
 	EXPECT_TRUE(Results.Get()[1].bSuccess);
@@ -656,10 +662,7 @@ TEST(KynmarDiscoveryTest, StopFlagAbandonsARunningDiscoveryAndASecondOneIsRefuse
 	Silent.setAnswering(false);
 
 	NorvoKynmarManager* Manager = NorvoKynmarManager::instance();
-	norvo::NorvoList Addresses;
-	Addresses.add(SilentAddress.c_str());
-	Addresses.add(LiveAddress.c_str());
-	ASSERT_TRUE(Manager->setDiscoveryAddresses(Addresses));
+	FScopedDiscoveryAddresses Addresses(SilentAddress + "," + LiveAddress);
 	NorvoTest::FResultLog Results;
 	ASSERT_TRUE(Manager->discover([&Results](bool bSuccess, const char* Message) { Results.Add(bSuccess, Message); }));
 	ASSERT_TRUE(Silent.waitForRequests(1, 2000));
@@ -670,8 +673,12 @@ TEST(KynmarDiscoveryTest, StopFlagAbandonsARunningDiscoveryAndASecondOneIsRefuse
 	EXPECT_FALSE(Refused.Get()[0].bSuccess);
 	EXPECT_EQ(Refused.Get()[0].Message, "A Kynmar discovery is already running");
 
+	// Abandoned, the discovery ends without a word: a discovery of no address is taken once it has.
 	Manager->stopDiscovery = true;
-	ASSERT_TRUE(NorvoTest::WaitUntil([&] { return !Manager->isDiscovering(); }, 3000));
+	Addresses.Set("");
+	NorvoTest::FResultLog Empty;
+	ASSERT_TRUE(NorvoTest::WaitUntil([&] { return Manager->discover([&Empty](bool bSuccess, const char* Message) { Empty.Add(bSuccess, Message); }); }, 3000));
+	ASSERT_TRUE(NorvoTest::WaitUntil([&] { return !Empty.Get().empty() && Empty.Get().back().bSuccess; }, 3000));
 	EXPECT_TRUE(Results.Get().empty()) << "an abandoned discovery reports nothing";
 	for (int Index = 0; Index < Manager->getKynmarCount(); ++Index)
 	{
@@ -679,6 +686,7 @@ TEST(KynmarDiscoveryTest, StopFlagAbandonsARunningDiscoveryAndASecondOneIsRefuse
 	}
 
 	// The next discovery clears the flag and runs to its end.
+	Addresses.Set(SilentAddress + "," + LiveAddress);
 	Silent.setAnswering(true);
 	ASSERT_TRUE(Manager->discover([&Results](bool bSuccess, const char* Message) { Results.Add(bSuccess, Message); }));
 	ASSERT_TRUE(Results.WaitFor(1, 5000));
@@ -687,8 +695,11 @@ TEST(KynmarDiscoveryTest, StopFlagAbandonsARunningDiscoveryAndASecondOneIsRefuse
 
 TEST(KynmarDiscoveryTest, DiscoveryAddressesMustBeIPv4)
 {
-	norvo::NorvoList Addresses;
-	Addresses.add("10.0.0.1,kynmar.local");
-	EXPECT_FALSE(NorvoKynmarManager::instance()->setDiscoveryAddresses(Addresses));
-	EXPECT_EQ(LastError(), "The discovery address \"kynmar.local\" is not an IPv4 address");
+	// Refused before anyone is asked: the first address is not on this machine.
+	FScopedDiscoveryAddresses Addresses("10.0.0.1,kynmar.local");
+	NorvoTest::FResultLog Results;
+	ASSERT_TRUE(NorvoKynmarManager::instance()->discover([&Results](bool bSuccess, const char* Message) { Results.Add(bSuccess, Message); }));
+	ASSERT_TRUE(Results.WaitFor(1, 3000));
+	EXPECT_FALSE(Results.Get()[0].bSuccess);
+	EXPECT_EQ(Results.Get()[0].Message, "The discovery address \"kynmar.local\" is not an IPv4 address");
 }

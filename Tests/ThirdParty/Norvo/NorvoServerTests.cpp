@@ -1,22 +1,24 @@
 #include "NorvoVirtualProductionAPI/NorvoVirtualProductionServer.h"
 #include "NorvoTestSupport.h"
+#include "RefusedSenders.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
+using NorvoTest::FScopedEnvironment;
+using NorvoTest::FStandardErrorCapture;
 using NorvoTest::FUdpPeer;
 using NorvoTest::MakeRandomLoopbackAddress;
 using norvo::NorvoVirtualProductionServer;
 
 namespace
 {
-std::string LastServerError()
-{
-	norvo::NorvoString Message(4096);
-	NorvoVirtualProductionServer::instance()->getLastErrorMessage(Message);
-	return Message.c_str();
-}
+/** The port every engine's server receives on, and sends to. */
+constexpr int EnginePort = 10001;
+/** Where the library reads the address its server listens on. */
+constexpr const char* BindAddressVariable = "NORVO_VP_SERVER_ADDRESS";
 
 /** Records every call the server makes, with the thread it came on. */
 class FRecordingDelegate : public norvo::NorvoVirtualProductionServerDelegate
@@ -32,19 +34,6 @@ public:
 	void triggerCustom(uint8_t Value) override { Record("triggerCustom " + std::to_string(Value)); }
 	void triggerCustomEight(uint64_t Value) override { Record("triggerCustomEight " + std::to_string(Value)); }
 	void triggerCustomInt(int Value) override { Record("triggerCustomInt " + std::to_string(Value)); }
-	void triggerAnimationKey(const char* Key) override { Record(std::string("triggerAnimationKey ") + Key); }
-	void refusedSender(const char* Address) override
-	{
-		NoteThread();
-		std::lock_guard<std::mutex> Lock(Mutex);
-		Refused.push_back(Address);
-	}
-
-	std::vector<std::string> GetRefused()
-	{
-		std::lock_guard<std::mutex> Lock(Mutex);
-		return Refused;
-	}
 
 	norvo::Timecode getTimecode() override
 	{
@@ -107,53 +96,38 @@ private:
 	std::condition_variable Changed;
 	std::string Engines;
 	std::vector<std::string> Calls;
-	std::vector<std::string> Refused;
 	std::set<std::thread::id> Threads;
 };
 }
 
 /**
- * The server and the engines it talks to, each on a loopback address of the test's own and on ports the system hands
- * out, so that tests and hosts running on the same machine never meet.
+ * The server and the engines it talks to, each on a loopback address of the test's own, all on the engines' port: so
+ * that tests and hosts running on the same machine never meet. The server's address is the library's configuration.
  */
 class VirtualProductionServerTest : public ::testing::Test
 {
 protected:
-	void SetUp() override
-	{
-		ServerAddress = MakeRandomLoopbackAddress();
-		ASSERT_TRUE(Server->setBindAddress(ServerAddress.c_str()));
-	}
-
 	void TearDown() override
 	{
 		Server->stop();
-		Server->setBindAddress(nullptr);
 	}
 
-	/** Binds an engine on an address of its own, on `Port` (0: any free one). */
-	static void BindEngine(FUdpPeer& Engine, std::string& Address, int Port = 0)
+	/** Binds an engine on the engines' port of an address of its own. */
+	static void BindEngine(FUdpPeer& Engine, std::string& Address)
 	{
 		Address = MakeRandomLoopbackAddress();
-		ASSERT_TRUE(Engine.Bind(Address, Port)) << Address << ":" << Port;
-	}
-
-	/** Starts the server on a free port, sending to `EnginePort`; the port it got in ServerPort. */
-	void StartServer(int EnginePort)
-	{
-		ASSERT_TRUE(Server->start(&Delegate, 0, static_cast<uint16_t>(EnginePort))) << LastServerError();
-		ServerPort = Server->getReceivePort();
-		ASSERT_GT(ServerPort, 0);
+		ASSERT_TRUE(Engine.Bind(Address, EnginePort)) << Address;
 	}
 
 	NorvoVirtualProductionServer* Server = NorvoVirtualProductionServer::instance();
-	std::string ServerAddress;
-	int ServerPort = 0;
+	const std::string ServerAddress = MakeRandomLoopbackAddress();
+	FScopedEnvironment ConfiguredAddress{BindAddressVariable, ServerAddress};
 	FRecordingDelegate Delegate;
 };
 
 TEST_F(VirtualProductionServerTest, CommandsFromConfiguredEnginesReachTheDelegateOnTheServerThread)
 {
+	FStandardErrorCapture Errors;
 	FUdpPeer Engine;
 	FUdpPeer Stranger;
 	std::string EngineAddress;
@@ -161,52 +135,47 @@ TEST_F(VirtualProductionServerTest, CommandsFromConfiguredEnginesReachTheDelegat
 	ASSERT_NO_FATAL_FAILURE(BindEngine(Engine, EngineAddress));
 	ASSERT_NO_FATAL_FAILURE(BindEngine(Stranger, StrangerAddress));
 	Delegate.SetEngines(EngineAddress);
-	ASSERT_NO_FATAL_FAILURE(StartServer(Engine.GetPort()));
-	EXPECT_TRUE(Server->isRunning());
+	ASSERT_TRUE(Server->start(&Delegate, EnginePort, EnginePort)) << Errors.Text();
 
 	const std::vector<std::string> Sent = {"play", "stop", "startRecord", "stopRecord", "selectCamera 2", "selectLevel -1",
-		"triggerAnimation 97", "triggerCustom 255", "triggerCustomEight 578437695752307201", "triggerCustomInt -42",
-		"triggerAnimationKey One", "triggerAnimationKey Gamepad_FaceButton_Bottom"};
+		"triggerAnimation 97", "triggerCustom 255", "triggerCustomEight 578437695752307201", "triggerCustomInt -42"};
 	// Commands the server must ignore: unknown, malformed, out of range, and everything from an engine it does not know.
-	ASSERT_TRUE(Stranger.SendTo(ServerAddress, ServerPort, "NVPS1 play"));
+	ASSERT_TRUE(Stranger.SendTo(ServerAddress, EnginePort, "NVPS1 play"));
+	ASSERT_TRUE(Stranger.SendTo(ServerAddress, EnginePort, "NVPS1 stop"));
 	const std::vector<std::string> Ignored = {"NVPS1 selectCamera two", "NVPS1 triggerCustom 256", "NVPS1 dance", "play",
 		"NVPS1 play now", "NVPS1 selectCamera", "NVPS1 selectCamera ", "NVPS1 selectCamera +2", "NVPS1 selectCamera  2",
 		"NVPS1 selectCamera 2147483648", "NVPS1 triggerCustomInt -2147483649", "NVPS1 triggerCustomEight 18446744073709551616",
-		"NVPS1 triggerCustomEight -1", "NVPS1 triggerAnimation 97 98",
-		// Key names are letters, digits and underscores, 1 to 64 of them: nothing that could mean something else.
-		"NVPS1 triggerAnimationKey", "NVPS1 triggerAnimationKey ", "NVPS1 triggerAnimationKey One Two", "NVPS1 triggerAnimationKey ../x",
-		"NVPS1 triggerAnimationKey " + std::string(65, 'A'), std::string("NVPS1 triggerAnimationKey O\0ne", 30),
+		"NVPS1 triggerCustomEight -1", "NVPS1 triggerAnimation 97 98", "NVPS1 triggerAnimation 256",
+		// A whole key name is no command of the server's: a trigger carries one character.
+		"NVPS1 triggerAnimationKey One",
 		// A number that ends at a NUL byte is not the whole argument.
 		std::string("NVPS1 selectCamera 2\0 7", 24),
 		// Longer than the server takes: cut short, it would read as "selectCamera 0".
 		"NVPS1 selectCamera " + std::string(600, '0') + "1"};
 	for (const std::string& Datagram : Ignored)
 	{
-		ASSERT_TRUE(Engine.SendTo(ServerAddress, ServerPort, Datagram.data(), Datagram.size()));
+		ASSERT_TRUE(Engine.SendTo(ServerAddress, EnginePort, Datagram.data(), Datagram.size()));
 	}
 	for (const std::string& Command : Sent)
 	{
-		ASSERT_TRUE(Engine.SendTo(ServerAddress, ServerPort, "NVPS1 " + Command));
+		ASSERT_TRUE(Engine.SendTo(ServerAddress, EnginePort, "NVPS1 " + Command));
 	}
 	ASSERT_TRUE(Delegate.WaitForCalls(Sent.size()));
 	std::vector<std::string> Expected = Sent;
 	Expected[6] = "triggerAnimation a";
 	EXPECT_EQ(Delegate.GetCalls(), Expected);
-	// The stranger's datagram came first: by now the server has dealt with it.
-	EXPECT_EQ(Delegate.GetRefused(), std::vector<std::string>({StrangerAddress}));
+	// The stranger's datagrams came first: by now the server has dropped both, and written one line for them.
+	EXPECT_EQ(Errors.Count("Dropped 1 datagram(s) from " + StrangerAddress + ", which is not one of the configured engines"), 1u) << Errors.Text();
+	EXPECT_EQ(Errors.Count("Dropped"), 1u) << Errors.Text();
 
-	ASSERT_TRUE(Engine.SendTo(ServerAddress, ServerPort, "NVPS1 timecode?"));
+	ASSERT_TRUE(Engine.SendTo(ServerAddress, EnginePort, "NVPS1 timecode?"));
 	EXPECT_EQ(Engine.Receive(3000), "NVPS1 timecode 10:00:00:24 25");
 	EXPECT_EQ(Delegate.GetThreads().size(), 1u);
 	EXPECT_EQ(Delegate.GetThreads().count(std::this_thread::get_id()), 0u);
 
 	Server->stop();
-	EXPECT_FALSE(Server->isRunning());
-	EXPECT_EQ(Server->getReceivePort(), 0);
-	EXPECT_FALSE(Server->broadcastPlay());
-	EXPECT_EQ(LastServerError(), "The multi-engine server is not running");
-	ASSERT_TRUE(Server->start(&Delegate, static_cast<uint16_t>(ServerPort), static_cast<uint16_t>(Engine.GetPort())))
-		<< "a stopped server frees its port: " << LastServerError();
+	EXPECT_FALSE(Server->broadcastPlay()) << "a stopped server sends nothing";
+	ASSERT_TRUE(Server->start(&Delegate, EnginePort, EnginePort)) << "a stopped server frees its port: " << Errors.Text();
 }
 
 TEST_F(VirtualProductionServerTest, BroadcastsReachEveryConfiguredEngine)
@@ -216,15 +185,15 @@ TEST_F(VirtualProductionServerTest, BroadcastsReachEveryConfiguredEngine)
 	std::string FirstAddress;
 	std::string SecondAddress;
 	ASSERT_NO_FATAL_FAILURE(BindEngine(First, FirstAddress));
-	// Every engine receives on the same port, each on its own address.
-	ASSERT_NO_FATAL_FAILURE(BindEngine(Second, SecondAddress, First.GetPort()));
+	ASSERT_NO_FATAL_FAILURE(BindEngine(Second, SecondAddress));
 
-	EXPECT_FALSE(Server->broadcastPlay());
-	EXPECT_EQ(LastServerError(), "The multi-engine server is not running");
-
-	ASSERT_NO_FATAL_FAILURE(StartServer(First.GetPort()));
-	EXPECT_FALSE(Server->broadcastPlay());
-	EXPECT_EQ(LastServerError(), "No other engine is configured to receive the broadcast");
+	EXPECT_FALSE(Server->broadcastPlay()) << "a server that does not run sends nothing";
+	ASSERT_TRUE(Server->start(&Delegate, EnginePort, EnginePort));
+	{
+		FStandardErrorCapture Errors;
+		EXPECT_FALSE(Server->broadcastPlay());
+		EXPECT_EQ(Errors.Count("No other engine is configured to receive the broadcast"), 1u) << Errors.Text();
+	}
 
 	Delegate.SetEngines(FirstAddress + "," + SecondAddress);
 	struct FCase
@@ -243,45 +212,53 @@ TEST_F(VirtualProductionServerTest, BroadcastsReachEveryConfiguredEngine)
 		{[&] { return Server->broadcastTriggerCustom(7); }, "NVPS1 triggerCustom 7"},
 		{[&] { return Server->broadcastTriggerCustomEight(18446744073709551615ull); }, "NVPS1 triggerCustomEight 18446744073709551615"},
 		{[&] { return Server->broadcastTriggerCustomInt(-5); }, "NVPS1 triggerCustomInt -5"},
-		{[&] { return Server->broadcastTriggerAnimationKey("One"); }, "NVPS1 triggerAnimationKey One"},
 	};
 	for (const FCase& Case : Cases)
 	{
-		EXPECT_TRUE(Case.Broadcast()) << Case.Datagram << ": " << LastServerError();
+		EXPECT_TRUE(Case.Broadcast()) << Case.Datagram;
 		EXPECT_EQ(First.Receive(3000), Case.Datagram);
 		EXPECT_EQ(Second.Receive(3000), Case.Datagram);
 	}
 	EXPECT_EQ(Delegate.GetThreads().count(std::this_thread::get_id()), 0u) << "the delegate is asked on the server's thread only";
-
-	for (const char* Key : {"", "One Two", "x,y"})
-	{
-		EXPECT_FALSE(Server->broadcastTriggerAnimationKey(Key)) << Key;
-	}
-	EXPECT_FALSE(Server->broadcastTriggerAnimationKey(nullptr));
-	// A key that cannot be sent whole is not sent at all: the next datagram is the next broadcast.
-	ASSERT_TRUE(Server->broadcastStop());
-	EXPECT_EQ(First.Receive(3000), "NVPS1 stop");
 }
 
-TEST_F(VirtualProductionServerTest, StartFailsWithItsReasonWhenThePortIsTaken)
+TEST_F(VirtualProductionServerTest, StartFailsWithItsReasonOnTheStandardError)
 {
 	FUdpPeer Squatter;
-	ASSERT_TRUE(Squatter.Bind(ServerAddress, 0));
-	const int TakenPort = Squatter.GetPort();
-	EXPECT_FALSE(Server->start(&Delegate, static_cast<uint16_t>(TakenPort), 10001));
-	EXPECT_EQ(LastServerError(), "Cannot bind UDP port " + std::to_string(TakenPort) + " on " + ServerAddress + ": Address already in use");
-	EXPECT_FALSE(Server->isRunning());
+	ASSERT_TRUE(Squatter.Bind(ServerAddress, EnginePort));
+	struct FCase
+	{
+		const char* Name;
+		std::function<bool()> Start;
+		std::string Reason;
+	};
+	const FCase Cases[] = {
+		{"PortTaken", [&] { return Server->start(&Delegate, EnginePort, EnginePort); },
+			"Cannot bind UDP port 10001 on " + ServerAddress + ": Address already in use"},
+		{"NoDelegate", [&] { return Server->start(nullptr, EnginePort, EnginePort); }, "it needs a delegate"},
+		{"NoEnginePort", [&] { return Server->start(&Delegate, EnginePort, 0); }, "it needs the other engines' port"},
+		{"AddressThatIsNone", [&]
+			{
+				ConfiguredAddress.Set("engine-two");
+				const bool bStarted = Server->start(&Delegate, EnginePort, EnginePort);
+				ConfiguredAddress.Set(ServerAddress);
+				return bStarted;
+			},
+			"NORVO_VP_SERVER_ADDRESS \"engine-two\" is not an IPv4 address"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FStandardErrorCapture Errors;
+		EXPECT_FALSE(Case.Start()) << Case.Name;
+		EXPECT_EQ(Errors.Text(), "NorvoVirtualProductionAPI: The multi-engine server did not start: " + Case.Reason + "\n") << Case.Name;
+		EXPECT_FALSE(Server->broadcastPlay()) << Case.Name << ": the server does not run";
+	}
 
-	EXPECT_FALSE(Server->start(nullptr, 0, 10001));
-	EXPECT_EQ(LastServerError(), "The multi-engine server needs a delegate");
-	EXPECT_FALSE(Server->start(&Delegate, 0, 0));
-	EXPECT_EQ(LastServerError(), "The multi-engine server needs the other engines' port");
-	EXPECT_FALSE(Server->setBindAddress("engine-two"));
-
-	ASSERT_TRUE(Server->setBindAddress(MakeRandomLoopbackAddress().c_str()));
-	ASSERT_TRUE(Server->start(&Delegate, 0, 10001)) << LastServerError();
-	EXPECT_FALSE(Server->start(&Delegate, 0, 10001));
-	EXPECT_EQ(LastServerError(), "The multi-engine server is already running");
+	ConfiguredAddress.Set(MakeRandomLoopbackAddress());
+	ASSERT_TRUE(Server->start(&Delegate, EnginePort, EnginePort));
+	FStandardErrorCapture Errors;
+	EXPECT_FALSE(Server->start(&Delegate, EnginePort, EnginePort));
+	EXPECT_EQ(Errors.Count("did not start: it is already running"), 1u) << Errors.Text();
 }
 
 namespace
@@ -289,8 +266,10 @@ namespace
 struct FBindCase
 {
 	const char* Name;
-	/** What the server is told to bind; null for nothing. */
-	const char* BindAddress;
+	/** The library's configured address; null for none. */
+	const char* Configured;
+	/** The engines the delegate names, besides the asking engine on 127.0.0.1. */
+	const char* OtherEngines;
 	/** An address the server then answers on. */
 	const char* AnsweringAddress;
 	/** Whether the port then stays free on another loopback address: it does unless the server took every address. */
@@ -308,7 +287,6 @@ protected:
 	void TearDown() override
 	{
 		Server->stop();
-		Server->setBindAddress(nullptr);
 	}
 
 	NorvoVirtualProductionServer* Server = NorvoVirtualProductionServer::instance();
@@ -316,14 +294,23 @@ protected:
 };
 }
 
-// A server nobody gave an address stays on this machine; every address is taken only when asked for.
-TEST_P(VirtualProductionServerBindTest, ListensWhereItIsToldAndOnLoopbackByDefault)
+// A server nobody configured stays on this machine unless an engine elsewhere is to reach it; every address is taken
+// only when asked for. No datagram leaves this machine: the engine elsewhere is only named.
+TEST_P(VirtualProductionServerBindTest, ListensWhereItIsConfiguredOrWhereTheEnginesCallFor)
 {
 	const FBindCase& Case = GetParam();
-	ASSERT_TRUE(Server->setBindAddress(Case.BindAddress)) << LastServerError();
-	ASSERT_TRUE(Server->start(&Delegate, 0, 10001)) << LastServerError();
-	const int Port = Server->getReceivePort();
-	ASSERT_GT(Port, 0);
+	FScopedEnvironment Configured(BindAddressVariable, Case.Configured ? Case.Configured : "");
+	if (!Case.Configured)
+	{
+		unsetenv(BindAddressVariable);
+	}
+	Delegate.SetEngines(std::string("127.0.0.1") + Case.OtherEngines);
+	// A port the system just handed out and took back: free, and out of the way of every engine on this machine.
+	FUdpPeer Probe;
+	ASSERT_TRUE(Probe.Bind("127.0.0.1", 0));
+	const int Port = Probe.GetPort();
+	Probe.Close();
+	ASSERT_TRUE(Server->start(&Delegate, static_cast<uint16_t>(Port), EnginePort));
 
 	// A socket of another loopback address on the same port can bind only when the server did not take 0.0.0.0.
 	FUdpPeer Neighbour;
@@ -331,16 +318,43 @@ TEST_P(VirtualProductionServerBindTest, ListensWhereItIsToldAndOnLoopbackByDefau
 
 	FUdpPeer Engine;
 	ASSERT_TRUE(Engine.Bind("127.0.0.1", 0));
-	Delegate.SetEngines("127.0.0.1");
 	ASSERT_TRUE(Engine.SendTo(Case.AnsweringAddress, Port, "NVPS1 timecode?"));
 	EXPECT_EQ(Engine.Receive(3000), "NVPS1 timecode 10:00:00:24 25");
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, VirtualProductionServerBindTest,
 	::testing::Values(
-		FBindCase {"Nothing", nullptr, "127.0.0.1", true},
-		FBindCase {"Empty", "", "127.0.0.1", true},
-		FBindCase {"Loopback", "127.0.0.1", "127.0.0.1", true},
-		FBindCase {"OwnAddress", "127.0.0.9", "127.0.0.9", true},
-		FBindCase {"EveryAddress", "0.0.0.0", "127.0.0.1", false}),
+		FBindCase {"NothingConfigured", nullptr, ",127.0.0.2", "127.0.0.1", true},
+		FBindCase {"EmptyConfiguration", "", "", "127.0.0.1", true},
+		FBindCase {"AnEngineElsewhere", nullptr, ",127.0.0.2,10.0.0.2", "127.0.0.1", false},
+		FBindCase {"OwnAddress", "127.0.0.9", ",10.0.0.2", "127.0.0.9", true},
+		FBindCase {"EveryAddress", "0.0.0.0", "", "127.0.0.1", false}),
 	[](const ::testing::TestParamInfo<FBindCase>& Info) { return std::string(Info.param.Name); });
+
+// A sender that is not an engine of the stage gets one line at its first datagram, then one a minute with its count; and
+// what the server keeps of the senders stays bounded whoever sends.
+TEST(RefusedSendersTest, OneLinePerSenderAndIntervalWithWhatCameMeanwhile)
+{
+	using Clock = norvo::detail::RefusedSenders::Clock;
+	norvo::detail::RefusedSenders Senders(std::chrono::seconds(60));
+	const Clock::time_point Start = Clock::now();
+	struct FStep
+	{
+		uint32_t Sender;
+		int Seconds;
+		int Reported;
+	};
+	const FStep Steps[] = {{1, 0, 1}, {1, 10, 0}, {2, 20, 1}, {1, 59, 0}, {1, 60, 3}, {2, 61, 0}, {1, 61, 0}, {2, 80, 2}, {1, 200, 2}};
+	for (const FStep& Step : Steps)
+	{
+		EXPECT_EQ(Senders.count(Step.Sender, Start + std::chrono::seconds(Step.Seconds)), Step.Reported) << Step.Sender << " at " << Step.Seconds;
+	}
+
+	norvo::detail::RefusedSenders Flooded(std::chrono::seconds(60));
+	for (uint32_t Sender = 0; Sender < norvo::detail::RefusedSenders::MaxSenders; ++Sender)
+	{
+		ASSERT_EQ(Flooded.count(Sender, Start), 1);
+	}
+	EXPECT_EQ(Flooded.count(100000, Start + std::chrono::seconds(1)), 0) << "a sender beyond the bound is dropped without a line";
+	EXPECT_EQ(Flooded.count(100001, Start + std::chrono::seconds(60)), 1) << "the quiet senders make room";
+}

@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -45,6 +47,115 @@ std::string BindOnRandomLoopbackAddress(FBind Bind)
 	}
 	return std::string();
 }
+
+/**
+ * Sets one variable of the process's environment, where the maker's libraries read their own configuration, and puts
+ * back what it was. Set it while no other thread reads the environment (the libraries read it when called).
+ */
+class FScopedEnvironment
+{
+public:
+	FScopedEnvironment(const char* InName, const std::string& Value)
+		: Name(InName)
+	{
+		if (const char* Previous = getenv(Name))
+		{
+			bHadValue = true;
+			PreviousValue = Previous;
+		}
+		Set(Value);
+	}
+
+	~FScopedEnvironment()
+	{
+		if (bHadValue)
+		{
+			setenv(Name, PreviousValue.c_str(), 1);
+		}
+		else
+		{
+			unsetenv(Name);
+		}
+	}
+
+	FScopedEnvironment(const FScopedEnvironment&) = delete;
+	FScopedEnvironment& operator=(const FScopedEnvironment&) = delete;
+
+	void Set(const std::string& Value)
+	{
+		setenv(Name, Value.c_str(), 1);
+	}
+
+private:
+	const char* Name;
+	bool bHadValue = false;
+	std::string PreviousValue;
+};
+
+/**
+ * Takes what the process writes to its standard error, where the maker's libraries report what goes wrong, into a
+ * file of its own for as long as it lives.
+ */
+class FStandardErrorCapture
+{
+public:
+	FStandardErrorCapture()
+	{
+		char Path[] = "/tmp/NorvoStandardErrorXXXXXX";
+		CaptureFd = mkstemp(Path);
+		if (CaptureFd >= 0)
+		{
+			unlink(Path);
+			fflush(stderr);
+			SavedFd = dup(STDERR_FILENO);
+			dup2(CaptureFd, STDERR_FILENO);
+		}
+	}
+
+	~FStandardErrorCapture()
+	{
+		if (SavedFd >= 0)
+		{
+			fflush(stderr);
+			dup2(SavedFd, STDERR_FILENO);
+			close(SavedFd);
+		}
+		if (CaptureFd >= 0)
+		{
+			close(CaptureFd);
+		}
+	}
+
+	FStandardErrorCapture(const FStandardErrorCapture&) = delete;
+	FStandardErrorCapture& operator=(const FStandardErrorCapture&) = delete;
+
+	std::string Text() const
+	{
+		std::string Captured;
+		char Buffer[4096];
+		ssize_t Read = 0;
+		for (off_t Offset = 0; (Read = pread(CaptureFd, Buffer, sizeof(Buffer), Offset)) > 0; Offset += Read)
+		{
+			Captured.append(Buffer, static_cast<size_t>(Read));
+		}
+		return Captured;
+	}
+
+	size_t Count(const std::string& Line) const
+	{
+		const std::string Captured = Text();
+		size_t Found = 0;
+		for (size_t At = Captured.find(Line); At != std::string::npos; At = Captured.find(Line, At + 1))
+		{
+			++Found;
+		}
+		return Found;
+	}
+
+private:
+	int CaptureFd = -1;
+	int SavedFd = -1;
+};
 
 /** Polls `Condition` until it holds or `TimeoutMs` passed; for state that offers nothing to wait on. */
 template <typename FCondition>
@@ -198,10 +309,7 @@ class FUdpPeer
 public:
 	~FUdpPeer()
 	{
-		if (Fd >= 0)
-		{
-			close(Fd);
-		}
+		Close();
 	}
 
 	/** Binds `Address`:`Port`; port 0 takes any free one (see `GetPort`). */
@@ -210,6 +318,15 @@ public:
 		Fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
 		sockaddr_in Endpoint = MakeEndpoint(Address, Port);
 		return bind(Fd, reinterpret_cast<sockaddr*>(&Endpoint), sizeof(Endpoint)) == 0;
+	}
+
+	void Close()
+	{
+		if (Fd >= 0)
+		{
+			close(Fd);
+			Fd = -1;
+		}
 	}
 
 	/** The port the socket is bound to; 0 when it is not. */

@@ -2,11 +2,16 @@
 #include "NorvoTrackingAPI/NorvoList.h"
 #include "NorvoTrackingAPI/NorvoString.h"
 #include "NorvoTrackingAPI/Timecode.h"
+#include "NorvoTrackingAPI/ValueTypeAccess.h"
 #include "NorvoVirtualProductionAPI/NorvoUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+
 #include <string>
+
+using norvo::detail::ValueTypeAccess;
 
 TEST(NorvoUtilsTest, GetVersionFillsTheVersionTextWithinCapacity)
 {
@@ -39,10 +44,10 @@ TEST(NorvoStringTest, FillKeepsWithinCapacityAndReportsCuts)
 	for (const FCase& Case : Cases)
 	{
 		norvo::NorvoString Buffer(Case.Capacity);
-		EXPECT_EQ(Buffer.fill(Case.Text), Case.bWhole) << Case.Capacity << " " << (Case.Text ? Case.Text : "null");
+		EXPECT_EQ(ValueTypeAccess::fill(Buffer, Case.Text), Case.bWhole) << Case.Capacity << " " << (Case.Text ? Case.Text : "null");
 		EXPECT_STREQ(Buffer.c_str(), Case.Expected);
-		EXPECT_EQ(Buffer.length(), std::string(Case.Expected).size());
-		EXPECT_EQ(Buffer.capacity(), Case.Capacity);
+		EXPECT_EQ(ValueTypeAccess::length(Buffer), std::string(Case.Expected).size());
+		EXPECT_EQ(ValueTypeAccess::capacity(Buffer), Case.Capacity);
 	}
 }
 
@@ -55,8 +60,8 @@ TEST(NorvoStringTest, CopiesAndAssignmentsAreIndependentValues)
 	EXPECT_STREQ(Original.c_str(), "a much longer second text");
 
 	Copy = Original;
-	EXPECT_TRUE(Copy == Original);
-	Original.assign(Original.c_str() + 2);
+	EXPECT_STREQ(Copy.c_str(), Original.c_str());
+	Original = Original.c_str() + 2;
 	EXPECT_STREQ(Original.c_str(), "much longer second text");
 	EXPECT_STREQ(Copy.c_str(), "a much longer second text");
 
@@ -64,27 +69,34 @@ TEST(NorvoStringTest, CopiesAndAssignmentsAreIndependentValues)
 	Copy = Alias;
 	EXPECT_STREQ(Copy.c_str(), "a much longer second text");
 
-	norvo::NorvoString Empty;
-	EXPECT_STREQ(Empty.c_str(), "");
-	EXPECT_TRUE(Empty.empty());
+	// An answer buffer copied is a value like any other: it holds the text, however little it was given.
+	const norvo::NorvoString Buffer(static_cast<size_t>(16));
+	norvo::NorvoString BufferCopy(Buffer);
+	EXPECT_STREQ(BufferCopy.c_str(), "");
+	BufferCopy = "grows past the buffer's sixteen";
+	EXPECT_STREQ(BufferCopy.c_str(), "grows past the buffer's sixteen");
+
 	norvo::NorvoString FromNull(static_cast<const char*>(nullptr));
 	EXPECT_STREQ(FromNull.c_str(), "");
+	FromNull = static_cast<const char*>(nullptr);
+	EXPECT_EQ(ValueTypeAccess::length(FromNull), 0u);
 }
 
-TEST(NorvoListTest, KeepsOrderAndAnswersOutOfRangeWithEmptyText)
+TEST(NorvoListTest, KeepsItsOwnCopiesInOrder)
 {
 	norvo::NorvoList List;
-	List.add("10.0.0.2");
-	List.add(norvo::NorvoString("10.0.0.3"));
-	norvo::NorvoList Copy(List);
-	List.clear();
+	{
+		norvo::NorvoString Address("10.0.0.2");
+		List.add(Address);
+		Address = "10.0.0.3";
+		List.add(Address);
+	}
 
-	ASSERT_EQ(Copy.size(), 2);
-	EXPECT_STREQ(Copy.at(0).c_str(), "10.0.0.2");
-	EXPECT_STREQ(Copy.at(1).c_str(), "10.0.0.3");
-	EXPECT_STREQ(Copy.at(2).c_str(), "");
-	EXPECT_STREQ(Copy.at(-1).c_str(), "");
-	EXPECT_EQ(List.size(), 0);
+	ASSERT_EQ(ValueTypeAccess::size(List), 2);
+	EXPECT_STREQ(ValueTypeAccess::at(List, 0)->c_str(), "10.0.0.2");
+	EXPECT_STREQ(ValueTypeAccess::at(List, 1)->c_str(), "10.0.0.3");
+	EXPECT_EQ(ValueTypeAccess::at(List, 2), nullptr);
+	EXPECT_EQ(ValueTypeAccess::at(List, -1), nullptr);
 }
 
 TEST(FrameRateTest, FractionalBroadcastRatesAreDropFrame)
@@ -113,10 +125,17 @@ TEST(FrameRateTest, FractionalBroadcastRatesAreDropFrame)
 	{
 		const norvo::FrameRate Rate(Case.Rate);
 		EXPECT_EQ(Rate.isDropFrame(), Case.bDropFrame) << Case.Rate;
-		EXPECT_EQ(Rate.getFramesPerTimecodeSecond(), Case.FramesPerSecond) << Case.Rate;
-		EXPECT_FLOAT_EQ(Rate.getRate(), Case.Rate);
+		EXPECT_FLOAT_EQ(ValueTypeAccess::rate(Rate), Case.Rate);
+		// A timecode second holds the rate rounded up: its last frame reads, the next does not.
+		char Last[32];
+		char Beyond[32];
+		snprintf(Last, sizeof(Last), "00:00:00:%02d", Case.FramesPerSecond - 1);
+		snprintf(Beyond, sizeof(Beyond), "00:00:00:%02d", Case.FramesPerSecond);
+		norvo::Timecode Timecode(Rate);
+		EXPECT_TRUE(Timecode.fromString(norvo::NorvoString(Last))) << Case.Rate;
+		EXPECT_FALSE(Timecode.fromString(norvo::NorvoString(Beyond))) << Case.Rate;
 	}
-	EXPECT_FLOAT_EQ(norvo::FrameRate().getRate(), 30.0f);
+	EXPECT_FLOAT_EQ(ValueTypeAccess::rate(norvo::FrameRate()), 30.0f);
 }
 
 TEST(TimecodeTest, FieldsAndRateReadBack)
@@ -126,9 +145,10 @@ TEST(TimecodeTest, FieldsAndRateReadBack)
 	EXPECT_EQ(Timecode.getMinutes(), 0);
 	EXPECT_EQ(Timecode.getSeconds(), 59);
 	EXPECT_EQ(Timecode.getFrames(), 24);
-	EXPECT_FLOAT_EQ(Timecode.getRate().getRate(), 25.0f);
-	EXPECT_STREQ(Timecode.toString().c_str(), "10:00:59:24");
-	EXPECT_STREQ(norvo::Timecode(1, 2, 3, 4, norvo::FrameRate(29.97f)).toString().c_str(), "01:02:03;04");
+	EXPECT_FLOAT_EQ(ValueTypeAccess::rate(Timecode.getRate()), 25.0f);
+	EXPECT_EQ(ValueTypeAccess::toString(Timecode), "10:00:59:24");
+	EXPECT_EQ(ValueTypeAccess::toString(norvo::Timecode(1, 2, 3, 4, norvo::FrameRate(29.97f))), "01:02:03;04");
+	EXPECT_EQ(ValueTypeAccess::toString(norvo::Timecode(norvo::FrameRate())), "00:00:00:00");
 }
 
 TEST(TimecodeTest, FromStringReadsValidTextsAndLeavesInvalidOnesAlone)
@@ -165,8 +185,7 @@ TEST(TimecodeTest, FromStringReadsValidTextsAndLeavesInvalidOnesAlone)
 		}
 		else
 		{
-			EXPECT_TRUE(Timecode == norvo::Timecode(7, 7, 7, 7, norvo::FrameRate(Case.Rate))) << Case.Text;
+			EXPECT_EQ(ValueTypeAccess::toString(Timecode), ValueTypeAccess::toString(norvo::Timecode(7, 7, 7, 7, norvo::FrameRate(Case.Rate)))) << Case.Text;
 		}
 	}
-	EXPECT_FALSE(norvo::Timecode().fromString(static_cast<const char*>(nullptr)));
 }

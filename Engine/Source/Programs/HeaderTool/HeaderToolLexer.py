@@ -2,7 +2,9 @@
 
 Comments and string literals are read correctly (so markup inside them is ignored), preprocessor lines are
 followed just enough to drop branches that are known to be off (`#if 0`, `#if !WITH_EDITOR`), and each token
-keeps the documentation comment written right before it.
+keeps the documentation comment written right before it and the editor-only conditions it sits in (`#if WITH_EDITOR`,
+`#if WITH_EDITORONLY_DATA`): the generated code puts what it writes for that token under the same conditions, so one
+generated file serves the editor and a game, as the engine's does.
 """
 
 import re
@@ -19,14 +21,17 @@ class HeaderToolError(Exception):
 
 
 class Token:
-	__slots__ = ("kind", "text", "line", "space_before", "comment")
+	__slots__ = ("kind", "text", "line", "space_before", "comment", "guard")
 
-	def __init__(self, kind, text, line, space_before, comment):
+	def __init__(self, kind, text, line, space_before, comment, guard=()):
 		self.kind = kind  # "id", "num", "str", "char", "punct"
 		self.text = text
 		self.line = line
 		self.space_before = space_before
 		self.comment = comment
+		# The editor-only conditions around the token, outermost first: "WITH_EDITOR", "WITH_EDITORONLY_DATA", or
+		# the text of another condition that names one of them (which no reflected declaration may sit in).
+		self.guard = guard
 
 	def __repr__(self):
 		return "Token(%r, %d)" % (self.text, self.line)
@@ -54,6 +59,9 @@ KNOWN_MACROS = {
 	"PLATFORM_MAC": 0,
 	"PLATFORM_DESKTOP": 1,
 }
+
+# Macros that a game build sets to 0: code under them exists in the editor only.
+EDITOR_MACROS = ("WITH_EDITOR", "WITH_EDITORONLY_DATA")
 
 THREE_CHAR_PUNCT = ("...", "<=>", "->*")
 TWO_CHAR_PUNCT = ("::", "->", "++", "--", "&&", "||", "==", "!=", "<=", "+=", "-=", "*=", "/=", "|=", "&=", "^=", "%=", "<<", ".*", "##")
@@ -103,21 +111,37 @@ def _evaluate_condition(expression):
 		return None
 
 
+def _editor_guard(expression):
+	"""(guard of the branch, guard of its #else) for an #if on the editor macros; (None, None) for other conditions."""
+	expression = re.sub(r"//.*|/\*.*?\*/", "", expression).strip()
+	match = re.fullmatch(r"(!?)\s*(%s)" % "|".join(EDITOR_MACROS), expression)
+	if match:
+		return (None, match.group(2)) if match.group(1) else (match.group(2), None)
+	if re.search(r"\b(%s)\b" % "|".join(EDITOR_MACROS), expression):
+		return expression, expression
+	return None, None
+
+
 class _Conditionals:
-	"""The #if stack: whether the current line is in an active branch."""
+	"""The #if stack: whether the current line is in an active branch, and under which editor-only conditions."""
 
 	def __init__(self, path):
 		self.path = path
-		# Each frame: [active, parent_active, branch_known_taken]
+		# Each frame: [active, branch_known_taken, guard of the active branch, guard of an #else]
 		self.stack = []
 
 	def active(self):
 		return all(frame[0] for frame in self.stack)
 
+	def guard(self):
+		return tuple(frame[2] for frame in self.stack if frame[2] is not None)
+
 	def handle(self, directive, argument, line):
 		if directive in ("if", "ifdef", "ifndef"):
+			guard = else_guard = None
 			if directive == "if":
 				value = _evaluate_condition(argument)
+				guard, else_guard = _editor_guard(argument)
 			elif directive == "ifdef":
 				name = argument.strip()
 				value = True if name in KNOWN_MACROS else None
@@ -125,7 +149,7 @@ class _Conditionals:
 				name = argument.strip()
 				value = False if name in KNOWN_MACROS else None
 			# Unknown conditions keep their code: the tool cannot tell, and usually it is a guard.
-			self.stack.append([value is not False, value is True])
+			self.stack.append([value is not False, value is True, guard, else_guard])
 		elif directive == "elif":
 			if not self.stack:
 				raise HeaderToolError(self.path, line, "#elif without #if")
@@ -136,12 +160,14 @@ class _Conditionals:
 			else:
 				frame[0] = value is not False
 				frame[1] = value is True
+			frame[2], frame[3] = _editor_guard(argument)
 		elif directive == "else":
 			if not self.stack:
 				raise HeaderToolError(self.path, line, "#else without #if")
 			frame = self.stack[-1]
 			frame[0] = not frame[1]
 			frame[1] = True
+			frame[2] = frame[3]
 		elif directive == "endif":
 			if not self.stack:
 				raise HeaderToolError(self.path, line, "#endif without #if")
@@ -259,11 +285,12 @@ def tokenize(path, text):
 
 		at_line_start = False
 		active = conditionals.active()
+		guard = conditionals.guard()
 
 		def emit(kind, value, token_line):
 			nonlocal pending_comment, space_before
 			if active:
-				tokens.append(Token(kind, value, token_line, space_before, _clean_doc_comment(pending_comment) if pending_comment else None))
+				tokens.append(Token(kind, value, token_line, space_before, _clean_doc_comment(pending_comment) if pending_comment else None, guard))
 			pending_comment = None
 			space_before = False
 

@@ -39,6 +39,8 @@ class PropertyInfo:
 		self.meta = {}
 		self.is_bitfield = False
 		self.rep_notify = None
+		# "WITH_EDITORONLY_DATA" for a property that exists in the editor only.
+		self.guard = None
 
 
 class ParamInfo:
@@ -67,6 +69,8 @@ class FunctionInfo:
 		self.flags = []
 		self.meta = {}
 		self.access = "public"
+		# "WITH_EDITOR" for a function that exists in the editor only.
+		self.guard = None
 
 
 class StructInfo:
@@ -419,6 +423,8 @@ class HeaderParser:
 				continue
 			if text in ("UENUM", "USTRUCT", "UCLASS", "UINTERFACE") and "namespace" in braces:
 				self.error(index, "%s in a namespace is not supported: reflected types are declared in the global namespace" % text)
+			if text in ("UENUM", "USTRUCT", "UCLASS", "UINTERFACE", "UDELEGATE") and token.guard:
+				self.error(index, "%s inside #if %s: reflected types exist in every build" % (text, token.guard[-1]))
 			if text == "UENUM":
 				index = self.parse_enum(index)
 			elif text == "USTRUCT":
@@ -748,6 +754,8 @@ class HeaderParser:
 				index += 2
 				continue
 			if text in GENERATED_BODY_MACROS:
+				if token.guard:
+					self.error(index, "%s inside #if %s: the generated body exists in every build" % (text, token.guard[-1]))
 				if result["generated_line"] is not None:
 					self.error(index, "%s has more than one %s" % (owner_name, text))
 				result["generated_line"] = token.line
@@ -798,8 +806,17 @@ class HeaderParser:
 
 	# Properties
 
+	def editor_guard(self, index, allowed, what):
+		"""The editor-only condition the declaration at index sits in, if any: only `allowed` may guard it."""
+		guard = self.tokens[index].guard
+		for condition in guard:
+			if condition != allowed:
+				self.error(index, "%s inside #if %s: %ss may sit only in #if %s blocks" % (what, condition, what, allowed))
+		return allowed if guard else None
+
 	def parse_property(self, index, end, access):
 		macro = self.tokens[index]
+		guard = self.editor_guard(index, "WITH_EDITORONLY_DATA", "UPROPERTY")
 		specifiers, index = self.parse_specifiers(index + 1)
 		stop = self.declaration_end(index, end, False)
 		declaration = self.tokens[index:stop]
@@ -838,6 +855,9 @@ class HeaderParser:
 				raise HeaderToolError(self.path, prop.line, "bitfield UPROPERTY %s must be one bit wide" % prop.name)
 			prop.is_bitfield = True
 		self.apply_property_specifiers(prop, specifiers, macro)
+		if guard:
+			prop.guard = guard
+			prop.flags.append("CPF_EditorOnly")
 		prop.flags.append({"public": "CPF_NativeAccessSpecifierPublic", "protected": "CPF_NativeAccessSpecifierProtected", "private": "CPF_NativeAccessSpecifierPrivate"}[access])
 		if macro.comment:
 			prop.meta.setdefault("ToolTip", clean_tooltip(macro.comment))
@@ -870,6 +890,7 @@ class HeaderParser:
 
 	def parse_function(self, index, end, access, owner_name):
 		macro = self.tokens[index]
+		guard = self.editor_guard(index, "WITH_EDITOR", "UFUNCTION")
 		specifiers, index = self.parse_specifiers(index + 1)
 		stop = self.declaration_end(index, end, True)
 		declaration = self.tokens[index:stop]
@@ -944,6 +965,9 @@ class HeaderParser:
 		else:
 			function.return_is_ref = False
 		self.apply_function_specifiers(function, specifiers, macro)
+		if guard:
+			function.guard = guard
+			function.flags.append("FUNC_EditorOnly")
 		if macro.comment:
 			function.meta.setdefault("ToolTip", clean_tooltip(macro.comment))
 		if function.kind != "normal" and function.return_is_ref:

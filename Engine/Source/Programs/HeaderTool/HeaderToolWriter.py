@@ -5,6 +5,9 @@ Contract with the object system (CoreUObject's UObject/ObjectMacros.h and UObjec
   header defines: STANDIN_DECLARE_CLASS (StaticClass, Super, ThisClass, construction), the thunks
   `static void exec<Func>(UObject*, void* Parms)`, undeclared `<Func>_Implementation`s of native events, and for
   interfaces STANDIN_DECLARE_INTERFACE and the `Execute_<Func>` functions.
+- What exists in the editor only (UPROPERTYs in `#if WITH_EDITORONLY_DATA`, UFUNCTIONs in `#if WITH_EDITOR`) is
+  written under the same condition: in the module's source directly, and in a generated body through a macro of its
+  own (<FileId>_<N>_EDITOR_ONLY_FUNCTIONS) that the generated header defines empty in a game build.
 - The module's source builds each type on its first StaticClass()/StaticStruct()/StaticEnum<>() call through
   GetPrivateStaticClassBody/GetStaticStructBody/GetStaticEnumBody, makes every property with
   MakeProperty<decltype(Owner::Member)>, and lists every type with FRegisterCompiledInInfo.
@@ -44,6 +47,13 @@ def file_id(module, header_path):
 def continued(lines):
 	"""Lines of a macro body, each ending with a line continuation."""
 	return " \\\n".join("\t" + line for line in lines) + "\n"
+
+
+def guarded(guard, lines):
+	"""Lines under #if guard, or as they are when nothing guards them."""
+	if not guard or not lines:
+		return lines
+	return ["#if %s" % guard] + lines + ["#endif"]
 
 
 def lazy_type_getter(signature, type_name, variable, params_lines, body_function):
@@ -139,39 +149,64 @@ class ModuleWriter:
 		out.append("")
 		return "\n".join(out)
 
+	@staticmethod
+	def function_declarations(owner, function):
+		"""What a class's generated body declares for one of its functions."""
+		lines = []
+		if function.kind != "implementable":
+			lines.append("static void exec%s(UObject* Context, void* Parms);" % function.name)
+		if function.kind == "native_event" and function.name not in owner.user_implementations:
+			lines.append("virtual %s;" % implementation_declaration(function))
+		return lines
+
+	@staticmethod
+	def editor_only_macro(fid, line, editor_lines):
+		"""The name and the definition of the macro holding a generated body's editor-only declarations (None and "" without any)."""
+		if not editor_lines:
+			return None, ""
+		name = "%s_%d_EDITOR_ONLY_FUNCTIONS" % (fid, line)
+		text = "#if WITH_EDITOR\n#define %s \\\n%s#else\n#define %s\n#endif\n" % (name, continued(editor_lines), name)
+		return name, text
+
 	def class_body_macro(self, fid, uclass):
 		lines = ["STANDIN_DECLARE_CLASS(%s, %s)" % (uclass.name, uclass.super)]
 		if uclass.generated_legacy:
 			lines.append("%s(const FObjectInitializer& ObjectInitializer);" % uclass.name)
 		elif not uclass.has_user_constructor:
 			lines.append("using Super::Super;")
+		editor_lines = []
 		for function in uclass.functions:
-			if function.kind != "implementable":
-				lines.append("static void exec%s(UObject* Context, void* Parms);" % function.name)
-			if function.kind == "native_event" and function.name not in uclass.user_implementations:
-				lines.append("virtual %s;" % implementation_declaration(function))
+			(editor_lines if function.guard else lines).extend(self.function_declarations(uclass, function))
+		editor_macro, editor_definition = self.editor_only_macro(fid, uclass.generated_line, editor_lines)
+		if editor_macro:
+			lines.append(editor_macro)
 		if uclass.interface_bases:
 			lines.append("virtual UObject* _getUObject() const override { return const_cast<%s*>(this); }" % uclass.name)
 		lines.append("public:" if uclass.generated_legacy else "private:")
 		suffix = "GENERATED_BODY_LEGACY" if uclass.generated_legacy else "GENERATED_BODY"
-		return "#define %s_%d_%s \\\n%s" % (fid, uclass.generated_line, suffix, continued(lines))
+		return editor_definition + "#define %s_%d_%s \\\n%s" % (fid, uclass.generated_line, suffix, continued(lines))
 
 	def interface_body_macro(self, fid, uclass, native):
 		lines = ["STANDIN_DECLARE_INTERFACE(%s, %s)" % (native.name, uclass.name)]
 		lines.append("template <class TImpl>")
 		registrations = " ".join("RegisterImplementedInterface<TImpl, %s>(Class);" % base for base in native.bases if re.fullmatch(r"I[A-Z]\w*", base))
 		lines.append("static void __StandInRegisterInterfaceBases(UClass* Class) { %s%s}" % (registrations, " " if registrations else ""))
+		editor_lines = []
 		for function in native.functions:
+			target = editor_lines if function.guard else lines
 			if function.kind != "implementable":
-				lines.append("static void exec%s(UObject* Context, void* Parms);" % function.name)
+				target.append("static void exec%s(UObject* Context, void* Parms);" % function.name)
 			if function.kind != "normal":
-				lines.append("static STANDIN_GENERATED_API %s;" % execute_signature(function))
+				target.append("static STANDIN_GENERATED_API %s;" % execute_signature(function))
 			if function.kind == "native_event" and function.name not in native.user_implementations:
 				default_body = "{}" if function.return_decayed is None else "{ return %s(); }" % function.return_decayed
-				lines.append("virtual %s %s" % (implementation_declaration(function), default_body))
+				target.append("virtual %s %s" % (implementation_declaration(function), default_body))
+		editor_macro, editor_definition = self.editor_only_macro(fid, native.generated_line, editor_lines)
+		if editor_macro:
+			lines.append(editor_macro)
 		lines.append("public:" if native.generated_legacy else "private:")
 		suffix = "GENERATED_BODY_LEGACY" if native.generated_legacy else "GENERATED_BODY"
-		return "#define %s_%d_%s \\\n%s" % (fid, native.generated_line, suffix, continued(lines))
+		return editor_definition + "#define %s_%d_%s \\\n%s" % (fid, native.generated_line, suffix, continued(lines))
 
 	# Module source
 
@@ -215,9 +250,12 @@ class ModuleWriter:
 		out.append("{")
 		if enum.meta:
 			out.append("\tSetMetaDataList(Enum, %s);" % meta_list(enum.meta))
+		# An enum keeps its entries' metadata where the engine keeps metadata: with the editor-only data.
+		entry_lines = []
 		for index, (entry, meta) in enumerate(enum.entries):
 			for key, value in meta.items():
-				out.append("\tEnum->SetMetaData(%s, %s, %d);" % (cpp_string(key), cpp_string(str(value)), index))
+				entry_lines.append("\tEnum->SetMetaData(%s, %s, %d);" % (cpp_string(key), cpp_string(str(value)), index))
+		out.extend(guarded("WITH_EDITORONLY_DATA", entry_lines))
 		if not enum.meta and not any(meta for _, meta in enum.entries):
 			out.append("\t(void)Enum;")
 		out.append("}")
@@ -241,10 +279,11 @@ class ModuleWriter:
 		for prop in properties:
 			flags = flags_expression(prop.flags, "EPropertyFlags", "CPF_None")
 			if prop.is_bitfield:
-				lines.append("%sMakeBitfieldBoolProperty(%s, %s, (int32)sizeof(%s), [](void* Object) STANDIN_BITFIELD_SETTER { ((%s*)Object)->%s = 1; }, %s, %s);" % (indent, owner_expression, cpp_string(prop.name), owner_type, owner_type, prop.name, flags, meta_list(prop.meta)))
+				line = "%sMakeBitfieldBoolProperty(%s, %s, (int32)sizeof(%s), [](void* Object) STANDIN_BITFIELD_SETTER { ((%s*)Object)->%s = 1; }, %s, %s);" % (indent, owner_expression, cpp_string(prop.name), owner_type, owner_type, prop.name, flags, meta_list(prop.meta))
 			else:
 				rep_notify = "->RepNotifyFunc = FName(%s)" % cpp_string(prop.rep_notify) if prop.rep_notify else ""
-				lines.append("%sMakeProperty<decltype(%s::%s)>(%s, %s, STRUCT_OFFSET(%s, %s), %s, %s)%s;" % (indent, owner_type, prop.name, owner_expression, cpp_string(prop.name), owner_type, prop.name, flags, meta_list(prop.meta), rep_notify))
+				line = "%sMakeProperty<decltype(%s::%s)>(%s, %s, STRUCT_OFFSET(%s, %s), %s, %s)%s;" % (indent, owner_type, prop.name, owner_expression, cpp_string(prop.name), owner_type, prop.name, flags, meta_list(prop.meta), rep_notify)
+			lines.extend(guarded(prop.guard, [line]))
 		return lines
 
 	def struct_source(self, struct):
@@ -381,7 +420,7 @@ class ModuleWriter:
 		functions = native.functions if native else uclass.functions
 		out.append("// %s" % name)
 		for function in functions:
-			out.extend(self.function_support(function_owner, function, native is not None, name))
+			out.extend(guarded(function.guard, self.function_support(function_owner, function, native is not None, name)))
 		out.append("struct %s" % statics)
 		out.append("{")
 		out.append("\tstatic void Populate(UClass* Class)")
@@ -391,7 +430,7 @@ class ModuleWriter:
 			out.append("\t\tSetMetaDataList(Class, %s);" % meta_list(meta))
 		out.extend(self.property_lines("Class", name, uclass.properties, "\t\t"))
 		for function in functions:
-			out.extend(self.function_registration(function_owner, function, "\t\t"))
+			out.extend(guarded(function.guard, self.function_registration(function_owner, function, "\t\t")))
 		for base in uclass.interface_bases:
 			out.append("\t\tRegisterImplementedInterface<%s, %s>(Class);" % (name, base))
 		if not meta and not uclass.properties and not functions and not uclass.interface_bases:

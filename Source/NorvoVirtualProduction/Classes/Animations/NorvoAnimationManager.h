@@ -68,7 +68,10 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	void SaveAnimations();
 
-	/** Plays the animation in the context object's world (when it is a game world) and sends the trigger to the other engines. */
+	/**
+	 * Plays the animation in the context object's world (when it is a game world) and sends the trigger to the other
+	 * engines as the key's one character; a key that has none is not sent, with a warning that names it.
+	 */
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	void TriggerAnimation(UObject* WorldContextObject, const FString& Key);
 
@@ -80,7 +83,7 @@ public:
 	// FTickableGameObject
 	void Tick(float DeltaTime) override;
 	ETickableTickType GetTickableTickType() const override { return ETickableTickType::Always; }
-	TStatId GetStatId() const override { return TStatId(); }
+	TStatId GetStatId() const override { RETURN_QUICK_DECLARE_CYCLE_STAT(UNorvoAnimationManager, STATGROUP_Tickables); }
 	bool IsTickableWhenPaused() const override { return false; }
 	bool IsTickableInEditor() const override { return true; }
 

@@ -111,8 +111,10 @@ public:
 	void SetRequiresVideoAssetUpdate() override;
 
 	// AActor
+#if WITH_EDITOR
 	void PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent) override;
 	void PostEditMove(bool bFinished) override;
+#endif
 	void PostActorCreated() override;
 	void Tick(float DeltaSeconds) override;
 	bool ShouldTickIfViewportsOnly() const override { return true; }

@@ -23,7 +23,9 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Norvo", meta = (ToolTip = "How much to feather a single edge of the garbage matte - normalised 0-1."))
 	float Feather = 0.25f;
 
+#if WITH_EDITOR
 	void PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent) override;
+#endif
 	void Tick(float DeltaSeconds) override;
 	bool ShouldTickIfViewportsOnly() const override { return true; }
 

@@ -38,7 +38,9 @@ public:
 	FChangedEvent& OnMediaMeshChanged() { return MediaMeshChangedEvent; }
 
 	void PostActorCreated() override;
+#if WITH_EDITOR
 	void PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent) override;
+#endif
 	bool ShouldTickIfViewportsOnly() const override { return true; }
 
 protected:

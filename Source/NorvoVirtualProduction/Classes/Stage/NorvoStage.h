@@ -30,8 +30,10 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	AActor* FindNorvoCamera();
 
+#if WITH_EDITOR
 	/** An editor move of the stage reaches its camera too. */
 	void PostEditMove(bool bFinished) override;
+#endif
 	void OnConstruction(const FTransform& Transform) override;
 
 private:

@@ -43,7 +43,7 @@ public:
 	virtual ETickableTickType GetTickableTickType() const override { return ETickableTickType::Always; }
 	virtual bool IsTickableInEditor() const override { return true; }
 	virtual bool IsTickableWhenPaused() const override { return false; }
-	virtual TStatId GetStatId() const override { return TStatId(); }
+	virtual TStatId GetStatId() const override { RETURN_QUICK_DECLARE_CYCLE_STAT(UNorvoTriggerEngineSubsystem, STATGROUP_Tickables); }
 
 private:
 	TArray<FTimecodeTrigger> Triggers;

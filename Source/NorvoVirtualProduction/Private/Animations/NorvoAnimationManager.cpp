@@ -1,5 +1,6 @@
 #include "Animations/NorvoAnimationManager.h"
 
+#include "Animations/NorvoAnimationKeyCharacter.h"
 #include "Animations/NorvoAnimationsSaveGame.h"
 #include "Engine/Engine.h"
 #include "Engine/World.h"
@@ -229,8 +230,15 @@ void UNorvoAnimationManager::TriggerAnimation(UObject* WorldContextObject, const
 	{
 		return;
 	}
-	// The whole key goes to the other engines: its first letter alone would play another animation there.
-	FNorvoVirtualProductionServer::BroadcastTriggerAnimationKey(Key);
+	// The other engines read the one character back as this key; a first letter cut off a longer name would play
+	// another animation there.
+	char KeyCharacter = 0;
+	if (!FNorvoAnimationKeyCharacter::ToCharacter(Key, KeyCharacter))
+	{
+		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("Animation key %s has no one-character form: its trigger is not sent to the other engines"), *Key);
+		return;
+	}
+	FNorvoVirtualProductionServer::BroadcastTriggerAnimation(KeyCharacter);
 }
 
 void UNorvoAnimationManager::PlayReceivedAnimation(UObject* WorldContextObject, const FString& Key)

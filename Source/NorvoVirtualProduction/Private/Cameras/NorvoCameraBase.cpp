@@ -218,6 +218,7 @@ void ANorvoCameraBase::Destroyed()
 	UnsubscribeFromLevelActorEvents();
 }
 
+#if WITH_EDITOR
 void ANorvoCameraBase::PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent)
 {
 	const FName PropertyName = PropertyChangedEvent.GetPropertyName();
@@ -237,3 +238,4 @@ void ANorvoCameraBase::PostEditMove(bool bFinished)
 	UpdateMediaPlaneDistance();
 	Super::PostEditMove(bFinished);
 }
+#endif

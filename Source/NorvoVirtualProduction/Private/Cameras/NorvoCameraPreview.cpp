@@ -87,7 +87,10 @@ void ANorvoCameraPreview::SetCameraIdent(int32 N)
 	}
 	CameraIdent = N;
 	UpdateLiveLinkSubject();
+#if WITH_EDITOR
+	// Labels exist in the editor only; a game tells the cameras apart by their ident text.
 	SetActorLabel(FString::Printf(TEXT("Camera-%d"), N));
+#endif
 	if (IdentTextRender)
 	{
 		IdentTextRender->SetText(FText::AsNumber(N));
@@ -135,7 +138,8 @@ void ANorvoCameraPreview::Tick(float DeltaSeconds)
 		return;
 	}
 	const FLiveLinkNorvoFrameData Frame = NorvoLiveLink->GetTrackingData();
-	if (Frame.FxVirtualCam > 0.f)
+	// Only a focal length the lens can have: an infinite one would close the view to 0 degrees.
+	if (Frame.FxVirtualCam > 0.f && FMath::IsFinite(Frame.FxVirtualCam))
 	{
 		SceneCapture->FOVAngle = DegreesPerHalfAngleRadian * FMath::Atan(ReferenceImageWidth / Frame.FxVirtualCam);
 	}

@@ -58,6 +58,7 @@ void ANorvoGarbageMatte::Tick(float DeltaSeconds)
 	UpdateGarbageMatteFeather();
 }
 
+#if WITH_EDITOR
 void ANorvoGarbageMatte::PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent)
 {
 	if (PropertyChangedEvent.GetPropertyName() == GET_MEMBER_NAME_CHECKED(ANorvoGarbageMatte, Feather))
@@ -66,6 +67,7 @@ void ANorvoGarbageMatte::PostEditChangeProperty(FPropertyChangedEvent& PropertyC
 	}
 	Super::PostEditChangeProperty(PropertyChangedEvent);
 }
+#endif
 
 void ANorvoGarbageMatte::BeginPlay()
 {

@@ -47,6 +47,7 @@ bool ANorvoMediaReceiver::ApplyMediaMaterial(const TCHAR* MaterialPath)
 	return true;
 }
 
+#if WITH_EDITOR
 void ANorvoMediaReceiver::PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent)
 {
 	if (PropertyChangedEvent.GetPropertyName() == GET_MEMBER_NAME_CHECKED(ANorvoMediaReceiver, MediaMesh))
@@ -59,3 +60,4 @@ void ANorvoMediaReceiver::PostEditChangeProperty(FPropertyChangedEvent& Property
 	}
 	Super::PostEditChangeProperty(PropertyChangedEvent);
 }
+#endif

@@ -13,7 +13,7 @@ struct FNorvoMultiEngineCommands
 	static void StopRecord();
 	static void SelectCamera(int32 CameraIndex);
 	static void SelectLevel(int32 LevelIndex);
-	/** Plays the animation of that whole key name, without sending the trigger on, and tells the listener. */
+	/** Plays the animation of that key, without sending the trigger on, and tells the listener. */
 	static void TriggerAnimation(const FString& Key);
 	static void NotifyCustom(UObject* Listener, uint8 Value);
 	static void NotifyCustomEight(UObject* Listener, const FEightBytes& Bytes);

@@ -65,6 +65,7 @@ AActor* ANorvoStage::FindNorvoCamera()
 	return nullptr;
 }
 
+#if WITH_EDITOR
 void ANorvoStage::PostEditMove(bool bFinished)
 {
 	if (AActor* Camera = FindNorvoCamera())
@@ -73,6 +74,7 @@ void ANorvoStage::PostEditMove(bool bFinished)
 	}
 	Super::PostEditMove(bFinished);
 }
+#endif
 
 void ANorvoStage::GatherSequencerCameras()
 {

@@ -4,6 +4,7 @@
 #include "GameFramework/Actor.h"
 #include "INorvoVirtualProduction.h"
 #include "Misc/App.h"
+#include "Misc/ScopeLock.h"
 #include "NorvoKynmar.h"
 #include "NorvoLiveLinkClient.h"
 #include "NorvoLiveLinkComponentController.h"
@@ -24,7 +25,8 @@ namespace
 
 UNorvoTimecodeManager::UNorvoTimecodeManager()
 {
-	if (HasAnyFlags(RF_ClassDefaultObject) || GetName().Contains(TEXT("Default")))
+	// The class default object sets nothing up; an object's name says nothing of what it is.
+	if (HasAnyFlags(RF_ClassDefaultObject))
 	{
 		return;
 	}

@@ -2,6 +2,7 @@
 
 #include "INorvoVirtualProduction.h"
 #include "Kismet/GameplayStatics.h"
+#include "Misc/ScopeLock.h"
 #include "Timecode/NorvoTimecodeManagerSaveGame.h"
 #include "TimeSynchronizationSource.h"
 

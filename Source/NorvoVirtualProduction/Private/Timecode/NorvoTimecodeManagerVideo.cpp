@@ -7,8 +7,9 @@
 #include "MediaPlayerTimeSynchronizationSource.h"
 #include "MediaSource.h"
 #include "MediaTexture.h"
+#include "Misc/ScopeLock.h"
 #include "NorvoVirtualProductionSettings.h"
-#include "ProxyMediaSource.h"
+#include "MediaAssets/ProxyMediaSource.h"
 #include "TimecodeSynchronizer.h"
 #include "TimeSynchronizableMediaSource.h"
 #include "UObject/Package.h"
@@ -138,6 +139,13 @@ bool UNorvoTimecodeManager::SetMediaSourceFrameDelay(const FGuid& Guid, int32 In
 	UTimeSynchronizableMediaSource* MediaSource = GetTimeSynchronizableMediaSource(Guid);
 	if (!MediaSource)
 	{
+		return false;
+	}
+	// A video is never early; and -1 is what the save game reads as "no delay saved", so keeping it would lose the
+	// delay the source had at the next restart.
+	if (InDelay < 0)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("The frame delay %d of %s is refused: a frame delay is 0 or more"), InDelay, *MediaSource->GetName());
 		return false;
 	}
 	MediaSource->FrameDelay = InDelay;

@@ -1,7 +1,7 @@
 #include "Media/NorvoMediaEditorSubsystem.h"
 
 #include "Async/Async.h"
-#include "AssetRegistry/IAssetRegistry.h"
+#include "IAssetRegistry.h"
 #include "Editor.h"
 #include "Editor/EditorEngine.h"
 #include "EditorAssetLibrary.h"
@@ -340,10 +340,18 @@ void UNorvoMediaEditorSubsystem::StopOutputs()
 
 void UNorvoMediaEditorSubsystem::SaveAsset(TSoftObjectPtr<UObject> Asset)
 {
-	if (UObject* Loaded = Asset.Get())
+	UObject* Loaded = Asset.Get();
+	if (!Loaded)
 	{
-		UEditorLoadingAndSavingUtils::SavePackages({Loaded->GetOutermost()}, false);
+		return;
 	}
+	UPackage* Package = Loaded->GetOutermost();
+	if (Package == GetTransientPackage() || !Package->GetName().StartsWith(TEXT("/Game/")))
+	{
+		UE_LOG(LogNorvoVirtualProductionEditor, Warning, TEXT("%s is not an asset of the project's content: not saved"), *Loaded->GetPathName());
+		return;
+	}
+	UEditorLoadingAndSavingUtils::SavePackages({Package}, false);
 }
 
 void UNorvoMediaEditorSubsystem::Recreate()

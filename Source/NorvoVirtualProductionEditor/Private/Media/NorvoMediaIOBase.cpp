@@ -1,8 +1,8 @@
 #include "Media/NorvoMediaIOBase.h"
 
 #include "AjaDeviceProvider.h"
-#include "AssetRegistry/AssetData.h"
-#include "AssetRegistry/IAssetRegistry.h"
+#include "AssetData.h"
+#include "IAssetRegistry.h"
 #include "AssetToolsModule.h"
 #include "BlackmagicDeviceProvider.h"
 #include "EditorAssetLibrary.h"

@@ -287,7 +287,7 @@ void FNorvoMediaIOBundle::RestartCustomTimeStep()
 			const TArray<FMediaIOOutputConfiguration> Candidates = Pinned->GetOutputConfigurations();
 			for (const FMediaIOOutputConfiguration& Candidate : Candidates)
 			{
-				if (Candidate != FillConfiguration && Candidate != KeyConfiguration)
+				if (!(Candidate == FillConfiguration) && !(Candidate == KeyConfiguration))
 				{
 					Configuration = Candidate.MediaConfiguration;
 					break;

@@ -6,6 +6,7 @@
 #include "Media/NorvoMediaDevice.h"
 #include "MediaCapture.h"
 #include "MediaOutput.h"
+#include "NorvoVirtualProductionEditorModule.h"
 #include "Viewports/NorvoVPEditorSubsystem.h"
 #include "Slate/SceneViewport.h"
 
@@ -140,6 +141,7 @@ bool FNorvoMediaOutput::Start()
 	Capture.Reset(Output->Asset->CreateMediaCapture());
 	if (!Capture.IsValid())
 	{
+		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("The media output %s cannot start capturing: its output asset %s makes no media capture."), *GetName(), *GetNameSafe(Output->Asset));
 		return false;
 	}
 	Capture->SetMediaOutput(Output->Asset);
@@ -154,26 +156,37 @@ bool FNorvoMediaOutput::Start()
 
 bool FNorvoMediaOutput::StartCapture()
 {
+	// The notification of a failed start sends the operator to the log: each reason is written there.
+	auto Refuse = [this](const FString& Reason)
+	{
+		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("The media output %s cannot start capturing: %s"), *GetName(), *Reason);
+		return false;
+	};
 	if (!Camera.IsValid())
 	{
-		return false;
+		return Refuse(TEXT("it has no camera."));
 	}
 	UNorvoVPEditorSubsystem* EditorSubsystem = UNorvoVPEditorSubsystem::Get();
-	if (!EditorSubsystem || !Output.IsValid())
+	if (!EditorSubsystem)
 	{
-		return false;
+		return Refuse(TEXT("the editor has no Norvo VP editor subsystem."));
+	}
+	if (!Output.IsValid())
+	{
+		return Refuse(TEXT("it has no output asset."));
 	}
 	const FIntPoint Size = Output->Asset->GetRequestedSize();
 	const bool bKey = Signal == ENorvoMediaIOSignal::Key;
 	const TWeakObjectPtr<AActor> CameraActor = Cast<AActor>(Camera.GetObject());
 	if (!CameraActor.IsValid())
 	{
-		return false;
+		return Refuse(FString::Printf(TEXT("its camera %s is not an actor."), *GetNameSafe(Camera.GetObject())));
 	}
 	TSharedPtr<FSceneViewport> Viewport = EditorSubsystem->GetSceneViewport(CameraActor, Size, bKey).Pin();
 	if (!Viewport.IsValid())
 	{
-		return false;
+		const TCHAR* const Type = bKey ? TEXT("Norvo Key Output") : TEXT("Norvo Fill Output");
+		return Refuse(FString::Printf(TEXT("no viewport of the type %s is open (open the %s tab, or set a viewport's type to %s)."), Type, bKey ? TEXT("Key Output") : TEXT("Fill Output"), Type));
 	}
 	FMediaCaptureOptions Options;
 	Options.Crop = EMediaCaptureCroppingType::None;
@@ -181,8 +194,9 @@ bool FNorvoMediaOutput::StartCapture()
 	Options.bSkipFrameWhenRunningExpensiveTasks = false;
 	if (!Capture.IsValid())
 	{
-		return false;
+		return Refuse(TEXT("it has no media capture."));
 	}
+	// A capture that refuses the viewport logs its own reason.
 	return Capture->CaptureSceneViewport(Viewport, Options);
 }
 

@@ -10,6 +10,7 @@
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 #include "NorvoAuthSubsystem.h"
+#include "NorvoRecorder.h"
 #include "RenderManager/NorvoRenderManagerReplies.h"
 #include "RenderManager/NorvoRenderManagerRequest.h"
 #include "NorvoVirtualProductionEditorModule.h"
@@ -171,16 +172,23 @@ UWorld* UNorvoRenderManager::GetRenderWorld() const
 	return nullptr;
 }
 
-void UNorvoRenderManager::ReportError(const FString& Message, bool bFailRecording)
+void UNorvoRenderManager::ReportError(const FString& Message, bool bStopRecorder)
 {
 	UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("%s"), *Message);
 	FNotificationInfo Info(FText::FromString(Message));
 	Info.ExpireDuration = 5.0f;
 	FSlateNotificationManager::Get().AddNotification(Info);
-	UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("%s"), *Message);
-
-	// The take goes on and is saved by the recorder as usual; only its remote recording ends here.
-	if (bFailRecording && RecordingTake != 0)
+	if (!bStopRecorder)
+	{
+		return;
+	}
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	if (Recorder && Recorder->IsTakeRecording())
+	{
+		// The take is stopped and saved; the recorder's stop then fails its remote recording, which closes it.
+		Recorder->StopRecordActor(true);
+	}
+	else if (RecordingTake != 0)
 	{
 		CloseRecording();
 	}

@@ -1,5 +1,5 @@
 #include "Animation/AnimSequenceBase.h"
-#include "AssetRegistry/AssetRegistryModule.h"
+#include "AssetRegistryModule.h"
 #include "FileHelpers.h"
 #include "LevelSequence.h"
 #include "Misc/EngineVersion.h"

@@ -78,7 +78,7 @@ void UNorvoMoviePipelineInProcessExecutor::SendOutputComplete()
 	// name no file at all. A folder without tags stays exactly as the setting holds it.
 	FString OutputDirectory;
 	FMoviePipelineFormatArgs FormatArgs;
-	LastActiveMoviePipeline->ResolveFilenameFormatArguments(OutputSetting->OutputDirectory, TMap<FString, FString>(), OutputDirectory, FormatArgs);
+	LastActiveMoviePipeline->ResolveFilenameFormatArguments(OutputSetting->OutputDirectory.Path, TMap<FString, FString>(), OutputDirectory, FormatArgs);
 
 	TArray<FString> Paths;
 	for (const FMovieSceneExportMetadataShot& Shot : LastActiveMoviePipeline->GetOutputMetadata().Shots)

@@ -6,8 +6,10 @@
 #include "EditorUtilityWidgetBlueprint.h"
 #include "Framework/Docking/TabManager.h"
 #include "IBlutilityModule.h"
+#include "ILevelEditor.h"
 #include "LevelEditor.h"
-#include "LevelViewportLayout.h"
+#include "LevelViewportTabContent.h"
+#include "SLevelViewport.h"
 #include "Viewports/NorvoVPEditorSubsystem.h"
 #include "NorvoVirtualProductionEditorStyle.h"
 #include "Modules/ModuleManager.h"
@@ -195,27 +197,30 @@ TSharedRef<SDockTab> FNorvoTabRegistry::SpawnOutputViewportTab(const FSpawnTabAr
 	TSharedRef<SDockTab> SpawnedTab = SNew(SDockTab).Label(Label);
 	SpawnedTab->SetTabIcon(FNorvoVirtualProductionEditorStyle::Get().GetBrush(TEXT("NorvoVirtualProductionPlugin.Icon.Small")));
 	SpawnedTab->SetOnTabClosed(SDockTab::FOnTabClosedCallback::CreateRaw(this, &FNorvoTabRegistry::OnOutputTabClosed, LayoutType));
-	FLevelEditorModule* LevelEditor = FModuleManager::GetModulePtr<FLevelEditorModule>(TEXT("LevelEditor"));
-	if (LevelEditor && LevelEditor->GetViewportType(LayoutType))
-	{
-		// A one-pane layout of the output type, keyed by the tab's id (which says Key for the Key output).
-		FAssetEditorViewportConstructionArgs Args;
-		Args.ConfigKey = SpawnTabArgs.GetTabId().TabType;
-		Args.bRealtime = true;
-		const TSharedRef<ILevelViewportLayoutEntity> Pane = LevelEditor->FactoryViewport(LayoutType, Args);
-		SpawnedTab->SetContent(Pane->AsWidget());
-		OutputTabContents.Add(&SpawnedTab.Get(), Pane);
-	}
+
+	// The tab holds a level viewport layout whose panes the editor's layout configuration types: the plugin's layouts
+	// make its pane the output viewport type of the tab.
+	FLevelEditorModule& LevelEditor = FModuleManager::LoadModuleChecked<FLevelEditorModule>(TEXT("LevelEditor"));
+	const TWeakPtr<ILevelEditor> ParentLevelEditor = LevelEditor.GetFirstLevelEditor();
+	TSharedRef<FLevelViewportTabContent> TabContent = MakeShared<FLevelViewportTabContent>();
+	TabContent->Initialize([ParentLevelEditor](const FAssetEditorViewportConstructionArgs& Args) -> TSharedRef<SEditorViewport>
+		{
+			return SNew(SLevelViewport).ParentLayout(Args.ParentLayout).ParentLevelEditor(ParentLevelEditor).ConfigKey(Args.ConfigKey).ViewportType(Args.ViewportType).Realtime(Args.bRealtime);
+		},
+		SpawnedTab, LayoutType.ToString());
+	OutputTabContents.Add(&SpawnedTab.Get(), TabContent);
 	return SpawnedTab;
 }
 
 void FNorvoTabRegistry::OnOutputTabClosed(TSharedRef<SDockTab> ClosedTab, FName LayoutType)
 {
-	TSharedPtr<ILevelViewportLayoutEntity> Pane;
-	if (OutputTabContents.RemoveAndCopyValue(&ClosedTab.Get(), Pane) && Pane.IsValid())
-	{
-		Pane->OnLayoutDestroyed();
-	}
+	// The layout goes with its content: each of its panes is told, and an output viewport unregisters.
+	OutputTabContents.Remove(&ClosedTab.Get());
+}
+
+void FNorvoTabRegistry::ReleaseOutputTabs()
+{
+	OutputTabContents.Empty();
 }
 
 bool FNorvoTabRegistry::OpenTab(FName TabId)

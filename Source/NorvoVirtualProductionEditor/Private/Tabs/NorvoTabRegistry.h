@@ -4,9 +4,9 @@
 #include "Textures/SlateIcon.h"
 #include "UObject/WeakObjectPtr.h"
 
+class FLevelViewportTabContent;
 class FSpawnTabArgs;
 class FWorkspaceItem;
-class ILevelViewportLayoutEntity;
 class FTabManager;
 class SDockTab;
 class UEditorUtilityWidgetBlueprint;
@@ -49,6 +49,9 @@ public:
 	const TArray<FNorvoTabEntry>& GetTabs() const { return Tabs; }
 	const FNorvoTabEntry* FindTab(FName TabId) const;
 
+	/** Lets the viewports of the open output tabs go, as closing their tabs would (the module is shutting down). */
+	void ReleaseOutputTabs();
+
 	/** The ids of the output viewport tabs. */
 	static const FName FillOutputTabId;
 	static const FName KeyOutputTabId;
@@ -63,8 +66,8 @@ private:
 	TSharedRef<SDockTab> SpawnOutputViewportTab(const FSpawnTabArgs& SpawnTabArgs, FText Label, FName LayoutType);
 	void OnOutputTabClosed(TSharedRef<SDockTab> ClosedTab, FName LayoutType);
 
-	/** The viewport pane of each open output tab: it lives as long as its tab, as the level editor's own viewports do. */
-	TMap<SDockTab*, TSharedPtr<ILevelViewportLayoutEntity>> OutputTabContents;
+	/** The viewport layout of each open output tab: it lives as long as its tab, as the level editor's own do. */
+	TMap<SDockTab*, TSharedPtr<FLevelViewportTabContent>> OutputTabContents;
 
 	FDelegateHandle TabManagerChangedHandle;
 	/** Weak, so a listener that is destroyed without unsubscribing is skipped rather than called. */

@@ -1,10 +1,13 @@
 #include "NorvoVirtualProductionEditorModule.h"
 
+#include "Editor.h"
 #include "Framework/Docking/TabManager.h"
 #include "GameFramework/Actor.h"
 #include "ITakeRecorderModule.h"
+#include "LevelSequence.h"
 #include "NorvoMultiCameraManager.h"
 #include "RenderManager/NorvoRenderManager.h"
+#include "Recorder/TakeRecorder.h"
 #include "Recorder/TakeRecorderBlueprintLibrary.h"
 #include "Recorder/TakeRecorderPanel.h"
 #include "TakeMetaData.h"
@@ -18,10 +21,22 @@ namespace
 {
 	/** The actor the pre-keyer key camera carries: its image is the fill camera's, recorded once. */
 	const FName DontRecordTag(TEXT("DontRecord"));
+
+	/**
+	 * The level's actor behind an actor of a play session. A source records the level's actor, and its play-session
+	 * copy while play lasts; a source of the copy itself would record nothing once play ends. An actor that exists
+	 * in the play session alone is kept as it is, for this session's takes.
+	 */
+	AActor* GetLevelActor(AActor* Actor)
+	{
+		AActor* LevelActor = EditorUtilities::GetEditorWorldCounterpartActor(Actor);
+		return LevelActor ? LevelActor : Actor;
+	}
 }
 
 void FNorvoVirtualProductionEditorModule::TakeRecorderStartRecording()
 {
+	StartedTake.Reset();
 	UTakeRecorderPanel* Panel = UTakeRecorderBlueprintLibrary::GetTakeRecorderPanel();
 	if (!Panel)
 	{
@@ -29,10 +44,23 @@ void FNorvoVirtualProductionEditorModule::TakeRecorderStartRecording()
 	}
 	const ETakeRecorderPanelMode Mode = Panel->GetMode();
 	Panel->ClearPendingTake();
-	if (Mode != ETakeRecorderPanelMode::ReviewingRecording)
+	if (Mode == ETakeRecorderPanelMode::ReviewingRecording)
 	{
-		Panel->StartRecording();
+		return;
 	}
+	// The take is this call's only when the Take Recorder was idle before: a take it was already recording is another's.
+	const UTakeRecorder* Before = UTakeRecorder::GetActiveRecorder();
+	Panel->StartRecording();
+	const UTakeRecorder* Active = UTakeRecorder::GetActiveRecorder();
+	if (Active && Active != Before)
+	{
+		StartedTake = Active->GetSequence();
+	}
+}
+
+UObject* FNorvoVirtualProductionEditorModule::GetTakeRecorderTake()
+{
+	return StartedTake.Get();
 }
 
 void FNorvoVirtualProductionEditorModule::TakeRecorderStopRecording()
@@ -107,10 +135,11 @@ void FNorvoVirtualProductionEditorModule::ResetTakeRecorder()
 	TArray<AActor*> Recorded;
 	for (AActor* Camera : UNorvoMultiCameraManager::Get()->GetCameras())
 	{
-		if (Camera && !Camera->ActorHasTag(DontRecordTag) && UTakeRecorderActorSource::AddSourceForActor(Camera, Sources))
+		AActor* LevelCamera = GetLevelActor(Camera);
+		if (LevelCamera && !LevelCamera->ActorHasTag(DontRecordTag) && UTakeRecorderActorSource::AddSourceForActor(LevelCamera, Sources))
 		{
 			++Added;
-			Recorded.Add(Camera);
+			Recorded.Add(LevelCamera);
 		}
 	}
 	// The cameras a take records are the ones its remote render makes jobs of.

@@ -5,8 +5,8 @@
 
 namespace NorvoLevelViewportClient
 {
-	/** The reserved view mode index: no editor view mode is forced on the game-style picture. */
-	const EViewModeIndex NoViewMode = 255;
+	/** The reserved view mode index (255): no editor view mode is forced on the game-style picture. */
+	const EViewModeIndex NoViewMode = VMI_Unknown;
 	const TCHAR* PlayInEditorOverride = TEXT("Play in Editor");
 }
 

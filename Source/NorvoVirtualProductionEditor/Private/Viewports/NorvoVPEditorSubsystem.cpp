@@ -11,6 +11,7 @@
 #include "Modules/ModuleManager.h"
 #include "AsyncActions/NorvoAsyncDiscoverKynmar.h"
 #include "NorvoEditorCommands.h"
+#include "NorvoRecorder.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "SEditorViewport.h"
 #include "Slate/SceneViewport.h"
@@ -49,13 +50,15 @@ void UNorvoVPEditorSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 		GEngine->OnLevelActorDeleted().AddUObject(this, &UNorvoVPEditorSubsystem::OnLevelActorsRemoved);
 	}
 	FLevelEditorModule& LevelEditor = FModuleManager::LoadModuleChecked<FLevelEditorModule>(TEXT("LevelEditor"));
-	const bool bCommands = FNorvoEditorCommands::IsRegistered();
+	// The editor may make its subsystems before the module's start-up has registered the commands: the types' commands
+	// must exist either way, or no viewport could ever be switched to an output. A second registration changes nothing.
+	FNorvoEditorCommands::Register();
 	LevelEditor.RegisterViewportType(FillViewportTypeName, FViewportTypeDefinition(
 		[](const FAssetEditorViewportConstructionArgs& Args) -> TSharedRef<ILevelViewportLayoutEntity> { return MakeShared<FNorvoViewportLayoutEntity>(Args); },
-		bCommands ? FNorvoEditorCommands::Get().ToggleNorvoFillViewportCommand : nullptr));
+		FNorvoEditorCommands::Get().ToggleNorvoFillViewportCommand));
 	LevelEditor.RegisterViewportType(KeyViewportTypeName, FViewportTypeDefinition(
 		[](const FAssetEditorViewportConstructionArgs& Args) -> TSharedRef<ILevelViewportLayoutEntity> { return MakeShared<FNorvoKeyOutputLayoutEntity>(Args); },
-		bCommands ? FNorvoEditorCommands::Get().ToggleNorvoKeyViewportCommand : nullptr));
+		FNorvoEditorCommands::Get().ToggleNorvoKeyViewportCommand));
 	Super::Initialize(Collection);
 }
 
@@ -193,7 +196,12 @@ void UNorvoVPEditorSubsystem::PrePIEEnded(bool bIsSimulating)
 
 void UNorvoVPEditorSubsystem::EndPIE(bool bIsSimulating)
 {
-	// Stopping a running take when play ends belongs to the recorder, which has no stop of its own yet.
+	// A take recorded in the play world ends with it; a stop with no take running would only warn.
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	if (Recorder && Recorder->IsTakeRecording())
+	{
+		Recorder->StopRecordActor(false);
+	}
 }
 
 void UNorvoVPEditorSubsystem::OnEnginePreExit()
@@ -291,9 +299,13 @@ void UNorvoVPEditorSubsystem::RegisterLayoutEntity(FName ConfigKey, FNorvoViewpo
 	LayoutEntities.Add(ConfigKey, Entity);
 }
 
-void UNorvoVPEditorSubsystem::UnregisterLayoutEntity(FName ConfigKey)
+void UNorvoVPEditorSubsystem::UnregisterLayoutEntity(FName ConfigKey, const FNorvoViewportLayoutEntity* Entity)
 {
-	LayoutEntities.Remove(ConfigKey);
+	// A pane switched to another type makes its successor under the same key before it goes.
+	if (LayoutEntities.FindRef(ConfigKey) == Entity)
+	{
+		LayoutEntities.Remove(ConfigKey);
+	}
 }
 
 void UNorvoVPEditorSubsystem::RegisterBlueprintAsyncAction(UBlueprintAsyncActionBase* Action)

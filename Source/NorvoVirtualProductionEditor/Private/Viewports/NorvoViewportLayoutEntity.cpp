@@ -2,6 +2,7 @@
 
 #include "Editor.h"
 #include "Editor/EditorEngine.h"
+#include "Framework/Application/SlateApplication.h"
 #include "LevelEditor.h"
 #include "Modules/ModuleManager.h"
 #include "Viewports/NorvoVPEditorSubsystem.h"
@@ -22,7 +23,27 @@ FNorvoViewportLayoutEntity::FNorvoViewportLayoutEntity(const FAssetEditorViewpor
 	}
 }
 
-FNorvoViewportLayoutEntity::~FNorvoViewportLayoutEntity() = default;
+FNorvoViewportLayoutEntity::~FNorvoViewportLayoutEntity()
+{
+	// A pane can go without its layout telling it (a layout torn down with the editor): it never stays registered.
+	Unregister();
+}
+
+void FNorvoViewportLayoutEntity::Unregister()
+{
+	if (UNorvoVPEditorSubsystem* Subsystem = UNorvoVPEditorSubsystem::Get())
+	{
+		Subsystem->UnregisterLayoutEntity(Widget->GetConfigKey(), this);
+	}
+}
+
+void FNorvoViewportLayoutEntity::SetKeyboardFocus()
+{
+	if (FSlateApplication::IsInitialized())
+	{
+		FSlateApplication::Get().SetKeyboardFocus(Widget->GetPreviewViewport());
+	}
+}
 
 TSharedRef<SWidget> FNorvoViewportLayoutEntity::AsWidget() const
 {
@@ -36,10 +57,7 @@ void FNorvoViewportLayoutEntity::OnLayoutDestroyed()
 	{
 		GEditor->RequestEndPlayMap();
 	}
-	if (UNorvoVPEditorSubsystem* Subsystem = UNorvoVPEditorSubsystem::Get())
-	{
-		Subsystem->UnregisterLayoutEntity(Widget->GetConfigKey());
-	}
+	Unregister();
 }
 
 void FNorvoViewportLayoutEntity::SaveConfig(const FString& ConfigSection)

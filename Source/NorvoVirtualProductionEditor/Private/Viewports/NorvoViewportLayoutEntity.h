@@ -14,7 +14,7 @@ public:
 	~FNorvoViewportLayoutEntity() override;
 
 	TSharedRef<SWidget> AsWidget() const override;
-	void SetKeyboardFocus() override {}
+	void SetKeyboardFocus() override;
 	void OnLayoutDestroyed() override;
 	void SaveConfig(const FString& ConfigSection) override;
 	FName GetType() const override;
@@ -30,6 +30,10 @@ public:
 
 protected:
 	TSharedRef<SNorvoLevelViewport> Widget;
+
+private:
+	/** Leaves the subsystem's open outputs, unless another pane has taken this one's key since. */
+	void Unregister();
 };
 
 /** A pane of the "Norvo Key Output" type. */

@@ -20,7 +20,10 @@ protected:
 	const FSlateBrush* OnGetViewportBorderBrush() const override { return nullptr; }
 };
 
-/** An output viewport pane: the preview viewport, its client, and the name of the camera it shows. */
+/**
+ * An output viewport pane: the preview viewport in a grey frame, and under it the name of the camera it shows. It
+ * keeps its layout weakly: the layout owns its panes.
+ */
 class NORVOVIRTUALPRODUCTIONEDITOR_API SNorvoLevelViewport : public SCompoundWidget
 {
 public:
@@ -41,7 +44,7 @@ public:
 
 private:
 	TSharedPtr<SNorvoPreviewViewport> PreviewViewport;
-	TSharedPtr<FAssetEditorViewportLayout> ParentLayout;
+	TWeakPtr<FAssetEditorViewportLayout> ParentLayout;
 	TWeakPtr<ILevelEditor> ParentLevelEditor;
 	FName ConfigKey;
 	TSharedPtr<FNorvoLevelViewportClient> LevelViewportClient;

@@ -74,7 +74,11 @@ public:
 	void StopOutputs();
 	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (ToolTip = "Delete the media assets and discover device and initialises bundle again. (Triggers event in Video Controller BP)\nSet in save game to recreate assets on next reload. Notification to ask user to restart"))
 	void Recreate();
-	/** Save the asset if it is loaded. */
+	/**
+	 * Blueprints and Remote Control reach it: only an asset of the project's content (under /Game/) is written, never a
+	 * script, engine or transient package.
+	 */
+	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (ToolTip = "Save the asset if it is loaded"))
 	void SaveAsset(TSoftObjectPtr<UObject> Asset);
 
 	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (ToolTip = "Check if the current media bundle has an Input setup for the given signal"))

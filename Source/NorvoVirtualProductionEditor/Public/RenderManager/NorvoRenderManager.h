@@ -41,8 +41,8 @@ struct FNorvoJobFiles
  * render manager when a take starts and closes it when the take stops, hands each recorded camera to job creation,
  * and fetches the job list.
  *
- * A failure of the render manager never costs a take: it closes the take's remote recording and is reported, while
- * the recorder goes on and saves the take as it would without remote rendering. Everything runs on the game thread.
+ * A failure of the render manager that concerns the running take stops it; the take is saved all the same, and only
+ * its remote recording fails. Everything runs on the game thread.
  */
 UCLASS(BlueprintType, Transient)
 class NORVOVIRTUALPRODUCTIONEDITOR_API UNorvoRenderManager : public UObject
@@ -198,10 +198,10 @@ private:
 	void OnCreateJobResponse(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bConnectedSuccessfully);
 
 	/**
-	 * Shows a failure the operator must see: logged as an error before and after a 5 s notification. With
-	 * bFailRecording, the running take's remote recording is closed as well (the take itself goes on).
+	 * Shows a failure the operator must see: logged once as an error, and a 5 s notification. With bStopRecorder, the
+	 * recorder's running take is stopped (and saved) and its remote recording failed.
 	 */
-	void ReportError(const FString& Message, bool bFailRecording);
+	void ReportError(const FString& Message, bool bStopRecorder);
 
 	/** Closes the current recording on the render manager, under the stopped take's name when it has one. */
 	void CloseRecording();

@@ -41,8 +41,10 @@ public:
 	TSharedPtr<SEditorViewport> GetViewportWidget(bool bKey) const;
 	bool HasViewportLayoutEntity(ENorvoMediaIOSignal Signal) const;
 
+	/** An output viewport opened under the pane's key; it replaces whichever had that key. */
 	void RegisterLayoutEntity(FName ConfigKey, FNorvoViewportLayoutEntity* Entity);
-	void UnregisterLayoutEntity(FName ConfigKey);
+	/** The output viewport is going: its key is removed while it is that viewport's, never another's. */
+	void UnregisterLayoutEntity(FName ConfigKey, const FNorvoViewportLayoutEntity* Entity);
 
 	void RegisterBlueprintAsyncAction(UBlueprintAsyncActionBase* Action);
 	void UnregisterBlueprintAsyncAction(UBlueprintAsyncActionBase* Action);

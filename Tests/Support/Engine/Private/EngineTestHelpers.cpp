@@ -5,8 +5,16 @@
 #include "Framework/Notifications/NotificationManager.h"
 #include "HAL/PlatformProcess.h"
 #include "HAL/PlatformTime.h"
+#include "Misc/Parse.h"
 #include "Misc/Paths.h"
+#include <cstdlib>
 #include <filesystem>
+
+namespace
+{
+	/** Where the maker's library reads the address its multi-engine server listens on. */
+	const char* const ServerAddressVariable = "NORVO_VP_SERVER_ADDRESS";
+}
 
 FScopedTestEngine::FScopedTestEngine(const FEngineTestOptions& Options)
 {
@@ -39,6 +47,7 @@ FScopedTestEngine::FScopedTestEngine(const FEngineTestOptions& Options)
 		return;
 	}
 
+	ConfigureServerAddress(Options.ExtraCommandLine);
 	Loop.SetEngineClockStart(Options.EngineClockStart);
 	// A test sees the notifications of its own engine only.
 	FSlateNotificationManager::Get().ClearNotificationRecords();
@@ -73,6 +82,28 @@ FScopedTestEngine::FScopedTestEngine(const FEngineTestOptions& Options)
 FScopedTestEngine::~FScopedTestEngine()
 {
 	Shutdown();
+	if (bConfiguredServerAddress && bHadServerAddress)
+	{
+		setenv(ServerAddressVariable, PreviousServerAddress.c_str(), 1);
+	}
+	else if (bConfiguredServerAddress)
+	{
+		unsetenv(ServerAddressVariable);
+	}
+}
+
+void FScopedTestEngine::ConfigureServerAddress(const FString& CommandLine)
+{
+	FString OwnAddress;
+	if (!FParse::Value(*CommandLine, TEXT("multihome="), OwnAddress) || OwnAddress.IsEmpty())
+	{
+		return;
+	}
+	const char* Previous = getenv(ServerAddressVariable);
+	bConfiguredServerAddress = true;
+	bHadServerAddress = Previous != nullptr;
+	PreviousServerAddress = Previous ? Previous : "";
+	setenv(ServerAddressVariable, TCHAR_TO_UTF8(*OwnAddress), 1);
 }
 
 void FScopedTestEngine::Shutdown()

@@ -6,6 +6,7 @@
 #include "TestTempDirectory.h"
 #include "EngineTestPrinters.h"
 #include <gtest/gtest.h>
+#include <string>
 
 class UWorld;
 
@@ -26,7 +27,9 @@ struct FEngineTestOptions
 
 /**
  * Starts the stand-in engine in the test process on a temporary copy of a project, and shuts it down (pre-exit,
- * subsystems, modules in reverse order) when it goes out of scope. One at a time per process.
+ * subsystems, modules in reverse order) when it goes out of scope. One at a time per process. As the editor host does,
+ * an engine given its own address (-multihome=) has the maker's library listen there, through the library's own
+ * configuration, which is put back as it was when the engine goes.
  */
 class FScopedTestEngine
 {
@@ -77,11 +80,18 @@ public:
 	const FString& GetProjectFile() const { return ProjectFile; }
 
 private:
+	/** Has the maker's library listen on the engine's own address, when the command line gives one. */
+	void ConfigureServerAddress(const FString& CommandLine);
+
 	FTestTempDirectory TempDirectory;
 	FString ProjectDir;
 	FString ProjectFile;
 	FStandInEngineLoop Loop;
 	bool bRunning = false;
+	/** Whether this engine configured the maker's library, and what the configuration was before (if anything). */
+	bool bConfiguredServerAddress = false;
+	bool bHadServerAddress = false;
+	std::string PreviousServerAddress;
 };
 
 /** A GoogleTest fixture whose test body runs inside a started engine; override GetEngineOptions to choose how. */

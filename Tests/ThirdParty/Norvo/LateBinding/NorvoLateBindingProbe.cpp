@@ -20,8 +20,6 @@ public:
 	void triggerCustom(uint8_t) override {}
 	void triggerCustomEight(uint64_t) override {}
 	void triggerCustomInt(int) override {}
-	void triggerAnimationKey(const char*) override {}
-	void refusedSender(const char*) override {}
 	norvo::Timecode getTimecode() override { return norvo::Timecode(1, 2, 3, 4, norvo::FrameRate(25.0f)); }
 	bool getIpAddresses(norvo::NorvoString& IpAddresses) override
 	{
@@ -49,10 +47,11 @@ extern "C" __attribute__((visibility("default"))) const char* NorvoProbeRun(cons
 
 	norvo::NorvoList Addresses;
 	Addresses.add(norvo::NorvoString("10.0.0.2"));
-	norvo::NorvoList Copy = Addresses;
-	if (Copy.size() != 1 || std::string(Copy.at(0).c_str()) != "10.0.0.2")
+	norvo::NorvoString Copied(Version);
+	Copied = Version;
+	if (std::string(Copied.c_str()) != Version.c_str())
 	{
-		return Fail("NorvoList lost its entry");
+		return Fail("NorvoString lost its text");
 	}
 
 	norvo::Timecode Timecode{norvo::FrameRate()};

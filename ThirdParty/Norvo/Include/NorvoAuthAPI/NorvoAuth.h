@@ -43,28 +43,30 @@ using AuthCallback = std::function<bool(int httpCode, const NorvoString& body)>;
  *
  * A request still running when the process ends is abandoned without its callback.
  */
-class NORVO_API NorvoAuth
+class NorvoAuth
 {
 public:
 	/** Reply bodies larger than this end the request with httpCode 0. */
 	static constexpr size_t kMaxReplyBytes = 1024 * 1024;
 
 	/** The process's client, made on first use and destroyed at process exit. */
-	static NorvoAuth* instance();
+	NORVO_API static NorvoAuth* instance();
 
-	NorvoAuth();
-	~NorvoAuth();
 	NorvoAuth(const NorvoAuth&) = delete;
 	NorvoAuth& operator=(const NorvoAuth&) = delete;
 
-	void getAccessToken(const char* username, const char* password, AuthCallback callback);
-	void getRefreshToken(const char* refreshToken, AuthCallback callback);
-	void verifyAccessToken(const char* url, const char* accessToken, AuthCallback callback);
-	void convertAccessToken(const char* renderManagerAddress, const char* accessToken, AuthCallback callback);
-	void convertAccessTokenLens(const char* lensAddress, const char* accessToken, AuthCallback callback);
+	NORVO_API void getAccessToken(const char* username, const char* password, AuthCallback callback);
+	NORVO_API void getRefreshToken(const char* refreshToken, AuthCallback callback);
+	NORVO_API void verifyAccessToken(const char* url, const char* accessToken, AuthCallback callback);
+	NORVO_API void convertAccessToken(const char* renderManagerAddress, const char* accessToken, AuthCallback callback);
+	NORVO_API void convertAccessTokenLens(const char* lensAddress, const char* accessToken, AuthCallback callback);
 
 private:
 	struct State;
+
+	NorvoAuth();
+	~NorvoAuth();
+
 	State* m_state;
 };
 

@@ -6,23 +6,25 @@
 namespace norvo
 {
 
-/** An ordered list of texts (addresses, file names) handed to the library. A value type. */
-class NORVO_API NorvoList
+namespace detail
+{
+struct ValueTypeAccess;
+}
+
+/** An ordered list of texts (addresses, file names) handed to the library. */
+class NorvoList
 {
 public:
-	NorvoList();
-	NorvoList(const NorvoList& other);
-	NorvoList& operator=(const NorvoList& other);
-	~NorvoList();
+	NORVO_API NorvoList();
+	NORVO_API ~NorvoList();
+	NorvoList(const NorvoList&) = delete;
+	NorvoList& operator=(const NorvoList&) = delete;
 
-	void add(const NorvoString& text);
-	void add(const char* text);
-	int size() const;
-	/** The entry at `index`; an index outside 0 .. size() - 1 gives an empty text. */
-	const NorvoString& at(int index) const;
-	void clear();
+	NORVO_API void add(const NorvoString& text);
 
 private:
+	friend struct detail::ValueTypeAccess;
+
 	struct Storage;
 	Storage* m_storage;
 };

@@ -7,34 +7,35 @@
 namespace norvo
 {
 
-/** Hours, minutes, seconds and frames at a frame rate. A value type; all fields start at 0. */
-class NORVO_API Timecode
+namespace detail
+{
+struct ValueTypeAccess;
+}
+
+/** Hours, minutes, seconds and frames at a frame rate. A value type. */
+class Timecode
 {
 public:
-	Timecode();
-	explicit Timecode(const FrameRate& rate);
-	Timecode(int hours, int minutes, int seconds, int frames, const FrameRate& rate);
+	/** 00:00:00:00 at `rate`. */
+	NORVO_API explicit Timecode(const FrameRate& rate);
+	NORVO_API Timecode(int hours, int minutes, int seconds, int frames, const FrameRate& rate);
 
-	int getHours() const;
-	int getMinutes() const;
-	int getSeconds() const;
-	int getFrames() const;
-	FrameRate getRate() const;
+	NORVO_API int getHours() const;
+	NORVO_API int getMinutes() const;
+	NORVO_API int getSeconds() const;
+	NORVO_API int getFrames() const;
+	NORVO_API FrameRate getRate() const;
 
 	/**
 	 * Reads "HH:MM:SS:FF" or "HH:MM:SS;FF" (";" marks drop-frame counting; both are accepted at any rate).
 	 * Minutes and seconds must be below 60 and frames below the rate's frames per timecode second.
 	 * On failure returns false and leaves the timecode as it was.
 	 */
-	bool fromString(const NorvoString& text);
-	bool fromString(const char* text);
-
-	/** "HH:MM:SS:FF", with ";" before the frames at a drop-frame rate. */
-	NorvoString toString() const;
-
-	bool operator==(const Timecode& other) const;
+	NORVO_API bool fromString(const NorvoString& text);
 
 private:
+	friend struct detail::ValueTypeAccess;
+
 	int m_hours;
 	int m_minutes;
 	int m_seconds;

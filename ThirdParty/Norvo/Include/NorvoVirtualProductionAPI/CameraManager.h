@@ -21,12 +21,12 @@ enum class CameraType : int
  * "HELLO <type> <no-timecode 0|1> <password>"; the camera answers "OK <model>\t<version>" or "ERR <reason>", then reports
  * each property change as a line "PROP <key>\t<value>". The library sends "RECORD 1" and "RECORD 0" to roll and stop.
  */
-class NORVO_API CameraManager
+class CameraManager
 {
 public:
 	static constexpr int CameraPort = 47120;
 
-	static CameraManager* instance();
+	NORVO_API static CameraManager* instance();
 
 	CameraManager(const CameraManager&) = delete;
 	CameraManager& operator=(const CameraManager&) = delete;
@@ -38,18 +38,18 @@ public:
 	 * until the camera is disconnected; when the connection is lost it last receives "disconnect" with "true" when the
 	 * camera stopped answering in time and "false" when it closed the connection.
 	 */
-	bool connectCamera(CameraType type, const char* address, const char* password, CameraConnectCallback callback, bool noTimecode);
+	NORVO_API bool connectCamera(CameraType type, const char* address, const char* password, CameraConnectCallback callback, bool noTimecode);
 
 	/**
 	 * Closes the connection to the camera at `address`. Once it returns the camera's handler is not called again (unless
 	 * it is called from within that handler). False when no camera is connected at that address.
 	 */
-	bool disconnectCamera(const char* address);
+	NORVO_API bool disconnectCamera(const char* address);
 
 	/** Starts recording on every connected camera: true when there is one and every one was told. */
-	bool rollRecord();
+	NORVO_API bool rollRecord();
 	/** Stops recording on every connected camera, as `rollRecord`. */
-	bool stopRecord();
+	NORVO_API bool stopRecord();
 
 private:
 	struct State;

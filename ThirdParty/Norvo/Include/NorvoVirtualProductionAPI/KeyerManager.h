@@ -1,7 +1,6 @@
 #pragma once
 
 #include "NorvoTrackingAPI/NorvoExport.h"
-#include "NorvoVirtualProductionAPI/NorvoCallbacks.h"
 
 namespace norvo
 {
@@ -11,27 +10,22 @@ namespace Video
 /**
  * Keyer units. Safe to call from several threads at once. A keyer is a TCP peer on port `KeyerPort` of its address that
  * answers the line "HELLO" with "OK <model>" (or "ERR <reason>").
+ *
+ * The keyers are the library's own configuration: when the manager is first used it connects, on a thread of the
+ * library, the keyers named in the environment variable NORVO_KEYER_ADDRESSES (addresses separated by ",").
  */
-class NORVO_API KeyerManager
+class KeyerManager
 {
 public:
 	static constexpr int KeyerPort = 47130;
 
-	static KeyerManager* instance();
+	NORVO_API static KeyerManager* instance();
 
 	KeyerManager(const KeyerManager&) = delete;
 	KeyerManager& operator=(const KeyerManager&) = delete;
 
-	/**
-	 * Connects the keyer at `address` on a thread of the library; the callback runs once there with the outcome (the
-	 * keyer's model on success, the reason on failure). An address already connected is connected again.
-	 */
-	bool connectKeyer(const char* address, ResultCallback callback);
-
 	/** Closes every keyer connection. */
-	void disconnectAll();
-
-	int getConnectedKeyerCount();
+	NORVO_API void disconnectAll();
 
 private:
 	struct State;

@@ -25,48 +25,48 @@ class NorvoKynmarManager;
  * Text getters fill the given string within its capacity and return true; they return false when the device did not
  * answer or the text does not fit (what fits is still written).
  */
-class NORVO_API NorvoKynmar
+class NorvoKynmar
 {
 public:
 	NorvoKynmar(const NorvoKynmar&) = delete;
 	NorvoKynmar& operator=(const NorvoKynmar&) = delete;
 
 	/** The device's tracking status (0 to 15); -1 when the device did not answer. */
-	int getStatus();
-	bool getHardwareId(NorvoString& hardwareId);
+	NORVO_API int getStatus();
+	NORVO_API bool getHardwareId(NorvoString& hardwareId);
 	/** The address the device was reached at, in dotted form. Answered without asking the device. */
-	bool getIpAddress(NorvoString& ipAddress);
-	bool getVersion(NorvoString& version);
-	bool getCurrentLensFilename(NorvoString& filename);
+	NORVO_API bool getIpAddress(NorvoString& ipAddress);
+	NORVO_API bool getVersion(NorvoString& version);
+	NORVO_API bool getCurrentLensFilename(NorvoString& filename);
 	/** The lens files stored on the device, separated by ",". */
-	bool getAvailableLensFilenames(NorvoString& filenames);
+	NORVO_API bool getAvailableLensFilenames(NorvoString& filenames);
 	/** Selects one of the device's lens files; false when the device has no such file. */
-	bool setCurrentLensFilename(const char* filename);
+	NORVO_API bool setCurrentLensFilename(const char* filename);
 
 	/** Timecode offset in frames; 0 when the device did not answer. */
-	int getTcOffset();
-	bool setTcOffset(int offset);
+	NORVO_API int getTcOffset();
+	NORVO_API bool setTcOffset(int offset);
 	/** The UDP channel the device reads timecode from; 0 when the device did not answer. */
-	int getTcUdpChannel();
-	bool setTcUdpChannel(int channel);
+	NORVO_API int getTcUdpChannel();
+	NORVO_API bool setTcUdpChannel(int channel);
 	/** Delay applied to all outputs, in milliseconds; 0 when the device did not answer. */
-	float getAllDelay();
-	bool setAllDelay(float delay);
+	NORVO_API float getAllDelay();
+	NORVO_API bool setAllDelay(float delay);
 
 	/** Starts or stops recording of timecode on the device. */
-	bool setRecord(bool record);
+	NORVO_API bool setRecord(bool record);
 	/** Jams the device's timecode to its input (when `jam` is true). */
-	bool setJam(bool jam);
+	NORVO_API bool setJam(bool jam);
 
 	/** Whether the device serves its REST interface; false when it did not answer. */
-	bool getHasRestServerEnabled();
+	NORVO_API bool getHasRestServerEnabled();
 	/** Not 0 when the device finished the updates asked of it so far; 0 when it did not, or did not answer. */
-	int getUpdatesCompleted();
+	NORVO_API int getUpdatesCompleted();
 	/** Asks the device to refresh its state; queued without waiting. False when the device did not answer when last asked. */
-	bool update();
+	NORVO_API bool update();
 
 	/** Points the device's tracking output at `address`:`port`. */
-	bool autoConfigureNetwork(const char* address, int port);
+	NORVO_API bool autoConfigureNetwork(const char* address, int port);
 
 private:
 	friend class NorvoKynmarManager;

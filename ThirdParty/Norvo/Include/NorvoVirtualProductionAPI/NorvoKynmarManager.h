@@ -1,7 +1,6 @@
 #pragma once
 
 #include "NorvoTrackingAPI/NorvoExport.h"
-#include "NorvoTrackingAPI/NorvoList.h"
 #include "NorvoTrackingAPI/NorvoString.h"
 #include "NorvoVirtualProductionAPI/NorvoCallbacks.h"
 #include "NorvoVirtualProductionAPI/NorvoKynmar.h"
@@ -21,16 +20,16 @@ namespace NorvoHardware
  * followed by the devices of the last finished discovery that were not created by address. Device objects are never
  * destroyed while the process runs: a device that leaves the list stays valid for whoever still holds it.
  *
- * Discovery asks every address of the discovery list (`setDiscoveryAddresses`; at start-up taken from the environment
- * variable NORVO_KYNMAR_DISCOVERY_ADDRESSES, addresses separated by ",") whether a Kynmar answers there, half a second
- * each. It fails when an address of the list is not an IPv4 address.
+ * Discovery asks every address of the discovery list, the library's own configuration (the environment variable
+ * NORVO_KYNMAR_DISCOVERY_ADDRESSES, addresses separated by ",", read at every discovery), whether a Kynmar answers
+ * there, half a second each. It fails when an address of the list is not an IPv4 address.
  */
-class NORVO_API NorvoKynmarManager
+class NorvoKynmarManager
 {
 public:
 	static constexpr int KynmarPort = 47110;
 
-	static NorvoKynmarManager* instance();
+	NORVO_API static NorvoKynmarManager* instance();
 
 	NorvoKynmarManager(const NorvoKynmarManager&) = delete;
 	NorvoKynmarManager& operator=(const NorvoKynmarManager&) = delete;
@@ -40,10 +39,10 @@ public:
 	 * An address that already has a device gives that same device object again, once the device answered.
 	 * On failure `outKynmar` is null and the reason is the calling thread's last error.
 	 */
-	bool createAndInitKynmar(NorvoKynmar*& outKynmar, const char* address);
+	NORVO_API bool createAndInitKynmar(NorvoKynmar*& outKynmar, const char* address);
 
 	/** The reason of the calling thread's last failed call of this manager or of a device. */
-	bool getLastErrorMessage(NorvoString& message);
+	NORVO_API bool getLastErrorMessage(NorvoString& message);
 
 	/**
 	 * Starts a discovery on a thread of the library and returns at once. The callback runs once on that thread when the
@@ -51,19 +50,11 @@ public:
 	 * discovery abandoned through `stopDiscovery` calls nothing. While a discovery runs, another is refused: false,
 	 * and the callback runs at once on the calling thread with the reason.
 	 */
-	bool discover(ResultCallback callback);
+	NORVO_API bool discover(ResultCallback callback);
 
-	bool isDiscovering();
-
-	/**
-	 * Addresses asked by the next discovery (each entry one address or several separated by ","). False, with the list
-	 * unchanged, when an entry is not an IPv4 address.
-	 */
-	bool setDiscoveryAddresses(const NorvoList& addresses);
-
-	int getKynmarCount();
+	NORVO_API int getKynmarCount();
 	/** The device at `index` of the device list; null outside 0 .. count - 1. */
-	NorvoKynmar* getKynmarAtIndex(int index);
+	NORVO_API NorvoKynmar* getKynmarAtIndex(int index);
 
 	/**
 	 * Set to true to abandon a running discovery: it stops between two addresses and reports nothing. A new

@@ -6,11 +6,11 @@
 namespace norvo
 {
 
-class NORVO_API Utils
+class Utils
 {
 public:
 	/** Fills `version` with the library's version text; false when it does not fit the string's capacity. */
-	static bool GetVersion(NorvoString& version);
+	NORVO_API static bool GetVersion(NorvoString& version);
 };
 
 } // namespace norvo

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "NorvoTrackingAPI/NorvoExport.h"
-#include "NorvoTrackingAPI/NorvoString.h"
 #include "NorvoVirtualProductionAPI/NorvoVirtualProductionServerDelegate.h"
 
 #include <stdint.h>
@@ -14,58 +13,46 @@ namespace norvo
  * this engine's broadcasts to the engines its delegate names (`getIpAddresses`, asked at every send and receive).
  *
  * Wire format: one UDP datagram per command, the text "NVPS1 <command>" or "NVPS1 <command> <decimal argument>", for
- * example "NVPS1 selectCamera 2" or "NVPS1 triggerAnimation 97" (the key's byte), or "NVPS1 triggerAnimationKey One"
- * (a key's whole name: 1 to 64 letters, digits and underscores). A peer may ask "NVPS1 timecode?"
- * and gets "NVPS1 timecode HH:MM:SS:FF <frames per second>". Datagrams from addresses the delegate does not name,
- * datagrams longer than 512 bytes and anything else that is not exactly such a command are ignored; the delegate hears of
- * each datagram from an address it does not name (`refusedSender`).
+ * example "NVPS1 selectCamera 2" or "NVPS1 triggerAnimation 97" (the key's byte). A peer may ask "NVPS1 timecode?" and
+ * gets "NVPS1 timecode HH:MM:SS:FF <frames per second>". Datagrams from addresses the delegate does not name, datagrams
+ * longer than 512 bytes and anything else that is not exactly such a command are dropped. The datagrams of each sender
+ * that is not one of the engines are counted, and written to the standard error as one line per sender and minute.
  *
- * The server binds the receive port on the address given with `setBindAddress`: the engine's own address, "0.0.0.0"
- * for every local address, or by default the loopback address 127.0.0.1, so that a server nobody configured is not
- * reachable from other machines. Several engines share one machine by each binding its own loopback address.
+ * The address the server listens on is the library's own configuration, read at every `start`: the environment
+ * variable NORVO_VP_SERVER_ADDRESS (a dotted IPv4 address; "0.0.0.0" for every local address), so that several engines
+ * on one machine each listen on their own loopback address. Without it the server listens on the loopback address
+ * 127.0.0.1, unless the delegate names an engine that is not on this machine: then on every local address.
+ * Why a call failed is written to the standard error.
  */
-class NORVO_API NorvoVirtualProductionServer
+class NorvoVirtualProductionServer
 {
 public:
-	static NorvoVirtualProductionServer* instance();
+	NORVO_API static NorvoVirtualProductionServer* instance();
 
 	NorvoVirtualProductionServer(const NorvoVirtualProductionServer&) = delete;
 	NorvoVirtualProductionServer& operator=(const NorvoVirtualProductionServer&) = delete;
 
 	/**
-	 * Binds `receivePort` (0: any free port, see `getReceivePort`) and starts serving `delegate` on a thread of the
-	 * library; broadcasts go to `sendPort` of each engine. False, with the reason in `getLastErrorMessage`, when the
-	 * port is taken, the bind address is not an IPv4 address, `sendPort` is 0, the delegate is null or the server
-	 * already serves.
+	 * Binds `receivePort` and starts serving `delegate` on a thread of the library, which makes every call of the
+	 * delegate; broadcasts go to `sendPort` of each engine. False when the port is taken, the configured address is not
+	 * an IPv4 address, `sendPort` is 0, the delegate is null or the server already serves.
 	 */
-	bool start(NorvoVirtualProductionServerDelegate* delegate, uint16_t receivePort, uint16_t sendPort);
+	NORVO_API bool start(NorvoVirtualProductionServerDelegate* delegate, uint16_t receivePort, uint16_t sendPort);
 	/** Stops serving; once it returns the delegate is not called again. Harmless when not serving. */
-	void stop();
-	bool isRunning();
-
-	/** The port the server receives on while it serves; 0 otherwise. */
-	int getReceivePort();
-
-	/** The address to bind at the next `start` ("" or null: 127.0.0.1; "0.0.0.0": every local address). */
-	bool setBindAddress(const char* address);
-
-	/** The reason of the last failed call on the calling thread. */
-	bool getLastErrorMessage(NorvoString& message);
+	NORVO_API void stop();
 
 	// Each sends one command to every engine the delegate names: true when the server serves, the delegate names at
 	// least one engine, and the command went out to every one of them.
-	bool broadcastPlay();
-	bool broadcastStop();
-	bool broadcastStartRecord();
-	bool broadcastStopRecord();
-	bool broadcastSelectCamera(int cameraIndex);
-	bool broadcastSelectLevel(int levelIndex);
-	bool broadcastTriggerAnimation(char key);
-	/** The key's whole name; false, sending nothing, for a name that is not 1 to 64 letters, digits and underscores. */
-	bool broadcastTriggerAnimationKey(const char* key);
-	bool broadcastTriggerCustom(uint8_t value);
-	bool broadcastTriggerCustomEight(uint64_t value);
-	bool broadcastTriggerCustomInt(int value);
+	NORVO_API bool broadcastPlay();
+	NORVO_API bool broadcastStop();
+	NORVO_API bool broadcastStartRecord();
+	NORVO_API bool broadcastStopRecord();
+	NORVO_API bool broadcastSelectCamera(int cameraIndex);
+	NORVO_API bool broadcastSelectLevel(int levelIndex);
+	NORVO_API bool broadcastTriggerAnimation(char key);
+	NORVO_API bool broadcastTriggerCustom(uint8_t value);
+	NORVO_API bool broadcastTriggerCustomEight(uint64_t value);
+	NORVO_API bool broadcastTriggerCustomInt(int value);
 
 private:
 	struct State;

@@ -30,13 +30,6 @@ public:
 	virtual Timecode getTimecode() = 0;
 	/** The other engines' addresses, dotted IPv4 separated by ","; false when there are none. */
 	virtual bool getIpAddresses(NorvoString& ipAddresses) = 0;
-	/** An animation trigger under its whole key name (an engine input key name such as "One"). */
-	virtual void triggerAnimationKey(const char* key) = 0;
-	/**
-	 * A datagram came from an address that is not one of the engines: it was dropped. Called for every such
-	 * datagram, so that the engine decides how much of it to log.
-	 */
-	virtual void refusedSender(const char* address) = 0;
 
 protected:
 	// The server never owns its delegate, so it never deletes through this type.

@@ -21,12 +21,12 @@ enum class RecorderType : int
  * A recorder is a TCP peer on port `RecorderPort` of its address that takes one command line and answers one line:
  * "record: name: <clip>" and "stop"; an answer starting with "200" accepts, any other answer is the refusal's reason.
  */
-class NORVO_API RecorderManager
+class RecorderManager
 {
 public:
 	static constexpr int RecorderPort = 9993;
 
-	static RecorderManager* instance();
+	NORVO_API static RecorderManager* instance();
 
 	RecorderManager(const RecorderManager&) = delete;
 	RecorderManager& operator=(const RecorderManager&) = delete;
@@ -36,22 +36,19 @@ public:
 	 * thread of the library. The callback runs once per address with the outcome: the address on success, the address
 	 * and the reason on failure. Returns false, with one failing callback, when `type` is not a known recorder type.
 	 */
-	bool connectAllRecorders(const NorvoList& addresses, ResultCallback callback, RecorderType type);
+	NORVO_API bool connectAllRecorders(const NorvoList& addresses, ResultCallback callback, RecorderType type);
 
 	/**
 	 * Starts recording the clip `clipName` on every recorder, on the calling thread, each answer bounded by one second.
 	 * The callback runs once per recorder. True when there is at least one recorder and every one accepted; with no
 	 * recorder the callback runs once with the reason. A recorder whose connection was lost is reconnected first.
 	 */
-	bool recordAll(const char* clipName, ResultCallback callback);
+	NORVO_API bool recordAll(const char* clipName, ResultCallback callback);
 	/** Stops recording on every recorder, as `recordAll` does. */
-	bool stopAll(ResultCallback callback);
+	NORVO_API bool stopAll(ResultCallback callback);
 
 	/** Closes every recorder connection and forgets the recorders. */
-	void disconnectAll();
-
-	/** Recorders currently known (connected or waiting to be reconnected). */
-	int getRecorderCount();
+	NORVO_API void disconnectAll();
 
 private:
 	struct State;

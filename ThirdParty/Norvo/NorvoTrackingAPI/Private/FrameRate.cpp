@@ -21,11 +21,6 @@ FrameRate::FrameRate(float framesPerSecond)
 {
 }
 
-float FrameRate::getRate() const
-{
-	return m_rate;
-}
-
 bool FrameRate::isDropFrame() const
 {
 	const double rate = m_rate;
@@ -47,11 +42,6 @@ int FrameRate::getFramesPerTimecodeSecond() const
 	}
 	const int frames = static_cast<int>(ceil(rate - RateTolerance));
 	return frames < 1 ? 1 : frames;
-}
-
-bool FrameRate::operator==(const FrameRate& other) const
-{
-	return fabs(static_cast<double>(m_rate) - static_cast<double>(other.m_rate)) < RateTolerance;
 }
 
 } // namespace norvo

@@ -6,11 +6,6 @@
 namespace norvo
 {
 
-Timecode::Timecode()
-	: Timecode(FrameRate())
-{
-}
-
 Timecode::Timecode(const FrameRate& rate)
 	: Timecode(0, 0, 0, 0, rate)
 {
@@ -67,16 +62,7 @@ bool readTwoDigits(const char*& cursor, int& value)
 
 bool Timecode::fromString(const NorvoString& text)
 {
-	return fromString(text.c_str());
-}
-
-bool Timecode::fromString(const char* text)
-{
-	if (!text)
-	{
-		return false;
-	}
-	const char* cursor = text;
+	const char* cursor = text.c_str();
 	int hours = 0;
 	int minutes = 0;
 	int seconds = 0;
@@ -101,18 +87,6 @@ bool Timecode::fromString(const char* text)
 	m_seconds = seconds;
 	m_frames = frames;
 	return true;
-}
-
-NorvoString Timecode::toString() const
-{
-	char text[64];
-	snprintf(text, sizeof(text), "%02d:%02d:%02d%c%02d", m_hours, m_minutes, m_seconds, m_rate.isDropFrame() ? ';' : ':', m_frames);
-	return NorvoString(text);
-}
-
-bool Timecode::operator==(const Timecode& other) const
-{
-	return m_hours == other.m_hours && m_minutes == other.m_minutes && m_seconds == other.m_seconds && m_frames == other.m_frames && m_rate == other.m_rate;
 }
 
 } // namespace norvo

@@ -4,6 +4,8 @@
 #include "NorvoInternal.h"
 #include "LineChannel.h"
 
+#include <stdlib.h>
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,6 +25,9 @@ struct NORVO_INTERNAL KeyerManager::State
 {
 	std::mutex Mutex;
 	std::map<std::string, std::shared_ptr<detail::LineChannel>> Keyers;
+
+	/** Connects the keyer at `address` on a thread of the library; a keyer that does not answer is reported. */
+	void connect(const std::string& address);
 };
 
 KeyerManager* KeyerManager::instance()
@@ -35,6 +40,10 @@ KeyerManager* KeyerManager::instance()
 KeyerManager::KeyerManager()
 	: m_state(new State())
 {
+	for (const std::string& address : detail::splitAddressList(getenv("NORVO_KEYER_ADDRESSES")))
+	{
+		m_state->connect(address);
+	}
 }
 
 KeyerManager::~KeyerManager()
@@ -42,20 +51,16 @@ KeyerManager::~KeyerManager()
 	delete m_state;
 }
 
-bool KeyerManager::connectKeyer(const char* address, ResultCallback callback)
+void KeyerManager::State::connect(const std::string& address)
 {
 	in_addr parsed{};
-	if (!detail::parseIPv4(address, parsed))
+	if (!detail::parseIPv4(address.c_str(), parsed))
 	{
-		detail::setLastError(std::string("\"") + (address ? address : "") + "\" is not an IPv4 address");
-		if (callback)
-		{
-			callback(false, detail::getLastError().c_str());
-		}
-		return false;
+		detail::reportError("The keyer address \"" + address + "\" is not an IPv4 address");
+		return;
 	}
-	State* state = m_state;
-	std::thread([state, parsed, callback]
+	State* state = this;
+	std::thread([state, parsed]
 		{
 			const std::string addressText = detail::formatIPv4(parsed);
 			const auto deadline = detail::Clock::now() + KeyerTimeout;
@@ -69,19 +74,15 @@ bool KeyerManager::connectKeyer(const char* address, ResultCallback callback)
 				bConnected = false;
 				reason = answer.compare(0, 4, "ERR ") == 0 ? answer.substr(4) : "unexpected answer \"" + answer + "\"";
 			}
-			if (bConnected)
+			if (!bConnected)
 			{
-				std::lock_guard<std::mutex> lock(state->Mutex);
-				state->Keyers[addressText] = channel;
+				detail::reportError("Could not connect to the keyer at " + addressText + ": " + reason);
+				return;
 			}
-			if (callback)
-			{
-				const std::string message = bConnected ? answer.substr(3) : "Could not connect to the keyer at " + addressText + ": " + reason;
-				callback(bConnected, message.c_str());
-			}
+			std::lock_guard<std::mutex> lock(state->Mutex);
+			state->Keyers[addressText] = channel;
 		})
 		.detach();
-	return true;
 }
 
 void KeyerManager::disconnectAll()
@@ -95,12 +96,6 @@ void KeyerManager::disconnectAll()
 	{
 		entry.second->close();
 	}
-}
-
-int KeyerManager::getConnectedKeyerCount()
-{
-	std::lock_guard<std::mutex> lock(m_state->Mutex);
-	return static_cast<int>(m_state->Keyers.size());
 }
 
 } // namespace Video

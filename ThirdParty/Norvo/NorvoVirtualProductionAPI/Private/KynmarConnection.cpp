@@ -2,6 +2,7 @@
 
 #include "DeviceAnswer.h"
 #include "LastError.h"
+#include "NorvoTrackingAPI/ValueTypeAccess.h"
 
 namespace norvo
 {
@@ -319,10 +320,10 @@ bool NorvoKynmar::Connection::readText(KynmarField field, NorvoString& text)
 		}
 		value = state.Text;
 	}
-	if (!text.fill(value.c_str()))
+	if (!detail::ValueTypeAccess::fill(text, value.c_str()))
 	{
 		detail::setLastError(std::string("The ") + info(field).Name + " of Kynmar " + AddressText + " is longer than the "
-			+ std::to_string(text.capacity()) + " characters the string can hold");
+			+ std::to_string(detail::ValueTypeAccess::capacity(text)) + " characters the string can hold");
 		return false;
 	}
 	return true;

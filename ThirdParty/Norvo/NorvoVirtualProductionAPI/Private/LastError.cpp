@@ -1,5 +1,7 @@
 #include "LastError.h"
 
+#include <unistd.h>
+
 namespace norvo
 {
 namespace detail
@@ -18,6 +20,13 @@ void setLastError(const std::string& message)
 const std::string& getLastError()
 {
 	return ThreadLastError;
+}
+
+void reportError(const std::string& message)
+{
+	// One write per line, so that lines of several threads never mix.
+	const std::string line = "NorvoVirtualProductionAPI: " + message + "\n";
+	(void)!write(STDERR_FILENO, line.data(), line.size());
 }
 
 } // namespace detail

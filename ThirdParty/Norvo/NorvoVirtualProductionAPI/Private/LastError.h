@@ -11,5 +11,8 @@ namespace detail
 void setLastError(const std::string& message);
 const std::string& getLastError();
 
+/** Writes what went wrong in a call that has no way to say so, or in the library's own work, to the standard error. */
+void reportError(const std::string& message);
+
 } // namespace detail
 } // namespace norvo

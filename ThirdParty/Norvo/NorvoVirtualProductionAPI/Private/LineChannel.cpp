@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace norvo
 {
 namespace detail
@@ -26,6 +28,27 @@ std::string formatIPv4(const in_addr& address)
 	char text[INET_ADDRSTRLEN] = {0};
 	inet_ntop(AF_INET, &address, text, sizeof(text));
 	return text;
+}
+
+std::vector<std::string> splitAddressList(const char* text)
+{
+	std::vector<std::string> addresses;
+	std::string current;
+	for (const char* cursor = text; cursor && *cursor; ++cursor)
+	{
+		if (*cursor == ',')
+		{
+			addresses.push_back(current);
+			current.clear();
+		}
+		else if (*cursor != ' ')
+		{
+			current += *cursor;
+		}
+	}
+	addresses.push_back(current);
+	addresses.erase(std::remove(addresses.begin(), addresses.end(), std::string()), addresses.end());
+	return addresses;
 }
 
 int millisecondsUntil(Clock::time_point deadline)

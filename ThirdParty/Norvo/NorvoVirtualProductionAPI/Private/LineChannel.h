@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace norvo
 {
@@ -15,6 +16,9 @@ using Clock = std::chrono::steady_clock;
 /** Strict dotted IPv4 ("127.0.0.5"); null and empty texts fail. */
 bool parseIPv4(const char* text, in_addr& address);
 std::string formatIPv4(const in_addr& address);
+
+/** The entries of an address list the library is configured with: separated by ",", spaces and empty entries dropped. */
+std::vector<std::string> splitAddressList(const char* text);
 
 /** Milliseconds left until `deadline`, at least 0. */
 int millisecondsUntil(Clock::time_point deadline);

@@ -1,5 +1,6 @@
 #include "KynmarConnection.h"
 #include "LastError.h"
+#include "NorvoTrackingAPI/ValueTypeAccess.h"
 
 #include <stdio.h>
 
@@ -33,7 +34,7 @@ bool NorvoKynmar::getHardwareId(NorvoString& hardwareId)
 
 bool NorvoKynmar::getIpAddress(NorvoString& ipAddress)
 {
-	if (!ipAddress.fill(m_connection->AddressText.c_str()))
+	if (!detail::ValueTypeAccess::fill(ipAddress, m_connection->AddressText.c_str()))
 	{
 		detail::setLastError("The address " + m_connection->AddressText + " is longer than the string can hold");
 		return false;

@@ -3,6 +3,7 @@
 #include "KynmarConnection.h"
 #include "LastError.h"
 #include "NorvoInternal.h"
+#include "NorvoTrackingAPI/ValueTypeAccess.h"
 
 #include <stdlib.h>
 
@@ -21,27 +22,6 @@ namespace
 constexpr auto CreateTimeout = std::chrono::milliseconds(1000);
 // Discovery asks many addresses; a short answer time keeps a list with silent addresses quick.
 constexpr auto DiscoveryProbeTimeout = std::chrono::milliseconds(500);
-
-std::vector<std::string> splitAddresses(const char* text)
-{
-	std::vector<std::string> addresses;
-	std::string current;
-	for (const char* cursor = text; cursor && *cursor; ++cursor)
-	{
-		if (*cursor == ',')
-		{
-			addresses.push_back(current);
-			current.clear();
-		}
-		else if (*cursor != ' ')
-		{
-			current += *cursor;
-		}
-	}
-	addresses.push_back(current);
-	addresses.erase(std::remove(addresses.begin(), addresses.end(), std::string()), addresses.end());
-	return addresses;
-}
 }
 
 struct NORVO_INTERNAL NorvoKynmarManager::State
@@ -51,7 +31,6 @@ struct NORVO_INTERNAL NorvoKynmarManager::State
 	std::map<std::string, NorvoKynmar*> Devices;
 	std::vector<NorvoKynmar*> Created;
 	std::vector<NorvoKynmar*> Discovered;
-	std::vector<std::string> DiscoveryAddresses;
 	bool bDiscovering = false;
 
 	std::vector<NorvoKynmar*> listLocked() const
@@ -122,7 +101,6 @@ NorvoKynmarManager* NorvoKynmarManager::instance()
 NorvoKynmarManager::NorvoKynmarManager()
 	: m_state(new State())
 {
-	m_state->DiscoveryAddresses = splitAddresses(getenv("NORVO_KYNMAR_DISCOVERY_ADDRESSES"));
 }
 
 NorvoKynmarManager::~NorvoKynmarManager()
@@ -164,12 +142,12 @@ bool NorvoKynmarManager::createAndInitKynmar(NorvoKynmar*& outKynmar, const char
 
 bool NorvoKynmarManager::getLastErrorMessage(NorvoString& message)
 {
-	return message.fill(detail::getLastError().c_str());
+	return detail::ValueTypeAccess::fill(message, detail::getLastError().c_str());
 }
 
 bool NorvoKynmarManager::discover(ResultCallback callback)
 {
-	std::vector<std::string> addresses;
+	const std::vector<std::string> addresses = detail::splitAddressList(getenv("NORVO_KYNMAR_DISCOVERY_ADDRESSES"));
 	bool bRefused = false;
 	{
 		std::lock_guard<std::mutex> lock(m_state->Mutex);
@@ -178,7 +156,6 @@ bool NorvoKynmarManager::discover(ResultCallback callback)
 		{
 			m_state->bDiscovering = true;
 			stopDiscovery = false;
-			addresses = m_state->DiscoveryAddresses;
 		}
 	}
 	if (bRefused)
@@ -195,20 +172,21 @@ bool NorvoKynmarManager::discover(ResultCallback callback)
 		{
 			std::vector<NorvoKynmar*> found;
 			std::string failure;
+			// A list with an address that is none asks nobody.
+			std::vector<in_addr> parsedAddresses;
 			for (const std::string& address : addresses)
 			{
-				if (stopDiscovery)
-				{
-					break;
-				}
 				in_addr parsed{};
-				if (!detail::parseIPv4(address.c_str(), parsed))
+				if (failure.empty() && !detail::parseIPv4(address.c_str(), parsed))
 				{
 					failure = "The discovery address \"" + address + "\" is not an IPv4 address";
-					break;
 				}
+				parsedAddresses.push_back(parsed);
+			}
+			for (size_t index = 0; failure.empty() && index < parsedAddresses.size() && !stopDiscovery; ++index)
+			{
 				std::string error;
-				if (NorvoKynmar* device = m_state->connect(parsed, detail::Clock::now() + DiscoveryProbeTimeout, error))
+				if (NorvoKynmar* device = m_state->connect(parsedAddresses[index], detail::Clock::now() + DiscoveryProbeTimeout, error))
 				{
 					found.push_back(device);
 				}
@@ -236,33 +214,6 @@ bool NorvoKynmarManager::discover(ResultCallback callback)
 			callback(true, message.c_str());
 		})
 		.detach();
-	return true;
-}
-
-bool NorvoKynmarManager::isDiscovering()
-{
-	std::lock_guard<std::mutex> lock(m_state->Mutex);
-	return m_state->bDiscovering;
-}
-
-bool NorvoKynmarManager::setDiscoveryAddresses(const NorvoList& addresses)
-{
-	std::vector<std::string> copied;
-	for (int index = 0; index < addresses.size(); ++index)
-	{
-		for (const std::string& address : splitAddresses(addresses.at(index).c_str()))
-		{
-			in_addr parsed{};
-			if (!detail::parseIPv4(address.c_str(), parsed))
-			{
-				detail::setLastError("The discovery address \"" + address + "\" is not an IPv4 address");
-				return false;
-			}
-			copied.push_back(detail::formatIPv4(parsed));
-		}
-	}
-	std::lock_guard<std::mutex> lock(m_state->Mutex);
-	m_state->DiscoveryAddresses = copied;
 	return true;
 }
 

@@ -1,4 +1,5 @@
 #include "NorvoVirtualProductionAPI/NorvoUtils.h"
+#include "NorvoTrackingAPI/ValueTypeAccess.h"
 
 namespace norvo
 {
@@ -10,7 +11,7 @@ constexpr const char* LibraryVersion = "2.4.0-standin";
 
 bool Utils::GetVersion(NorvoString& version)
 {
-	return version.fill(LibraryVersion);
+	return detail::ValueTypeAccess::fill(version, LibraryVersion);
 }
 
 } // namespace norvo

@@ -1,8 +1,10 @@
 #include "NorvoVirtualProductionAPI/NorvoVirtualProductionServer.h"
 
 #include "LastError.h"
-#include "NorvoInternal.h"
 #include "LineChannel.h"
+#include "NorvoInternal.h"
+#include "NorvoTrackingAPI/ValueTypeAccess.h"
+#include "RefusedSenders.h"
 #include "ServerDatagram.h"
 
 #include <arpa/inet.h>
@@ -17,6 +19,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -29,8 +32,15 @@ namespace
 {
 // A broadcast waits at most this long for the server thread to send it.
 constexpr auto SendTimeout = std::chrono::milliseconds(2000);
-// Without an address of its own the server stays on this machine.
-constexpr const char* DefaultBindAddress = "127.0.0.1";
+// The library's configuration of the address to listen on.
+constexpr const char* BindAddressVariable = "NORVO_VP_SERVER_ADDRESS";
+// A sender that is not an engine of the stage gets one line in this time.
+constexpr auto RefusedSenderInterval = std::chrono::seconds(60);
+
+bool isOnThisMachine(const in_addr& address)
+{
+	return (ntohl(address.s_addr) >> 24) == 127;
+}
 
 struct Outgoing
 {
@@ -45,10 +55,8 @@ struct NORVO_INTERNAL NorvoVirtualProductionServer::State
 {
 	std::mutex Mutex;
 	std::condition_variable Changed;
-	std::string BindAddress;
 	NorvoVirtualProductionServerDelegate* Delegate = nullptr;
 	uint16_t SendPort = 0;
-	uint16_t ReceivePort = 0;
 	int Fd = -1;
 	int WakePipe[2] = {-1, -1};
 	std::thread Thread;
@@ -56,6 +64,7 @@ struct NORVO_INTERNAL NorvoVirtualProductionServer::State
 	bool bRunning = false;
 	bool bStopping = false;
 	std::deque<std::shared_ptr<Outgoing>> Queue;
+	detail::RefusedSenders Refused{RefusedSenderInterval};
 
 	void wake()
 	{
@@ -63,10 +72,20 @@ struct NORVO_INTERNAL NorvoVirtualProductionServer::State
 		(void)!write(WakePipe[1], &signal, 1);
 	}
 
+	/**
+	 * The server thread: binds the receive port on the configured address (or the one the engines call for), says
+	 * whether it could through `bound` (empty, or the reason), and serves until stopped.
+	 */
+	void run(bool bConfigured, in_addr configuredAddress, uint16_t receivePort, std::promise<std::string> bound);
+	/** Binds the receive port; the socket, or -1 with the reason. */
+	int bindReceivePort(const in_addr& address, uint16_t receivePort, std::string& reason);
+	/** Closes what the server holds and lets waiting broadcasts and `stop` go on; the lock is held. */
+	void finishLocked();
 	void serve();
 	std::vector<in_addr> fetchEngineAddresses();
 	bool sendToEngines(const std::string& text, std::string& error);
 	void receive();
+	void refuse(const in_addr& sender);
 	void dispatch(const detail::ServerCommand& command, const sockaddr_in& sender);
 	bool broadcast(const std::string& command);
 };
@@ -114,7 +133,15 @@ void NorvoVirtualProductionServer::State::serve()
 	}
 
 	std::lock_guard<std::mutex> lock(Mutex);
-	close(Fd);
+	finishLocked();
+}
+
+void NorvoVirtualProductionServer::State::finishLocked()
+{
+	if (Fd >= 0)
+	{
+		close(Fd);
+	}
 	close(WakePipe[0]);
 	close(WakePipe[1]);
 	Fd = WakePipe[0] = WakePipe[1] = -1;
@@ -130,10 +157,63 @@ void NorvoVirtualProductionServer::State::serve()
 	Changed.notify_all();
 }
 
+void NorvoVirtualProductionServer::State::run(bool bConfigured, in_addr configuredAddress, uint16_t receivePort, std::promise<std::string> bound)
+{
+	in_addr address = configuredAddress;
+	if (!bConfigured)
+	{
+		// Engines on this machine reach this one over loopback; only an engine elsewhere needs it on the network.
+		inet_pton(AF_INET, "127.0.0.1", &address);
+		for (const in_addr& engine : fetchEngineAddresses())
+		{
+			if (!isOnThisMachine(engine))
+			{
+				address.s_addr = htonl(INADDR_ANY);
+			}
+		}
+	}
+	std::string reason;
+	const int fd = bindReceivePort(address, receivePort, reason);
+	{
+		std::lock_guard<std::mutex> lock(Mutex);
+		Fd = fd;
+		if (fd < 0)
+		{
+			finishLocked();
+		}
+	}
+	bound.set_value(reason);
+	if (fd >= 0)
+	{
+		serve();
+	}
+}
+
+int NorvoVirtualProductionServer::State::bindReceivePort(const in_addr& address, uint16_t receivePort, std::string& reason)
+{
+	const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+	if (fd < 0)
+	{
+		reason = std::string("Cannot open a UDP socket: ") + strerror(errno);
+		return -1;
+	}
+	sockaddr_in endpoint{};
+	endpoint.sin_family = AF_INET;
+	endpoint.sin_port = htons(receivePort);
+	endpoint.sin_addr = address;
+	if (bind(fd, reinterpret_cast<sockaddr*>(&endpoint), sizeof(endpoint)) != 0)
+	{
+		reason = "Cannot bind UDP port " + std::to_string(receivePort) + " on " + detail::formatIPv4(address) + ": " + strerror(errno);
+		close(fd);
+		return -1;
+	}
+	return fd;
+}
+
 std::vector<in_addr> NorvoVirtualProductionServer::State::fetchEngineAddresses()
 {
 	std::vector<in_addr> addresses;
-	NorvoString text;
+	NorvoString text(static_cast<size_t>(0));
 	if (!Delegate->getIpAddresses(text))
 	{
 		return addresses;
@@ -200,13 +280,23 @@ void NorvoVirtualProductionServer::State::receive()
 	}
 	if (!bKnownSender)
 	{
-		Delegate->refusedSender(detail::formatIPv4(sender.sin_addr).c_str());
+		refuse(sender.sin_addr);
 		return;
 	}
 	detail::ServerCommand command;
 	if (detail::decodeServerDatagram(buffer, static_cast<size_t>(received), command))
 	{
 		dispatch(command, sender);
+	}
+}
+
+void NorvoVirtualProductionServer::State::refuse(const in_addr& sender)
+{
+	const int reported = Refused.count(sender.s_addr, detail::RefusedSenders::Clock::now());
+	if (reported > 0)
+	{
+		detail::reportError("Dropped " + std::to_string(reported) + " datagram(s) from " + detail::formatIPv4(sender)
+			+ ", which is not one of the configured engines");
 	}
 }
 
@@ -231,8 +321,8 @@ void NorvoVirtualProductionServer::State::dispatch(const detail::ServerCommand& 
 		{
 			const Timecode timecode = Delegate->getTimecode();
 			char reply[128];
-			const int length = snprintf(reply, sizeof(reply), "%stimecode %s %g", detail::ServerWirePrefix, timecode.toString().c_str(),
-				static_cast<double>(timecode.getRate().getRate()));
+			const int length = snprintf(reply, sizeof(reply), "%stimecode %s %g", detail::ServerWirePrefix,
+				detail::ValueTypeAccess::toString(timecode).c_str(), static_cast<double>(detail::ValueTypeAccess::rate(timecode.getRate())));
 			if (length > 0 && static_cast<size_t>(length) < sizeof(reply))
 			{
 				sendto(Fd, reply, static_cast<size_t>(length), 0, reinterpret_cast<const sockaddr*>(&sender), sizeof(sender));
@@ -248,9 +338,6 @@ void NorvoVirtualProductionServer::State::dispatch(const detail::ServerCommand& 
 			break;
 		case Kind::TriggerAnimation:
 			Delegate->triggerAnimation(static_cast<char>(static_cast<unsigned char>(command.Number)));
-			break;
-		case Kind::TriggerAnimationKey:
-			Delegate->triggerAnimationKey(command.Text.c_str());
 			break;
 		case Kind::TriggerCustom:
 			Delegate->triggerCustom(static_cast<uint8_t>(command.Number));
@@ -270,7 +357,6 @@ bool NorvoVirtualProductionServer::State::broadcast(const std::string& command)
 	std::unique_lock<std::mutex> lock(Mutex);
 	if (!bRunning || bStopping)
 	{
-		detail::setLastError("The multi-engine server is not running");
 		return false;
 	}
 	if (std::this_thread::get_id() == ThreadId)
@@ -281,7 +367,7 @@ bool NorvoVirtualProductionServer::State::broadcast(const std::string& command)
 		const bool bSent = sendToEngines(text, error);
 		if (!bSent)
 		{
-			detail::setLastError(error);
+			detail::reportError(error);
 		}
 		return bSent;
 	}
@@ -292,12 +378,12 @@ bool NorvoVirtualProductionServer::State::broadcast(const std::string& command)
 	wake();
 	if (!Changed.wait_for(lock, SendTimeout, [&] { return outgoing->bDone; }))
 	{
-		detail::setLastError("The multi-engine server did not send the broadcast in time");
+		detail::reportError("The multi-engine server did not send the broadcast in time");
 		return false;
 	}
 	if (!outgoing->bSent)
 	{
-		detail::setLastError(outgoing->Error);
+		detail::reportError(outgoing->Error);
 	}
 	return outgoing->bSent;
 }
@@ -323,62 +409,71 @@ NorvoVirtualProductionServer::~NorvoVirtualProductionServer()
 bool NorvoVirtualProductionServer::start(NorvoVirtualProductionServerDelegate* delegate, uint16_t receivePort, uint16_t sendPort)
 {
 	State& state = *m_state;
-	std::lock_guard<std::mutex> lock(state.Mutex);
 	auto fail = [](const std::string& reason)
 	{
-		detail::setLastError(reason);
+		detail::reportError("The multi-engine server did not start: " + reason);
 		return false;
 	};
-	if (state.bRunning)
+	std::future<std::string> bound;
 	{
-		return fail("The multi-engine server is already running");
+		std::lock_guard<std::mutex> lock(state.Mutex);
+		if (state.bRunning)
+		{
+			return fail("it is already running");
+		}
+		// The thread of an earlier start has finished its work by now (it let go of the server before anything else).
+		if (state.Thread.joinable())
+		{
+			state.Thread.join();
+		}
+		if (!delegate)
+		{
+			return fail("it needs a delegate");
+		}
+		if (sendPort == 0)
+		{
+			return fail("it needs the other engines' port");
+		}
+		const char* configured = getenv(BindAddressVariable);
+		const bool bConfigured = configured && *configured;
+		in_addr configuredAddress{};
+		if (bConfigured && !detail::parseIPv4(configured, configuredAddress))
+		{
+			return fail(std::string(BindAddressVariable) + " \"" + configured + "\" is not an IPv4 address");
+		}
+		if (pipe2(state.WakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+		{
+			return fail(std::string("cannot create its wake-up pipe: ") + strerror(errno));
+		}
+		state.Delegate = delegate;
+		state.SendPort = sendPort;
+		state.bRunning = true;
+		state.bStopping = false;
+		// The delegate is only ever called on the server's thread, so that thread finds the address to bind.
+		std::promise<std::string> bindResult;
+		bound = bindResult.get_future();
+		state.Thread = std::thread([&state, bConfigured, configuredAddress, receivePort, result = std::move(bindResult)]() mutable
+			{
+				state.run(bConfigured, configuredAddress, receivePort, std::move(result));
+			});
+		state.ThreadId = state.Thread.get_id();
 	}
-	if (!delegate)
+	const std::string failure = bound.get();
+	if (failure.empty())
 	{
-		return fail("The multi-engine server needs a delegate");
+		return true;
 	}
-	if (sendPort == 0)
+	std::thread ended;
 	{
-		return fail("The multi-engine server needs the other engines' port");
+		// A stop that came meanwhile may have taken the thread already.
+		std::lock_guard<std::mutex> lock(state.Mutex);
+		ended = std::move(state.Thread);
 	}
-	in_addr bindAddress{};
-	const std::string address = state.BindAddress.empty() ? DefaultBindAddress : state.BindAddress;
-	if (!detail::parseIPv4(address.c_str(), bindAddress))
+	if (ended.joinable())
 	{
-		return fail("The multi-engine server's address \"" + state.BindAddress + "\" is not an IPv4 address");
+		ended.join();
 	}
-	const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-	if (fd < 0)
-	{
-		return fail(std::string("Cannot open a UDP socket: ") + strerror(errno));
-	}
-	sockaddr_in endpoint{};
-	endpoint.sin_family = AF_INET;
-	endpoint.sin_port = htons(receivePort);
-	endpoint.sin_addr = bindAddress;
-	socklen_t boundLength = sizeof(endpoint);
-	if (bind(fd, reinterpret_cast<sockaddr*>(&endpoint), sizeof(endpoint)) != 0
-		|| getsockname(fd, reinterpret_cast<sockaddr*>(&endpoint), &boundLength) != 0)
-	{
-		const std::string reason = strerror(errno);
-		close(fd);
-		return fail("Cannot bind UDP port " + std::to_string(receivePort) + " on " + detail::formatIPv4(bindAddress) + ": " + reason);
-	}
-	if (pipe2(state.WakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
-	{
-		const std::string reason = strerror(errno);
-		close(fd);
-		return fail("Cannot create the server's wake-up pipe: " + reason);
-	}
-	state.Fd = fd;
-	state.Delegate = delegate;
-	state.SendPort = sendPort;
-	state.ReceivePort = ntohs(endpoint.sin_port);
-	state.bRunning = true;
-	state.bStopping = false;
-	state.Thread = std::thread([&state] { state.serve(); });
-	state.ThreadId = state.Thread.get_id();
-	return true;
+	return fail(failure);
 }
 
 void NorvoVirtualProductionServer::stop()
@@ -411,37 +506,6 @@ void NorvoVirtualProductionServer::stop()
 		return;
 	}
 	state.Changed.wait(lock, [&] { return !state.bRunning; });
-}
-
-bool NorvoVirtualProductionServer::isRunning()
-{
-	std::lock_guard<std::mutex> lock(m_state->Mutex);
-	return m_state->bRunning && !m_state->bStopping;
-}
-
-int NorvoVirtualProductionServer::getReceivePort()
-{
-	std::lock_guard<std::mutex> lock(m_state->Mutex);
-	return m_state->bRunning && !m_state->bStopping ? m_state->ReceivePort : 0;
-}
-
-bool NorvoVirtualProductionServer::setBindAddress(const char* address)
-{
-	in_addr parsed{};
-	const std::string text = address ? address : "";
-	if (!text.empty() && !detail::parseIPv4(text.c_str(), parsed))
-	{
-		detail::setLastError("\"" + text + "\" is not an IPv4 address");
-		return false;
-	}
-	std::lock_guard<std::mutex> lock(m_state->Mutex);
-	m_state->BindAddress = text;
-	return true;
-}
-
-bool NorvoVirtualProductionServer::getLastErrorMessage(NorvoString& message)
-{
-	return message.fill(detail::getLastError().c_str());
 }
 
 bool NorvoVirtualProductionServer::broadcastPlay()
@@ -477,17 +541,6 @@ bool NorvoVirtualProductionServer::broadcastSelectLevel(int levelIndex)
 bool NorvoVirtualProductionServer::broadcastTriggerAnimation(char key)
 {
 	return m_state->broadcast("triggerAnimation " + std::to_string(static_cast<unsigned char>(key)));
-}
-
-bool NorvoVirtualProductionServer::broadcastTriggerAnimationKey(const char* key)
-{
-	const std::string text = key ? key : "";
-	if (!detail::isValidAnimationKey(text))
-	{
-		detail::setLastError("\"" + text + "\" is not a key name that can be sent");
-		return false;
-	}
-	return m_state->broadcast("triggerAnimationKey " + text);
 }
 
 bool NorvoVirtualProductionServer::broadcastTriggerCustom(uint8_t value)

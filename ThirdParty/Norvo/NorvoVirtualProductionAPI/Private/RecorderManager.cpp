@@ -3,6 +3,7 @@
 #include "LastError.h"
 #include "NorvoInternal.h"
 #include "LineChannel.h"
+#include "NorvoTrackingAPI/ValueTypeAccess.h"
 
 #include <memory>
 #include <mutex>
@@ -146,12 +147,13 @@ bool RecorderManager::connectAllRecorders(const NorvoList& addresses, ResultCall
 	std::vector<std::string> unusable;
 	{
 		std::lock_guard<std::mutex> lock(m_state->Mutex);
-		for (int index = 0; index < addresses.size(); ++index)
+		for (int index = 0; index < detail::ValueTypeAccess::size(addresses); ++index)
 		{
 			in_addr parsed{};
-			if (!detail::parseIPv4(addresses.at(index).c_str(), parsed))
+			const char* address = detail::ValueTypeAccess::at(addresses, index)->c_str();
+			if (!detail::parseIPv4(address, parsed))
 			{
-				unusable.push_back(std::string("\"") + addresses.at(index).c_str() + "\" is not an IPv4 address");
+				unusable.push_back(std::string("\"") + address + "\" is not an IPv4 address");
 				continue;
 			}
 			std::shared_ptr<Recorder> recorder;
@@ -234,12 +236,6 @@ void RecorderManager::disconnectAll()
 		std::lock_guard<std::mutex> lock(recorder->Mutex);
 		recorder->Channel.close();
 	}
-}
-
-int RecorderManager::getRecorderCount()
-{
-	std::lock_guard<std::mutex> lock(m_state->Mutex);
-	return static_cast<int>(m_state->Recorders.size());
 }
 
 } // namespace Video

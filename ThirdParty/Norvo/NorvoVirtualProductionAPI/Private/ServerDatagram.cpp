@@ -83,29 +83,10 @@ const NamedCommand Commands[] = {
 	{"selectCamera", ServerCommand::Kind::SelectCamera, true, INT32_MIN, INT32_MAX},
 	{"selectLevel", ServerCommand::Kind::SelectLevel, true, INT32_MIN, INT32_MAX},
 	{"triggerAnimation", ServerCommand::Kind::TriggerAnimation, true, 0, 255},
-	{"triggerAnimationKey", ServerCommand::Kind::TriggerAnimationKey, true, 0, 0},
 	{"triggerCustom", ServerCommand::Kind::TriggerCustom, true, 0, 255},
 	{"triggerCustomEight", ServerCommand::Kind::TriggerCustomEight, true, 0, 0},
 	{"triggerCustomInt", ServerCommand::Kind::TriggerCustomInt, true, INT32_MIN, INT32_MAX},
 };
-}
-
-bool isValidAnimationKey(const std::string& key)
-{
-	if (key.empty() || key.size() > MaxAnimationKeyLength)
-	{
-		return false;
-	}
-	for (char character : key)
-	{
-		const bool bLetter = (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z');
-		const bool bDigit = character >= '0' && character <= '9';
-		if (!bLetter && !bDigit && character != '_')
-		{
-			return false;
-		}
-	}
-	return true;
 }
 
 bool decodeServerDatagram(const char* data, size_t size, ServerCommand& command)
@@ -132,15 +113,7 @@ bool decodeServerDatagram(const char* data, size_t size, ServerCommand& command)
 		}
 		ServerCommand decoded;
 		decoded.Command = candidate.Kind;
-		if (candidate.Kind == ServerCommand::Kind::TriggerAnimationKey)
-		{
-			if (!isValidAnimationKey(argument))
-			{
-				return false;
-			}
-			decoded.Text = argument;
-		}
-		else if (candidate.Kind == ServerCommand::Kind::TriggerCustomEight)
+		if (candidate.Kind == ServerCommand::Kind::TriggerCustomEight)
 		{
 			bool bNegative = false;
 			if (!parseDecimal(argument, false, bNegative, decoded.Wide))

@@ -3,8 +3,6 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include <string>
-
 namespace norvo
 {
 namespace detail
@@ -14,11 +12,6 @@ namespace detail
 constexpr const char* ServerWirePrefix = "NVPS1 ";
 /** The longest datagram the server takes; longer ones are dropped whole, never cut short. */
 constexpr size_t MaxServerDatagram = 512;
-/** The longest key name an animation trigger carries. */
-constexpr size_t MaxAnimationKeyLength = 64;
-
-/** Whether the text is a key name that may go on the wire: 1 to 64 ASCII letters, digits and underscores. */
-bool isValidAnimationKey(const std::string& key);
 
 struct ServerCommand
 {
@@ -32,7 +25,6 @@ struct ServerCommand
 		SelectCamera,
 		SelectLevel,
 		TriggerAnimation,
-		TriggerAnimationKey,
 		TriggerCustom,
 		TriggerCustomEight,
 		TriggerCustomInt,
@@ -43,13 +35,10 @@ struct ServerCommand
 	int64_t Number = 0;
 	/** The argument of `TriggerCustomEight`. */
 	uint64_t Wide = 0;
-	/** The argument of `TriggerAnimationKey`: a key name. */
-	std::string Text;
 };
 
 /**
- * Decodes one datagram of another engine: "NVPS1 <command>" or "NVPS1 <command> <decimal argument>" (a key name for
- * "triggerAnimationKey"), nothing else.
+ * Decodes one datagram of another engine: "NVPS1 <command>" or "NVPS1 <command> <decimal argument>", nothing else.
  * False for an unknown command, a missing, malformed or out-of-range argument, an argument where none belongs, and
  * anything longer than `MaxServerDatagram`: a guess could cut to the wrong camera. Takes the datagram's bytes as they
  * came.

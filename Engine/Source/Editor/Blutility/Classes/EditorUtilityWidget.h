@@ -1,15 +1,15 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "UObject/Object.h"
+#include "Blueprint/UserWidget.h"
 #include "EditorUtilityWidget.generated.h"
 
 /**
  * The widget of an editor utility panel: an editor utility widget blueprint's class derives from it and the panel's
- * tab holds one. The stand-in draws nothing; the object exists so that panels and their Blueprint events have one.
+ * tab shows one, made in the editor's world.
  */
 UCLASS(Abstract, Blueprintable)
-class BLUTILITY_API UEditorUtilityWidget : public UObject
+class BLUTILITY_API UEditorUtilityWidget : public UUserWidget
 {
 	GENERATED_BODY()
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "Engine/Blueprint.h"
+#include "WidgetBlueprint.h"
 #include "EditorUtilityWidgetBlueprint.generated.h"
 
 class FSpawnTabArgs;
@@ -9,11 +9,11 @@ class SDockTab;
 class UEditorUtilityWidget;
 
 /**
- * A Blueprint asset that makes an editor panel: its class derives from UEditorUtilityWidget, and SpawnEditorUITab
- * makes a tab that holds a new widget of that class. Tab managers register it under its registration name.
+ * A widget Blueprint that makes an editor panel: its class derives from UEditorUtilityWidget, and SpawnEditorUITab
+ * makes a tab that shows a new widget of that class. Tab managers register it under its registration name.
  */
 UCLASS()
-class BLUTILITY_API UEditorUtilityWidgetBlueprint : public UBlueprint
+class BLUTILITY_API UEditorUtilityWidgetBlueprint : public UWidgetBlueprint
 {
 	GENERATED_BODY()
 

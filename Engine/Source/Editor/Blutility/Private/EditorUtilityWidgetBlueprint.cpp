@@ -1,30 +1,14 @@
 #include "EditorUtilityWidgetBlueprint.h"
+#include "Editor.h"
+#include "Editor/EditorEngine.h"
 #include "EditorUtilityWidget.h"
 #include "Engine/BlueprintGeneratedClass.h"
+#include "Engine/World.h"
 #include "Framework/Docking/TabManager.h"
-#include "UObject/Package.h"
 #include "Widgets/DeclarativeSyntaxSupport.h"
 #include "Widgets/Docking/SDockTab.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogEditorUtilityWidget, Log, All);
-
-namespace
-{
-	/** The tab content of a panel: it stands for the widget's slate side and keeps the widget object it shows. */
-	class SEditorUtilityWidgetHost : public SCompoundWidget
-	{
-	public:
-		explicit SEditorUtilityWidgetHost(UEditorUtilityWidget* InWidget)
-			: Widget(InWidget)
-		{
-		}
-
-		FName GetType() const override { return FName(TEXT("SEditorUtilityWidgetHost")); }
-
-	private:
-		TWeakObjectPtr<UEditorUtilityWidget> Widget;
-	};
-}
 
 UEditorUtilityWidgetBlueprint::UEditorUtilityWidgetBlueprint()
 {
@@ -36,7 +20,7 @@ TSharedRef<SDockTab> UEditorUtilityWidgetBlueprint::SpawnEditorUITab(const FSpaw
 	TSharedRef<SDockTab> SpawnedTab = SNew(SDockTab);
 	if (UEditorUtilityWidget* Widget = CreateUtilityWidget())
 	{
-		SpawnedTab->SetContent(MakeShared<SEditorUtilityWidgetHost>(Widget));
+		SpawnedTab->SetContent(Widget->TakeWidget());
 	}
 	SpawnedTab->SetOnTabClosed(SDockTab::FOnTabClosedCallback::CreateUObject(this, &UEditorUtilityWidgetBlueprint::UpdateRespawnListIfNeeded));
 	return SpawnedTab;
@@ -44,14 +28,20 @@ TSharedRef<SDockTab> UEditorUtilityWidgetBlueprint::SpawnEditorUITab(const FSpaw
 
 UEditorUtilityWidget* UEditorUtilityWidgetBlueprint::CreateUtilityWidget()
 {
+	CreatedUMGWidget = nullptr;
 	UClass* WidgetClass = GeneratedClass;
+	UWorld* World = GEditor ? GEditor->GetEditorWorldContext().World() : nullptr;
 	if (!WidgetClass || !WidgetClass->IsChildOf(UEditorUtilityWidget::StaticClass()))
 	{
 		UE_LOG(LogEditorUtilityWidget, Warning, TEXT("Editor utility widget blueprint %s has no widget class; its tab is empty."), *GetPathName());
-		CreatedUMGWidget = nullptr;
 		return nullptr;
 	}
-	CreatedUMGWidget = NewObject<UEditorUtilityWidget>(GetTransientPackage(), WidgetClass);
+	if (!World)
+	{
+		UE_LOG(LogEditorUtilityWidget, Warning, TEXT("Editor utility widget blueprint %s: the editor has no world to make its widget in; its tab is empty."), *GetPathName());
+		return nullptr;
+	}
+	CreatedUMGWidget = CreateWidget<UEditorUtilityWidget>(World, WidgetClass);
 	return CreatedUMGWidget;
 }
 

@@ -1,5 +1,6 @@
 #include "EditorStyleSet.h"
 
+#include "Brushes/SlateColorBrush.h"
 #include "Modules/ModuleManager.h"
 #include "Styling/SlateStyle.h"
 #include "Styling/SlateStyleRegistry.h"
@@ -15,6 +16,8 @@ const ISlateStyle& FEditorStyle::Get()
 	static const TSharedRef<FSlateStyleSet> Instance = []()
 	{
 		TSharedRef<FSlateStyleSet> Made = MakeShared<FSlateStyleSet>(GetStyleSetName());
+		// The editor's plain backgrounds, which viewports and panels draw their borders with.
+		Made->Set(TEXT("BlackBrush"), new FSlateColorBrush(FLinearColor(0.f, 0.f, 0.f, 1.f)));
 		FSlateStyleRegistry::RegisterSlateStyle(*Made);
 		return Made;
 	}();

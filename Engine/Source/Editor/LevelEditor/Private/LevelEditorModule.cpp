@@ -5,12 +5,50 @@
 #include "Engine/World.h"
 #include "LevelEditorViewport.h"
 #include "SLevelViewport.h"
+#include "Framework/Docking/LayoutService.h"
 #include "Framework/Docking/TabManager.h"
+#include "ILevelEditor.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/CoreDelegates.h"
 #include "Modules/ModuleManager.h"
 #include "Widgets/Docking/SDockTab.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogLevelEditor, Log, All);
+
+namespace
+{
+	/** The level editor's window: its viewport, and the tabs its tab manager holds. */
+	class SLevelEditor : public ILevelEditor
+	{
+	public:
+		SLevelEditor(const TSharedPtr<SLevelViewport>& InViewport, FLevelEditorModule& InModule)
+			: Viewport(InViewport)
+			, Module(InModule)
+		{
+			ChildSlot[Viewport.IsValid() ? StaticCastSharedRef<SWidget>(Viewport.ToSharedRef()) : SNullWidget::NullWidget];
+		}
+
+		FName GetType() const override { return FName(TEXT("SLevelEditor")); }
+		TSharedPtr<FTabManager> GetTabManager() const override { return Module.GetLevelEditorTabManager(); }
+		TSharedPtr<SLevelViewport> GetActiveViewport() override { return Viewport; }
+		void CloseViewport()
+		{
+			Viewport.Reset();
+			ChildSlot[SNullWidget::NullWidget];
+		}
+
+	private:
+		TSharedPtr<SLevelViewport> Viewport;
+		FLevelEditorModule& Module;
+	};
+
+	/** The level editor's layout before anyone saved one: its viewport. */
+	TSharedRef<FTabManager::FLayout> MakeDefaultLayout()
+	{
+		return FTabManager::NewLayout(TEXT("LevelEditor_Layout_v1.4"))
+			->AddArea(FTabManager::NewPrimaryArea()->Split(FTabManager::NewStack()->AddTab(TEXT("LevelEditorViewport"), ETabState::OpenedTab)));
+	}
+}
 
 void FLevelEditorModule::StartupModule()
 {
@@ -71,6 +109,7 @@ void FLevelEditorModule::SummonLevelEditorUI()
 			.LevelEditorViewportClient(MainClient)
 			.ConfigKey(TEXT("Viewport 1"));
 	}
+	LevelEditorWindow = MakeShared<SLevelEditor>(LevelViewport, *this);
 	LevelEditorTab = SNew(SDockTab)
 		.Label(FText::FromString(TEXT("Level Editor")))
 		.TabRole(ETabRole::MajorTab)
@@ -82,9 +121,33 @@ void FLevelEditorModule::SummonLevelEditorUI()
 				}
 			}))
 		[
-			LevelViewport.IsValid() ? StaticCastSharedRef<SWidget>(LevelViewport.ToSharedRef()) : SNullWidget::NullWidget
+			LevelEditorWindow.ToSharedRef()
 		];
 	SetLevelEditorTabManager(LevelEditorTab);
+	RestoreLayout();
+}
+
+void FLevelEditorModule::RestoreLayout()
+{
+	if (!LevelEditorTabManager.IsValid())
+	{
+		return;
+	}
+	const TSharedRef<FTabManager::FLayout> Layout = FLayoutSaveRestore::LoadFromConfig(GEditorLayoutIni, MakeDefaultLayout());
+	LevelEditorTabManager->RestoreFrom(Layout, nullptr);
+}
+
+TSharedPtr<ILevelEditor> FLevelEditorModule::GetFirstLevelEditor() const
+{
+	return LevelEditorWindow;
+}
+
+void FLevelEditorModule::IterateViewportTypes(TFunctionRef<void(FName, const FViewportTypeDefinition&)> Iter)
+{
+	for (const TPair<FName, FViewportTypeDefinition>& Pair : CustomViewports)
+	{
+		Iter(Pair.Key, Pair.Value);
+	}
 }
 
 void FLevelEditorModule::CloseLevelViewport()
@@ -93,6 +156,11 @@ void FLevelEditorModule::CloseLevelViewport()
 	{
 		LevelEditorTab->SetContent(SNullWidget::NullWidget);
 	}
+	if (LevelEditorWindow.IsValid())
+	{
+		StaticCastSharedPtr<SLevelEditor>(LevelEditorWindow)->CloseViewport();
+	}
+	LevelEditorWindow.Reset();
 	LevelViewport.Reset();
 }
 

@@ -1,5 +1,7 @@
 #include "SLevelViewport.h"
 
+#include "AssetEditorViewportLayout.h"
+#include "Framework/Commands/UICommandList.h"
 #include "LevelEditor.h"
 #include "LevelEditorViewport.h"
 #include "Modules/ModuleManager.h"
@@ -50,6 +52,46 @@ TSharedPtr<SWidget> SLevelViewport::MakeViewportToolbar()
 {
 	// The level editor's own toolbar: something to show above the viewport.
 	return SNullWidget::NullWidget;
+}
+
+void SLevelViewport::BindCommands()
+{
+	FLevelEditorModule* LevelEditor = FModuleManager::GetModulePtr<FLevelEditorModule>(TEXT("LevelEditor"));
+	if (!LevelEditor || !CommandList.IsValid())
+	{
+		return;
+	}
+	LevelEditor->IterateViewportTypes([this](FName TypeName, const FViewportTypeDefinition& Definition)
+	{
+		if (Definition.ActivationCommand.IsValid())
+		{
+			TWeakPtr<SLevelViewport> WeakThis = StaticCastSharedRef<SLevelViewport>(AsShared());
+			CommandList->MapAction(Definition.ActivationCommand,
+				FExecuteAction::CreateLambda([WeakThis, TypeName]()
+				{
+					if (TSharedPtr<SLevelViewport> Viewport = WeakThis.Pin())
+					{
+						Viewport->ToggleViewportTypeActivationWithinLayout(TypeName);
+					}
+				}),
+				FCanExecuteAction::CreateLambda([WeakThis]() { return WeakThis.IsValid() && WeakThis.Pin()->GetParentLayout().IsValid(); }),
+				FIsActionChecked::CreateLambda([WeakThis, TypeName]() { return WeakThis.IsValid() && WeakThis.Pin()->IsViewportTypeWithinLayoutEqual(TypeName); }));
+		}
+	});
+}
+
+void SLevelViewport::ToggleViewportTypeActivationWithinLayout(FName TypeName)
+{
+	if (TSharedPtr<FAssetEditorViewportLayout> Layout = ParentLayout.Pin())
+	{
+		Layout->SetViewportTypeWithinLayout(ConfigKey, IsViewportTypeWithinLayoutEqual(TypeName) ? FName(TEXT("Default")) : TypeName);
+	}
+}
+
+bool SLevelViewport::IsViewportTypeWithinLayoutEqual(FName TypeName) const
+{
+	const TSharedPtr<FAssetEditorViewportLayout> Layout = ParentLayout.Pin();
+	return Layout.IsValid() && Layout->GetViewportTypeWithinLayout(ConfigKey) == TypeName;
 }
 
 const FSlateBrush* SLevelViewport::OnGetViewportBorderBrush() const

@@ -10,6 +10,7 @@
 class FTabManager;
 class FUICommandInfo;
 class IAssetViewport;
+class ILevelEditor;
 class ILevelViewportLayoutEntity;
 class SLevelViewport;
 struct FAssetEditorViewportConstructionArgs;
@@ -37,6 +38,8 @@ struct FViewportTypeDefinition
  * extenders as given and broadcasts the map changes the editor reports. Its window (a major tab with its tab manager
  * and a level viewport showing the editor's main viewport) opens once the editor's main frame is up (the end of the
  * engine loop's start-up, in an editor that is not a commandlet) and closes with its tab or before the engine exits.
+ * When the window opens, its tab manager is announced (OnTabManagerChanged, so others register their tabs) and then
+ * the tabs of the editor's layout ("LevelEditor_Layout_v1.4" in EditorLayout.ini) that are open there are opened.
  */
 class LEVELEDITOR_API FLevelEditorModule : public IModuleInterface, public IHasMenuExtensibility, public IHasToolBarExtensibility
 {
@@ -81,6 +84,8 @@ public:
 	virtual TSharedPtr<IAssetViewport> GetFirstActiveViewport();
 	/** The same viewport as the level viewport widget it is. */
 	virtual TSharedPtr<SLevelViewport> GetFirstActiveLevelViewport();
+	/** The level editor's window; null while it is closed. */
+	virtual TSharedPtr<ILevelEditor> GetFirstLevelEditor() const;
 
 	/** The level editor's tab manager was made or replaced. */
 	DECLARE_EVENT(FLevelEditorModule, FTabManagerChangedEvent);
@@ -89,8 +94,10 @@ public:
 	/** Custom viewport types, by name; a pane of a layout can be switched to any of them. */
 	void RegisterViewportType(FName InLayoutName, const FViewportTypeDefinition& InDefinition) { CustomViewports.Add(InLayoutName, InDefinition); }
 	void UnregisterViewportType(FName InLayoutName) { CustomViewports.Remove(InLayoutName); }
-	const FViewportTypeDefinition* GetViewportType(FName InLayoutName) const { return CustomViewports.Find(InLayoutName); }
+	/** Calls Iter with each registered viewport type, in registration order. */
+	void IterateViewportTypes(TFunctionRef<void(FName, const FViewportTypeDefinition&)> Iter);
 	/** A new pane of the registered type; the type must be registered. */
+	UE_DEPRECATED(4.26, "Use FactoryViewport from inside of a FLevelViewportTabContent.")
 	TSharedRef<ILevelViewportLayoutEntity> FactoryViewport(FName InTypeName, const FAssetEditorViewportConstructionArgs& ConstructionArgs) const;
 
 	/** Every level viewport redraws (bInvalidateHitProxies: its hit proxies too). */
@@ -103,6 +110,8 @@ public:
 
 private:
 	void OnEngineLoopInitComplete();
+	/** Opens the tabs the editor's saved layout has open in the level editor's window. */
+	void RestoreLayout();
 	/** The window's viewport goes with it: widgets laid over the viewport are dropped. */
 	void CloseLevelViewport();
 
@@ -113,6 +122,7 @@ private:
 	TSharedPtr<FTabManager> LevelEditorTabManager;
 	TSharedPtr<SDockTab> LevelEditorTab;
 	TSharedPtr<SLevelViewport> LevelViewport;
+	TSharedPtr<ILevelEditor> LevelEditorWindow;
 	FDelegateHandle EngineLoopInitCompleteHandle;
 	FDelegateHandle EnginePreExitHandle;
 	TSharedPtr<FExtensibilityManager> MenuExtensibilityManager;

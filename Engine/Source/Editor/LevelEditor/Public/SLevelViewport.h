@@ -11,7 +11,9 @@ class ILevelEditor;
 
 /**
  * A viewport of the level editor: a pane that shows the level through its level editor viewport client. Widgets can be
- * laid over its picture (AddOverlayWidget); it keeps them until they are removed or it goes.
+ * laid over its picture (AddOverlayWidget); it keeps them until they are removed or it goes. A viewport inside a
+ * layout runs the activation command of each viewport type registered with the level editor: it switches its pane to
+ * that type, or back to the default type when the pane has it already.
  */
 class LEVELEDITOR_API SLevelViewport : public SEditorViewport, public IAssetViewport
 {
@@ -35,6 +37,12 @@ public:
 	FName GetType() const override { return FName(TEXT("SLevelViewport")); }
 	FLevelEditorViewportClient& GetLevelViewportClient() const { return *LevelViewportClient; }
 	FName GetConfigKey() const { return ConfigKey; }
+	/** The layout the viewport is a pane of; null outside a layout or once the layout is gone. */
+	TSharedPtr<FAssetEditorViewportLayout> GetParentLayout() const { return ParentLayout.Pin(); }
+	/** Switches this viewport's pane to the type, or back to the default type when it has that type already. */
+	void ToggleViewportTypeActivationWithinLayout(FName TypeName);
+	/** Whether this viewport's pane has the type. */
+	bool IsViewportTypeWithinLayoutEqual(FName TypeName) const;
 	/** A play session renders into this viewport. */
 	bool IsPlayInEditorViewportActive() const { return bPlayInEditorViewportActive; }
 
@@ -63,10 +71,12 @@ protected:
 	TSharedRef<FEditorViewportClient> MakeEditorViewportClient() override;
 	TSharedPtr<SWidget> MakeViewportToolbar() override;
 	const FSlateBrush* OnGetViewportBorderBrush() const override;
+	void BindCommands() override;
 
 private:
 	TSharedPtr<FLevelEditorViewportClient> LevelViewportClient;
-	TSharedPtr<FAssetEditorViewportLayout> ParentLayout;
+	/** Weak: the layout owns its panes, and with them this viewport. */
+	TWeakPtr<FAssetEditorViewportLayout> ParentLayout;
 	FName ConfigKey;
 	int32 RedrawCount = 0;
 	bool bPlayInEditorViewportActive = false;

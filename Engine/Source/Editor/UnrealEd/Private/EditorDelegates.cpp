@@ -15,20 +15,38 @@ FEditorDelegates::FOnPreSaveWorld FEditorDelegates::PreSaveWorld;
 FEditorDelegates::FOnPostSaveWorld FEditorDelegates::PostSaveWorld;
 FEditorDelegates::FOnEditorInitialized FEditorDelegates::OnEditorInitialized;
 
+namespace
+{
+	/** The live actor of World's level with the name and class of Actor: a play world's actors are the editor's, copied by name. */
+	AActor* FindNamesake(const UWorld* World, const AActor* Actor)
+	{
+		if (!World || !World->PersistentLevel)
+		{
+			return nullptr;
+		}
+		for (AActor* Candidate : World->PersistentLevel->Actors)
+		{
+			if (Candidate && !Candidate->IsPendingKill() && Candidate->GetFName() == Actor->GetFName() && Candidate->GetClass() == Actor->GetClass())
+			{
+				return Candidate;
+			}
+		}
+		return nullptr;
+	}
+}
+
 AActor* EditorUtilities::GetSimWorldCounterpartActor(AActor* Actor)
 {
 	UWorld* PlayWorld = GEditor ? GEditor->PlayWorld : nullptr;
-	if (!Actor || !PlayWorld || !PlayWorld->PersistentLevel)
+	return Actor && PlayWorld ? FindNamesake(PlayWorld, Actor) : nullptr;
+}
+
+AActor* EditorUtilities::GetEditorWorldCounterpartActor(AActor* Actor)
+{
+	const UWorld* ActorWorld = Actor ? Actor->GetWorld() : nullptr;
+	if (!GEditor || !ActorWorld || !ActorWorld->IsPlayInEditor())
 	{
 		return nullptr;
 	}
-	// The play world is a copy of the editor world: each actor's copy carries its name in the copied level.
-	for (AActor* Candidate : PlayWorld->PersistentLevel->Actors)
-	{
-		if (Candidate && !Candidate->IsPendingKill() && Candidate->GetFName() == Actor->GetFName() && Candidate->GetClass() == Actor->GetClass())
-		{
-			return Candidate;
-		}
-	}
-	return nullptr;
+	return FindNamesake(GEditor->GetEditorWorldContext().World(), Actor);
 }

@@ -1,6 +1,7 @@
 #include "SEditorViewport.h"
 
 #include "EditorViewportClient.h"
+#include "Framework/Commands/UICommandList.h"
 #include "Slate/SceneViewport.h"
 #include "Widgets/SOverlay.h"
 
@@ -27,6 +28,8 @@ void SEditorViewport::Construct(const FArguments& InArgs)
 	SceneViewport = MakeShared<FSceneViewport>(Client.Get(), nullptr);
 	SceneViewport->SetViewportSize(StandInEditorViewport::DefaultSizeX, StandInEditorViewport::DefaultSizeY);
 	Client->Viewport = SceneViewport.Get();
+	CommandList = MakeShared<FUICommandList>();
+	BindCommands();
 	Toolbar = MakeViewportToolbar();
 	ChildSlot
 	[

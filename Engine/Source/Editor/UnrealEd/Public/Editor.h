@@ -59,4 +59,6 @@ namespace EditorUtilities
 {
 	/** The copy of an editor actor in the running play session's world; null without a session or a copy. */
 	UNREALED_API AActor* GetSimWorldCounterpartActor(AActor* Actor);
+	/** The editor actor a play session's actor was copied from; null for an actor of no play session or without one. */
+	UNREALED_API AActor* GetEditorWorldCounterpartActor(AActor* Actor);
 }

@@ -9,9 +9,6 @@
 class SEditorViewport;
 class UWorld;
 
-/** The engine's view mode index: what a viewport renders (lit, wireframe, ...); 255 names none. */
-typedef int32 EViewModeIndex;
-
 /**
  * A viewport of the editor: where its camera is and how it looks. The stand-in draws nothing. The client of the
  * viewport that shows it (Viewport, set by the widget that makes the viewport).
@@ -75,7 +72,7 @@ private:
 	ELevelViewportType ViewportType;
 	bool bIsRealtime = false;
 	bool bInGameView = false;
-	EViewModeIndex ViewModeIndex = 3;
+	EViewModeIndex ViewModeIndex = VMI_Lit;
 	int32 ScreenPercentage = 100;
 	TArray<TPair<bool, FString>> RealtimeOverrides;
 };

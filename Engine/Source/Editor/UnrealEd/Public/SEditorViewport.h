@@ -6,6 +6,7 @@
 
 class FEditorViewportClient;
 class FSceneViewport;
+class FUICommandList;
 class SOverlay;
 struct FSlateBrush;
 
@@ -28,6 +29,8 @@ public:
 	TSharedPtr<FEditorViewportClient> GetViewportClient() const { return Client; }
 	/** The toolbar the widget shows above its viewport; none when null. */
 	TSharedPtr<SWidget> GetViewportToolbar() const { return Toolbar; }
+	/** The commands this viewport runs while it has the focus (its menus' and its keys'). */
+	TSharedPtr<FUICommandList> GetCommandList() const { return CommandList; }
 
 	/** The pane was resized: the scene viewport follows unless it has a fixed size. */
 	STANDIN_TEST_HOOK void StandInResize(uint32 SizeX, uint32 SizeY);
@@ -36,10 +39,13 @@ protected:
 	virtual TSharedRef<FEditorViewportClient> MakeEditorViewportClient() = 0;
 	virtual TSharedPtr<SWidget> MakeViewportToolbar() { return nullptr; }
 	virtual const FSlateBrush* OnGetViewportBorderBrush() const { return nullptr; }
+	/** Maps the viewport's commands into CommandList; called once the client exists. */
+	virtual void BindCommands() {}
 
 	TSharedPtr<FEditorViewportClient> Client;
 	TSharedPtr<FSceneViewport> SceneViewport;
 	TSharedPtr<SWidget> Toolbar;
+	TSharedPtr<FUICommandList> CommandList;
 	/** Over the picture: the toolbar first, then the widgets others lay over the viewport. */
 	TSharedPtr<SOverlay> ViewportOverlay;
 };

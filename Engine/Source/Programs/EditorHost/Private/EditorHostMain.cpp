@@ -3,6 +3,7 @@
 #include "HAL/PlatformTime.h"
 #include "HostLogFile.h"
 #include "HostOptions.h"
+#include "HostProjectLock.h"
 #include "Misc/App.h"
 #include "Misc/Parse.h"
 #include "Misc/Paths.h"
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
@@ -73,6 +75,21 @@ namespace
 		return FString::Printf(TEXT("\"%s\""), *Argument);
 	}
 
+	/** Says when this host logs to a file of its own because another host writes the project's log. */
+	void ReportLogFileInUse(const FHostLogFile& LogFile, const FString& ProjectLogFilename)
+	{
+		if (LogFile.IsOpen() && LogFile.GetFilename() != ProjectLogFilename)
+		{
+			UE_LOG(LogEditorHost, Warning, TEXT("Another host writes %s: this host logs to %s."), *ProjectLogFilename, *LogFile.GetFilename());
+		}
+	}
+
+	/** An editor marks its project as open; a game or a render process on the same project is no second editor. */
+	TUniquePtr<FHostProjectLock> LockProjectForEditor(const FString& ProjectFile, const FString& CommandLine)
+	{
+		return FParse::Param(*CommandLine, TEXT("game")) ? nullptr : MakeUnique<FHostProjectLock>(ProjectFile);
+	}
+
 	/** The usage on standard output when asked for (exit 0), on standard error when the arguments name no project (exit 2). */
 	int PrintUsage(bool bAsked)
 	{
@@ -121,6 +138,8 @@ int main(int ArgC, char** ArgV)
 	{
 		UE_LOG(LogEditorHost, Warning, TEXT("Could not open the log file %s."), *LogFilename);
 	}
+	ReportLogFileInUse(LogFile, LogFilename);
+	const TUniquePtr<FHostProjectLock> ProjectLock = LockProjectForEditor(ProjectFile, CommandLine);
 
 	if (pipe2(GStopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
 	{
@@ -128,6 +147,15 @@ int main(int ArgC, char** ArgV)
 	}
 	std::signal(SIGINT, &HandleStopSignal);
 	std::signal(SIGTERM, &HandleStopSignal);
+
+	// The maker's library reads where its multi-engine server listens from its own configuration. Several engines on
+	// one machine each listen on their own address, so the host configures the library with the engine's own address,
+	// before any thread starts.
+	FString OwnAddress;
+	if (FParse::Value(*CommandLine, TEXT("multihome="), OwnAddress) && !OwnAddress.IsEmpty())
+	{
+		setenv("NORVO_VP_SERVER_ADDRESS", TCHAR_TO_UTF8(*OwnAddress), 1);
+	}
 
 	HostOptions::WarnAboutOptions(ArgC, ArgV);
 	const int32 MaxFrames = HostOptions::GetFrameLimit(CommandLine);

@@ -14,6 +14,11 @@ FString UBlueprint::GetGeneratedClassName() const
 	return GetName() + TEXT("_C");
 }
 
+UClass* UBlueprint::GetBlueprintClass() const
+{
+	return UBlueprintGeneratedClass::StaticClass();
+}
+
 void UBlueprint::PostLoad()
 {
 	Super::PostLoad();
@@ -56,7 +61,12 @@ UBlueprintGeneratedClass* UBlueprintGeneratedClass::CreateFromBlueprint(UBluepri
 	{
 		return Existing;
 	}
-	UBlueprintGeneratedClass* NewClass = NewObject<UBlueprintGeneratedClass>(Package, ClassName, (EObjectFlags)(RF_Public | RF_Standalone | RF_Transactional));
+	UClass* ClassOfClass = Blueprint->GetBlueprintClass();
+	if (!ClassOfClass || !ClassOfClass->IsChildOf(UBlueprintGeneratedClass::StaticClass()))
+	{
+		ClassOfClass = UBlueprintGeneratedClass::StaticClass();
+	}
+	UBlueprintGeneratedClass* NewClass = NewObject<UBlueprintGeneratedClass>(Package, ClassOfClass, ClassName, (EObjectFlags)(RF_Public | RF_Standalone | RF_Transactional));
 	if (!NewClass)
 	{
 		return nullptr;

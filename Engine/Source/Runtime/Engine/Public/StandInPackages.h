@@ -33,6 +33,19 @@ STANDIN_TEST_HOOK struct ENGINE_API FStandInPackages
 	static bool SavePackage(UPackage* Package, const FString& Filename = FString(), FString* OutError = nullptr, uint32 SaveFlags = 0);
 
 	/**
+	 * The property lines of Object, as packages and save games hold them: each property that is saved (not transient)
+	 * and differs from the object's archetype, written against it (a struct names the members that differ), as
+	 * "Name=Value", or "Name(2)=Value" for one element of a fixed-size property. A value the line would not carry
+	 * whole is written quoted.
+	 */
+	static void ExportProperties(UObject* Object, TArray<TPair<FString, FString>>& OutLines);
+	/**
+	 * Reads property lines into Object. A line that names no saved property, or whose value cannot be read, leaves
+	 * the value as it was; for each the result holds a sentence saying so, which begins with Subject.
+	 */
+	static TArray<FString> ImportProperties(UObject* Object, const TArray<TPair<FString, FString>>& Lines, const FString& Subject);
+
+	/**
 	 * Loads a map (a long package name or a map file) as a world of WorldType, ready to run (InitWorld). A loaded
 	 * package of that name whose world was destroyed is moved aside first, so a map can be opened again.
 	 */

@@ -100,7 +100,6 @@ public:
 	int32 DeviceModeIdentifier;
 
 	bool operator==(const FMediaIOMode& Other) const;
-	bool operator!=(const FMediaIOMode& Other) const { return !(*this == Other); }
 
 	/** The common display name of the mode, for example "1080p25", "1080p29.97", "1080i50" or "1080psf25". */
 	FText GetModeName() const;
@@ -125,7 +124,6 @@ public:
 	int32 DeviceIdentifier;
 
 	bool operator==(const FMediaIODevice& Other) const;
-	bool operator!=(const FMediaIODevice& Other) const { return !(*this == Other); }
 	bool IsValid() const;
 };
 
@@ -156,7 +154,6 @@ public:
 	int32 PortIdentifier;
 
 	bool operator==(const FMediaIOConnection& Other) const;
-	bool operator!=(const FMediaIOConnection& Other) const { return !(*this == Other); }
 	bool IsValid() const;
 	/** The URL a media source of this connection opens: "<protocol>://device<identifier>/<link><port>". */
 	FString ToUrl() const;
@@ -181,7 +178,6 @@ public:
 	FMediaIOMode MediaMode;
 
 	bool operator==(const FMediaIOConfiguration& Other) const;
-	bool operator!=(const FMediaIOConfiguration& Other) const { return !(*this == Other); }
 	/** A connection and a mode are both chosen. */
 	bool IsValid() const;
 };
@@ -206,7 +202,6 @@ public:
 	int32 KeyPortIdentifier;
 
 	bool operator==(const FMediaIOInputConfiguration& Other) const;
-	bool operator!=(const FMediaIOInputConfiguration& Other) const { return !(*this == Other); }
 	bool IsValid() const;
 };
 
@@ -237,7 +232,6 @@ public:
 	int32 ReferencePortIdentifier;
 
 	bool operator==(const FMediaIOOutputConfiguration& Other) const;
-	bool operator!=(const FMediaIOOutputConfiguration& Other) const { return !(*this == Other); }
 	bool IsValid() const;
 };
 
@@ -257,6 +251,5 @@ public:
 	EMediaIOTimecodeFormat TimecodeFormat;
 
 	bool operator==(const FMediaIOVideoTimecodeConfiguration& Other) const;
-	bool operator!=(const FMediaIOVideoTimecodeConfiguration& Other) const { return !(*this == Other); }
 	bool IsValid() const;
 };

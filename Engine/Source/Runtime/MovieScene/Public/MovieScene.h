@@ -111,8 +111,10 @@ public:
 	void SetPlaybackRange(FFrameNumber Start, int32 Duration, bool bAlwaysMarkDirty = true);
 	void SetPlaybackRange(const TRange<FFrameNumber>& NewRange, bool bAlwaysMarkDirty = true);
 
+#if WITH_EDITORONLY_DATA
 	bool IsReadOnly() const { return bReadOnly; }
 	void SetReadOnly(bool bInReadOnly) { bReadOnly = bInReadOnly; }
+#endif
 
 private:
 	FMovieSceneBinding* FindBindingMutable(const FGuid& ForGuid);
@@ -142,6 +144,8 @@ private:
 	UPROPERTY()
 	FFrameRate DisplayRate;
 
+#if WITH_EDITORONLY_DATA
 	UPROPERTY()
 	bool bReadOnly = false;
+#endif
 };

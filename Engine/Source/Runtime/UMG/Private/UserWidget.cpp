@@ -1,4 +1,7 @@
 #include "Blueprint/UserWidget.h"
+#include "Blueprint/WidgetBlueprintGeneratedClass.h"
+#include "Blueprint/WidgetTree.h"
+#include "Components/Widget.h"
 #include "Engine/World.h"
 #include "Slate/SObjectWidget.h"
 
@@ -12,7 +15,52 @@ UUserWidget* UUserWidget::CreateWidgetInstance(UWorld& World, TSubclassOf<UUserW
 		UE_LOG(LogUMG, Error, TEXT("CreateWidget: %s is not a user widget class that can be made."), *GetNameSafe(Class));
 		return nullptr;
 	}
-	return NewObject<UUserWidget>(&World, Class, WidgetName, RF_Transactional);
+	UUserWidget* Widget = NewObject<UUserWidget>(&World, Class, WidgetName, RF_Transactional);
+	if (Widget)
+	{
+		Widget->Initialize();
+	}
+	return Widget;
+}
+
+bool UUserWidget::Initialize()
+{
+	if (!bInitialized)
+	{
+		bInitialized = true;
+		if (const UWidgetBlueprintGeneratedClass* WidgetClass = Cast<UWidgetBlueprintGeneratedClass>(GetClass()))
+		{
+			WidgetClass->InitializeWidget(this);
+		}
+	}
+	return bInitialized;
+}
+
+void UUserWidget::ReleaseSlateResources(bool bReleaseChildren)
+{
+	Super::ReleaseSlateResources(bReleaseChildren);
+	if (bReleaseChildren && WidgetTree)
+	{
+		WidgetTree->ForEachWidget([bReleaseChildren](UWidget* Widget) { Widget->ReleaseSlateResources(bReleaseChildren); });
+	}
+}
+
+UWidget* UUserWidget::GetWidgetFromName(const FName& Name) const
+{
+	return WidgetTree ? WidgetTree->FindWidget(Name) : nullptr;
+}
+
+void UWidgetBlueprintGeneratedClass::SetWidgetTreeArchetype(UWidgetTree* InWidgetTree)
+{
+	WidgetTree = InWidgetTree;
+}
+
+void UWidgetBlueprintGeneratedClass::InitializeWidget(UUserWidget* UserWidget) const
+{
+	if (UserWidget && WidgetTree)
+	{
+		UserWidget->WidgetTree = DuplicateObject<UWidgetTree>(WidgetTree, UserWidget, TEXT("WidgetTree"));
+	}
 }
 
 void UUserWidget::AddToViewport(int32 ZOrder)
@@ -39,7 +87,12 @@ void UUserWidget::RemoveFromParent()
 
 TSharedRef<SWidget> UUserWidget::RebuildWidget()
 {
-	return MakeShared<SObjectWidget>(this);
+	TSharedRef<SObjectWidget> Shown = MakeShared<SObjectWidget>(this);
+	if (WidgetTree && WidgetTree->RootWidget)
+	{
+		Shown->SetContent(WidgetTree->RootWidget->TakeWidget());
+	}
+	return Shown;
 }
 
 SObjectWidget::SObjectWidget(UUserWidget* InWidgetObject)
@@ -50,4 +103,9 @@ SObjectWidget::SObjectWidget(UUserWidget* InWidgetObject)
 UUserWidget* SObjectWidget::GetWidgetObject() const
 {
 	return WidgetObject.Get();
+}
+
+void SObjectWidget::SetContent(const TSharedRef<SWidget>& InContent)
+{
+	ChildSlot[InContent];
 }

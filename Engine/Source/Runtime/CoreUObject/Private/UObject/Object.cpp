@@ -278,7 +278,20 @@ bool UObject::IsTemplate(EObjectFlags TemplateTypes) const
 
 UObject* UObject::GetArchetype() const
 {
-	return ClassPrivate && !HasAnyFlags(RF_ClassDefaultObject) ? ClassPrivate->GetDefaultObject() : nullptr;
+	if (!ClassPrivate || HasAnyFlags(RF_ClassDefaultObject))
+	{
+		return nullptr;
+	}
+	if (HasAnyFlags(RF_DefaultSubObject) && OuterPrivate)
+	{
+		const UObject* OuterArchetype = OuterPrivate->HasAnyFlags((EObjectFlags)(RF_ClassDefaultObject | RF_ArchetypeObject)) ? nullptr : OuterPrivate->GetArchetype();
+		UObject* Subobject = OuterArchetype ? StaticFindObjectFast(nullptr, const_cast<UObject*>(OuterArchetype), NamePrivate) : nullptr;
+		if (Subobject && Subobject->GetClass() == ClassPrivate)
+		{
+			return Subobject;
+		}
+	}
+	return ClassPrivate->GetDefaultObject();
 }
 
 bool UObject::IsPendingKill() const
@@ -460,7 +473,8 @@ void UObject::GetAssetRegistryTags(TArray<FAssetRegistryTag>& OutTags) const
 			continue;
 		}
 		FString Value;
-		Property->ExportText_InContainer(0, Value, this, nullptr, const_cast<UObject*>(this), PPF_None);
+		// The value itself, not its difference from nothing: a tag of false or 0 is a value to find assets by.
+		Property->ExportTextItem(Value, Property->ContainerPtrToValuePtr<void>(this), nullptr, const_cast<UObject*>(this), PPF_None);
 		const bool bNumeric = Property->IsA(FNumericProperty::StaticClass()) && !Property->IsA(FByteProperty::StaticClass());
 		OutTags.Add(FAssetRegistryTag(Property->GetFName(), Value, bNumeric ? FAssetRegistryTag::TT_Numerical : FAssetRegistryTag::TT_Alphabetical));
 	}

@@ -539,10 +539,13 @@ const TCHAR* FBoolProperty::ImportText_Internal(const TCHAR* Buffer, void* Data,
 
 namespace
 {
-	/** Appends a value's text, quoted where a ',' or ')' in it would end the value early (inside structs and lists). */
+	/**
+	 * Appends a value's text, quoted where a ',' or ')' in it would end the value early (inside structs and lists,
+	 * bQuoted) and wherever reading it back would take it for a quoted value (it starts with a quote).
+	 */
 	void AppendValueText(FString& ValueStr, const FString& Text, bool bQuoted)
 	{
-		if (bQuoted)
+		if (bQuoted || *PropertyText::SkipWhitespace(*Text) == TEXT('"'))
 		{
 			PropertyText::AppendQuoted(ValueStr, Text);
 		}
@@ -608,45 +611,63 @@ uint32 FTextProperty::GetValueTypeHash(const void* Src) const
 	return GetTypeHash(GetPropertyValue(Src).ToString());
 }
 
+namespace
+{
+	const TCHAR* const TextLiteralMacros[] = {TEXT("NSLOCTEXT"), TEXT("LOCTEXT"), TEXT("INVTEXT")};
+
+	/** The macro Text starts with when it reads as a text literal ("NSLOCTEXT(...)"), or null. */
+	const TCHAR* FindTextLiteralMacro(const TCHAR* Text)
+	{
+		const TCHAR* Start = PropertyText::SkipWhitespace(Text);
+		for (const TCHAR* Macro : TextLiteralMacros)
+		{
+			const int32 MacroLen = FCString::Strlen(Macro);
+			if (FCString::Strncmp(Start, Macro, MacroLen) == 0 && PropertyText::SkipWhitespace(Start + MacroLen)[0] == TEXT('('))
+			{
+				return Macro;
+			}
+		}
+		return nullptr;
+	}
+}
+
 void FTextProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
-	AppendValueText(ValueStr, GetPropertyValue(PropertyValue).ToString(), (PortFlags & PPF_Delimited) != 0);
+	// A text that would read back as a literal's source is quoted even where the value stands alone.
+	const FString Text = GetPropertyValue(PropertyValue).ToString();
+	AppendValueText(ValueStr, Text, (PortFlags & PPF_Delimited) != 0 || FindTextLiteralMacro(*Text) != nullptr);
 }
 
 const TCHAR* FTextProperty::ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags, UObject* OwnerObject, FOutputDevice* ErrorText) const
 {
 	// NSLOCTEXT("Namespace", "Key", "Source"), LOCTEXT("Key", "Source") and INVTEXT("Source") keep their source text.
 	const TCHAR* Start = PropertyText::SkipWhitespace(Buffer);
-	for (const TCHAR* Macro : {TEXT("NSLOCTEXT"), TEXT("LOCTEXT"), TEXT("INVTEXT")})
+	if (const TCHAR* Macro = FindTextLiteralMacro(Start))
 	{
-		const int32 MacroLen = FCString::Strlen(Macro);
-		if (FCString::Strncmp(Start, Macro, MacroLen) == 0 && PropertyText::SkipWhitespace(Start + MacroLen)[0] == TEXT('('))
+		const TCHAR* Cursor = PropertyText::SkipWhitespace(Start + FCString::Strlen(Macro)) + 1;
+		FString Argument;
+		for (;;)
 		{
-			const TCHAR* Cursor = PropertyText::SkipWhitespace(Start + MacroLen) + 1;
-			FString Argument;
-			for (;;)
+			Cursor = PropertyText::SkipWhitespace(Cursor);
+			Cursor = PropertyText::ReadQuoted(Cursor, Argument);
+			if (!Cursor)
 			{
-				Cursor = PropertyText::SkipWhitespace(Cursor);
-				Cursor = PropertyText::ReadQuoted(Cursor, Argument);
-				if (!Cursor)
-				{
-					ReportImportTextError(ErrorText, this, TEXT("malformed text literal"), Buffer);
-					return nullptr;
-				}
-				Cursor = PropertyText::SkipWhitespace(Cursor);
-				if (*Cursor == TEXT(','))
-				{
-					++Cursor;
-					continue;
-				}
-				if (*Cursor == TEXT(')'))
-				{
-					SetPropertyValue(Data, FText::FromString(Argument));
-					return Cursor + 1;
-				}
 				ReportImportTextError(ErrorText, this, TEXT("malformed text literal"), Buffer);
 				return nullptr;
 			}
+			Cursor = PropertyText::SkipWhitespace(Cursor);
+			if (*Cursor == TEXT(','))
+			{
+				++Cursor;
+				continue;
+			}
+			if (*Cursor == TEXT(')'))
+			{
+				SetPropertyValue(Data, FText::FromString(Argument));
+				return Cursor + 1;
+			}
+			ReportImportTextError(ErrorText, this, TEXT("malformed text literal"), Buffer);
+			return nullptr;
 		}
 	}
 	FString Value;

@@ -26,6 +26,7 @@ public:
 	UClass* GetOwnerClass() const;
 	UStruct* GetOwnerStruct() const;
 
+#if WITH_EDITOR
 	// Metadata (DisplayName, ToolTip, Category, ...), as the header tool read it from the markup and comments.
 	const FString& GetMetaData(const TCHAR* Key) const;
 	const FString& GetMetaData(const FName& Key) const;
@@ -46,9 +47,12 @@ public:
 	virtual FText GetDisplayNameText() const;
 	/** ToolTip metadata (the comment above the declaration), or the display name. */
 	virtual FText GetToolTipText(bool bShortTooltip = false) const;
+#endif
 
+#if WITH_EDITORONLY_DATA
 protected:
 	TMap<FName, FString> MetaDataMap;
+#endif
 };
 
 /** A type with properties: the base of classes, script structs and functions (whose properties are parameters). */
@@ -364,11 +368,13 @@ public:
 	/** "EFoo::A" for an enum class, "A" otherwise. */
 	FString GenerateFullEnumName(const TCHAR* InEnumName) const;
 
+#if WITH_EDITORONLY_DATA
 	// Metadata of the enum itself (NameIndex INDEX_NONE) or of one entry.
 	FString GetMetaData(const TCHAR* Key, int32 NameIndex = INDEX_NONE, bool bAllowRemap = true) const;
 	bool HasMetaData(const TCHAR* Key, int32 NameIndex = INDEX_NONE) const;
 	void SetMetaData(const TCHAR* Key, const TCHAR* InValue, int32 NameIndex = INDEX_NONE);
 	void RemoveMetaData(const TCHAR* Key, int32 NameIndex = INDEX_NONE);
+#endif
 
 	template <typename TEnum>
 	static FString GetValueAsString(const TEnum EnumeratorValue)
@@ -411,7 +417,9 @@ public:
 protected:
 	TArray<TPair<FName, int64>> Names;
 	ECppForm CppForm = ECppForm::Regular;
+#if WITH_EDITORONLY_DATA
 	TArray<TMap<FName, FString>> EntryMetaData;
+#endif
 };
 
 /** An interface a class implements: the interface's class and how to reach the I-class inside an object. */
@@ -441,8 +449,10 @@ public:
 	/** The config file base name ("Game", "Engine", "EditorPerProjectUserSettings"); inherited from the super class. */
 	FName ClassConfigName;
 	UClass* ClassWithin = nullptr;
+#if WITH_EDITORONLY_DATA
 	/** The Blueprint that made the class; null for native classes. */
 	UObject* ClassGeneratedBy = nullptr;
+#endif
 	ClassConstructorType ClassConstructor = nullptr;
 	ClassAddReferencedObjectsType ClassAddReferencedObjects = nullptr;
 	TArray<FImplementedInterface> Interfaces;

@@ -95,7 +95,10 @@ public:
 	void ClearInternalFlags(EInternalObjectFlags FlagsToClear) const;
 	bool HasAnyInternalFlags(EInternalObjectFlags FlagsToCheck) const;
 	bool IsTemplate(EObjectFlags TemplateTypes = (EObjectFlags)(RF_ArchetypeObject | RF_ClassDefaultObject)) const;
-	/** The object new objects of this class copy their defaults from: the class default object. */
+	/**
+	 * The object this one starts out as: for a subobject its owner's constructor made, the same subobject of the
+	 * owner's archetype (so it holds what the constructor set); otherwise the class default object.
+	 */
 	UObject* GetArchetype() const;
 
 	bool IsPendingKill() const;

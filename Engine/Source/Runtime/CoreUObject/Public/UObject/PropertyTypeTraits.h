@@ -422,10 +422,12 @@ FProperty* MakeProperty(FFieldVariant Owner, const TCHAR* Name, int32 Offset, EP
 	{
 		Property = CreatePropertyForType<TValue>(Owner, FName(Name), Offset, Flags);
 	}
+#if WITH_EDITORONLY_DATA
 	for (const FMetaDataPairParam& Pair : MetaData)
 	{
 		Property->SetMetaData(Pair.Key, Pair.Value);
 	}
+#endif
 	AttachPropertyToOwner(Owner, Property);
 	return Property;
 }

@@ -123,6 +123,7 @@ public:
 	UClass* GetOwnerClass() const;
 	FField* GetOwnerProperty() const { return Owner.ToField(); }
 
+#if WITH_EDITORONLY_DATA
 	// Metadata, as the header tool read it (Category, DisplayName, ToolTip, ClampMin, ...).
 	const FString& GetMetaData(const TCHAR* Key) const;
 	const FString& GetMetaData(const FName& Key) const;
@@ -138,15 +139,20 @@ public:
 	float GetFloatMetaData(const TCHAR* Key) const;
 	const TMap<FName, FString>* GetMetaDataMap() const { return MetaDataMap; }
 	void AppendMetaData(const TMap<FName, FString>& MetaDataMapToAppend);
+#endif
+#if WITH_EDITOR
 	FText GetDisplayNameText() const;
 	FText GetToolTipText(bool bShortTooltip = false) const;
+#endif
 
 	EObjectFlags GetFlags() const { return FlagsPrivate; }
 
 protected:
 	FName NamePrivate;
 	EObjectFlags FlagsPrivate;
+#if WITH_EDITORONLY_DATA
 	TMap<FName, FString>* MetaDataMap = nullptr;
+#endif
 };
 
 /** A reflected member or parameter: where it sits (offset), how big it is, its flags, and what to do with its value. */

@@ -27,6 +27,9 @@ public:
 	/** Makes GeneratedClass from ParentClass (logs and leaves it null when the parent is missing or unusable). */
 	void PostLoad() override;
 
+	/** The class of the class this Blueprint makes: kinds of Blueprint (widgets, for one) make classes of their own. */
+	virtual UClass* GetBlueprintClass() const;
+
 	/** "<BlueprintName>_C". */
 	FString GetGeneratedClassName() const;
 };

@@ -140,6 +140,17 @@ struct ENGINE_API FDetachmentTransformRules
 	static FDetachmentTransformRules KeepWorldTransform;
 };
 
+/** A folder on disk, as settings hold one (the editor offers a folder picker for it). */
+USTRUCT(BlueprintType)
+struct ENGINE_API FDirectoryPath
+{
+	GENERATED_BODY()
+
+	/** The folder's path. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = Path)
+	FString Path;
+};
+
 /** The lighting channels a primitive is lit by: a light affects it only when they share a channel. */
 USTRUCT(BlueprintType)
 struct ENGINE_API FLightingChannels

@@ -45,9 +45,11 @@ public:
 	/** The level holding the actor (its outer). */
 	ULevel* GetLevel() const;
 
+#if WITH_EDITOR
 	/** The name shown in the editor; the object name until one is set. */
 	const FString& GetActorLabel() const;
 	void SetActorLabel(const FString& NewActorLabel, bool bMarkDirty = true);
+#endif
 
 	UFUNCTION(BlueprintCallable, Category = "Actor")
 	bool ActorHasTag(FName Tag) const;
@@ -151,10 +153,12 @@ public:
 	virtual void RerunConstructionScripts();
 	/** Whether the actor also ticks in editor viewports, outside play. */
 	virtual bool ShouldTickIfViewportsOnly() const { return false; }
+#if WITH_EDITOR
 	/** The editor moved the actor; bFinished at the end of a drag. The finished move runs construction again. */
 	virtual void PostEditMove(bool bFinished);
 	/** A property edit runs construction again, as the editor does. */
 	void PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent) override;
+#endif
 	virtual void PreInitializeComponents() {}
 	virtual void PostInitializeComponents();
 	virtual void Tick(float DeltaSeconds);
@@ -180,9 +184,11 @@ private:
 	void InitializeComponents();
 	void RegisterAllComponents();
 
+#if WITH_EDITORONLY_DATA
 	/** The label shown in the editor. */
 	UPROPERTY()
 	FString ActorLabel;
+#endif
 
 	UPROPERTY()
 	AActor* Owner = nullptr;

@@ -3,11 +3,9 @@
 #include "HAL/FileManager.h"
 #include "Kismet/GameplayStatics.h"
 #include "Misc/FileHelper.h"
-#include "Misc/OutputDevice.h"
 #include "Misc/Paths.h"
+#include "StandInPackages.h"
 #include "UObject/Package.h"
-#include "UObject/PropertyPortFlags.h"
-#include "UObject/UnrealType.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogSaveGame, Log, All);
 
@@ -18,18 +16,6 @@ namespace
 {
 	/** A save-game file larger than this is refused unread: no slot the engine writes comes near it. */
 	constexpr int64 MaxSaveGameFileSize = 64 * 1024 * 1024;
-
-	/** Collects the reasons ImportText gives. */
-	class FSaveGameImportErrors : public FOutputDevice
-	{
-	public:
-		using FOutputDevice::Serialize;
-		void Serialize(const TCHAR* V, ELogVerbosity::Type Verbosity, const FName& Category) override
-		{
-			Text += Text.IsEmpty() ? FString(V) : FString(TEXT("; ")) + V;
-		}
-		FString Text;
-	};
 
 	/** A slot name is a plain file name: it never reaches outside the save-game folder. */
 	bool IsValidSlotName(const FString& SlotName)
@@ -86,17 +72,7 @@ bool UGameplayStatics::SaveGameToMemory(USaveGame* SaveGameObject, TArray<uint8>
 	FPackageTextObject Text;
 	Text.ClassPath = SaveGameObject->GetClass()->GetPathName();
 	Text.Name = TEXT("SaveGame");
-	for (TFieldIterator<FProperty> It(SaveGameObject->GetClass()); It; ++It)
-	{
-		FProperty* Property = *It;
-		if (Property->HasAnyPropertyFlags(CPF_Transient) || Property->ArrayDim != 1)
-		{
-			continue;
-		}
-		FString Value;
-		Property->ExportText_InContainer(0, Value, SaveGameObject, nullptr, SaveGameObject, PPF_None);
-		Text.Properties.Emplace(Property->GetName(), Value);
-	}
+	FStandInPackages::ExportProperties(SaveGameObject, Text.Properties);
 	const FString Written = FPackageTextFormat::Write({Text});
 	FTCHARToUTF8 Utf8(*Written);
 	OutSaveData.Append((const uint8*)Utf8.Get(), Utf8.Length());
@@ -161,19 +137,9 @@ USaveGame* UGameplayStatics::LoadGameFromMemory(const TArray<uint8>& InSaveData)
 		return nullptr;
 	}
 	USaveGame* SaveGame = NewObject<USaveGame>(GetTransientPackage(), Class);
-	for (const TPair<FString, FString>& Line : Saved.Properties)
+	for (const FString& Problem : FStandInPackages::ImportProperties(SaveGame, Saved.Properties, FString::Printf(TEXT("Save game %s"), *Class->GetName())))
 	{
-		FProperty* Property = Class->FindPropertyByName(FName(*Line.Key));
-		if (!Property || Property->HasAnyPropertyFlags(CPF_Transient))
-		{
-			UE_LOG(LogSaveGame, Warning, TEXT("Save game %s has no property '%s'; the value is ignored."), *Class->GetName(), *Line.Key);
-			continue;
-		}
-		FSaveGameImportErrors Errors;
-		if (!Property->ImportText(*Line.Value, Property->ContainerPtrToValuePtr<void>(SaveGame), PPF_None, SaveGame, &Errors))
-		{
-			UE_LOG(LogSaveGame, Warning, TEXT("Save game %s: %s cannot be read from '%s'%s%s; it keeps its default."), *Class->GetName(), *Line.Key, *Line.Value, Errors.Text.IsEmpty() ? TEXT("") : TEXT(": "), *Errors.Text);
-		}
+		UE_LOG(LogSaveGame, Warning, TEXT("%s"), *Problem);
 	}
 	return SaveGame;
 }

@@ -107,30 +107,12 @@ namespace
 		}
 	}
 
-	void ImportProperties(const FString& PackageName, const FLoadedObject& Loaded)
+	void ImportObjectProperties(const FString& PackageName, const FLoadedObject& Loaded)
 	{
-		UObject* Object = Loaded.Object;
-		for (const TPair<FString, FString>& Line : Loaded.Text->Properties)
+		const FString Subject = FString::Printf(TEXT("%s: %s"), *PackageName, *Loaded.Object->GetName());
+		for (const FString& Problem : FStandInPackages::ImportProperties(Loaded.Object, Loaded.Text->Properties, Subject))
 		{
-			FString Name;
-			int32 ArrayIndex = 0;
-			SplitPropertyKey(Line.Key, Name, ArrayIndex);
-			FProperty* Property = Object->GetClass()->FindPropertyByName(FName(*Name));
-			if (!Property)
-			{
-				UE_LOG(LogPackageFiles, Warning, TEXT("%s: %s has no property '%s'; the line is ignored."), *PackageName, *Object->GetName(), *Line.Key);
-				continue;
-			}
-			if (ArrayIndex < 0 || ArrayIndex >= Property->ArrayDim)
-			{
-				UE_LOG(LogPackageFiles, Warning, TEXT("%s: %s.%s has %d elements, not an element %d; the line is ignored."), *PackageName, *Object->GetName(), *Name, Property->ArrayDim, ArrayIndex);
-				continue;
-			}
-			FImportErrors Errors;
-			if (!Property->ImportText(*Line.Value, Property->ContainerPtrToValuePtr<void>(Object, ArrayIndex), PPF_None, Object, &Errors))
-			{
-				UE_LOG(LogPackageFiles, Warning, TEXT("%s: %s.%s cannot be read from '%s'%s%s"), *PackageName, *Object->GetName(), *Line.Key, *Line.Value, Errors.Text.IsEmpty() ? TEXT("") : TEXT(": "), *Errors.Text);
-			}
+			UE_LOG(LogPackageFiles, Warning, TEXT("%s"), *Problem);
 		}
 	}
 
@@ -140,45 +122,30 @@ namespace
 	}
 
 	/**
-	 * The value's text for its line. A value the line would not carry whole (a line break, blanks at either end that
-	 * reading trims, an opening quote that reading takes for a quoted value) is written quoted instead.
+	 * The value's text for its line, written against the archetype's value. A value the line would not carry whole
+	 * (a line break, blanks at either end that reading trims, an opening quote that reading takes for a quoted value)
+	 * is written quoted instead.
 	 */
-	FString ExportValue(FProperty* Property, UObject* Object, int32 ArrayIndex)
+	FString ExportValue(FProperty* Property, UObject* Object, const UObject* Archetype, int32 ArrayIndex)
 	{
-		FString Value;
-		Property->ExportText_InContainer(ArrayIndex, Value, Object, nullptr, Object, PPF_None);
-		const bool bLosesText = Value.Contains(TEXT("\n")) || Value.Contains(TEXT("\r")) || Value.StartsWith(TEXT("\"")) || (Value.Len() > 0 && (FChar::IsWhitespace(Value[0]) || FChar::IsWhitespace(Value[Value.Len() - 1])));
+		const void* Value = Property->ContainerPtrToValuePtr<void>(Object, ArrayIndex);
+		const void* Default = Archetype ? Property->ContainerPtrToValuePtr<void>(Archetype, ArrayIndex) : nullptr;
+		FString Text;
+		Property->ExportTextItem(Text, Value, Default, Object, PPF_None);
+		const bool bLosesText = Text.Contains(TEXT("\n")) || Text.Contains(TEXT("\r")) || Text.StartsWith(TEXT("\"")) || (Text.Len() > 0 && (FChar::IsWhitespace(Text[0]) || FChar::IsWhitespace(Text[Text.Len() - 1])));
 		if (bLosesText)
 		{
-			Value.Reset();
-			Property->ExportText_InContainer(ArrayIndex, Value, Object, nullptr, Object, PPF_Delimited);
+			Text.Reset();
+			Property->ExportTextItem(Text, Value, Default, Object, PPF_Delimited);
 		}
-		return Value;
+		return Text;
 	}
 
 	void ExportObject(UObject* Object, FPackageTextObject& Out)
 	{
-		UClass* Class = Object->GetClass();
-		Out.ClassPath = Class->GetPathName();
+		Out.ClassPath = Object->GetClass()->GetPathName();
 		Out.Name = Object->GetName();
-		const UObject* Defaults = Class->GetDefaultObject();
-		for (TFieldIterator<FProperty> It(Class); It; ++It)
-		{
-			FProperty* Property = *It;
-			if (Property->HasAnyPropertyFlags(CPF_Transient))
-			{
-				continue;
-			}
-			for (int32 ArrayIndex = 0; ArrayIndex < Property->ArrayDim; ++ArrayIndex)
-			{
-				if (Defaults && Property->Identical_InContainer(Object, Defaults, ArrayIndex))
-				{
-					continue;
-				}
-				const FString Key = Property->ArrayDim == 1 ? Property->GetName() : FString::Printf(TEXT("%s(%d)"), *Property->GetName(), ArrayIndex);
-				Out.Properties.Emplace(Key, ExportValue(Property, Object, ArrayIndex));
-			}
-		}
+		FStandInPackages::ExportProperties(Object, Out.Properties);
 		TArray<UObject*> Children;
 		GetObjectsWithOuter(Object, Children, false);
 		for (UObject* Child : Children)
@@ -289,7 +256,7 @@ UPackage* FStandInPackages::LoadPackageFromFile(const FString& LongPackageName, 
 	CreateObjects(LongPackageName, Package, TextObjects, true, Loaded);
 	for (const FLoadedObject& Object : Loaded)
 	{
-		ImportProperties(LongPackageName, Object);
+		ImportObjectProperties(LongPackageName, Object);
 	}
 	// Innermost first: an object's PostLoad may rely on what it holds being ready.
 	for (int32 Index = Loaded.Num() - 1; Index >= 0; --Index)
@@ -374,6 +341,57 @@ bool FStandInPackages::SavePackage(UPackage* Package, const FString& InFilename,
 		Registry->ScanFilesSynchronous({Filename}, true);
 	}
 	return true;
+}
+
+void FStandInPackages::ExportProperties(UObject* Object, TArray<TPair<FString, FString>>& OutLines)
+{
+	const UObject* Archetype = Object->GetArchetype();
+	for (TFieldIterator<FProperty> It(Object->GetClass()); It; ++It)
+	{
+		FProperty* Property = *It;
+		if (Property->HasAnyPropertyFlags(CPF_Transient))
+		{
+			continue;
+		}
+		for (int32 ArrayIndex = 0; ArrayIndex < Property->ArrayDim; ++ArrayIndex)
+		{
+			// Compared with the archetype, not with a zero value: a false whose default is true is a value to keep.
+			if (Archetype && Property->Identical_InContainer(Object, Archetype, ArrayIndex))
+			{
+				continue;
+			}
+			const FString Key = Property->ArrayDim == 1 ? Property->GetName() : FString::Printf(TEXT("%s(%d)"), *Property->GetName(), ArrayIndex);
+			OutLines.Emplace(Key, ExportValue(Property, Object, Archetype, ArrayIndex));
+		}
+	}
+}
+
+TArray<FString> FStandInPackages::ImportProperties(UObject* Object, const TArray<TPair<FString, FString>>& Lines, const FString& Subject)
+{
+	TArray<FString> Problems;
+	for (const TPair<FString, FString>& Line : Lines)
+	{
+		FString Name;
+		int32 ArrayIndex = 0;
+		SplitPropertyKey(Line.Key, Name, ArrayIndex);
+		FProperty* Property = Object->GetClass()->FindPropertyByName(FName(*Name));
+		if (!Property || Property->HasAnyPropertyFlags(CPF_Transient))
+		{
+			Problems.Add(FString::Printf(TEXT("%s has no %sproperty '%s'; the line is ignored."), *Subject, Property ? TEXT("saved ") : TEXT(""), *Line.Key));
+			continue;
+		}
+		if (ArrayIndex < 0 || ArrayIndex >= Property->ArrayDim)
+		{
+			Problems.Add(FString::Printf(TEXT("%s: %s has %d elements, not an element %d; the line is ignored."), *Subject, *Name, Property->ArrayDim, ArrayIndex));
+			continue;
+		}
+		FImportErrors Errors;
+		if (!Property->ImportText(*Line.Value, Property->ContainerPtrToValuePtr<void>(Object, ArrayIndex), PPF_None, Object, &Errors))
+		{
+			Problems.Add(FString::Printf(TEXT("%s: %s cannot be read from '%s'%s%s; it keeps its value."), *Subject, *Line.Key, *Line.Value, Errors.Text.IsEmpty() ? TEXT("") : TEXT(": "), *Errors.Text));
+		}
+	}
+	return Problems;
 }
 
 UWorld* FStandInPackages::LoadMap(const FString& MapName, EWorldType::Type WorldType, FString& OutError)

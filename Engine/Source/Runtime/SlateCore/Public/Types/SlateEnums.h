@@ -26,3 +26,14 @@ enum EOrientation
 	Orient_Horizontal,
 	Orient_Vertical,
 };
+
+/** Why the keyboard focus moved to a widget. */
+enum class EFocusCause : uint8
+{
+	Mouse,
+	Navigation,
+	SetDirectly,
+	Cleared,
+	OtherWidgetLostFocus,
+	WindowActivate,
+};

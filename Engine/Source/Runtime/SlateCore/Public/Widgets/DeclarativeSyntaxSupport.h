@@ -50,11 +50,24 @@ struct TSlateBaseNamedArgs
 		return *this; \
 	}
 
+/** An attribute argument: a value, or a getter bound to a widget (or another shared object) that is asked each time. */
 #define SLATE_ATTRIBUTE(AttrType, AttrName) \
 	TAttribute<AttrType> _##AttrName; \
 	WidgetArgsType& AttrName(const TAttribute<AttrType>& InAttribute) \
 	{ \
 		_##AttrName = InAttribute; \
+		return *this; \
+	} \
+	template <class UserClass> \
+	WidgetArgsType& AttrName(UserClass* InUserObject, AttrType (UserClass::*InFunc)() const) \
+	{ \
+		_##AttrName = TAttribute<AttrType>::Create(TAttribute<AttrType>::FGetter::CreateSP(InUserObject, InFunc)); \
+		return *this; \
+	} \
+	template <class UserClass> \
+	WidgetArgsType& AttrName(const TSharedRef<UserClass>& InUserObjectRef, AttrType (UserClass::*InFunc)() const) \
+	{ \
+		_##AttrName = TAttribute<AttrType>::Create(TAttribute<AttrType>::FGetter::CreateSP(InUserObjectRef, InFunc)); \
 		return *this; \
 	}
 

@@ -5,11 +5,14 @@
 #include "Templates/SubclassOf.h"
 #include "UserWidget.generated.h"
 
+class UWidgetTree;
 class UWorld;
 
 /**
- * A widget Blueprint's base: a user interface made in the designer, shown in a viewport or drawn elsewhere. The
- * stand-in's widgets have no content: drawn (FWidgetRenderer), a widget fills its area with its ColorAndOpacity.
+ * A widget Blueprint's base: a user interface made in the designer, shown in a viewport or drawn elsewhere. A widget
+ * of a widget Blueprint's class gets its own copy of the Blueprint's widget tree when it is made; its Slate widget
+ * shows the tree's root. The stand-in draws nothing: drawn (FWidgetRenderer), a widget fills its area with its
+ * ColorAndOpacity.
  */
 UCLASS(Abstract, EditInlineNew, BlueprintType, Blueprintable)
 class UMG_API UUserWidget : public UWidget
@@ -34,6 +37,19 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Appearance")
 	bool IsInViewport() const { return bInViewport; }
 
+	/** The widget of that name in this widget's tree, or null. */
+	UFUNCTION(BlueprintCallable, BlueprintCosmetic, Category = "Widget")
+	UWidget* GetWidgetFromName(const FName& Name) const;
+
+	void ReleaseSlateResources(bool bReleaseChildren) override;
+
+	/** Gives the widget its class's widget tree; true once it has one (a second call changes nothing). */
+	virtual bool Initialize();
+
+	/** The widgets this widget shows, copied from its class's tree when it was made. */
+	UPROPERTY(Transient)
+	UWidgetTree* WidgetTree = nullptr;
+
 	/** The z-order the widget was last added to the viewport at. */
 	STANDIN_TEST_HOOK int32 GetStandInViewportZOrder() const { return ViewportZOrder; }
 
@@ -44,6 +60,7 @@ protected:
 	TSharedRef<SWidget> RebuildWidget() override;
 
 private:
+	bool bInitialized = false;
 	bool bInViewport = false;
 	int32 ViewportZOrder = 0;
 };

@@ -15,6 +15,8 @@ public:
 	FName GetType() const override { return FName(TEXT("SObjectWidget")); }
 	/** The user widget shown, or null once it is gone. */
 	UUserWidget* GetWidgetObject() const;
+	/** What the user widget shows: its tree's root widget. */
+	void SetContent(const TSharedRef<SWidget>& InContent);
 
 private:
 	TWeakObjectPtr<UUserWidget> WidgetObject;

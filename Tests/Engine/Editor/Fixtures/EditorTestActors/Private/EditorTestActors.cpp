@@ -48,4 +48,21 @@ UEditorTestClassFinder::UEditorTestClassFinder()
 	FoundClass = MissingMode.Class;
 }
 
+UEditorTestEveryKind::UEditorTestEveryKind()
+{
+	bBitOnByDefault = 1;
+	Object = USaveGame::StaticClass();
+	Class = USaveGame::StaticClass();
+	SoftObject = FSoftObjectPath(TEXT("/Game/Maps/TestMap.TestMap"));
+	SoftClass = TSoftClassPtr<UObject>(FSoftObjectPath(TEXT("/Script/Engine.SaveGame")));
+}
+
+UEditorTestOwner::UEditorTestOwner()
+{
+	Part = CreateDefaultSubobject<UEditorTestEveryKind>(TEXT("Part"));
+	Part->bOnByDefault = false;
+	Part->Int32 = 7;
+	Part->Strings.Reset();
+}
+
 IMPLEMENT_MODULE(FDefaultModuleImpl, EditorTestActors)

@@ -5,6 +5,7 @@
 #include "GameFramework/Actor.h"
 #include "GameFramework/SaveGame.h"
 #include "UObject/Interface.h"
+#include "UObject/SoftObjectPtr.h"
 #include "EditorTestActors.generated.h"
 
 UINTERFACE()
@@ -109,6 +110,164 @@ public:
 	/** Not kept between runs. */
 	UPROPERTY(Transient)
 	int32 Scratch = 0;
+};
+
+/** A reflected enum of the saved values; its default is not its first entry. */
+UENUM()
+enum class EEditorTestKind : uint8
+{
+	First,
+	Second,
+	Third,
+};
+
+/** An enum of the old form, held as a TEnumAsByte. */
+UENUM()
+enum EEditorTestOldKind
+{
+	EEditorTestOldKind_None,
+	EEditorTestOldKind_Some,
+};
+
+/** A struct inside a struct of the saved values; every member starts away from zero. */
+USTRUCT()
+struct EDITORTESTACTORS_API FEditorTestInnerValues
+{
+	GENERATED_BODY()
+
+	UPROPERTY()
+	bool bOn = true;
+
+	UPROPERTY()
+	FString Label = TEXT("inner");
+
+	UPROPERTY()
+	TArray<int32> Numbers = {1, 2};
+};
+
+USTRUCT()
+struct EDITORTESTACTORS_API FEditorTestOuterValues
+{
+	GENERATED_BODY()
+
+	UPROPERTY()
+	FEditorTestInnerValues Inner;
+
+	UPROPERTY()
+	float Scale = 1.f;
+
+	UPROPERTY()
+	EEditorTestKind Kind = EEditorTestKind::Second;
+};
+
+/**
+ * A value of every kind that saving keeps, each with a default other than zero or empty, so that a value set back to
+ * zero differs from its default. Saved as an asset, as a save game and as config.
+ */
+UCLASS(config = Game)
+class EDITORTESTACTORS_API UEditorTestEveryKind : public USaveGame
+{
+	GENERATED_BODY()
+
+public:
+	UEditorTestEveryKind();
+
+	UPROPERTY(Config)
+	bool bOnByDefault = true;
+
+	UPROPERTY(Config)
+	bool bOffByDefault = false;
+
+	UPROPERTY(Config)
+	uint8 bBitOnByDefault : 1;
+
+	UPROPERTY(Config)
+	int8 Int8 = 1;
+
+	UPROPERTY(Config)
+	int16 Int16 = 1;
+
+	UPROPERTY(Config)
+	int32 Int32 = 1;
+
+	UPROPERTY(Config)
+	int64 Int64 = 1;
+
+	UPROPERTY(Config)
+	uint8 UInt8 = 1;
+
+	UPROPERTY(Config)
+	uint16 UInt16 = 1;
+
+	UPROPERTY(Config)
+	uint32 UInt32 = 1;
+
+	UPROPERTY(Config)
+	uint64 UInt64 = 1;
+
+	UPROPERTY(Config)
+	float Float = 1.f;
+
+	UPROPERTY(Config)
+	double Double = 1.0;
+
+	UPROPERTY(Config)
+	FString String = TEXT("default");
+
+	UPROPERTY(Config)
+	FName Name = TEXT("Default");
+
+	UPROPERTY(Config)
+	FText Text = FText::FromString(TEXT("Default"));
+
+	UPROPERTY(Config)
+	EEditorTestKind Kind = EEditorTestKind::Second;
+
+	UPROPERTY(Config)
+	TEnumAsByte<EEditorTestOldKind> OldKind = EEditorTestOldKind_Some;
+
+	UPROPERTY(Config)
+	FEditorTestOuterValues Struct;
+
+	UPROPERTY(Config)
+	TArray<FString> Strings = {TEXT("a"), TEXT("b")};
+
+	UPROPERTY(Config)
+	TArray<FEditorTestInnerValues> Structs = {FEditorTestInnerValues()};
+
+	UPROPERTY(Config)
+	TMap<FString, int32> Map = {{TEXT("one"), 1}};
+
+	UPROPERTY(Config)
+	TSet<FName> Set = {TEXT("Member")};
+
+	UPROPERTY(Config)
+	UObject* Object = nullptr;
+
+	UPROPERTY(Config)
+	TSubclassOf<UObject> Class;
+
+	UPROPERTY(Config)
+	TSoftObjectPtr<UObject> SoftObject;
+
+	UPROPERTY(Config)
+	TSoftClassPtr<UObject> SoftClass;
+
+	UPROPERTY(Config)
+	int32 Fixed[2] = {1, 2};
+};
+
+/** An object whose constructor makes a part and changes it away from the part class's defaults. */
+UCLASS()
+class EDITORTESTACTORS_API UEditorTestOwner : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	UEditorTestOwner();
+
+	UPROPERTY()
+	UEditorTestEveryKind* Part = nullptr;
 };
 
 /** A widget Blueprint's class, as the designer would make one. */

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Engine/EngineTypes.h"
 #include "MoviePipelineSetting.h"
 #include "MoviePipelineOutputSetting.generated.h"
 
@@ -11,6 +12,11 @@ class MOVIERENDERPIPELINECORE_API UMoviePipelineOutputSetting : public UMoviePip
 	GENERATED_BODY()
 
 public:
+	UMoviePipelineOutputSetting()
+	{
+		OutputDirectory.Path = TEXT("{project_dir}/Saved/MovieRenders/");
+	}
+
 	virtual bool IsValidOnShots() const override { return false; }
 
 	/**
@@ -19,7 +25,7 @@ public:
 	 * FrameNumberOffset), {frame_number_rel}, {frame_rate}, {output_resolution}, {date}, {time} and {ext}.
 	 */
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "File Output")
-	FString OutputDirectory = TEXT("{project_dir}/Saved/MovieRenders/");
+	FDirectoryPath OutputDirectory;
 
 	/** The name of each frame's file, with format tags such as "{sequence_name}" and "{frame_number}". */
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "File Output")

@@ -29,7 +29,7 @@ bool UMoviePipelineImageSequenceOutputBase::OnReceiveImageDataImpl(FMoviePipelin
 	Overrides.Add(TEXT("ext"), OutputExtension);
 	FMoviePipelineFormatArgs FormatArgs;
 	FString Directory;
-	Pipeline->ResolveFilenameFormatArguments(OutputSetting->OutputDirectory, Overrides, Directory, FormatArgs, &InMergedOutputFrame->FrameOutputState);
+	Pipeline->ResolveFilenameFormatArguments(OutputSetting->OutputDirectory.Path, Overrides, Directory, FormatArgs, &InMergedOutputFrame->FrameOutputState);
 	FString FileName;
 	Pipeline->ResolveFilenameFormatArguments(OutputSetting->FileNameFormat + TEXT(".{ext}"), Overrides, FileName, FormatArgs, &InMergedOutputFrame->FrameOutputState);
 	const FString FilePath = FPaths::ConvertRelativePathToFull(FPaths::Combine(Directory, FileName));

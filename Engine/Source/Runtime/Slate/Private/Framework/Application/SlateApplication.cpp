@@ -1,4 +1,5 @@
 #include "Framework/Application/SlateApplication.h"
+#include "Widgets/SWidget.h"
 
 namespace
 {
@@ -31,4 +32,10 @@ FSlateApplication& FSlateApplication::Get()
 {
 	check(IsInitialized());
 	return *CurrentApplication();
+}
+
+bool FSlateApplication::SetKeyboardFocus(const TSharedPtr<SWidget>& OptionalWidgetToFocus, EFocusCause ReasonFocusIsChanging)
+{
+	KeyboardFocusedWidget = OptionalWidgetToFocus;
+	return OptionalWidgetToFocus.IsValid();
 }

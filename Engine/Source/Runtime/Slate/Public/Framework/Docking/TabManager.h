@@ -4,8 +4,10 @@
 #include "Framework/Docking/WorkspaceItem.h"
 #include "Misc/Attribute.h"
 #include "Textures/SlateIcon.h"
+#include "Types/SlateEnums.h"
 
 class SDockTab;
+class SWidget;
 class SWindow;
 
 /** Names a tab: the spawner's id and, for tabs opened more than once, an instance number. */
@@ -97,6 +99,25 @@ private:
 	bool bAutoGenerateMenuEntry = true;
 };
 
+namespace ETabState
+{
+	/** Whether a tab of a layout is open or was closed (the layout keeps where it was). */
+	enum Type
+	{
+		OpenedTab = 0x1 << 0,
+		ClosedTab = 0x1 << 1,
+		InvalidTab = 0x1 << 2,
+	};
+}
+
+/** Whether restoring a layout may give no widget for an area none of whose tabs can be opened. */
+enum class EOutputCanBeNullptr
+{
+	Never,
+	IfNoTabValid,
+	IfNoOpenTabValid,
+};
+
 /**
  * Keeps the tab spawners of one area of the editor (the level editor has one) and the tabs opened through them.
  * TryInvokeTab brings an open tab of that id forward or spawns one; a tab's RequestCloseTab takes it off the list.
@@ -107,7 +128,116 @@ class SLATE_API FTabManager : public TSharedFromThis<FTabManager>
 	friend class FGlobalTabmanager;
 
 public:
+	class FStack;
+	class FSplitter;
+	class FArea;
+
+	/** A tab of a layout: its id and whether it is open there. */
+	struct FTab
+	{
+		FTab(const FTabId& InTabId, ETabState::Type InTabState)
+			: TabId(InTabId)
+			, TabState(InTabState)
+		{
+		}
+
+		FTabId TabId;
+		ETabState::Type TabState;
+	};
+
+	/** A part of a layout: a stack of tabs, or a splitter (or area) of further parts. */
+	class SLATE_API FLayoutNode : public TSharedFromThis<FLayoutNode>
+	{
+	public:
+		virtual ~FLayoutNode() = default;
+		virtual TSharedPtr<FStack> AsStack() { return nullptr; }
+		virtual TSharedPtr<FSplitter> AsSplitter() { return nullptr; }
+		virtual TSharedPtr<FArea> AsArea() { return nullptr; }
+		float GetSizeCoefficient() const { return SizeCoefficient; }
+
+	protected:
+		float SizeCoefficient = 1.f;
+	};
+
+	/** Tabs shown one at a time, in one place. */
+	class SLATE_API FStack : public FLayoutNode
+	{
+	public:
+		TSharedRef<FStack> AddTab(const FName TabType, ETabState::Type InTabState);
+		TSharedRef<FStack> AddTab(const FTabId& TabId, ETabState::Type InTabState);
+		TSharedRef<FStack> SetSizeCoefficient(const float InSizeCoefficient);
+		TSharedRef<FStack> SetHideTabWell(const bool InHideTabWell);
+		TSharedRef<FStack> SetForegroundTab(const FTabId& TabId);
+		TSharedPtr<FStack> AsStack() override { return StaticCastSharedRef<FStack>(AsShared()); }
+		const TArray<FTab>& GetTabs() const { return Tabs; }
+
+	protected:
+		TArray<FTab> Tabs;
+		FTabId ForegroundTabId;
+		bool bHideTabWell = false;
+	};
+
+	/** Parts side by side or one above the other. */
+	class SLATE_API FSplitter : public FLayoutNode
+	{
+	public:
+		TSharedRef<FSplitter> Split(TSharedRef<FLayoutNode> InNode);
+		TSharedRef<FSplitter> SetSizeCoefficient(const float InSizeCoefficient);
+		TSharedRef<FSplitter> SetOrientation(const EOrientation InOrientation);
+		EOrientation GetOrientation() const { return Orientation; }
+		TSharedPtr<FSplitter> AsSplitter() override { return StaticCastSharedRef<FSplitter>(AsShared()); }
+		const TArray<TSharedRef<FLayoutNode>>& GetChildNodes() const { return ChildNodes; }
+
+	protected:
+		TArray<TSharedRef<FLayoutNode>> ChildNodes;
+		EOrientation Orientation = Orient_Horizontal;
+	};
+
+	/** A window's parts: the main window's (the primary area) or a floating window's. */
+	class SLATE_API FArea : public FSplitter
+	{
+	public:
+		TSharedRef<FArea> Split(TSharedRef<FLayoutNode> InNode);
+		TSharedRef<FArea> SetOrientation(const EOrientation InOrientation);
+		TSharedPtr<FArea> AsArea() override { return StaticCastSharedRef<FArea>(AsShared()); }
+	};
+
+	/** Where an editor's tabs are and which of them are open: what the editor saves of its window and brings back. */
+	class SLATE_API FLayout : public TSharedFromThis<FLayout>
+	{
+	public:
+		explicit FLayout(const FName& InLayoutName)
+			: LayoutName(InLayoutName)
+		{
+		}
+
+		/** The layout written as text (JSON, the form the editor's layout files keep); null for text that is none. */
+		static TSharedPtr<FLayout> NewFromString(const FString& LayoutAsText);
+		FString ToString() const;
+
+		TSharedRef<FLayout> AddArea(const TSharedRef<FArea>& InArea);
+		FName GetLayoutName() const { return LayoutName; }
+		const TArray<TSharedRef<FArea>>& GetAreas() const { return Areas; }
+		TWeakPtr<FArea> GetPrimaryArea() const { return Areas.IsValidIndex(PrimaryAreaIndex) ? TWeakPtr<FArea>(Areas[PrimaryAreaIndex]) : nullptr; }
+
+	private:
+		FName LayoutName;
+		TArray<TSharedRef<FArea>> Areas;
+		int32 PrimaryAreaIndex = 0;
+	};
+
+	static TSharedRef<FLayout> NewLayout(const FName LayoutName);
+	static TSharedRef<FArea> NewPrimaryArea();
+	static TSharedRef<FStack> NewStack();
+	static TSharedRef<FSplitter> NewSplitter();
+
 	virtual ~FTabManager() = default;
+
+	/**
+	 * Opens the tabs the layout has open, each through its spawner; a tab whose spawner is not registered (yet) is left
+	 * closed. The stand-in arranges nothing: the widget it returns stands for the restored area.
+	 */
+	TSharedPtr<SWidget> RestoreFrom(const TSharedRef<FLayout>& Layout, const TSharedPtr<SWindow>& ParentWindow, const bool bEmbedTitleAreaContent = false, const EOutputCanBeNullptr RestoreAreaOutputCanBeNullptr = EOutputCanBeNullptr::Never);
 
 	/**
 	 * Registers how to spawn tabs of TabId. A second registration of the same id replaces the first and is logged, as

@@ -1,4 +1,4 @@
-#include "ProxyMediaSource.h"
+#include "MediaAssets/ProxyMediaSource.h"
 
 namespace
 {
@@ -6,7 +6,7 @@ namespace
 	constexpr int32 MaxProxyDepth = 32;
 }
 
-UMediaSource* UProxyMediaSource::GetLeafMediaSource()
+UMediaSource* UProxyMediaSource::GetLeafMediaSource() const
 {
 	UMediaSource* Source = Proxy;
 	for (int32 Depth = 0; Depth < MaxProxyDepth; ++Depth)
@@ -23,12 +23,12 @@ UMediaSource* UProxyMediaSource::GetLeafMediaSource()
 
 FString UProxyMediaSource::GetUrl() const
 {
-	UMediaSource* Leaf = const_cast<UProxyMediaSource*>(this)->GetLeafMediaSource();
+	UMediaSource* Leaf = GetLeafMediaSource();
 	return Leaf ? Leaf->GetUrl() : FString();
 }
 
 bool UProxyMediaSource::Validate() const
 {
-	UMediaSource* Leaf = const_cast<UProxyMediaSource*>(this)->GetLeafMediaSource();
+	UMediaSource* Leaf = GetLeafMediaSource();
 	return Leaf && Leaf->Validate();
 }
