@@ -84,7 +84,9 @@ namespace
 			{
 				return FString();
 			}
-			if ((bSigned && !Number->CanHoldValue(Signed)) || (!bSigned && (Unsigned > (uint64)MAX_int64 || !Number->CanHoldValue((int64)Unsigned))))
+			// Every uint64 is a value of a uint64; other unsigned types hold less than an int64 does.
+			const bool bHeld = bSigned ? Number->CanHoldValue(Signed) : Number->IsA<FUInt64Property>() || (Unsigned <= (uint64)MAX_int64 && Number->CanHoldValue((int64)Unsigned));
+			if (!bHeld)
 			{
 				return FString::Printf(TEXT("is out of the range of %s"), *Number->GetCPPType());
 			}
