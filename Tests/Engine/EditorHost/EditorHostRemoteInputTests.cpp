@@ -4,7 +4,10 @@
 #include "TestTcpListener.h"
 #include "TestUdpReceiver.h"
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <httplib.h>
+#include <thread>
 
 // The host as a user starts it, given options and settings it cannot use and called by remote controllers as no one
 // should: each is said in the log or answered with an error, and the host runs on and stops when told.

@@ -1,6 +1,7 @@
 #include "CoreMinimal.h"
 #include "HostProcess.h"
 #include <algorithm>
+#include <csignal>
 #include <httplib.h>
 #include <regex>
 
