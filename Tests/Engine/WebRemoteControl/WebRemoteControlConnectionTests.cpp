@@ -1,7 +1,9 @@
 #include "CoreMinimal.h"
 #include "LogCapture.h"
 #include "RemoteControlServerTest.h"
+#include "TestHostProcess.h"
 #include "TestHttpConnection.h"
+#include <algorithm>
 #include <thread>
 
 // Remote Control against clients no HTTP library would be: bodies over the limit in every transfer encoding, clients
@@ -145,6 +147,45 @@ TEST_F(FRemoteControlConnectionTest, ClientsThatSendSlowlyHoldUpNoOneAndAreCutOf
 	EXPECT_EQ(FTestHttpConnection::StatusOf(Reply), 408) << Reply;
 	EXPECT_NE(ErrorMessageOf(Reply).find("body did not arrive whole within 3 seconds"), std::string::npos) << Reply;
 	EXPECT_TRUE(Silent.WaitForClose(10.0)) << "a connection that says nothing is closed";
+}
+
+TEST_F(FRemoteControlConnectionTest, AConnectionBeyondSixtyFourIsAnswered503AtOnceAndServedOnceOthersEnd)
+{
+	LoadModules();
+	// Long enough that no half-sent request is cut off while the test runs: the only early answer is the refusal.
+	WebRemoteControl().SetHttpServerTimeouts(60.0, 60.0);
+	ASSERT_TRUE(WebRemoteControl().StartHttpServer());
+	const std::string Host = "127.0.0.1:" + std::to_string(Port());
+
+	// Each connection counts from when its thread starts, in any order: of 65 held open, exactly one is the 65th.
+	const auto Start = std::chrono::steady_clock::now();
+	std::vector<std::unique_ptr<FTestHttpConnection>> Held;
+	for (int Index = 0; Index < 65; ++Index)
+	{
+		Held.push_back(std::make_unique<FTestHttpConnection>("127.0.0.1", Port()));
+		ASSERT_TRUE(Held.back()->Send("GET /remote/info HTTP/1.1\r\nHost: " + Host + "\r\n"));
+	}
+	FTestHttpConnection* Refused = nullptr;
+	ASSERT_TRUE(FTestHostProcess::WaitFor([&]() {
+		for (const std::unique_ptr<FTestHttpConnection>& Connection : Held)
+		{
+			Refused = Connection->HasAnswered() ? Connection.get() : Refused;
+		}
+		return Refused != nullptr;
+	}, 10.0)) << "no connection beyond the limit was refused";
+	// A bound that catches connections kept waiting for a place in the server's queue (a second or more each), not a
+	// measure of speed.
+	EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(3));
+	const std::string Reply = Refused->ReadReply(10.0);
+	EXPECT_EQ(FTestHttpConnection::StatusOf(Reply), 503) << Reply;
+	EXPECT_NE(ErrorMessageOf(Reply).find("serves 64 connections at once"), std::string::npos) << Reply;
+	EXPECT_EQ(std::count_if(Held.begin(), Held.end(), [](const std::unique_ptr<FTestHttpConnection>& Connection) { return Connection->HasAnswered(); }), 1);
+
+	// The threads of connections that end free their places: a new one is served once they have gone.
+	Held.clear();
+	FReply Info;
+	ASSERT_TRUE(FTestHostProcess::WaitFor([&]() { return (Info = Send("GET", "/remote/info", std::string())).Status != 503; }, 10.0));
+	EXPECT_EQ(Info.Status, 200) << Info.Body;
 }
 
 TEST_F(FRemoteControlConnectionTest, StoppingEndsEveryConnectionAtOnceWhateverItsClientDoes)

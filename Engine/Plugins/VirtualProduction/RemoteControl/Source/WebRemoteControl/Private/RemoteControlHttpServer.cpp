@@ -218,11 +218,13 @@ bool FRemoteControlHttpServer::Start(const FString& Address, uint32 Port, const 
 	std::unique_ptr<FServer> NewServer = std::make_unique<FServer>(*this);
 	NewServer->new_task_queue = [] { return new FConnectionThreads(); };
 	NewServer->set_payload_max_length(MaxBodySize);
-	NewServer->set_socket_options([](socket_t Socket) {
+	int ListeningSocket = -1;
+	NewServer->set_socket_options([&ListeningSocket](socket_t Socket) {
 		// Not inherited by programs the engine starts, so the port closes with the engine.
 		fcntl(Socket, F_SETFD, FD_CLOEXEC);
 		int Yes = 1;
 		setsockopt(Socket, SOL_SOCKET, SO_REUSEADDR, &Yes, sizeof(Yes));
+		ListeningSocket = Socket;
 	});
 	NewServer->set_pre_routing_handler([this](const httplib::Request& Request, httplib::Response& Response) {
 		return CheckHostAndOrigin(Request, Response) ? httplib::Server::HandlerResponse::Unhandled : httplib::Server::HandlerResponse::Handled;
@@ -270,6 +272,14 @@ bool FRemoteControlHttpServer::Start(const FString& Address, uint32 Port, const 
 		UE_LOG(LogRemoteControl, Error, TEXT("Remote Control cannot listen on %s:%u (is the port in use, or the address not this machine's?)."), *Address, Port);
 		return false;
 	}
+	// The library listens with a queue of five: clients that connect at once beyond it wait for their connection
+	// request to be sent again, a second and more later. Every connection served at once gets its place in the queue.
+	if (ListeningSocket >= 0)
+	{
+		listen(ListeningSocket, MaxConnections);
+	}
+	// The options were for the socket bound above; none is bound again.
+	NewServer->set_socket_options([](socket_t) {});
 	StopEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 	Gate = std::make_shared<FGameThreadGate>();
 	Server = std::move(NewServer);
