@@ -153,7 +153,18 @@ namespace
 			Underlying->SetIntPropertyValue(OutValue, Value);
 			return true;
 		}
-		return JsonToInteger(JsonValue, Underlying, OutValue, Options, OutError);
+		if (!JsonToInteger(JsonValue, Underlying, OutValue, Options, OutError))
+		{
+			return false;
+		}
+		// A caller's number must be one of the enum's values, as a name must: code switching over the enum (and the
+		// enum's own type, when it has no fixed size) holds no other.
+		const int64 Value = Underlying->GetSignedIntPropertyValue(OutValue);
+		if (Options.bStrict && !Enum->IsValidEnumValue(Value))
+		{
+			return Fail(OutError, Property, FString::Printf(TEXT("%lld is no value of %s"), (long long)Value, *Enum->GetName()));
+		}
+		return true;
 	}
 
 	bool JsonToScalar(const TSharedPtr<FJsonValue>& JsonValue, FProperty* Property, void* OutValue, const FImportOptions& Options, FString& OutError)
