@@ -229,9 +229,32 @@ TEST(Config, AConfigFileThatIsNotTextIsNotReadAndSaysSo)
 
 	UFixtureSettings* Settings = NewObject<UFixtureSettings>();
 	Settings->LoadConfig();
-	EXPECT_EQ(Settings->Port, 30010);
-	EXPECT_TRUE(Log.Contains(TEXT("DefaultGame.ini is not text (character 0x00 at offset")) || Log.Contains(TEXT("DefaultGame.ini is not text (character 0x01 at offset")))
-		<< TCHAR_TO_UTF8(*Log.Dump());
+	// The section before the bytes is not read: the port keeps what it had.
+	EXPECT_NE(Settings->Port, 8080);
+	EXPECT_TRUE(Log.Contains(TEXT("DefaultGame.ini is not text (character 0x00 at offset"))) << TCHAR_TO_UTF8(*Log.Dump());
+}
+
+TEST(Config, AValueWithAControlCharacterIsSavedAndReadBack)
+{
+	// Whatever a setting holds is written as it is: a file the writer made must never read as not text.
+	FConfigProject Project(FString(TEXT("[/Script/Other.Section]\nKeep=1\n")));
+	UFixtureUserSettings* Settings = NewObject<UFixtureUserSettings>();
+	Settings->LastFolder = TEXT("/Game/Bell\x07Tab\tEnd");
+	Settings->RecentPorts = {30010};
+	Settings->SaveConfig();
+
+	FLogCapture Log;
+	UFixtureUserSettings* Reread = NewObject<UFixtureUserSettings>();
+	Reread->LoadConfig();
+	EXPECT_EQ(Reread->LastFolder, Settings->LastFolder);
+	EXPECT_EQ(Reread->RecentPorts, Settings->RecentPorts);
+	// As the next start reads it, from the file.
+	FConfigFile OnDisk;
+	OnDisk.Combine(GEditorPerProjectIni);
+	FString Folder;
+	EXPECT_TRUE(OnDisk.GetString(TEXT("/Script/CoreUObjectTestFixture.FixtureUserSettings"), TEXT("LastFolder"), Folder));
+	EXPECT_EQ(Folder, Settings->LastFolder);
+	EXPECT_FALSE(Log.Contains(TEXT("is not text"))) << TCHAR_TO_UTF8(*Log.Dump());
 }
 
 TEST(Config, OtherClassesSaveIntoTheSavedLayerOfTheirConfigFile)

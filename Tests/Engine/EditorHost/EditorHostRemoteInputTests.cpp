@@ -84,7 +84,7 @@ TEST(EditorHostOptions, SettingsOutOfRangeOrAConfigThatIsNotTextAreWarnedAboutAn
 			{"Cameras=-3 in [" + Section.substr(1, Section.size() - 2) + "] of ", "is below its least value 1; it keeps 3",
 				"TakeTimecodeOffset=99999999999999 in [", "is out of the range of int32; it keeps 0",
 				"FrameSize=(X=-5,Y=1080) in [", "(its X is below its least value 1); it keeps (X=1920,Y=1080)"}},
-		{std::string("\n\x01\x02\x7f\x00garbage", 13), {"/Config/DefaultGame.ini is not text (character 0x01 at offset"}},
+		{std::string("\n\x01\x02\x7f\x00garbage", 13), {"/Config/DefaultGame.ini is not text (character 0x00 at offset"}},
 	};
 	for (const FCase& Case : Cases)
 	{
