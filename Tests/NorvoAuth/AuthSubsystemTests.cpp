@@ -1,6 +1,7 @@
 #include "CoreMinimal.h"
 #include "NorvoAuthTestSupport.h"
 #include "NorvoRenderManagerService/RequestParsing.h"
+#include "TestTcpListener.h"
 #include <gtest/gtest.h>
 #include <chrono>
 #include <string>
@@ -256,6 +257,48 @@ TEST_F(AuthSubsystem, RequestsThatCannotBeSentStillEndInAnEvent)
 	ASSERT_TRUE(WaitForEvents(1));
 	EXPECT_EQ(Listener->Describe(), TArray<FString>({TEXT("VerifyFail(Verify access token failed,0)")}));
 	EXPECT_EQ(Service.requestCount("convert") + Service.requestCount("convert_lens") + Service.requestCount("verify"), 0);
+}
+
+TEST_F(AuthSubsystem, TheStoredTokenGoesOnlyToTheHostsTheSettingsName)
+{
+	// A listener of a caller's own on another loopback address: the stored token must never reach it.
+	FTestTcpListener Thief("127.0.0.2");
+	const FString Elsewhere = UTF8_TO_TCHAR(Thief.HostAndPort().c_str());
+	const int32 ServicePort = FCString::Atoi(*ServiceUrl().RightChop(ServiceUrl().Find(TEXT(":"), ESearchCase::CaseSensitive, ESearchDir::FromEnd) + 1));
+	ASSERT_TRUE(LogIn());
+
+	struct FCase
+	{
+		const TCHAR* Name;
+		FString Url;
+	};
+	const FCase Untrusted[] = {
+		{TEXT("another address"), TEXT("http://") + Elsewhere + TEXT("/steal")},
+		{TEXT("the trusted host as a user part"), TEXT("http://127.0.0.1@") + Elsewhere + TEXT("/steal")},
+		{TEXT("a backslash"), FString::Printf(TEXT("http://%s\\@127.0.0.1:%d/"), *Elsewhere, ServicePort)},
+		{TEXT("another name for the trusted host"), FString::Printf(TEXT("http://localhost:%d/auth/v1/verify"), ServicePort)},
+		{TEXT("no http URL"), TEXT("ftp://127.0.0.1/")},
+	};
+	for (const FCase& Case : Untrusted)
+	{
+		Listener->Heard.Reset();
+		Auth->VerifyAccessToken(Case.Url);
+		Auth->ConvertAccessToken(Case.Url, FString());
+		Auth->ConvertAccessTokenLens(Case.Url, FString());
+		ASSERT_TRUE(WaitForEvents(6)) << TCHAR_TO_UTF8(Case.Name);
+		EXPECT_EQ(Listener->Describe(), TArray<FString>({TEXT("VerifyFail(Verify access token failed,0)"), TEXT("TokenFail(Error: Convert token request invalid,0)"),
+			TEXT("Native(false)"), TEXT("ConvertFail(Error: Convert token request invalid,0)"), TEXT("TokenFail(Error: Convert token request invalid,0)"),
+			TEXT("ConvertFail(Error: Convert token request invalid,0)")})) << TCHAR_TO_UTF8(Case.Name);
+	}
+	EXPECT_EQ(Log.Count(TEXT("is neither the render manager's address nor a host of TrustedTokenHosts"), TEXT("LogNorvoAuth"), ELogVerbosity::Error), 3 * (int32)UE_ARRAY_COUNT(Untrusted));
+	EXPECT_FALSE(Thief.WasConnectedTo()) << "nothing was sent to the caller's address";
+	EXPECT_EQ(Service.requestCount("convert") + Service.requestCount("convert_lens") + Service.requestCount("verify"), 0);
+
+	// The host the settings trust is served.
+	Listener->Heard.Reset();
+	Auth->VerifyAccessToken(ServiceUrl() + TEXT("/auth/v1/verify"));
+	ASSERT_TRUE(WaitForEvents(1));
+	EXPECT_EQ(Listener->Heard[0].Describe(), TEXT("VerifySuccess()"));
 }
 
 TEST_F(AuthSubsystem, ALateLoginReplyDoesNotReplaceTheNewerPair)

@@ -14,7 +14,8 @@ namespace
 {
 	namespace fs = std::filesystem;
 
-	const char* const QuietMultiEngine = "[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nbDisableMultiEngine=True\n";
+	/** The multi-engine server kept quiet, and the stored token allowed to the test's service on 127.0.0.1 (any port). */
+	const char* const ProjectSettings = "[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nbDisableMultiEngine=True\n+TrustedTokenHosts=127.0.0.1\n";
 	const char* const TokenClientFile = "libNorvoAuthAPI.so";
 
 	/** The project's own NorvoTessaly: the staged plugin's files linked, the token client in its ThirdParty/Norvo as the test chooses. */
@@ -62,7 +63,7 @@ FNorvoAuthTestProject::FNorvoAuthTestProject(ELibrary Library)
 	const fs::path Project = Root / "Stage";
 	std::string CopyError;
 	EXPECT_TRUE(CopyProjectAsCommitted(NORVO_STAGE_PROJECT_DIR, Project.string(), CopyError)) << CopyError;
-	std::ofstream(Project / "Config" / "DefaultGame.ini", std::ios::app) << "\n" << QuietMultiEngine << "\n";
+	std::ofstream(Project / "Config" / "DefaultGame.ini", std::ios::app) << "\n" << ProjectSettings << "\n";
 	if (Library != ELibrary::Staged)
 	{
 		MakeOwnPlugin(Project, Library);

@@ -11,7 +11,8 @@
 #include <string>
 
 /**
- * A copy of the example project for one test, with the multi-engine server kept quiet. Unless the staged plugin is
+ * A copy of the example project for one test, with the multi-engine server kept quiet and the test's service on
+ * 127.0.0.1 among the hosts the stored token may be sent to. Unless the staged plugin is
  * used, the project has a NorvoTessaly of its own whose authentication library the test chooses.
  */
 class FNorvoAuthTestProject

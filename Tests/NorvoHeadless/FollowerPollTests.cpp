@@ -1,7 +1,9 @@
 #include "CoreMinimal.h"
 #include "HeadlessTestSupport.h"
 #include "LogCapture.h"
+#include "NorvoFollowerStatusReply.h"
 #include "NorvoHeadlessCommunicationSubsystem.h"
+#include "Serialization/JsonReader.h"
 #include <nlohmann/json.hpp>
 
 // A master polls its followers' Remote Control for their status every two seconds. Followers here are HTTP servers
@@ -179,4 +181,31 @@ TEST(FollowerPoll, AnEmptyListPollsNothing)
 	EXPECT_TRUE(Engine.Subsystem()->IsPolling());
 	Engine.Get().StepFrames(5);
 	EXPECT_EQ(Engine.Subsystem()->GetFollowersStatusesMap().Num(), 0);
+}
+
+TEST(FollowerPoll, AReplyNestedDeeperThanAStatusIsNotRead)
+{
+	struct FCase
+	{
+		const char* Name;
+		std::string Reply;
+		FNorvoFollowerStatusReply::EResult Result;
+	};
+	const std::string Status = R"({"ReturnValue":{"Ip":"127.0.0.9","Statuses":{"engine":1}}})";
+	const FCase Cases[] = {
+		{"a status", Status, FNorvoFollowerStatusReply::EResult::Status},
+		{"a status in as many levels as a reply may have", R"({"ReturnValue":{"Ip":"127.0.0.9","Statuses":{"engine":1},"x":[[[[[[1]]]]]]}})", FNorvoFollowerStatusReply::EResult::Status},
+		{"one level more", R"({"ReturnValue":{"Ip":"127.0.0.9","Statuses":{"engine":1},"x":[[[[[[[1]]]]]]]}})", FNorvoFollowerStatusReply::EResult::Invalid},
+		// Within the size limit, yet deeper than any reader that recurses a level at a time survives.
+		{"brackets to the size limit", std::string(4000, '[') + std::string(4000, ']'), FNorvoFollowerStatusReply::EResult::Invalid},
+		{"a status over the size limit", Status + std::string(UNorvoHeadlessCommunicationSubsystem::MaxReplyBytes, ' '), FNorvoFollowerStatusReply::EResult::Invalid},
+	};
+	const int32 NestingRefusals = FJsonTextParser::GetNestingLimitRefusals();
+	for (const FCase& Case : Cases)
+	{
+		const TArray<uint8> Content(reinterpret_cast<const uint8*>(Case.Reply.data()), (int32)Case.Reply.size());
+		FEngineStatus Read;
+		EXPECT_EQ(FNorvoFollowerStatusReply::Parse(Content, UNorvoHeadlessCommunicationSubsystem::MaxReplyBytes, Read), Case.Result) << Case.Name;
+	}
+	EXPECT_EQ(FJsonTextParser::GetNestingLimitRefusals(), NestingRefusals) << "no reply reached the reader beyond its depth";
 }

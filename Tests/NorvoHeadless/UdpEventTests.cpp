@@ -3,6 +3,8 @@
 #include "LogCapture.h"
 #include "NorvoHeadlessCommunicationSubsystem.h"
 #include "NorvoHeadlessEventDatagram.h"
+#include "NorvoRemoteInput.h"
+#include "Serialization/JsonReader.h"
 
 // Events reach the controller as one JSON datagram each, received here on a loopback UDP socket byte for byte.
 
@@ -105,6 +107,18 @@ TEST_F(FUdpEventTest, BadInputIsRefusedAndTheEventsKeepGoingWhereTheyWent)
 	EXPECT_TRUE(Subsystem->SendSocketEvent(TEXT("Fits"), Largest));
 	const std::string Fits = "{\"event\":\"Fits\",\"data\":{\"blob\":\"" + std::string(FNorvoHeadlessEventDatagram::MaxBytes - 40, 'y') + "\"}}";
 	EXPECT_EQ(ReceiveOne(), Fits);
+
+	// Nested deeper than an event's limit: refused before the JSON reader, which in the engine has no limit, sees it.
+	Log.Clear();
+	const int32 NestingRefusals = FJsonTextParser::GetNestingLimitRefusals();
+	const FString Deep = TEXT("{\"a\":") + FString::ChrN(NorvoRemoteInput::MaxJsonDepth, TEXT('[')) + FString::ChrN(NorvoRemoteInput::MaxJsonDepth, TEXT(']')) + TEXT("}");
+	EXPECT_FALSE(Subsystem->SendSocketEvent(TEXT("Deep"), Deep));
+	EXPECT_FALSE(Subsystem->SendSocketEvent(TEXT("Deeper"), FString::ChrN(30000, TEXT('[')) + FString::ChrN(30000, TEXT(']'))));
+	EXPECT_EQ(Log.Count(TEXT("nests deeper than 64 levels"), TEXT("LogNorvoHeadless"), ELogVerbosity::Error), 2);
+	EXPECT_EQ(FJsonTextParser::GetNestingLimitRefusals(), NestingRefusals);
+	const FString AtTheLimit = TEXT("{\"a\":") + FString::ChrN(NorvoRemoteInput::MaxJsonDepth - 1, TEXT('[')) + FString::ChrN(NorvoRemoteInput::MaxJsonDepth - 1, TEXT(']')) + TEXT("}");
+	EXPECT_TRUE(Subsystem->SendSocketEvent(TEXT("Nested"), AtTheLimit));
+	EXPECT_EQ(ReceiveOne(), "{\"event\":\"Nested\",\"data\":{\"a\":" + std::string(NorvoRemoteInput::MaxJsonDepth - 1, '[') + std::string(NorvoRemoteInput::MaxJsonDepth - 1, ']') + "}}");
 
 	// Nothing refused above moved the endpoint.
 	EXPECT_TRUE(Subsystem->SendSocketEvent(TEXT("After"), TEXT("{}")));

@@ -3,6 +3,7 @@
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
 #include "InputCoreTypes.h"
+#include "LogCapture.h"
 #include "EngineTestHelpers.h"
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
@@ -13,6 +14,7 @@
 #include "Timecode/NorvoTimecodeManager.h"
 #include "UObject/UObjectGlobals.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace
 {
@@ -90,6 +92,14 @@ TEST(FunctionLibraryText, NumbersVersionsAndTheLensLine)
 	{
 		EXPECT_EQ(UNorvoFunctionLibrary::FloatToDPString(Case.Value, Case.Places), Case.Text) << Case.Value << " " << Case.Places;
 	}
+	// Every float is exact within 149 places (the smallest ends in its 149th digit): more are written as 149, with a
+	// warning, never as the millions of digits a caller asks for.
+	FLogCapture Log;
+	EXPECT_EQ(UNorvoFunctionLibrary::FloatToDPString(1.5f, 20000000), TEXT("1.5") + FString::ChrN(148, TEXT('0')));
+	EXPECT_TRUE(Log.Contains(TEXT("FloatToDPString: 20000000 decimal places asked for"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Warning));
+	const FString Smallest = UNorvoFunctionLibrary::FloatToDPString(std::numeric_limits<float>::denorm_min(), MAX_int32);
+	EXPECT_EQ(Smallest.Len(), 151);
+	EXPECT_TRUE(Smallest.StartsWith(TEXT("0.000")) && Smallest.EndsWith(TEXT("5"))) << TCHAR_TO_UTF8(*Smallest);
 
 	EXPECT_TRUE(UNorvoFunctionLibrary::IsLatestKynmarVersion(TEXT("2663 build 7")));
 	EXPECT_TRUE(UNorvoFunctionLibrary::IsLatestKynmarVersion(TEXT("2700 x")));
@@ -135,6 +145,22 @@ TEST_F(FunctionLibraryServices, WriteTextFileStaysInsideTheContentFolder)
 	}
 	EXPECT_FALSE(FPaths::FileExists(Outside));
 	EXPECT_FALSE(FPaths::FileExists(TEXT("/tmp/Escaped.txt")));
+
+	// Maps and assets are the editor's: text replaces none, whatever the spelling Windows would take for the same file.
+	FLogCapture Log;
+	const FString Map = ContentDir + TEXT("Maps/Stage.umap");
+	FString MapBefore;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(MapBefore, *Map));
+	const TCHAR* const Packages[] = {TEXT("Maps/Stage.umap"), TEXT("Maps/Stage.UMAP"), TEXT("Maps/Stage.umap. "), TEXT("Notes/New.uasset")};
+	for (const TCHAR* Name : Packages)
+	{
+		EXPECT_FALSE(UNorvoFunctionLibrary::WriteTextFile(TEXT("x"), Name)) << TCHAR_TO_UTF8(Name);
+	}
+	FString MapAfter;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(MapAfter, *Map));
+	EXPECT_EQ(MapAfter, MapBefore);
+	EXPECT_FALSE(FPaths::FileExists(ContentDir + TEXT("Notes/New.uasset")));
+	EXPECT_EQ(Log.Count(TEXT("it would replace a package (a map or an asset) under Content"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error), 4);
 	// A folder of that name exists: the write fails and says so.
 	EXPECT_FALSE(UNorvoFunctionLibrary::WriteTextFile(TEXT("x"), TEXT("Notes")));
 }
@@ -162,6 +188,9 @@ TEST(FunctionLibraryKeyPress, AGamesPlayerGetsThePressFromTheQueueAndNoRelease)
 	UNorvoFunctionLibrary::SimulateKeyPress(World, TEXT("A"), 1);
 	UNorvoFunctionLibrary::SimulateKeyPress(World, TEXT("A"), -1);
 	UNorvoFunctionLibrary::SimulateKeyPress(World, TEXT("NoSuchKey"));
+	// A key is a name: one longer than a name may be is refused before it becomes one (the engine stops on it).
+	const int32 OverlongNames = FName::GetOverlongNameCount();
+	UNorvoFunctionLibrary::SimulateKeyPress(World, FString::ChrN(NAME_SIZE, TEXT('K')));
 	AActor* Gone = World->SpawnActor<AActor>();
 	ASSERT_NE(Gone, nullptr);
 	UNorvoFunctionLibrary::SimulateKeyPress(Gone, TEXT("B"));
@@ -170,6 +199,7 @@ TEST(FunctionLibraryKeyPress, AGamesPlayerGetsThePressFromTheQueueAndNoRelease)
 	Engine.PumpGameThread();
 	EXPECT_FALSE(Player->IsInputKeyDown(EKeys::A));
 	EXPECT_FALSE(Player->IsInputKeyDown(EKeys::B));
+	EXPECT_EQ(FName::GetOverlongNameCount(), OverlongNames);
 }
 
 TEST_F(FunctionLibraryServices, AKeyPressReachesAPlaySessionButNotTheEditorWorld)

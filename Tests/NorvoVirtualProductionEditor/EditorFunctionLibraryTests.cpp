@@ -91,7 +91,8 @@ TEST(CameraSettingsTexts, EachValueReadsAsThePanelShowsIt)
 		bool bAsLetter;
 		const TCHAR* Expected;
 	};
-	const FIdCase IdCases[] = {{0, true, TEXT("A")}, {25, true, TEXT("Z")}, {65, false, TEXT("A")}, {49, false, TEXT("1")}};
+	// The largest id wraps as a byte does, rather than overflow on its way to a letter.
+	const FIdCase IdCases[] = {{0, true, TEXT("A")}, {25, true, TEXT("Z")}, {65, false, TEXT("A")}, {49, false, TEXT("1")}, {2147483647, true, TEXT("@")}};
 	for (const FIdCase& Case : IdCases)
 	{
 		EXPECT_EQ(UNorvoCameraSettingsBlueprintFunctionLibrary::CameraIdString(Case.Id, Case.bAsLetter), Case.Expected) << Case.Id;

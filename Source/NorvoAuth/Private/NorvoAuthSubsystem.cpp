@@ -4,6 +4,7 @@
 #include "Engine/Engine.h"
 #include "NorvoAuthModule.h"
 #include "NorvoAuthRequest.h"
+#include "NorvoTokenDestinations.h"
 #include "NorvoTokenReply.h"
 
 #include "NorvoTrackingAPI/NorvoString.h"
@@ -45,6 +46,12 @@ namespace
 				break;
 		}
 		return Reply;
+	}
+
+	FString UntrustedDestinationMessage(const TCHAR* Operation, const FString& Url)
+	{
+		return FString::Printf(TEXT("Failed to %s: '%s' is neither the render manager's address nor a host of TrustedTokenHosts in the project's settings, so the stored token is not sent there"),
+			Operation, *Url.Left(256).ReplaceCharWithEscapedChar());
 	}
 
 	FNorvoAuthOutcome MakeSuccess(const FNorvoTokenReply& Reply)
@@ -132,6 +139,11 @@ void UNorvoAuthSubsystem::VerifyAccessToken(const FString& VerifyTokenUrl)
 		FailWithoutReply(Ticket, TEXT("Failed to verify access token: access token is empty"), MakeFailure(TEXT("Verify access token failed"), TEXT(""), 0));
 		return;
 	}
+	if (!NorvoTokenDestinations::IsTrusted(VerifyTokenUrl))
+	{
+		FailWithoutReply(Ticket, UntrustedDestinationMessage(TEXT("verify the access token"), VerifyTokenUrl), MakeFailure(TEXT("Verify access token failed"), TEXT(""), 0));
+		return;
+	}
 	norvo::NorvoAuth::instance()->verifyAccessToken(TCHAR_TO_UTF8(*VerifyTokenUrl), TCHAR_TO_UTF8(*AccessToken),
 		FNorvoAuthCallbackGate::MakeCallback(CallbackGate.ToSharedRef(), &UNorvoAuthSubsystem::VerifyAccessTokenCallBack, Ticket));
 }
@@ -147,6 +159,13 @@ void UNorvoAuthSubsystem::ConvertAccessToken(const FString& RenderManagerAddress
 	if (RenderManagerAddress.IsEmpty())
 	{
 		FailWithoutReply(Ticket, TEXT("Failed to convert access token: the render manager address is empty"),
+			MakeFailure(TEXT("Error: Convert token request invalid"), TEXT("Error: Convert token request invalid"), 0));
+		return;
+	}
+	// A caller's own token goes where the caller says; the stored one only where the settings say.
+	if (ProvidedAccessToken.IsEmpty() && !NorvoTokenDestinations::IsTrusted(RenderManagerAddress))
+	{
+		FailWithoutReply(Ticket, UntrustedDestinationMessage(TEXT("convert the access token"), RenderManagerAddress),
 			MakeFailure(TEXT("Error: Convert token request invalid"), TEXT("Error: Convert token request invalid"), 0));
 		return;
 	}
@@ -166,6 +185,13 @@ void UNorvoAuthSubsystem::ConvertAccessTokenLens(const FString& LensAddress, con
 	if (LensAddress.IsEmpty())
 	{
 		FailWithoutReply(Ticket, TEXT("Failed to convert access token: the lens service address is empty"),
+			MakeFailure(TEXT("Error: Convert token request invalid"), TEXT("Error: Convert token request invalid"), 0));
+		return;
+	}
+	// A caller's own token goes where the caller says; the stored one only where the settings say.
+	if (ProvidedAccessToken.IsEmpty() && !NorvoTokenDestinations::IsTrusted(LensAddress))
+	{
+		FailWithoutReply(Ticket, UntrustedDestinationMessage(TEXT("convert the access token"), LensAddress),
 			MakeFailure(TEXT("Error: Convert token request invalid"), TEXT("Error: Convert token request invalid"), 0));
 		return;
 	}

@@ -2,6 +2,7 @@
 
 #include "Dom/JsonObject.h"
 #include "JsonObjectConverter.h"
+#include "NorvoRemoteInput.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 
@@ -13,8 +14,9 @@ FNorvoFollowerStatusReply::EResult FNorvoFollowerStatusReply::Parse(const TArray
 		return EResult::Invalid;
 	}
 	FUTF8ToTCHAR Text(reinterpret_cast<const ANSICHAR*>(Content.GetData()), Content.Num());
+	const FString ReplyText(Text.Length(), Text.Get());
 	TSharedPtr<FJsonObject> Reply;
-	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(FString(Text.Length(), Text.Get())), Reply) || !Reply.IsValid())
+	if (!NorvoRemoteInput::IsJsonWithinDepth(ReplyText, MaxDepth) || !FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(ReplyText), Reply) || !Reply.IsValid())
 	{
 		return EResult::Invalid;
 	}

@@ -16,6 +16,12 @@ struct NORVOHEADLESS_API FNorvoFollowerStatusReply
 		Invalid,
 	};
 
-	/** Reads the reply's bytes (UTF-8) of at most MaxBytes; members of the status that do not convert keep their defaults. */
+	/** A status reply nests three levels: the reply, its ReturnValue, the statuses. */
+	static constexpr int32 MaxDepth = 8;
+
+	/**
+	 * Reads the reply's bytes (UTF-8) of at most MaxBytes, nested at most MaxDepth levels (the engine's reader has no
+	 * limit of its own); members of the status that do not convert keep their defaults.
+	 */
 	static EResult Parse(const TArray<uint8>& Content, int32 MaxBytes, FEngineStatus& OutStatus);
 };

@@ -33,7 +33,7 @@ public:
 	/** The Remote Control port every engine of a stage serves on. */
 	static constexpr int32 RemoteControlPort = 30010;
 	/** The longest status reply read; a follower's status is a few hundred bytes. */
-	static constexpr int32 MaxReplyBytes = 64 * 1024;
+	static constexpr int32 MaxReplyBytes = 8 * 1024;
 
 	UNorvoHeadlessCommunicationSubsystem();
 	virtual ~UNorvoHeadlessCommunicationSubsystem();

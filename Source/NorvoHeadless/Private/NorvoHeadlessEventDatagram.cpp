@@ -1,6 +1,7 @@
 #include "NorvoHeadlessEventDatagram.h"
 
 #include "Dom/JsonObject.h"
+#include "NorvoRemoteInput.h"
 #include "Policies/CondensedJsonPrintPolicy.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
@@ -9,6 +10,15 @@
 FNorvoHeadlessEventDatagram::EResult FNorvoHeadlessEventDatagram::Build(const FString& Event, const FString& Data, TArray<uint8>& OutBytes)
 {
 	OutBytes.Reset();
+	// Each character is a byte at least, and the reader recurses a level at a time: both are checked first.
+	if (Data.Len() > MaxBytes || Event.Len() > MaxBytes)
+	{
+		return EResult::TooLarge;
+	}
+	if (!NorvoRemoteInput::IsJsonWithinDepth(Data))
+	{
+		return EResult::TooDeep;
+	}
 	TSharedPtr<FJsonObject> DataObject;
 	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Data), DataObject) || !DataObject.IsValid())
 	{

@@ -15,8 +15,13 @@ struct NORVOHEADLESS_API FNorvoHeadlessEventDatagram
 		DataNotAnObject,
 		/** The event does not fit in one datagram. */
 		TooLarge,
+		/** Data's objects and arrays nest deeper than an event's may. */
+		TooDeep,
 	};
 
-	/** Builds the datagram of Event with Data, a JSON object as text, re-written in condensed form. */
+	/**
+	 * Builds the datagram of Event with Data, a JSON object as text, re-written in condensed form. Data is the caller's:
+	 * text longer than a datagram, or nested deeper than NorvoRemoteInput::MaxJsonDepth, is refused before it is read.
+	 */
 	static EResult Build(const FString& Event, const FString& Data, TArray<uint8>& OutBytes);
 };

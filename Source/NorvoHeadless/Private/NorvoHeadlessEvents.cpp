@@ -5,6 +5,7 @@
 #include "NorvoFunctionLibrary.h"
 #include "NorvoHeadlessEventDatagram.h"
 #include "NorvoHeadlessModule.h"
+#include "NorvoRemoteInput.h"
 #include "SocketSubsystem.h"
 #include "Sockets.h"
 
@@ -62,6 +63,10 @@ bool UNorvoHeadlessCommunicationSubsystem::SendSocketEvent(const FString& Event,
 		case FNorvoHeadlessEventDatagram::EResult::TooLarge:
 			UE_LOG(LogNorvoHeadless, Error, TEXT("Couldn't send socket event. Event %s is larger than the %d bytes a datagram carries."),
 				*Event.Left(64).ReplaceCharWithEscapedChar(), FNorvoHeadlessEventDatagram::MaxBytes);
+			return false;
+		case FNorvoHeadlessEventDatagram::EResult::TooDeep:
+			UE_LOG(LogNorvoHeadless, Error, TEXT("Couldn't send socket event. Data of event %s nests deeper than %d levels."),
+				*Event.Left(64).ReplaceCharWithEscapedChar(), NorvoRemoteInput::MaxJsonDepth);
 			return false;
 		case FNorvoHeadlessEventDatagram::EResult::Built:
 			break;

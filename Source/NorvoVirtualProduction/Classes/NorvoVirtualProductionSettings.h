@@ -36,7 +36,7 @@ public:
 	UPROPERTY(EditAnywhere, Config, Category = "Norvo | Format", meta = (ConfigRestartRequired = true, ToolTip = "Frame rate for automatic video and timecode configuration"))
 	FFrameRate FrameRate = FFrameRate(25000, 1000);
 
-	UPROPERTY(EditAnywhere, Config, Category = "Norvo | Format", meta = (ConfigRestartRequired = true, ToolTip = "Frame size for automatic video and timecode configuration"))
+	UPROPERTY(EditAnywhere, Config, Category = "Norvo | Format", meta = (ConfigRestartRequired = true, ClampMin = "1", ClampMax = "8192", ToolTip = "Frame size for automatic video and timecode configuration"))
 	FIntPoint FrameSize = FIntPoint(1920, 1080);
 
 	UPROPERTY(EditAnywhere, Config, Category = "Norvo | Format", meta = (ConfigRestartRequired = true, ToolTip = "Progressive / interlaced / PsF flag for automatic video and timecode configuration"))
@@ -136,6 +136,13 @@ public:
 	 */
 	UPROPERTY(EditAnywhere, Transient, Category = "Norvo | Render", meta = (EditCondition = "bUseRemoteRenderer", PasswordField = true, ToolTip = "Quillon authentication token"))
 	FString AuthenticationToken;
+
+	/**
+	 * Hosts ("host" or "host:port") to which the stored access token may be sent besides the render manager's, to verify
+	 * it or to convert it for the lens service. A remote caller may name any address: the token goes to no other.
+	 */
+	UPROPERTY(EditAnywhere, Config, Category = "Norvo | Render", meta = (ToolTip = "Hosts (host or host:port) the stored access token may be sent to, to verify it or convert it for the lens service, besides the render manager"))
+	TArray<FString> TrustedTokenHosts;
 
 	/** The engine's mode name of FrameRate, FrameSize and IoStandard, e.g. "1080p25". */
 	FString GetMediaFormatString() const;

@@ -18,11 +18,13 @@
 #include "Kismet/GameplayStatics.h"
 #include "Misc/App.h"
 #include "Misc/FileHelper.h"
+#include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 #include "Levels/NorvoLevelSubsystem.h"
 #include "NorvoKynmar.h"
 #include "NorvoManager.h"
 #include "NorvoRecorder.h"
+#include "NorvoRemoteInput.h"
 #include "NorvoVirtualProductionServer.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "Stage/NorvoScreenshotCapture.h"
@@ -43,6 +45,9 @@ namespace
 
 	/** The newest device firmware build; a version text of a lower build is out of date. */
 	constexpr int32 LatestKynmarBuild = 2663;
+
+	/** Every float is exact within this many decimal places (its smallest step is 2 to the power -149): more only add zeros. */
+	constexpr int32 MaxFloatDecimalPlaces = 149;
 }
 
 bool UNorvoFunctionLibrary::Parse(const FString& Text, FIPv4Address& OutAddress)
@@ -146,6 +151,12 @@ void UNorvoFunctionLibrary::UnSubscribeStreamingLevel()
 
 void UNorvoFunctionLibrary::SetBroadcastIps(const TArray<FString>& Ips)
 {
+	// Every broadcast goes to each address: a list without end would make one call a flood.
+	if (Ips.Num() > NorvoRemoteInput::MaxListEntries)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("SetBroadcastIps: %d addresses given, at most %d are taken; the broadcast addresses stay as they were."), Ips.Num(), NorvoRemoteInput::MaxListEntries);
+		return;
+	}
 	TArray<FIPv4Address> Addresses;
 	for (const FString& Ip : Ips)
 	{
@@ -397,9 +408,14 @@ int32 UNorvoFunctionLibrary::LatestKynmarVersion()
 
 FString UNorvoFunctionLibrary::FloatToDPString(float F, int32 DecimalPlaces)
 {
+	if (DecimalPlaces > MaxFloatDecimalPlaces)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("FloatToDPString: %d decimal places asked for; a float is exact within %d, so %d are written."),
+			DecimalPlaces, MaxFloatDecimalPlaces, MaxFloatDecimalPlaces);
+	}
 	std::ostringstream Stream;
 	Stream.imbue(std::locale::classic());
-	Stream << std::fixed << std::setprecision(FMath::Max(DecimalPlaces, 0)) << (double)F;
+	Stream << std::fixed << std::setprecision(FMath::Clamp(DecimalPlaces, 0, MaxFloatDecimalPlaces)) << (double)F;
 	return FString(UTF8_TO_TCHAR(Stream.str().c_str()));
 }
 
@@ -426,6 +442,12 @@ bool UNorvoFunctionLibrary::OpenOutputLog()
 
 void UNorvoFunctionLibrary::SimulateKeyPress(UObject* WorldContextObject, const FString& Key, int32 ControllerId)
 {
+	// A key is a name, and the engine stops on a name this long.
+	if (Key.Len() >= NAME_SIZE)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("SimulateKeyPress: no key is named %s."), *NorvoRemoteInput::ForLog(Key));
+		return;
+	}
 	// Weak: the context may be gone (its world torn down) by the time the queued press runs.
 	TWeakObjectPtr<UObject> WeakContext(WorldContextObject);
 	AsyncTask(ENamedThreads::GameThread, [WeakContext, Key, ControllerId]()
@@ -468,6 +490,19 @@ bool UNorvoFunctionLibrary::WriteTextFile(const FString& SaveText, const FString
 		{
 			return false;
 		}
+	}
+	// Maps and assets are the editor's to write: text written over one destroys it. Windows ignores trailing dots and
+	// blanks and the case of a name, so "Stage.UMAP. " is the map too.
+	FString Name = FileName;
+	while (Name.EndsWith(TEXT(".")) || Name.EndsWith(TEXT(" ")))
+	{
+		Name.LeftChopInline(1);
+	}
+	const FString Extension = FPaths::GetExtension(Name, true);
+	if (Extension.Equals(FPackageName::GetAssetPackageExtension(), ESearchCase::IgnoreCase) || Extension.Equals(FPackageName::GetMapPackageExtension(), ESearchCase::IgnoreCase))
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("WriteTextFile does not write %s: it would replace a package (a map or an asset) under Content."), *NorvoRemoteInput::ForLog(FileName, 256));
+		return false;
 	}
 	return FFileHelper::SaveStringToFile(SaveText, *(ContentDir + FileName));
 }

@@ -8,6 +8,7 @@
 #include "Misc/CoreDelegates.h"
 #include "Misc/DateTime.h"
 #include "NorvoRecorderConnection.h"
+#include "NorvoRemoteInput.h"
 #include "NorvoVirtualProductionServer.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "UObject/Package.h"
@@ -320,7 +321,14 @@ void UNorvoRecorder::AddTakeMetaData(const FString& CameraName, const FString& D
 {
 	if (!IsRecording)
 	{
-		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("Not recording so can't add %s to the take metadata for %s"), *Data, *CameraName);
+		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("Not recording so can't add %s to the take metadata for %s"), *NorvoRemoteInput::ForLog(Data), *NorvoRemoteInput::ForLog(CameraName));
+		return;
+	}
+	// The lines go into the take's tags and its metadata file: each, and how many, within bounds.
+	if (CameraName.Len() > NorvoRemoteInput::MaxNameLength || Data.Len() > NorvoRemoteInput::MaxTextLength || ExtraTakeMetaData.Num() >= NorvoRemoteInput::MaxListEntries)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Take metadata for %s is not added: a take holds at most %d lines of at most %d characters, for camera names of at most %d."),
+			*NorvoRemoteInput::ForLog(CameraName), NorvoRemoteInput::MaxListEntries, NorvoRemoteInput::MaxTextLength, NorvoRemoteInput::MaxNameLength);
 		return;
 	}
 	ExtraTakeMetaData.Add(CameraName + TEXT("|") + Data);

@@ -172,6 +172,91 @@ TEST(Config, ValuesThatCannotBeReadKeepTheirDefaultsAndAreReported)
 	EXPECT_TRUE(Log.Contains(TEXT("'ZVP_XR' of Mode")));
 }
 
+TEST(Config, ValuesOutOfTheirRangeKeepTheirDefaultsAndAreReported)
+{
+	struct FCase
+	{
+		const TCHAR* Line;
+		/** What the warning says of the value; none when the value is taken. */
+		const TCHAR* Problem;
+	};
+	const FCase Cases[] = {
+		{TEXT("Port=99999999999999"), TEXT("is out of the range of int32; it keeps ")},
+		{TEXT("Port=0"), TEXT("is below its least value 1; it keeps ")},
+		{TEXT("Port=70000"), TEXT("is above its greatest value 65535; it keeps ")},
+		{TEXT("Size=(X=-5,Y=1080)"), TEXT("(its X is below its least value 1); it keeps (X=1920,Y=1080)")},
+		{TEXT("Gain=1e39"), TEXT("is out of the range of float")},
+		{TEXT("Rate=(Numerator=30,Denominator=4294967296)"), TEXT("(its Denominator is out of the range of int32)")},
+		{TEXT("Port=8080"), nullptr},
+		{TEXT("Size=(X=3840,Y=2160)"), nullptr},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FConfigProject Project(FString::Printf(TEXT("%s\n%s\n"), SettingsSection, Case.Line));
+		FLogCapture Log;
+		UFixtureSettings* Settings = NewObject<UFixtureSettings>();
+		const int32 Port = Settings->Port;
+		const FIntPoint Size = Settings->Size;
+		const float Gain = Settings->Gain;
+		const FFrameRate Rate = Settings->Rate;
+		Settings->LoadConfig();
+		const bool bKept = Settings->Port == Port && Settings->Size == Size && Settings->Gain == Gain && Settings->Rate == Rate;
+		EXPECT_EQ(bKept, Case.Problem != nullptr) << TCHAR_TO_UTF8(Case.Line);
+		if (Case.Problem)
+		{
+			// The warning names the key and its section, says what is wrong and what is kept.
+			EXPECT_TRUE(Log.Contains(FString(Case.Line) + TEXT(" in [/Script/CoreUObjectTestFixture.FixtureSettings] of "), TEXT("LogConfig"), ELogVerbosity::Warning)) << TCHAR_TO_UTF8(*Log.Dump());
+			EXPECT_TRUE(Log.Contains(Case.Problem, TEXT("LogConfig"), ELogVerbosity::Warning)) << TCHAR_TO_UTF8(Case.Line) << "\n" << TCHAR_TO_UTF8(*Log.Dump());
+		}
+		else
+		{
+			EXPECT_EQ(Log.CountAtVerbosity(ELogVerbosity::Warning, TEXT("LogConfig")), 0) << TCHAR_TO_UTF8(Case.Line) << "\n" << TCHAR_TO_UTF8(*Log.Dump());
+		}
+	}
+}
+
+TEST(Config, AConfigFileThatIsNotTextIsNotReadAndSaysSo)
+{
+	FConfigProject Project(TEXT("[/Script/CoreUObjectTestFixture.FixtureSettings]\nPort=8080\n"));
+	// Bytes no text file holds, behind a section that would otherwise read.
+	const TArray<uint8> Bytes = {'\n', 0x00, 0x01, 0xff, 'x'};
+	TArray<uint8> File;
+	FFileHelper::LoadFileToArray(File, *Project.DefaultGameIni());
+	File.Append(Bytes);
+	ASSERT_TRUE(FFileHelper::SaveArrayToFile(File, *Project.DefaultGameIni()));
+	FLogCapture Log;
+	FConfigCacheIni::InitializeConfigSystem();
+
+	UFixtureSettings* Settings = NewObject<UFixtureSettings>();
+	Settings->LoadConfig();
+	// The section before the bytes is not read: the port keeps what it had.
+	EXPECT_NE(Settings->Port, 8080);
+	EXPECT_TRUE(Log.Contains(TEXT("DefaultGame.ini is not text (character 0x00 at offset"))) << TCHAR_TO_UTF8(*Log.Dump());
+}
+
+TEST(Config, AValueWithAControlCharacterIsSavedAndReadBack)
+{
+	// Whatever a setting holds is written as it is: a file the writer made must never read as not text.
+	FConfigProject Project(FString(TEXT("[/Script/Other.Section]\nKeep=1\n")));
+	UFixtureUserSettings* Settings = NewObject<UFixtureUserSettings>();
+	Settings->LastFolder = TEXT("/Game/Bell\x07Tab\tEnd");
+	Settings->RecentPorts = {30010};
+	Settings->SaveConfig();
+
+	FLogCapture Log;
+	UFixtureUserSettings* Reread = NewObject<UFixtureUserSettings>();
+	Reread->LoadConfig();
+	EXPECT_EQ(Reread->LastFolder, Settings->LastFolder);
+	EXPECT_EQ(Reread->RecentPorts, Settings->RecentPorts);
+	// As the next start reads it, from the file.
+	FConfigFile OnDisk;
+	OnDisk.Combine(GEditorPerProjectIni);
+	FString Folder;
+	EXPECT_TRUE(OnDisk.GetString(TEXT("/Script/CoreUObjectTestFixture.FixtureUserSettings"), TEXT("LastFolder"), Folder));
+	EXPECT_EQ(Folder, Settings->LastFolder);
+	EXPECT_FALSE(Log.Contains(TEXT("is not text"))) << TCHAR_TO_UTF8(*Log.Dump());
+}
+
 TEST(Config, OtherClassesSaveIntoTheSavedLayerOfTheirConfigFile)
 {
 	FConfigProject Project(FString(TEXT("[/Script/Other.Section]\nKeep=1\n")));

@@ -32,3 +32,18 @@ TEST(LazyTypes, ReferencesToClassesSeenIncompleteAreFoundByNameLater)
 	delete Class;
 	delete Interface;
 }
+
+TEST(LazyTypes, TheTypeIsReadFromTheSignatureOfEitherCompiler)
+{
+	// The fuzz targets build with clang, whose signature text once gave no name: every lazily typed object parameter
+	// then took an object of any class.
+	const char* const Signatures[] = {
+		"const char* StandInPropertyTraits::SignatureNaming() [with T = UFixtureSettings]",
+		"const char *StandInPropertyTraits::SignatureNaming() [T = UFixtureSettings]",
+		"const char* StandInPropertyTraits::SignatureNaming() [with T = UFixtureSettings; <template-parameter-1-2> = void]",
+	};
+	for (const char* Signature : Signatures)
+	{
+		EXPECT_EQ(ExtractCppTypeNameFromSignature(Signature), TEXT("UFixtureSettings")) << Signature;
+	}
+}

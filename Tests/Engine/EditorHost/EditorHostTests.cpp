@@ -1,103 +1,15 @@
 #include "CoreMinimal.h"
-#include "TestChildProcess.h"
-#include "TestHostProcess.h"
-#include "TestProjectCopy.h"
-#include "TestTempDirectory.h"
-#include <gtest/gtest.h>
-#include <httplib.h>
-#include <chrono>
-#include <csignal>
-#include <filesystem>
+#include "HostProcess.h"
 #include <algorithm>
-#include <functional>
-#include <memory>
-#include <fstream>
-#include <random>
+#include <csignal>
+#include <httplib.h>
 #include <regex>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <vector>
+
+using namespace EditorHostProcess;
 
 namespace
 {
 	const char* const PluginModules[] = {"NorvoTracking", "NorvoLensDistortion", "NorvoVirtualProduction", "NorvoHeadless", "NorvoAuth", "NorvoVirtualProductionEditor"};
-
-	std::string ReadFile(const std::string& Path)
-	{
-		std::ifstream Stream(Path);
-		std::stringstream Text;
-		Text << Stream.rdbuf();
-		return Text.str();
-	}
-
-	bool Contains(const std::string& Text, const std::string& Part)
-	{
-		return Text.find(Part) != std::string::npos;
-	}
-
-	/** A loopback address of its own (127.x.y.z) for a host, so hosts running side by side never meet on a port. */
-	std::string MakeHostAddress()
-	{
-		static std::mt19937 Generator(std::random_device{}());
-		std::uniform_int_distribution<int> Octet(1, 254);
-		return "127." + std::to_string(Octet(Generator)) + "." + std::to_string(Octet(Generator)) + "." + std::to_string(Octet(Generator));
-	}
-
-	const char* const ServerStartedLine = "Started Norvo Virtual Production server";
-
-	/** The host started as a child process on a copy of the Stage project, its output in a file. */
-	class FHostProcess
-	{
-	public:
-		/** ConfigLines: text added to the end of the project's config files, by their name in Config/. */
-		explicit FHostProcess(const std::vector<std::string>& Arguments, bool bWithProject = true,
-			const std::vector<std::pair<std::string, std::string>>& ConfigLines = {})
-		{
-			const std::filesystem::path Project = std::filesystem::path(Temp.Path()) / "Stage";
-			std::string CopyError;
-			EXPECT_TRUE(CopyProjectAsCommitted(NORVO_STAGE_PROJECT_DIR, Project.string(), CopyError)) << CopyError;
-			for (const std::pair<std::string, std::string>& Lines : ConfigLines)
-			{
-				std::ofstream(Project / "Config" / Lines.first, std::ios::app) << "\n" << Lines.second;
-			}
-			LogPath = (Project / "Saved/Logs/Stage.log").string();
-			OutputPath = Temp / "output.txt";
-
-			std::vector<std::string> Argv = {EDITOR_HOST_PATH};
-			Argv.push_back(bWithProject ? (Project / "Stage.uproject").string() : (Project / "Missing.uproject").string());
-			Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
-			// The engine's servers (Remote Control, the multi-engine server) listen on the host's own address.
-			Argv.push_back("-multihome=" + Address);
-			Process = std::make_unique<FTestChildProcess>(Argv, OutputPath);
-			EXPECT_TRUE(Process->IsStarted()) << "could not start " << EDITOR_HOST_PATH;
-		}
-
-		/** The exit code, or -1 when the host did not end within the time (it is killed with this object). */
-		int WaitForExit(double TimeoutSeconds = 90.0)
-		{
-			return Process->WaitForExit(TimeoutSeconds);
-		}
-
-		/** Polls Condition until it holds or the time is up. */
-		static bool WaitFor(const std::function<bool()>& Condition, double TimeoutSeconds)
-		{
-			return FTestHostProcess::WaitFor(Condition, TimeoutSeconds);
-		}
-
-		void Signal(int Number) const { Process->Signal(Number); }
-		std::string Log() const { return ReadFile(LogPath); }
-		std::string Output() const { return ReadFile(OutputPath); }
-		/** The host's own loopback address (its -multihome). */
-		const std::string& GetAddress() const { return Address; }
-
-	private:
-		std::string Address = MakeHostAddress();
-		FTestTempDirectory Temp;
-		std::string LogPath;
-		std::string OutputPath;
-		std::unique_ptr<FTestChildProcess> Process;
-	};
 
 	struct FHostCase
 	{

@@ -1,4 +1,5 @@
 #include "TestHostProcess.h"
+#include "TestProjectCopy.h"
 #include "TestTempDirectory.h"
 #include <gtest/gtest.h>
 #include <csignal>
@@ -20,14 +21,14 @@ namespace
 		return Text.find(Part) != std::string::npos;
 	}
 
-	/** A copy of the example project with no Saved folder, shared by the hosts of a test. */
+	/** A copy of the example project as the repository holds it, shared by the hosts of a test. */
 	class FSharedStageProject
 	{
 	public:
 		FSharedStageProject()
 		{
-			fs::copy(NORVO_STAGE_PROJECT_DIR, Root(), fs::copy_options::recursive);
-			fs::remove_all(Root() / "Saved");
+			std::string CopyError;
+			EXPECT_TRUE(CopyProjectAsCommitted(NORVO_STAGE_PROJECT_DIR, Root().string(), CopyError)) << CopyError;
 		}
 
 		fs::path Root() const { return fs::path(Temp.Path()) / "Stage"; }

@@ -1,137 +1,19 @@
 #include "CoreMinimal.h"
-#include "Async/TaskGraphInterfaces.h"
-#include "Dom/JsonObject.h"
 #include "HAL/IConsoleManager.h"
 #include "HAL/PlatformTLS.h"
-#include "IWebRemoteControlModule.h"
 #include "Misc/CommandLine.h"
-#include "Modules/ModuleManager.h"
-#include "Policies/CondensedJsonPrintPolicy.h"
-#include "RemoteControlSettings.h"
+#include "RemoteControlServerTest.h"
 #include "RemoteFixtureLibrary.h"
-#include "Serialization/JsonReader.h"
-#include "Serialization/JsonSerializer.h"
-#include "Serialization/JsonWriter.h"
 #include "UObject/Package.h"
-#include "UObject/UObjectGlobals.h"
-#include <gtest/gtest.h>
-#include <chrono>
-#include <future>
-#include <httplib.h>
-#include <string>
 
 // The Remote Control web server called by a real HTTP client: calls run through reflection on the game thread (this
 // test's thread, which pumps the game-thread queue while it waits), replies carry "ReturnValue" and the out
 // parameters, and every bad request gets its error status.
 
+using namespace RemoteControlTest;
+
 namespace
 {
-	const char* const LibraryPath = "/Script/RemoteControlTestFixture.Default__RemoteFixtureLibrary";
-
-	struct FReply
-	{
-		int Status = 0;
-		std::string Body;
-		TSharedPtr<FJsonObject> Json;
-	};
-
-	/** Writes JSON condensed, for comparing replies whatever their layout. */
-	FString Condensed(const TSharedPtr<FJsonValue>& Value)
-	{
-		FString Text;
-		TSharedRef<TJsonWriter<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>> Writer = TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&Text);
-		FJsonSerializer::Serialize(Value, FString(), Writer);
-		return Text;
-	}
-
-	std::string CallBody(const std::string& ObjectPath, const std::string& FunctionName, const std::string& Parameters = std::string())
-	{
-		std::string Body = "{\"objectPath\":\"" + ObjectPath + "\",\"functionName\":\"" + FunctionName + "\"";
-		if (!Parameters.empty())
-		{
-			Body += ",\"parameters\":" + Parameters;
-		}
-		return Body + "}";
-	}
-
-	/** Loads the Remote Control modules (the server not started unless the command line asks) and unloads them after. */
-	class FRemoteControlTest : public ::testing::Test
-	{
-	protected:
-		void LoadModules()
-		{
-			// Classes and their defaults made as the engine's start-up makes them.
-			ProcessNewlyLoadedUObjects();
-			// Settings are read before the server module starts, as from the project's ini.
-			GetMutableDefault<URemoteControlSettings>()->RemoteControlHttpServerPort = 0;
-			ASSERT_NE(FModuleManager::Get().LoadModule(TEXT("RemoteControl")), nullptr);
-			ASSERT_NE(FModuleManager::Get().LoadModule(TEXT("WebRemoteControl")), nullptr);
-		}
-
-		void SetUp() override
-		{
-			URemoteFixtureLibrary::LastCallThreadId = 0;
-			URemoteFixtureLibrary::HiddenCalls = 0;
-		}
-
-		void TearDown() override
-		{
-			FModuleManager::Get().UnloadModule(TEXT("WebRemoteControl"));
-			FModuleManager::Get().UnloadModule(TEXT("RemoteControl"));
-			// What a test set for its start stays with it: the next test starts as a new process would.
-			FCommandLine::Set(*OriginalCommandLine);
-			GIsEditor = false;
-			GetMutableDefault<URemoteControlSettings>()->bAutoStartWebServer = bOriginalAutoStart;
-		}
-
-		IWebRemoteControlModule& WebRemoteControl() { return FModuleManager::GetModuleChecked<IWebRemoteControlModule>(TEXT("WebRemoteControl")); }
-
-		/** Sends a request from another thread and pumps the game thread until its reply came (at most ten seconds). */
-		FReply Send(const std::string& Method, const std::string& Path, const std::string& Body, const std::string& ContentType = "application/json", const std::string& Host = "127.0.0.1")
-		{
-			const int Port = (int)WebRemoteControl().GetHttpServerPort();
-			std::future<FReply> Pending = std::async(std::launch::async, [=]() {
-				httplib::Client Client(Host, Port);
-				Client.set_read_timeout(15, 0);
-				httplib::Result Result = Method == "GET" ? Client.Get(Path.c_str())
-					: Method == "POST"                   ? Client.Post(Path.c_str(), Body, ContentType.c_str())
-														 : Client.Put(Path.c_str(), Body, ContentType.c_str());
-				FReply Reply;
-				if (Result)
-				{
-					Reply.Status = Result->status;
-					Reply.Body = Result->body;
-				}
-				return Reply;
-			});
-			const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-			while (Pending.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready && std::chrono::steady_clock::now() < Deadline)
-			{
-				FTaskGraphInterface::Get().ProcessThreadUntilIdle(ENamedThreads::GameThread);
-			}
-			if (Pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-			{
-				ADD_FAILURE() << "no reply to " << Method << " " << Path;
-				return FReply();
-			}
-			FReply Reply = Pending.get();
-			FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(UTF8_TO_TCHAR(Reply.Body.c_str())), Reply.Json);
-			return Reply;
-		}
-
-		FReply Call(const std::string& Body) { return Send("PUT", "/remote/object/call", Body); }
-
-		const FString OriginalCommandLine = FCommandLine::Get();
-		const bool bOriginalAutoStart = GetDefault<URemoteControlSettings>()->bAutoStartWebServer;
-
-		void StartServer()
-		{
-			LoadModules();
-			ASSERT_TRUE(WebRemoteControl().StartHttpServer());
-			ASSERT_GT(WebRemoteControl().GetHttpServerPort(), 0u);
-		}
-	};
-
 	struct FCallCase
 	{
 		const char* Name;
@@ -147,6 +29,7 @@ namespace
 		std::string Body;
 		std::string ContentType;
 		int Status;
+		/** A part of the reply's errorMessage: every error reply has one. */
 		const char* MessagePart;
 	};
 }
@@ -158,6 +41,7 @@ TEST_F(FRemoteControlTest, CallsRunThroughReflectionAndReplyWithTheReturnValueAn
 		{"int parameters", CallBody(LibraryPath, "Add", "{\"A\":2,\"B\":40}"), TEXT("{\"ReturnValue\":42}")},
 		{"names in any case", CallBody(LibraryPath, "add", "{\"a\":-2,\"b\":2147483647}"), TEXT("{\"ReturnValue\":2147483645}")},
 		{"struct with a map", CallBody(LibraryPath, "GetStatus", "{\"Ip\":\"127.0.0.2\"}"), TEXT("{\"ReturnValue\":{\"Ip\":\"127.0.0.2\",\"Statuses\":{\"engine\":1,\"tracking\":0}}}")},
+		{"enum by value", CallBody(LibraryPath, "SetMode", "{\"Mode\":1}"), TEXT("{\"ReturnValue\":true}")},
 		{"enum by name", CallBody(LibraryPath, "SetMode", "{\"Mode\":\"Recording\"}"), TEXT("{\"ReturnValue\":true}")},
 		{"out parameters by name", CallBody(LibraryPath, "Split", "{\"Text\":\"a,b,c\"}"), TEXT("{\"OutParts\":[\"a\",\"b\",\"c\"],\"Count\":3}")},
 		{"float, bool, array, byte, text", CallBody(LibraryPath, "Describe", "{\"Ratio\":0.5,\"bFlag\":true,\"Numbers\":[1,2],\"Small\":255,\"Label\":\"caf\xC3\xA9\"}"),
@@ -221,6 +105,7 @@ TEST_F(FRemoteControlTest, BadRequestsGetTheirErrorStatusAndNothingIsCalled)
 		{"byte beyond its type", "PUT", "/remote/object/call", CallBody(LibraryPath, "Describe", "{\"Small\":256}"), "application/json", 400, "does not fit"},
 		{"number for a bool", "PUT", "/remote/object/call", CallBody(LibraryPath, "Describe", "{\"bFlag\":1}"), "application/json", 400, "expected a boolean"},
 		{"unknown enum value", "PUT", "/remote/object/call", CallBody(LibraryPath, "SetMode", "{\"Mode\":\"Flying\"}"), "application/json", 400, "Flying"},
+		{"number that is no enum value", "PUT", "/remote/object/call", CallBody(LibraryPath, "SetMode", "{\"Mode\":7}"), "application/json", 400, "7 is no value of"},
 		{"object for an array", "PUT", "/remote/object/call", CallBody(LibraryPath, "Describe", "{\"Numbers\":{\"a\":1}}"), "application/json", 400, "expected an array"},
 		{"parameters not an object", "PUT", "/remote/object/call", CallBody(LibraryPath, "Add", "[1,2]"), "application/json", 400, "parameters"},
 		{"no object path", "PUT", "/remote/object/call", "{\"functionName\":\"Add\"}", "application/json", 400, "objectPath"},
@@ -231,20 +116,17 @@ TEST_F(FRemoteControlTest, BadRequestsGetTheirErrorStatusAndNothingIsCalled)
 		{"empty body", "PUT", "/remote/object/call", "", "application/json", 400, "not valid JSON"},
 		{"nested beyond the limit", "PUT", "/remote/object/call", CallBody(LibraryPath, "Describe", "{\"Numbers\":" + Nested + "}"), "application/json", 400, "nest deeper"},
 		{"not sent as JSON", "PUT", "/remote/object/call", CallBody(LibraryPath, "Add"), "application/x-www-form-urlencoded", 415, "application/json"},
-		{"larger than the server takes", "PUT", "/remote/object/call", std::string(2 * 1024 * 1024, ' '), "application/json", 413, nullptr},
-		{"another route", "PUT", "/remote/object/property", CallBody(LibraryPath, "Add"), "application/json", 404, nullptr},
-		{"another verb", "POST", "/remote/object/call", CallBody(LibraryPath, "Add"), "application/json", 404, nullptr},
+		{"larger than the server takes", "PUT", "/remote/object/call", std::string(2 * 1024 * 1024, ' '), "application/json", 413, "larger than 1 MiB"},
+		{"another route", "PUT", "/remote/object/property", CallBody(LibraryPath, "Add"), "application/json", 404, "No route PUT /remote/object/property"},
+		{"another verb", "POST", "/remote/object/call", CallBody(LibraryPath, "Add"), "application/json", 404, "No route POST /remote/object/call"},
 	};
 	for (const FErrorCase& Case : Cases)
 	{
 		const FReply Reply = Send(Case.Method, Case.Path, Case.Body, Case.ContentType);
 		EXPECT_EQ(Reply.Status, Case.Status) << Case.Name << ": " << Reply.Body.substr(0, 300);
-		if (Case.MessagePart)
-		{
-			FString Message;
-			ASSERT_TRUE(Reply.Json.IsValid() && Reply.Json->TryGetStringField(TEXT("errorMessage"), Message)) << Case.Name << ": " << Reply.Body.substr(0, 300);
-			EXPECT_TRUE(Message.Contains(UTF8_TO_TCHAR(Case.MessagePart))) << Case.Name << ": " << TCHAR_TO_UTF8(*Message);
-		}
+		FString Message;
+		ASSERT_TRUE(Reply.Json.IsValid() && Reply.Json->TryGetStringField(TEXT("errorMessage"), Message)) << Case.Name << ": " << Reply.Body.substr(0, 300);
+		EXPECT_TRUE(Message.Contains(UTF8_TO_TCHAR(Case.MessagePart))) << Case.Name << ": " << TCHAR_TO_UTF8(*Message);
 	}
 	EXPECT_EQ(URemoteFixtureLibrary::HiddenCalls, 0);
 
@@ -255,6 +137,7 @@ TEST_F(FRemoteControlTest, BadRequestsGetTheirErrorStatusAndNothingIsCalled)
 
 TEST_F(FRemoteControlTest, StoppingAnswersACallStillWaitingForTheGameThread)
 {
+	URemoteFixtureLibrary::LastCallThreadId = 0;
 	StartServer();
 	const int Port = (int)WebRemoteControl().GetHttpServerPort();
 	std::future<int> Waiting = std::async(std::launch::async, [Port]() {

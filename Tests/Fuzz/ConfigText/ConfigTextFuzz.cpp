@@ -4,6 +4,7 @@
 #include "Misc/ConfigText.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include <cstring>
 
 // An ini file as the config system reads it: the settings it gives, their typed reads, and two properties of writing
 // them back. What the writer makes reads back as the same settings, and rewriting the file's sections in place (as
@@ -88,6 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	// Saving rewrites the sections' keys in place in the file on disk; the rest of the file stays.
 	const FString Path = NorvoFuzz::TempDirectory() / TEXT("Fuzz.ini");
 	NorvoFuzz::Check(FFileHelper::SaveArrayToFile(TArray<uint8>(Data, (int32)Size), *Path), TEXT("cannot write ") + Path);
+	const bool bUtf16 = Size >= 2 && ((Data[0] == 0xFF && Data[1] == 0xFE) || (Data[0] == 0xFE && Data[1] == 0xFF));
+	if (!bUtf16 && std::memchr(Data, 0, Size) != nullptr)
+	{
+		// A file holding a NUL byte (and not marked as UTF-16) is no text file: it is not read at all.
+		FConfigFile OnDisk;
+		OnDisk.Combine(Path);
+		NorvoFuzz::Check(OnDisk.Num() == 0, TEXT("a config file that is not text was read"));
+		return 0;
+	}
 	File.UpdateSections(*Path);
 	FConfigFile Updated;
 	Updated.Combine(Path);

@@ -2,12 +2,14 @@
 #include "Dom/JsonObject.h"
 #include "FuzzSupport.h"
 #include "NorvoHeadlessEventDatagram.h"
+#include "NorvoRemoteInput.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 
 // The event name and data of a SendSocketEvent call, both from a remote caller: the input's first line is the name,
 // the rest the data. A datagram is made only of a data object, never larger than a datagram carries, and reads back
-// as the envelope with the name and the data it was given.
+// as the envelope with the name and the data it was given. Data nested deeper than an event's may is refused before
+// the JSON reader sees it: the engine's reader has no limit of its own.
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
@@ -20,7 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	}
 
 	TArray<uint8> Bytes;
+	const int32 NestingRefusals = FJsonTextParser::GetNestingLimitRefusals();
 	const FNorvoHeadlessEventDatagram::EResult Result = FNorvoHeadlessEventDatagram::Build(Event, EventData, Bytes);
+	NorvoFuzz::Check(FJsonTextParser::GetNestingLimitRefusals() == NestingRefusals, TEXT("data nested deeper than the engine's reader could take was read"));
+	if (Result == FNorvoHeadlessEventDatagram::EResult::TooLarge || Result == FNorvoHeadlessEventDatagram::EResult::TooDeep)
+	{
+		NorvoFuzz::Check(Bytes.Num() == 0, TEXT("a refused event left bytes"));
+		NorvoFuzz::Check(Result == FNorvoHeadlessEventDatagram::EResult::TooLarge || !NorvoRemoteInput::IsJsonWithinDepth(EventData), TEXT("data within the nesting limit was refused as too deep"));
+		return 0;
+	}
 	TSharedPtr<FJsonObject> DataObject;
 	const bool bDataIsObject = FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(EventData), DataObject) && DataObject.IsValid();
 	if (Result == FNorvoHeadlessEventDatagram::EResult::DataNotAnObject)
@@ -29,11 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 		return 0;
 	}
 	NorvoFuzz::Check(bDataIsObject, TEXT("data that is no object was sent"));
-	if (Result == FNorvoHeadlessEventDatagram::EResult::TooLarge)
-	{
-		NorvoFuzz::Check(Bytes.Num() == 0, TEXT("a refused event left bytes"));
-		return 0;
-	}
 	NorvoFuzz::Check(Bytes.Num() > 0 && Bytes.Num() <= FNorvoHeadlessEventDatagram::MaxBytes, TEXT("a datagram is empty or larger than a datagram carries"));
 
 	TSharedPtr<FJsonObject> Envelope;

@@ -2,12 +2,14 @@
 #include "Dom/JsonObject.h"
 #include "FuzzSupport.h"
 #include "NorvoFollowerStatusReply.h"
+#include "NorvoRemoteInput.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 #include "UObject/UObjectGlobals.h"
 
 // Any bytes a follower (or whatever answers at its address) sends back to a status poll. A reply is read only within
-// its size limit, and a status is taken only from a JSON object whose ReturnValue is an object.
+// its size and nesting limits (the engine's JSON reader has none of its own), and a status is taken only from a JSON
+// object whose ReturnValue is an object.
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
@@ -22,10 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	TArray<uint8> Content(Data, (int32)Size);
 	FEngineStatus Status;
 	Status.Ip = TEXT("untouched");
+	const int32 NestingRefusals = FJsonTextParser::GetNestingLimitRefusals();
 	const FNorvoFollowerStatusReply::EResult Result = FNorvoFollowerStatusReply::Parse(Content, MaxBytes, Status);
-	if (Content.Num() > MaxBytes)
+	NorvoFuzz::Check(FJsonTextParser::GetNestingLimitRefusals() == NestingRefusals, TEXT("a reply nested deeper than the engine's reader could take was read"));
+	if (Content.Num() > MaxBytes || !NorvoRemoteInput::IsJsonWithinDepth(NorvoFuzz::Utf8Text(Data, Size), FNorvoFollowerStatusReply::MaxDepth))
 	{
-		NorvoFuzz::Check(Result == FNorvoFollowerStatusReply::EResult::Invalid, TEXT("a reply over the limit was read"));
+		NorvoFuzz::Check(Result == FNorvoFollowerStatusReply::EResult::Invalid, TEXT("a reply over the size or nesting limit was read"));
 		return 0;
 	}
 

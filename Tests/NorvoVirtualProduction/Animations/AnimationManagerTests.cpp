@@ -7,6 +7,8 @@
 #include "Kismet/GameplayStatics.h"
 #include "LevelSequence.h"
 #include "LevelSequencePlayer.h"
+#include "LogCapture.h"
+#include "NorvoRemoteInput.h"
 #include "NorvoTestProject.h"
 #include "NorvoTestSequences.h"
 #include <gtest/gtest.h>
@@ -45,6 +47,13 @@ TEST_F(AnimationManager, RegistersOneSequencePerKeyAndKeepsTheFirst)
 	Manager()->AddAnimation(TEXT("B"), PathOf(TEXT("Bow")));
 	Manager()->AddAnimation(TEXT("C"), TEXT("/Game/Animations/Missing.Missing"));
 	Manager()->AddAnimation(TEXT("D"), TEXT(""));
+	// A remote caller's key or path past what a name may be is refused before any lookup.
+	FLogCapture Log;
+	const int32 OverlongNames = FName::GetOverlongNameCount();
+	Manager()->AddAnimation(FString::ChrN(NorvoRemoteInput::MaxNameLength + 1, TEXT('k')), PathOf(TEXT("Wave")));
+	Manager()->AddAnimation(TEXT("E"), TEXT("/Game/") + FString::ChrN(NAME_SIZE, TEXT('p')));
+	EXPECT_EQ(Log.Count(TEXT("is not added: there are at most 1000 animations"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error), 2);
+	EXPECT_EQ(FName::GetOverlongNameCount(), OverlongNames);
 
 	EXPECT_EQ(Manager()->GetAnimationKeysSorted(), TArray<FString>({TEXT("a"), TEXT("B")}));
 	EXPECT_EQ(Manager()->GetLevelSequenceTitle(TEXT("B")), TEXT("Wave"));

@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "NorvoManager.h"
 #include "NorvoRecorder.h"
+#include "NorvoRemoteInput.h"
 #include "NorvoTestProject.h"
 #include "NorvoTestSupport.h"
 #include "NorvoVirtualProductionSettings.h"
@@ -113,6 +114,17 @@ TEST(NorvoRecorder, TakeMetadataLinesAreKeptOnlyWhileRecording)
 	Recorder->AddTakeMetaData(TEXT(""), TEXT("x"));
 	Recorder->AddTakeMetaData(TEXT("CameraA"), TEXT("lens=35"));
 	EXPECT_EQ(Recorder->GetExtraTakeMetaData(), (TArray<FString>{TEXT("|x"), TEXT("CameraA|lens=35")}));
+
+	// Remote callers reach this: a take's lines are bounded in length and in number.
+	Recorder->AddTakeMetaData(FString::ChrN(NorvoRemoteInput::MaxNameLength + 1, TEXT('C')), TEXT("x"));
+	Recorder->AddTakeMetaData(TEXT("CameraA"), FString::ChrN(NorvoRemoteInput::MaxTextLength + 1, TEXT('d')));
+	while (Recorder->GetExtraTakeMetaData().Num() < NorvoRemoteInput::MaxListEntries)
+	{
+		Recorder->AddTakeMetaData(TEXT("CameraA"), TEXT("n"));
+	}
+	Recorder->AddTakeMetaData(TEXT("CameraA"), TEXT("one more"));
+	EXPECT_EQ(Recorder->GetExtraTakeMetaData().Num(), NorvoRemoteInput::MaxListEntries);
+	EXPECT_EQ(Log.Count(TEXT("is not added: a take holds at most 1000 lines"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error), 3);
 }
 
 TEST(NorvoTakeNaming, TakeNumbersTimecodesAndTheDayNameTakesAsTheTakeRecorderDoes)

@@ -183,11 +183,13 @@ TEST_F(ScreenshotCaptureTest, WritesNothingWithoutAViewAFrameOrAFolder)
 	EXPECT_FALSE(IFileManager::Get().FileExists(*PreviewPath()));
 
 	ActiveCamera(FVector(0.f, 0.f, 0.f), FRotator(0.f, 0.f, 0.f), 90.f);
-	for (const FIntPoint& Size : {FIntPoint(0, 0), FIntPoint(-4, 4), FIntPoint(100000, 2)})
+	// The size goes to the render target unsigned: a negative one would be a huge one.
+	for (const FIntPoint& Size : {FIntPoint(0, 0), FIntPoint(-4, 4), FIntPoint(100000, 2), FIntPoint(8, -2147483647 - 1)})
 	{
 		Settings->FrameSize = Size;
 		EXPECT_FALSE(Capture->Capture()) << Size.X << " x " << Size.Y;
 	}
+	EXPECT_EQ(Log.Count(TEXT("is not a video frame (1 to 8192 pixels each way)"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error), 4);
 	EXPECT_FALSE(IFileManager::Get().FileExists(*PreviewPath()));
 
 	// The screenshot folder cannot be made: a file stands where it would be.

@@ -4,6 +4,7 @@
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "NorvoRemoteInput.h"
 #include "NorvoSceneTest.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "Stage/NorvoStage.h"
@@ -121,6 +122,16 @@ TEST_F(StageManagerTest, PosesAreNamedUniquelyAndListedNewestFirst)
 	EXPECT_TRUE(Manager->RemoveStage(TEXT("alpha")));
 	EXPECT_FALSE(Manager->RemoveStage(TEXT("alpha")));
 	EXPECT_EQ(Manager->GetNextDefaultName(), TEXT("Set-10"));
+
+	// Remote callers reach this: names and the list are bounded.
+	EXPECT_FALSE(Manager->AddStage(FString::ChrN(NorvoRemoteInput::MaxNameLength + 1, TEXT('n')), false));
+	for (int32 Index = Manager->GetStages().Num(); Index < NorvoRemoteInput::MaxListEntries; ++Index)
+	{
+		ASSERT_TRUE(Manager->AddStage(FString::Printf(TEXT("Pose%d"), Index), false));
+	}
+	EXPECT_FALSE(Manager->AddStage(TEXT("OneMore"), false));
+	EXPECT_EQ(Manager->GetStages().Num(), NorvoRemoteInput::MaxListEntries);
+	EXPECT_EQ(Log.Count(TEXT("is not added: there are at most 1000 stages"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error), 2);
 }
 
 TEST_F(StageManagerTest, PilotingMovesTheStageAndItsCameraToAPose)

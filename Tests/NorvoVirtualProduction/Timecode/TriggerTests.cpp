@@ -1,6 +1,8 @@
 #include "CoreMinimal.h"
 #include "EngineTestHelpers.h"
+#include "LogCapture.h"
 #include "Misc/App.h"
+#include "NorvoRemoteInput.h"
 #include "NorvoTestProject.h"
 #include "Timecode/NorvoTriggerEngineSubsystem.h"
 #include "TimecodeTestListeners.h"
@@ -94,6 +96,23 @@ TEST_F(TimecodeTriggers, SkippedFramesEarlierTimecodesAndMissingListenersFireNot
 	Engine.StepFrames(1);
 	EXPECT_TRUE(Heard().IsEmpty());
 	Triggers->SetTimecodeOffset(FTimecode());
+
+	// What a remote caller may give is bounded: no offset or trigger beyond a day (their frame counts would overflow),
+	// no key past the name length, no trigger past the list's length.
+	FLogCapture Log;
+	Triggers->SetTimecodeOffset(FTimecode(2147483647, 0, 0, 0, false));
+	Triggers->CreateTimecodeTrigger(TEXT("far"), FTimecode(-2147483647 - 1, 0, 0, 0, false), Listener);
+	Triggers->CreateTimecodeTrigger(FString::ChrN(NorvoRemoteInput::MaxNameLength + 1, TEXT('k')), Ahead(1), Listener);
+	Triggers->ClearTimecodeTriggers();
+	for (int32 Index = 0; Index <= NorvoRemoteInput::MaxListEntries; ++Index)
+	{
+		Triggers->CreateTimecodeTrigger(TEXT("many"), FTimecode(23, 0, 0, 0, false), Listener);
+	}
+	Engine.StepFrames(1);
+	EXPECT_TRUE(Heard().IsEmpty());
+	EXPECT_TRUE(Log.Contains(TEXT("is not taken: it is no timecode of a day"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error));
+	EXPECT_EQ(Log.Count(TEXT("is not added: there are at most 1000 triggers"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error), 3);
+	Triggers->ClearTimecodeTriggers();
 
 	// A listener that is collected: nothing fires and nothing breaks.
 	Triggers->ClearTimecodeTriggers();

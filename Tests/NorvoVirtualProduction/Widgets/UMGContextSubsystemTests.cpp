@@ -9,6 +9,7 @@
 #include "TextureResource.h"
 #include "Widgets/NorvoUMGContextSubsystem.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace
 {
@@ -79,6 +80,22 @@ TEST_F(UMGContextTest, AddingAWidgetPutsTheOverlayOnEveryCameraOnce)
 		EXPECT_EQ(Held, 1) << TCHAR_TO_UTF8(*Camera->GetName());
 	}
 	EXPECT_NE(Context->GetCameraComponent(), nullptr);
+
+	// What a remote caller gives is bounded: no widget drawn at a size beyond a frame, or at no position at all.
+	Log.Clear();
+	const FVector2D Refused[][2] = {
+		{FVector2D(0.f, 10.f), FVector2D(0.f, 0.f)},
+		{FVector2D(-5.f, 10.f), FVector2D(0.f, 0.f)},
+		{FVector2D(1e30f, 1e30f), FVector2D(0.f, 0.f)},
+		{FVector2D(std::numeric_limits<float>::quiet_NaN(), 10.f), FVector2D(0.f, 0.f)},
+		{FVector2D(10.f, 10.f), FVector2D(std::numeric_limits<float>::infinity(), 0.f)},
+	};
+	for (const FVector2D* Case : Refused)
+	{
+		Context->AddWidget(Still, Case[0], Case[1]);
+	}
+	EXPECT_EQ(Context->GetWidgets().Num(), 2);
+	EXPECT_EQ(Log.Count(TEXT("is not added: a widget is 1 to 8192 pixels each way"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error), 5);
 }
 
 TEST_F(UMGContextTest, WidgetsAreDrawnInOrderAtTheirPlacesAndTheirRenderersFreedAfterTheFrame)

@@ -401,6 +401,8 @@ TEST_F(FRenderNodeTest, TheFrameAndSegmentOptionsBecomeTheOutputRangeNameAndTime
 		{TEXT("-NorvoStartFrame=abc"), FFrameRate(30, 1), 0, false, false, 0, 0, Plain, 0.0, TEXT("-NorvoStartFrame=abc is not a whole number")},
 		{TEXT("-NorvoStartFrame=5 -NorvoEndFrame=12x"), FFrameRate(30, 1), 0, false, false, 0, 0, Plain, 0.0, TEXT("-NorvoEndFrame=12x is not a whole number")},
 		{TEXT("-NorvoStartFrame=99999999999"), FFrameRate(30, 1), 0, false, false, 0, 0, Plain, 0.0, TEXT("is not a whole number")},
+		// Counted from a take that starts at frame 1000, a frame near the largest number is past the largest frame.
+		{TEXT("-NorvoStartFrame=2147483000"), FFrameRate(25, 1), 1000, false, true, 0, 0, Plain, 2147483000.0 / 25.0, TEXT("lie beyond the frames a sequence has")},
 		// The segment ends up in every file name: only digits.
 		{TEXT("-NorvoStartFrame=5 -NorvoSegment=../x"), FFrameRate(30, 1), 0, false, false, 0, 0, Plain, 0.0, TEXT("-NorvoSegment=../x is not a segment number")},
 		{TEXT("-NorvoStartFrame=5"), FFrameRate(0, 1), 0, false, true, 0, 0, Plain, 0.0, TEXT("Framerate is 0 can not render")},

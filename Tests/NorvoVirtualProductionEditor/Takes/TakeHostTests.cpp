@@ -1,4 +1,5 @@
 #include "TestHostProcess.h"
+#include "TestProjectCopy.h"
 #include "TestTempDirectory.h"
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -31,12 +32,12 @@ namespace
 	/** The stage's camera goes into the Take Recorder and a take starts, as the README's take command does. */
 	const std::string StartTakeCommands = "ke Default__NorvoEditorFunctionLibrary NorvoResetTakeRecorder, StandIn.AfterFrames 30 ke Default__NorvoFunctionLibrary StartNorvoRecorder";
 
-	/** A copy of the example project as shipped (no Saved folder), at Folder/Stage; its .uproject. */
+	/** A copy of the example project as the repository holds it, at Folder/Stage; its .uproject. */
 	std::string CopyExampleProject(const std::string& Folder)
 	{
 		const std::filesystem::path Project = std::filesystem::path(Folder) / "Stage";
-		std::filesystem::copy(NORVO_STAGE_PROJECT_DIR, Project, std::filesystem::copy_options::recursive);
-		std::filesystem::remove_all(Project / "Saved");
+		std::string CopyError;
+		EXPECT_TRUE(CopyProjectAsCommitted(NORVO_STAGE_PROJECT_DIR, Project.string(), CopyError)) << CopyError;
 		return (Project / "Stage.uproject").string();
 	}
 

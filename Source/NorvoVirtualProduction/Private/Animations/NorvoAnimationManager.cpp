@@ -12,6 +12,7 @@
 #include "LevelSequence.h"
 #include "LevelSequenceActor.h"
 #include "LevelSequencePlayer.h"
+#include "NorvoRemoteInput.h"
 #include "NorvoVirtualProductionServer.h"
 #include "UObject/Package.h"
 
@@ -59,6 +60,13 @@ void UNorvoAnimationManager::AddAnimation(const FString& Key, const FString& Lev
 {
 	if (Animations.Contains(Key))
 	{
+		return;
+	}
+	// The path names an asset: one longer than a name may be names none (and the engine stops on such a name).
+	if (Key.Len() > NorvoRemoteInput::MaxNameLength || LevelSequencePath.Len() >= NAME_SIZE || Animations.Num() >= NorvoRemoteInput::MaxListEntries)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Animation %s is not added: there are at most %d animations, with keys of at most %d characters and sequence paths of fewer than %d."),
+			*NorvoRemoteInput::ForLog(Key), NorvoRemoteInput::MaxListEntries, NorvoRemoteInput::MaxNameLength, NAME_SIZE);
 		return;
 	}
 	ULevelSequence* Sequence = LevelSequencePath.IsEmpty() ? nullptr : LoadObject<ULevelSequence>(nullptr, *LevelSequencePath);

@@ -18,6 +18,9 @@
 
 namespace
 {
+	/** The widest and tallest frame of any video format (8K). */
+	constexpr int32 MaxFrameDimension = 8192;
+
 	/** Swaps the captured pixels into RGBA byte order and makes those the scene did not cover transparent. */
 	void PrepareForPng(TArray<FColor>& Pixels, const FColor& Clear)
 	{
@@ -99,8 +102,15 @@ bool ANorvoScreenshotCapture::Capture()
 	{
 		return false;
 	}
+	// The size goes to the render target unsigned: a negative one would ask for gigabytes.
+	const FIntPoint FrameSize = Settings->FrameSize;
+	if (FrameSize.X < 1 || FrameSize.Y < 1 || FrameSize.X > MaxFrameDimension || FrameSize.Y > MaxFrameDimension)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("No screenshot: the frame size %d x %d is not a video frame (1 to %d pixels each way)."), FrameSize.X, FrameSize.Y, MaxFrameDimension);
+		return false;
+	}
 	UTextureRenderTarget2D* Target = NewObject<UTextureRenderTarget2D>(GetTransientPackage());
-	Target->InitCustomFormat(Settings->FrameSize.X, Settings->FrameSize.Y, PF_B8G8R8A8, false);
+	Target->InitCustomFormat((uint32)FrameSize.X, (uint32)FrameSize.Y, PF_B8G8R8A8, false);
 	SceneCapture->TextureTarget = Target;
 	SceneCapture->CaptureScene();
 

@@ -9,6 +9,7 @@
 #include "Kismet/GameplayStatics.h"
 #include "NorvoCameraNDisplay.h"
 #include "NorvoManager.h"
+#include "NorvoRemoteInput.h"
 #include "Stage/NorvoStage.h"
 #include "Stage/NorvoStageNames.h"
 #include "Stage/NorvoStagesSaveGame.h"
@@ -93,6 +94,12 @@ bool UNorvoStageManager::AddStage(const FString& Name, bool bCalculateFromViewpo
 {
 	if (Name.IsEmpty() || !IsNameAvailable(Name))
 	{
+		return false;
+	}
+	if (Name.Len() > NorvoRemoteInput::MaxNameLength || Stages.Num() >= NorvoRemoteInput::MaxListEntries)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Stage %s is not added: there are at most %d stages, with names of at most %d characters."),
+			*NorvoRemoteInput::ForLog(Name), NorvoRemoteInput::MaxListEntries, NorvoRemoteInput::MaxNameLength);
 		return false;
 	}
 	ANorvoStage* Stage = FindStageActor();

@@ -1,7 +1,9 @@
 #include "Timecode/NorvoTriggerEngineSubsystem.h"
 
 #include "Engine/Engine.h"
+#include "INorvoVirtualProduction.h"
 #include "Misc/App.h"
+#include "NorvoRemoteInput.h"
 
 namespace
 {
@@ -20,6 +22,12 @@ UNorvoTriggerEngineSubsystem* UNorvoTriggerEngineSubsystem::Get()
 
 void UNorvoTriggerEngineSubsystem::CreateTimecodeTrigger(const FString& Key, const FTimecode& Timecode, UObject* InDelegate)
 {
+	if (Key.Len() > NorvoRemoteInput::MaxNameLength || Triggers.Num() >= NorvoRemoteInput::MaxListEntries || !NorvoRemoteInput::IsTimecodeOfADay(Timecode))
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Timecode trigger %s at %s is not added: there are at most %d triggers, with keys of at most %d characters, at timecodes of a day."),
+			*NorvoRemoteInput::ForLog(Key), *Timecode.ToString(), NorvoRemoteInput::MaxListEntries, NorvoRemoteInput::MaxNameLength);
+		return;
+	}
 	FTimecodeTrigger Trigger;
 	Trigger.Key = Key;
 	Trigger.Timecode = Timecode;
@@ -38,6 +46,12 @@ void UNorvoTriggerEngineSubsystem::ClearTimecodeTriggers()
 
 void UNorvoTriggerEngineSubsystem::SetTimecodeOffset(const FTimecode& InTimecodeOffset)
 {
+	// Counted in frames every frame: an offset of billions of hours would overflow the count.
+	if (!NorvoRemoteInput::IsTimecodeOfADay(InTimecodeOffset))
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("The timecode offset %s is not taken: it is no timecode of a day; the offset stays %s."), *InTimecodeOffset.ToString(), *TimecodeOffset.ToString());
+		return;
+	}
 	TimecodeOffset = InTimecodeOffset;
 }
 

@@ -12,13 +12,18 @@
 #include "Kismet/KismetRenderingLibrary.h"
 #include "Materials/Material.h"
 #include "Materials/MaterialInstanceDynamic.h"
+#include "INorvoVirtualProduction.h"
 #include "NorvoManager.h"
+#include "NorvoRemoteInput.h"
 #include "RenderingThread.h"
 #include "Slate/WidgetRenderer.h"
 
 namespace
 {
 	const FLinearColor OpaqueBlack(0.f, 0.f, 0.f, 1.f);
+
+	/** The widest and tallest a widget is drawn: an 8K frame. */
+	constexpr float MaxWidgetSize = 8192.f;
 }
 
 UNorvoUMGContextSubsystem* UNorvoUMGContextSubsystem::Get()
@@ -46,6 +51,14 @@ void UNorvoUMGContextSubsystem::AddWidget(UUserWidget* widget, const FVector2D& 
 	UWorld* World = UNorvoManager::FindWorld();
 	if (!World || !UMGMaterialInstance || !widget)
 	{
+		return;
+	}
+	// Each widget is drawn into a target of its size, every frame: a size beyond any screen asks for gigabytes.
+	const bool bDrawable = Size.X >= 1.f && Size.Y >= 1.f && Size.X <= MaxWidgetSize && Size.Y <= MaxWidgetSize && FMath::IsFinite(Position.X) && FMath::IsFinite(Position.Y);
+	if (!bDrawable || Widgets.Num() >= NorvoRemoteInput::MaxListEntries)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Widget %s is not added: a widget is 1 to %d pixels each way at a finite position, and at most %d are drawn (size %s, position %s)."),
+			*widget->GetName(), (int32)MaxWidgetSize, NorvoRemoteInput::MaxListEntries, *Size.ToString(), *Position.ToString());
 		return;
 	}
 	// A widget ticks (and so animates) only in a viewport; shown there, it also shows in the editor viewport.

@@ -4,6 +4,7 @@
 #include "INorvoVirtualProductionEditor.h"
 #include "CameraSettings/NorvoCameraSettingsInterface.h"
 #include "CameraSettings/NorvoCameraSettingsValues.h"
+#include "NorvoRemoteInput.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 
@@ -99,7 +100,7 @@ void UNorvoCameraSettings::ApplyCameraProperty(const FString& Key, const FString
 	{
 		TSharedPtr<FJsonObject> Parsed;
 		const TSharedRef<TJsonReader<>> Reader = TJsonReaderFactory<>::Create(Value);
-		if (FJsonSerializer::Deserialize(Reader, Parsed) && Parsed.IsValid())
+		if (NorvoRemoteInput::IsJsonWithinDepth(Value) && FJsonSerializer::Deserialize(Reader, Parsed) && Parsed.IsValid())
 		{
 			CameraData->SetObjectField(Key, Parsed);
 		}

@@ -16,8 +16,10 @@ namespace
 
 FString UNorvoCameraSettingsBlueprintFunctionLibrary::CameraIdString(int32 CameraId, bool AsLetter)
 {
-	// Cameras report their id as a byte: larger values wrap as that byte does.
-	const int8 Code = static_cast<int8>(AsLetter ? CameraId + 65 : CameraId);
+	// Cameras report their id as a byte: larger values wrap as that byte does (in unsigned arithmetic, so that the
+	// largest id a caller gives wraps too rather than overflow).
+	const uint32 Id = static_cast<uint32>(CameraId);
+	const int8 Code = static_cast<int8>(static_cast<uint8>(AsLetter ? Id + 65u : Id));
 	return FString::Printf(TEXT("%c"), Code);
 }
 

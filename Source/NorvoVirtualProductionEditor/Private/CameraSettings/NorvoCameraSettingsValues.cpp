@@ -1,6 +1,7 @@
 #include "CameraSettings/NorvoCameraSettingsValues.h"
 
 #include "Dom/JsonObject.h"
+#include "NorvoRemoteInput.h"
 #include "NorvoVirtualProductionEditorModule.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
@@ -44,7 +45,7 @@ FNorvoCameraSettingsMediaStatus NorvoCameraSettingsValues::ToMediaStatus(const F
 	FNorvoCameraSettingsMediaStatus Status;
 	TSharedPtr<FJsonObject> Object;
 	const TSharedRef<TJsonReader<>> Reader = TJsonReaderFactory<>::Create(Value);
-	if (!FJsonSerializer::Deserialize(Reader, Object) || !Object.IsValid())
+	if (!NorvoRemoteInput::IsJsonWithinDepth(Value) || !FJsonSerializer::Deserialize(Reader, Object) || !Object.IsValid())
 	{
 		const FString Error = Reader->GetErrorMessage();
 		if (!Error.IsEmpty())

@@ -2,63 +2,17 @@
 
 #include "Dom/JsonObject.h"
 #include "Dom/JsonValue.h"
+#include "NorvoRemoteInput.h"
 #include "RenderManager/NorvoRenderManager.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 
 namespace
 {
-	/**
-	 * True when the brackets of the text, outside strings, never nest deeper than MaxDepth. The engine's JSON values
-	 * free their children recursively, so a body nested a hundred thousand levels deep would exhaust the game
-	 * thread's stack when let go of; a reply of the render manager is a list of flat objects at most.
-	 */
-	bool IsNestedAtMost(const uint8* Text, int32 Length, int32 MaxDepth)
-	{
-		int32 Depth = 0;
-		bool bInString = false;
-		bool bEscaped = false;
-		for (int32 Index = 0; Index < Length; ++Index)
-		{
-			const uint8 Character = Text[Index];
-			if (bInString)
-			{
-				if (bEscaped)
-				{
-					bEscaped = false;
-				}
-				else if (Character == '\\')
-				{
-					bEscaped = true;
-				}
-				else if (Character == '"')
-				{
-					bInString = false;
-				}
-			}
-			else if (Character == '"')
-			{
-				bInString = true;
-			}
-			else if (Character == '[' || Character == '{')
-			{
-				if (++Depth > MaxDepth)
-				{
-					return false;
-				}
-			}
-			else if ((Character == ']' || Character == '}') && Depth > 0)
-			{
-				--Depth;
-			}
-		}
-		return true;
-	}
-
 	/** The JSON value of a body within the bounds; null when it is out of them or no JSON. */
 	TSharedPtr<FJsonValue> ReadBoundedJson(const uint8* Body, int32 Length, int32 MaxBytes)
 	{
-		if (Body == nullptr || Length <= 0 || Length > MaxBytes || !IsNestedAtMost(Body, Length, NorvoRenderManagerReplyMaxDepth))
+		if (Body == nullptr || Length <= 0 || Length > MaxBytes || !NorvoRemoteInput::IsJsonWithinDepth((const ANSICHAR*)Body, Length, NorvoRenderManagerReplyMaxDepth))
 		{
 			return nullptr;
 		}

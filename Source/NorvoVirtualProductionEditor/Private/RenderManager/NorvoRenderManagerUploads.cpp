@@ -4,6 +4,7 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "NorvoFunctionLibrary.h"
+#include "NorvoRemoteInput.h"
 #include "RenderManager/NorvoRenderManager.h"
 #include "RenderManager/NorvoRenderManagerReplies.h"
 #include "RenderManager/NorvoRenderManagerRequest.h"
@@ -76,7 +77,7 @@ void UNorvoRenderManager::FillCameraMetadata(const UObject* Sequence, FJsonObjec
 		{
 			TSharedPtr<FJsonObject> Settings;
 			const TSharedRef<TJsonReader<TCHAR>> Reader = TJsonReaderFactory<TCHAR>::Create(Tag.Value);
-			if (FJsonSerializer::Deserialize(Reader, Settings) && Settings.IsValid())
+			if (NorvoRemoteInput::IsJsonWithinDepth(Tag.Value) && FJsonSerializer::Deserialize(Reader, Settings) && Settings.IsValid())
 			{
 				OutCameraMetadata.SetObjectField(Key, Settings);
 			}

@@ -135,8 +135,17 @@ bool UNorvoMoviePipelineInProcessExecutor::ApplySegmentOptions(const UMoviePipel
 			Offset = ConvertFrameTime(UE::MovieScene::DiscreteInclusiveLower(PlaybackRange), MovieScene->GetTickResolution(), DisplayRate).FloorToFrame().Value;
 		}
 	}
-	OutputSetting->CustomStartFrame = StartFrame.IsEmpty() ? 0 : Offset + StartFrameNumber;
-	OutputSetting->CustomEndFrame = EndFrame.IsEmpty() ? 0 : Offset + EndFrameNumber;
+	// Counted from the take's first frame, which may itself lie far from 0: the sum must still be a frame.
+	int32 CustomStartFrame = 0;
+	int32 CustomEndFrame = 0;
+	if ((!StartFrame.IsEmpty() && !NorvoRenderNodeOptions::OffsetFrame(Offset, StartFrameNumber, CustomStartFrame))
+		|| (!EndFrame.IsEmpty() && !NorvoRenderNodeOptions::OffsetFrame(Offset, EndFrameNumber, CustomEndFrame)))
+	{
+		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("Frames %s to %s after the take's first frame %d lie beyond the frames a sequence has; the render does not start"), *StartFrame, *EndFrame, Offset);
+		return false;
+	}
+	OutputSetting->CustomStartFrame = CustomStartFrame;
+	OutputSetting->CustomEndFrame = CustomEndFrame;
 	if (!Segment.IsEmpty())
 	{
 		OutputSetting->FileNameFormat = FString::Printf(TEXT("%s_%s"), *OutputSetting->FileNameFormat, *NorvoRenderNodeOptions::PadSegment(Segment));

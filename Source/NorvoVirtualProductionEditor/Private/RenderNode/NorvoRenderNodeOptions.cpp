@@ -39,6 +39,17 @@ bool NorvoRenderNodeOptions::ParseFrameNumber(const FString& Text, int32& OutVal
 	return true;
 }
 
+bool NorvoRenderNodeOptions::OffsetFrame(int32 Offset, int32 Frame, int32& OutFrame)
+{
+	const int64 Sum = (int64)Offset + (int64)Frame;
+	if (Sum > MAX_int32 || Sum < MIN_int32)
+	{
+		return false;
+	}
+	OutFrame = (int32)Sum;
+	return true;
+}
+
 bool NorvoRenderNodeOptions::IsSegmentNumber(const FString& Text)
 {
 	if (Text.IsEmpty())

@@ -11,6 +11,9 @@ namespace NorvoRenderNodeOptions
 	 */
 	NORVOVIRTUALPRODUCTIONEDITOR_API bool ParseFrameNumber(const FString& Text, int32& OutValue);
 
+	/** The frame Frame frames after Offset; false when it lies beyond what 32 bits hold. */
+	NORVOVIRTUALPRODUCTIONEDITOR_API bool OffsetFrame(int32 Offset, int32 Frame, int32& OutFrame);
+
 	/** A segment number: decimal digits only, so that it can only ever add digits to the output file names. */
 	NORVOVIRTUALPRODUCTIONEDITOR_API bool IsSegmentNumber(const FString& Text);
 

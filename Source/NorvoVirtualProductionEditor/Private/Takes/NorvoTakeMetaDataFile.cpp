@@ -2,6 +2,7 @@
 
 #include "Dom/JsonObject.h"
 #include "Misc/Paths.h"
+#include "NorvoRemoteInput.h"
 #include "NorvoVirtualProductionEditorModule.h"
 #include "NorvoWholeFile.h"
 #include "Serialization/JsonReader.h"
@@ -69,9 +70,10 @@ namespace
 	void AppendCameraData(FString& Text, const FString& CameraData)
 	{
 		AppendLine(Text, TEXT("Camera Data:"));
+		// The camera data is any caller's text (SetCameraData): nested too deep, the engine's reader would never return.
 		TSharedPtr<FJsonObject> Object;
 		const TSharedRef<TJsonReader<>> Reader = TJsonReaderFactory<>::Create(CameraData);
-		if (!FJsonSerializer::Deserialize(Reader, Object) || !Object.IsValid())
+		if (!NorvoRemoteInput::IsJsonWithinDepth(CameraData) || !FJsonSerializer::Deserialize(Reader, Object) || !Object.IsValid())
 		{
 			return;
 		}

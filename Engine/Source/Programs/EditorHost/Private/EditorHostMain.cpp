@@ -2,6 +2,7 @@
 #include "HAL/PlatformMisc.h"
 #include "HAL/PlatformTime.h"
 #include "HostLogFile.h"
+#include "HostOptions.h"
 #include "HostProjectLock.h"
 #include "Misc/App.h"
 #include "Misc/Parse.h"
@@ -89,16 +90,20 @@ namespace
 		return FParse::Param(*CommandLine, TEXT("game")) ? nullptr : MakeUnique<FHostProjectLock>(ProjectFile);
 	}
 
-	int PrintUsage()
+	/** The usage on standard output when asked for (exit 0), on standard error when the arguments name no project (exit 2). */
+	int PrintUsage(bool bAsked)
 	{
-		std::fprintf(stderr, "Usage: EditorHost <path/to/Project.uproject> [-game] [-Frames=N] [-ExecCmds=\"cmd1,cmd2\"] [-log] [-multihome=127.0.0.2] [-RCWebControlEnable | -RCWebControlDisable]\n"
-			"       EditorHost <path/to/Project.uproject> -game -MoviePipelineConfig=<queue manifest> [-MoviePipelineLocalExecutorClass=<class path>] [-NorvoStartFrame=N -NorvoEndFrame=N -NorvoSegment=N]\n");
-		return 2;
+		std::fprintf(bAsked ? stdout : stderr, "%s", TCHAR_TO_UTF8(*HostOptions::GetUsage()));
+		return bAsked ? 0 : 2;
 	}
 }
 
 int main(int ArgC, char** ArgV)
 {
+	if (HostOptions::IsHelpRequested(ArgC, ArgV))
+	{
+		return PrintUsage(true);
+	}
 	FString ProjectFile;
 	FString CommandLine;
 	for (int Index = 1; Index < ArgC; ++Index)
@@ -118,7 +123,7 @@ int main(int ArgC, char** ArgV)
 	}
 	if (ProjectFile.IsEmpty() || !ProjectFile.EndsWith(TEXT(".uproject")))
 	{
-		return PrintUsage();
+		return PrintUsage(false);
 	}
 
 	static FOutputDeviceStdOutput StdOut;
@@ -152,8 +157,9 @@ int main(int ArgC, char** ArgV)
 		setenv("NORVO_VP_SERVER_ADDRESS", TCHAR_TO_UTF8(*OwnAddress), 1);
 	}
 
-	int32 MaxFrames = 0;
-	const bool bFrameLimit = FParse::Value(*CommandLine, TEXT("Frames="), MaxFrames) && MaxFrames > 0;
+	HostOptions::WarnAboutOptions(ArgC, ArgV);
+	const int32 MaxFrames = HostOptions::GetFrameLimit(CommandLine);
+	const bool bFrameLimit = MaxFrames > 0;
 	// A render node renders a queue manifest and ends with the render's result. A render is offline work: its frames
 	// run back to back on the fixed step, as the engine's render processes do, not at the pace of real time.
 	FString QueueManifest;

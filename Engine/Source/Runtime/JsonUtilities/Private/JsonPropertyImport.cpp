@@ -124,6 +124,22 @@ namespace
 		return true;
 	}
 
+	/** Whether a path ("/Game/Maps/Stage.Stage:Actor") has a part longer than a name may be: it names no object, and looking it up would make that name. */
+	bool HasOverlongName(const FString& Path)
+	{
+		int32 PartLength = 0;
+		for (int32 Index = 0; Index < Path.Len(); ++Index)
+		{
+			const TCHAR Char = Path[Index];
+			PartLength = (Char == TEXT('/') || Char == TEXT('.') || Char == TEXT(':')) ? 0 : PartLength + 1;
+			if (PartLength >= NAME_SIZE)
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+
 	bool JsonToEnumValue(const TSharedPtr<FJsonValue>& JsonValue, const UEnum* Enum, FNumericProperty* Underlying, FProperty* Property, void* OutValue, const FImportOptions& Options, FString& OutError)
 	{
 		if (JsonValue->Type == EJson::String)
@@ -137,7 +153,18 @@ namespace
 			Underlying->SetIntPropertyValue(OutValue, Value);
 			return true;
 		}
-		return JsonToInteger(JsonValue, Underlying, OutValue, Options, OutError);
+		if (!JsonToInteger(JsonValue, Underlying, OutValue, Options, OutError))
+		{
+			return false;
+		}
+		// A caller's number must be one of the enum's values, as a name must: code switching over the enum (and the
+		// enum's own type, when it has no fixed size) holds no other.
+		const int64 Value = Underlying->GetSignedIntPropertyValue(OutValue);
+		if (Options.bStrict && !Enum->IsValidEnumValue(Value))
+		{
+			return Fail(OutError, Property, FString::Printf(TEXT("%lld is no value of %s"), (long long)Value, *Enum->GetName()));
+		}
+		return true;
 	}
 
 	bool JsonToScalar(const TSharedPtr<FJsonValue>& JsonValue, FProperty* Property, void* OutValue, const FImportOptions& Options, FString& OutError)
@@ -199,6 +226,10 @@ namespace
 			}
 			else if (FNameProperty* NameProperty = CastField<FNameProperty>(Property))
 			{
+				if (Text.Len() >= NAME_SIZE)
+				{
+					return Fail(OutError, Property, FString::Printf(TEXT("a name has at most %d characters, got %d"), NAME_SIZE - 1, Text.Len()));
+				}
 				NameProperty->SetPropertyValue(OutValue, FName(*Text));
 			}
 			else
@@ -307,6 +338,10 @@ namespace
 		if (JsonValue->Type != EJson::String)
 		{
 			return Fail(OutError, Property, FString::Printf(TEXT("expected a string, got %s"), JsonKindName(JsonValue)));
+		}
+		if (HasOverlongName(JsonValue->AsString()))
+		{
+			return Fail(OutError, Property, FString::Printf(TEXT("no object is named so: each name of a path has at most %d characters"), NAME_SIZE - 1));
 		}
 		return ImportFromText(JsonValue->AsString(), Property, OutValue, OutError);
 	}

@@ -194,8 +194,14 @@ public:
 	UPROPERTY(Config)
 	FFrameRate Rate = FFrameRate(25, 1);
 
-	UPROPERTY(Config)
+	UPROPERTY(Config, meta = (ClampMin = "1", ClampMax = "65535"))
 	int32 Port = 30010;
+
+	UPROPERTY(Config, meta = (ClampMin = "1"))
+	FIntPoint Size = FIntPoint(1920, 1080);
+
+	UPROPERTY(Config)
+	float Gain = 1.f;
 
 	UPROPERTY(Config)
 	EFixtureStageMode Mode = EFixtureStageMode::ZVP_None;

@@ -363,11 +363,24 @@ namespace UE4ConfigText
 		{
 			return false;
 		}
-		if (!FFileHelper::LoadFileToString(OutText, *Filename))
+		TArray<uint8> Bytes;
+		if (!FFileHelper::LoadFileToArray(Bytes, *Filename, FILEREAD_Silent))
 		{
 			UE_LOG(LogConfig, Warning, TEXT("Could not read config file %s"), *Filename);
 			return false;
 		}
+		// A file of another kind saved under the name (an image, a binary) would read as sections of garbage. Such files
+		// hold NUL bytes, which no UTF-8 text and nothing the config writer writes holds; other control characters may
+		// stand in a value that was written, which must read back. UTF-16 text, marked as such, holds NUL bytes.
+		const bool bUtf16 = Bytes.Num() >= 2 && ((Bytes[0] == 0xFF && Bytes[1] == 0xFE) || (Bytes[0] == 0xFE && Bytes[1] == 0xFF));
+		const int32 NulOffset = bUtf16 ? INDEX_NONE : Bytes.Find((uint8)0);
+		if (NulOffset != INDEX_NONE)
+		{
+			UE_LOG(LogConfig, Warning, TEXT("Config file %s is not text (character 0x00 at offset %d): it is not read, and what it would set keeps its default"),
+				*Filename, NulOffset);
+			return false;
+		}
+		FFileHelper::BufferToString(OutText, Bytes.GetData(), Bytes.Num());
 		return true;
 	}
 

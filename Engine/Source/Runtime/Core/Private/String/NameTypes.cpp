@@ -1,4 +1,5 @@
 #include "UObject/NameTypes.h"
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -43,6 +44,12 @@ namespace
 		}
 	};
 
+	std::atomic<int32> OverlongNames {0};
+}
+
+int32 FName::GetOverlongNameCount()
+{
+	return OverlongNames.load();
 }
 
 FName::FName(const TCHAR* Name, EFindName FindType)
@@ -51,6 +58,10 @@ FName::FName(const TCHAR* Name, EFindName FindType)
 	if (!Name || !*Name)
 	{
 		return;
+	}
+	if (FCString::Strlen(Name) >= NAME_SIZE)
+	{
+		++OverlongNames;
 	}
 	FNameTable& Table = FNameTable::Get();
 	const std::u16string Key = Lowered(Name);

@@ -12,6 +12,12 @@ enum EName
 	NAME_DGram = 2,
 };
 
+/** The longest a name may be, its terminating zero included: the engine stops on a longer one. */
+enum
+{
+	NAME_SIZE = 1024
+};
+
 enum EFindName
 {
 	FNAME_Find,
@@ -54,6 +60,12 @@ public:
 	uint32 GetComparisonIndex() const { return ComparisonIndex; }
 	uint32 GetDisplayIndex() const { return DisplayIndex; }
 	int32 GetNumber() const { return 0; }
+
+	/**
+	 * How many names of NAME_SIZE characters or more were asked for. The engine stops the process on such a name; the
+	 * stand-in keeps it and counts it, so tests and fuzz targets find who made one.
+	 */
+	STANDIN_TEST_HOOK static int32 GetOverlongNameCount();
 
 	bool operator==(const FName& Other) const { return ComparisonIndex == Other.ComparisonIndex; }
 	bool operator!=(const FName& Other) const { return ComparisonIndex != Other.ComparisonIndex; }

@@ -3,6 +3,8 @@
 #include "UObject/UnrealType.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
+#include "PropertyText.h"
+#include <cfloat>
 
 // Configuration through reflection: each config property of a class is one key of the section
 // "[/Script/<Module>.<Class>]" in the class's config file; arrays are one "+Key=Value" line per element.
@@ -41,6 +43,114 @@ namespace
 	FString ConfigKeyOf(const FProperty* Property, int32 Index)
 	{
 		return Property->ArrayDim > 1 ? FString::Printf(TEXT("%s[%d]"), *Property->GetName(), Index) : Property->GetName();
+	}
+
+	bool IsSignedInteger(const FNumericProperty* Number)
+	{
+		return Number->IsA<FInt8Property>() || Number->IsA<FInt16Property>() || Number->IsA<FIntProperty>() || Number->IsA<FInt64Property>();
+	}
+
+	/**
+	 * Why Text is no value of Number: beyond what its type holds, or outside the ClampMin and ClampMax that Limits (the
+	 * property, or the struct property Number is a member of) gives. Empty when it is a value; also when it is no number
+	 * at all, which the import itself reports.
+	 */
+	FString NumberProblem(const FNumericProperty* Number, const FString& Text, const FProperty* Limits)
+	{
+		if (Number->IsEnum())
+		{
+			return FString();
+		}
+		double Value = 0.0;
+		if (Number->IsFloatingPoint())
+		{
+			if (!NumericPropertyText::ParseFloat(*Text, Value))
+			{
+				return FString();
+			}
+			// Infinity and NaN written as such are values of the type, for the setting's user to judge; a finite number a
+			// float cannot hold would silently become one of them.
+			if (FMath::IsFinite(Value) && Number->IsA<FFloatProperty>() && FMath::Abs(Value) > FLT_MAX)
+			{
+				return FString::Printf(TEXT("is out of the range of %s"), *Number->GetCPPType());
+			}
+		}
+		else
+		{
+			int64 Signed = 0;
+			uint64 Unsigned = 0;
+			const bool bSigned = IsSignedInteger(Number);
+			if (!NumericPropertyText::ParseInteger(*Text, bSigned, Signed, Unsigned))
+			{
+				return FString();
+			}
+			// Every uint64 is a value of a uint64; other unsigned types hold less than an int64 does.
+			const bool bHeld = bSigned ? Number->CanHoldValue(Signed) : Number->IsA<FUInt64Property>() || (Unsigned <= (uint64)MAX_int64 && Number->CanHoldValue((int64)Unsigned));
+			if (!bHeld)
+			{
+				return FString::Printf(TEXT("is out of the range of %s"), *Number->GetCPPType());
+			}
+			Value = bSigned ? (double)Signed : (double)Unsigned;
+		}
+		if (Limits->HasMetaData(TEXT("ClampMin")) && Value < FCString::Atod(*Limits->GetMetaData(TEXT("ClampMin"))))
+		{
+			return FString::Printf(TEXT("is below its least value %s"), *Limits->GetMetaData(TEXT("ClampMin")));
+		}
+		if (Limits->HasMetaData(TEXT("ClampMax")) && Value > FCString::Atod(*Limits->GetMetaData(TEXT("ClampMax"))))
+		{
+			return FString::Printf(TEXT("is above its greatest value %s"), *Limits->GetMetaData(TEXT("ClampMax")));
+		}
+		return FString();
+	}
+
+	/** NumberProblem for each number member a struct's text "(Name=Value,...)" gives, the struct property's limits applying to each. */
+	FString StructProblem(const FStructProperty* StructProperty, const FString& Text)
+	{
+		const FString Trimmed = Text.TrimStartAndEnd();
+		if (!Trimmed.StartsWith(TEXT("(")) || !Trimmed.EndsWith(TEXT(")")))
+		{
+			return FString();
+		}
+		const FString Members = Trimmed.Mid(1, Trimmed.Len() - 2);
+		for (const TCHAR* Buffer = *Members; Buffer && *Buffer;)
+		{
+			FString Entry;
+			Buffer = PropertyText::ReadToken(Buffer, true, Entry);
+			FString Name;
+			FString Value;
+			if (Entry.Split(TEXT("="), &Name, &Value))
+			{
+				Name.TrimStartAndEndInline();
+				for (TFieldIterator<FNumericProperty> It(StructProperty->Struct); It; ++It)
+				{
+					const FString Problem = It->GetName().Equals(Name, ESearchCase::IgnoreCase) ? NumberProblem(*It, Value.TrimStartAndEnd(), StructProperty) : FString();
+					if (!Problem.IsEmpty())
+					{
+						return FString::Printf(TEXT("(its %s %s)"), *It->GetName(), *Problem);
+					}
+				}
+			}
+			if (!Buffer || *Buffer != TEXT(','))
+			{
+				break;
+			}
+			++Buffer;
+		}
+		return FString();
+	}
+
+	/** Why a config value is out of range for Property (Limits giving its ClampMin and ClampMax); empty when it is in range. */
+	FString ValueProblem(const FProperty* Property, const FString& Text, const FProperty* Limits)
+	{
+		if (const FNumericProperty* Number = CastField<FNumericProperty>(Property))
+		{
+			return NumberProblem(Number, Text, Limits);
+		}
+		if (const FStructProperty* Struct = CastField<FStructProperty>(Property))
+		{
+			return StructProblem(Struct, Text);
+		}
+		return FString();
 	}
 }
 
@@ -88,6 +198,12 @@ void UObject::LoadConfig(UClass* ConfigClass, const TCHAR* InFilename, uint32 Pr
 			Helper.EmptyValues();
 			for (const FConfigValue& Value : Values)
 			{
+				const FString Problem = ValueProblem(ArrayProperty->Inner, Value.GetValue(), ArrayProperty);
+				if (!Problem.IsEmpty())
+				{
+					UE_LOG(LogConfig, Warning, TEXT("%s: element '%s' of %s in [%s] of %s %s; it is left out"), *GetFullName(), *Value.GetValue(), *Key.ToString(), *Section, *Filename, *Problem);
+					continue;
+				}
 				const int32 Index = Helper.AddValue();
 				if (!ArrayProperty->Inner->ImportText(*Value.GetValue(), Helper.GetRawPtr(Index), PPF_ConfigIni, this))
 				{
@@ -103,6 +219,14 @@ void UObject::LoadConfig(UClass* ConfigClass, const TCHAR* InFilename, uint32 Pr
 			const FString Key = ConfigKeyOf(Property, Index);
 			if (!GConfig->GetString(*Section, *Key, Value, Filename))
 			{
+				continue;
+			}
+			const FString Problem = ValueProblem(Property, Value, Property);
+			if (!Problem.IsEmpty())
+			{
+				FString Default;
+				Property->ExportTextItem(Default, Property->ContainerPtrToValuePtr<void>(this, Index), nullptr, this, PPF_ConfigIni);
+				UE_LOG(LogConfig, Warning, TEXT("%s: %s=%s in [%s] of %s %s; it keeps %s"), *GetFullName(), *Key, *Value, *Section, *Filename, *Problem, *Default);
 				continue;
 			}
 			if (!Property->ImportText(*Value, Property->ContainerPtrToValuePtr<void>(this, Index), PPF_ConfigIni, this))

@@ -423,13 +423,21 @@ void AttachPropertyToOwner(FFieldVariant Owner, FProperty* Property)
 FString ExtractCppTypeNameFromSignature(const char* PrettyFunction)
 {
 	const std::string Signature(PrettyFunction ? PrettyFunction : "");
-	const std::string Marker = "[with T = ";
-	size_t Start = Signature.find(Marker);
+	// gcc writes "[with T = UFoo]", clang "[T = UFoo]".
+	size_t Start = std::string::npos;
+	for (const std::string Marker : {"[with T = ", "[T = "})
+	{
+		const size_t Found = Signature.find(Marker);
+		if (Found != std::string::npos)
+		{
+			Start = Found + Marker.size();
+			break;
+		}
+	}
 	if (Start == std::string::npos)
 	{
 		return FString();
 	}
-	Start += Marker.size();
 	size_t End = Signature.find_first_of(";]", Start);
 	std::string Name = Signature.substr(Start, End == std::string::npos ? std::string::npos : End - Start);
 	for (const char* Prefix : {"class ", "struct ", "const "})

@@ -1,6 +1,7 @@
 #include "Dom/JsonObject.h"
 #include "Dom/JsonValue.h"
 #include "Serialization/JsonReader.h"
+#include <atomic>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@ namespace
 	 * the values made and later freed (recursively) never exhaust a thread's stack, whatever a peer sends.
 	 */
 	constexpr std::size_t MaxNestingDepth = 512;
+
+	std::atomic<int32> NestingLimitRefusals {0};
 
 	/** Builds engine JSON values straight from the parser's events, keeping fields in the order of the text. */
 	class FJsonValueBuilder : public nlohmann::json_sax<nlohmann::json>
@@ -92,6 +95,7 @@ namespace
 				return true;
 			}
 			Error = "objects and arrays nest deeper than " + std::to_string(MaxNestingDepth) + " levels";
+			++NestingLimitRefusals;
 			return false;
 		}
 
@@ -123,6 +127,11 @@ namespace
 		std::vector<FContainer> Stack;
 		FString PendingKey;
 	};
+}
+
+int32 FJsonTextParser::GetNestingLimitRefusals()
+{
+	return NestingLimitRefusals.load();
 }
 
 bool FJsonTextParser::Parse(const FString& Text, TSharedPtr<FJsonValue>& OutValue, FString& OutErrorMessage)

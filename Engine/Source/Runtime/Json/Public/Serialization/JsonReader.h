@@ -11,6 +11,12 @@ struct JSON_API FJsonTextParser
 {
 	/** False with a message naming line and character when the text is no valid JSON. */
 	static bool Parse(const FString& Text, TSharedPtr<FJsonValue>& OutValue, FString& OutErrorMessage);
+
+	/**
+	 * How many texts were refused for nesting deeper than this reader takes. The engine's reader has no such limit
+	 * (it recurses as deep as the text goes); tests and fuzz targets see here who relied on this one's.
+	 */
+	STANDIN_TEST_HOOK static int32 GetNestingLimitRefusals();
 };
 
 /** A reader over JSON text; the error of the last failed read stays available through GetErrorMessage. */

@@ -31,7 +31,7 @@ public:
 		{
 			ErrorText = FString::Printf(TEXT("Object: %s does not exist."), *ObjectPath);
 		}
-		else if ((Function = Object->FindFunction(FName(*FunctionName, FNAME_Find))) == nullptr || FunctionName.IsEmpty())
+		else if (FunctionName.IsEmpty() || FunctionName.Len() >= NAME_SIZE || (Function = Object->FindFunction(FName(*FunctionName, FNAME_Find))) == nullptr)
 		{
 			ErrorText = FString::Printf(TEXT("Function: %s does not exist on object: %s"), *FunctionName, *ObjectPath);
 			Function = nullptr;

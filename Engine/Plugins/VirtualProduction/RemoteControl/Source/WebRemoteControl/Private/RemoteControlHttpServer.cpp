@@ -1,23 +1,32 @@
 #include "RemoteControlHttpServer.h"
 #include "Async/Async.h"
+#include "HAL/PlatformTime.h"
 #include "WebRemoteControlLog.h"
+#include <arpa/inet.h>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <fcntl.h>
 #include <httplib.h>
+#include <list>
 #include <mutex>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace
 {
-	/** Server threads: enough for a few controllers at once; each call waits on the one game thread anyway. */
-	const size_t ServerThreads = 8;
-
 	void SendReply(httplib::Response& Response, const FRemoteControlReply& Reply)
 	{
 		Response.status = Reply.Code;
 		FTCHARToUTF8 Body(*Reply.Body, Reply.Body.Len());
 		Response.set_content(std::string(Body.Get(), (size_t)Body.Length()), "application/json");
+	}
+
+	FString ToFString(const std::string& Text)
+	{
+		FUTF8ToTCHAR Converted(Text.data(), (int32)FMath::Min<size_t>(Text.size(), MAX_int32));
+		return FString(Converted.Length(), Converted.Get());
 	}
 
 	bool IsJsonContentType(const httplib::Request& Request)
@@ -29,11 +38,153 @@ namespace
 		{
 			Type.pop_back();
 		}
-		return FString(UTF8_TO_TCHAR(Type.c_str())).Equals(TEXT("application/json"), ESearchCase::IgnoreCase);
+		return ToFString(Type).Equals(TEXT("application/json"), ESearchCase::IgnoreCase);
 	}
+
+	/** The message of an error reply the router made itself (an unknown route or verb, a request it could not read). */
+	FString RouterErrorMessage(const httplib::Request& Request, int Status)
+	{
+		const FString Route = FString::Printf(TEXT("%s %s"), *ToFString(Request.method).Left(16), *ToFString(Request.path).Left(256));
+		switch (Status)
+		{
+			case 404:
+			case 405:
+				return FString::Printf(TEXT("No route %s: GET /remote/info lists the routes."), *Route);
+			case 413:
+				return FString::Printf(TEXT("The request body is larger than %d MiB."), (int32)(FRemoteControlHttpServer::MaxBodySize / (1024 * 1024)));
+			case 414:
+				return TEXT("The request's path is too long.");
+			case 400:
+				return TEXT("The request could not be read as HTTP.");
+			default:
+				return FString::Printf(TEXT("The request %s could not be served (status %d)."), *Route, Status);
+		}
+	}
+
+	/** One request read whole, handed to the router as if it came from the socket; replies go out on the connection. */
+	class FRequestStream : public httplib::Stream
+	{
+	public:
+		FRequestStream(FRemoteControlConnection& InConnection, const std::string& InRequest)
+			: Connection(InConnection)
+			, Request(InRequest)
+		{
+		}
+
+		bool is_readable() const override { return Offset < Request.size(); }
+		bool is_writable() const override { return true; }
+
+		ssize_t read(char* Data, size_t Size) override
+		{
+			const size_t Count = FMath::Min(Size, Request.size() - Offset);
+			std::memcpy(Data, Request.data() + Offset, Count);
+			Offset += Count;
+			return (ssize_t)Count;
+		}
+
+		ssize_t write(const char* Data, size_t Size) override
+		{
+			return Connection.Write(Data, Size) ? (ssize_t)Size : -1;
+		}
+
+		void get_remote_ip_and_port(std::string& Ip, int& Port) const override { AddressOf(getpeername, Ip, Port); }
+		void get_local_ip_and_port(std::string& Ip, int& Port) const override { AddressOf(getsockname, Ip, Port); }
+		socket_t socket() const override { return Connection.GetSocket(); }
+
+	private:
+		template <typename FunctionType>
+		void AddressOf(FunctionType Function, std::string& Ip, int& Port) const
+		{
+			sockaddr_in Address = {};
+			socklen_t Length = sizeof(Address);
+			char Text[INET_ADDRSTRLEN] = {};
+			if (Function(Connection.GetSocket(), reinterpret_cast<sockaddr*>(&Address), &Length) == 0 && Address.sin_family == AF_INET)
+			{
+				inet_ntop(AF_INET, &Address.sin_addr, Text, sizeof(Text));
+				Port = ntohs(Address.sin_port);
+			}
+			Ip = Text;
+		}
+
+		FRemoteControlConnection& Connection;
+		const std::string& Request;
+		size_t Offset = 0;
+	};
 }
 
-/** Lets server threads wait for game-thread work, and lets Stop release them all at once. */
+/** cpp-httplib's router and reply writer, fed with requests the connection already read whole. */
+class FRemoteControlHttpServer::FServer : public httplib::Server
+{
+public:
+	explicit FServer(FRemoteControlHttpServer& InOwner)
+		: Owner(InOwner)
+	{
+	}
+
+	/** Routes one request and writes its reply; bConnectionClosed tells whether the connection ends after it. */
+	void ServeRequest(httplib::Stream& Stream, bool bLastRequest, bool& bConnectionClosed)
+	{
+		process_request(Stream, bLastRequest, bConnectionClosed, [](httplib::Request&) {});
+	}
+
+private:
+	bool process_and_close_socket(socket_t Socket) override
+	{
+		Owner.ServeConnection(Socket);
+		return true;
+	}
+
+	FRemoteControlHttpServer& Owner;
+};
+
+/** A thread per connection, so a slow client holds only its own; the threads are joined when the server stops. */
+class FRemoteControlHttpServer::FConnectionThreads : public httplib::TaskQueue
+{
+public:
+	void enqueue(std::function<void()> Task) override
+	{
+		std::lock_guard<std::mutex> Lock(Mutex);
+		// Threads of connections that ended are joined as new ones come, so they never pile up.
+		for (auto It = Threads.begin(); It != Threads.end();)
+		{
+			if (It->bDone->load())
+			{
+				It->Thread.join();
+				It = Threads.erase(It);
+			}
+			else
+			{
+				++It;
+			}
+		}
+		std::shared_ptr<std::atomic<bool>> Done = std::make_shared<std::atomic<bool>>(false);
+		Threads.push_back({std::thread([Task = std::move(Task), Done]() {
+			Task();
+			Done->store(true);
+		}), Done});
+	}
+
+	void shutdown() override
+	{
+		std::lock_guard<std::mutex> Lock(Mutex);
+		for (FConnectionThread& Connection : Threads)
+		{
+			Connection.Thread.join();
+		}
+		Threads.clear();
+	}
+
+private:
+	struct FConnectionThread
+	{
+		std::thread Thread;
+		std::shared_ptr<std::atomic<bool>> bDone;
+	};
+	std::mutex Mutex;
+	std::list<FConnectionThread> Threads;
+};
+
+/** Lets connection threads wait for game-thread work, and lets Stop release them all at once. */
 struct FRemoteControlHttpServer::FGameThreadGate
 {
 	std::mutex Mutex;
@@ -50,7 +201,7 @@ FRemoteControlHttpServer::~FRemoteControlHttpServer()
 	Stop();
 }
 
-bool FRemoteControlHttpServer::Start(const FString& Address, uint32 Port)
+bool FRemoteControlHttpServer::Start(const FString& Address, uint32 Port, const FString& AllowedOrigins, const FRemoteControlConnectionLimits& InLimits)
 {
 	if (Server)
 	{
@@ -61,20 +212,47 @@ bool FRemoteControlHttpServer::Start(const FString& Address, uint32 Port)
 		UE_LOG(LogRemoteControl, Error, TEXT("Remote Control cannot listen on port %u: ports go up to 65535."), Port);
 		return false;
 	}
-	std::unique_ptr<httplib::Server> NewServer = std::make_unique<httplib::Server>();
-	NewServer->new_task_queue = [] { return new httplib::ThreadPool(ServerThreads); };
+	Limits = InLimits;
+	Limits.MaxBodyBytes = MaxBodySize;
+	OriginPolicy = FRemoteControlOriginPolicy(Address, AllowedOrigins);
+	std::unique_ptr<FServer> NewServer = std::make_unique<FServer>(*this);
+	NewServer->new_task_queue = [] { return new FConnectionThreads(); };
 	NewServer->set_payload_max_length(MaxBodySize);
-	NewServer->set_keep_alive_timeout(2);
-	NewServer->set_read_timeout(5, 0);
-	NewServer->set_write_timeout(5, 0);
-	NewServer->set_socket_options([](socket_t Socket) {
+	int ListeningSocket = -1;
+	NewServer->set_socket_options([&ListeningSocket](socket_t Socket) {
 		// Not inherited by programs the engine starts, so the port closes with the engine.
 		fcntl(Socket, F_SETFD, FD_CLOEXEC);
 		int Yes = 1;
 		setsockopt(Socket, SOL_SOCKET, SO_REUSEADDR, &Yes, sizeof(Yes));
+		ListeningSocket = Socket;
+	});
+	NewServer->set_pre_routing_handler([this](const httplib::Request& Request, httplib::Response& Response) {
+		return CheckHostAndOrigin(Request, Response) ? httplib::Server::HandlerResponse::Unhandled : httplib::Server::HandlerResponse::Handled;
 	});
 	NewServer->Put("/remote/object/call", [this](const httplib::Request& Request, httplib::Response& Response) { HandleObjectCall(Request, Response); });
 	NewServer->Get("/remote/info", [this](const httplib::Request& Request, httplib::Response& Response) { HandleInfo(Request, Response); });
+	// A browser page of an allowed origin asks first whether it may send JSON.
+	NewServer->Options("/remote/.*", [](const httplib::Request&, httplib::Response& Response) {
+		Response.status = 204;
+		Response.set_header("Access-Control-Allow-Methods", "GET, PUT, OPTIONS");
+		Response.set_header("Access-Control-Allow-Headers", "Content-Type");
+	});
+	NewServer->set_post_routing_handler([](const httplib::Request& Request, httplib::Response& Response) {
+		if (Request.has_header("Origin"))
+		{
+			// Only an origin the pre-routing check let through gets this far.
+			Response.set_header("Access-Control-Allow-Origin", Request.get_header_value("Origin"));
+			Response.set_header("Vary", "Origin");
+		}
+	});
+	NewServer->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& Request, httplib::Response& Response) {
+		if (!Response.body.empty())
+		{
+			return httplib::Server::HandlerResponse::Unhandled;
+		}
+		SendReply(Response, FRemoteControlReply::Error(Response.status, RouterErrorMessage(Request, Response.status)));
+		return httplib::Server::HandlerResponse::Handled;
+	}));
 	NewServer->set_exception_handler([](const httplib::Request&, httplib::Response& Response, std::exception_ptr) {
 		SendReply(Response, FRemoteControlReply::Error(500, TEXT("The request could not be handled.")));
 	});
@@ -94,10 +272,19 @@ bool FRemoteControlHttpServer::Start(const FString& Address, uint32 Port)
 		UE_LOG(LogRemoteControl, Error, TEXT("Remote Control cannot listen on %s:%u (is the port in use, or the address not this machine's?)."), *Address, Port);
 		return false;
 	}
+	// The library listens with a queue of five: clients that connect at once beyond it wait for their connection
+	// request to be sent again, a second and more later. Every connection served at once gets its place in the queue.
+	if (ListeningSocket >= 0)
+	{
+		listen(ListeningSocket, MaxConnections);
+	}
+	// The options were for the socket bound above; none is bound again.
+	NewServer->set_socket_options([](socket_t) {});
+	StopEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 	Gate = std::make_shared<FGameThreadGate>();
 	Server = std::move(NewServer);
 	BoundPort = (uint32)Bound;
-	httplib::Server* Listening = Server.get();
+	FServer* Listening = Server.get();
 	ListenThread = std::thread([Listening]() { Listening->listen_after_bind(); });
 	// Stop can only end a server whose accept loop runs: wait for it, so a quick Stop never misses it.
 	const auto ReadyDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -106,6 +293,11 @@ bool FRemoteControlHttpServer::Start(const FString& Address, uint32 Port)
 		std::this_thread::sleep_for(std::chrono::microseconds(100));
 	}
 	UE_LOG(LogRemoteControl, Display, TEXT("Web Remote Control server listening on %s:%u."), *Address, BoundPort);
+	if (!FRemoteControlOriginPolicy::IsLoopbackAddress(Address))
+	{
+		UE_LOG(LogRemoteControl, Warning, TEXT("Remote Control listens on %s, which is not a loopback address: every machine that reaches port %u can drive this engine (call any Blueprint-callable function, console commands included)."),
+			*Address, BoundPort);
+	}
 	return true;
 }
 
@@ -120,14 +312,79 @@ void FRemoteControlHttpServer::Stop()
 		Gate->bStopping = true;
 	}
 	Gate->Condition.notify_all();
+	// Every connection's wait (for a byte, for room to write) ends with this, so the threads join at once.
+	const uint64 One = 1;
+	const ssize_t Ignored = write(StopEvent, &One, sizeof(One));
+	(void)Ignored;
 	Server->stop();
 	if (ListenThread.joinable())
 	{
 		ListenThread.join();
 	}
 	Server.reset();
+	close(StopEvent);
+	StopEvent = -1;
 	UE_LOG(LogRemoteControl, Display, TEXT("Web Remote Control server on port %u stopped."), BoundPort);
 	BoundPort = 0;
+}
+
+void FRemoteControlHttpServer::ServeConnection(int Socket)
+{
+	const int32 Active = ++ActiveConnections;
+	FRemoteControlConnection Connection(Socket, StopEvent, Limits);
+	if (Active > MaxConnections)
+	{
+		Connection.WriteClosingReply(FRemoteControlReply::Error(503, FString::Printf(TEXT("Remote Control serves %d connections at once; try again later."), MaxConnections)));
+	}
+	else
+	{
+		for (int32 Served = 0; Served < MaxRequestsPerConnection; ++Served)
+		{
+			std::string Request;
+			FRemoteControlReply Refusal;
+			const FRemoteControlConnection::EReadResult Result = Connection.ReadRequest(Served == 0, Request, Refusal);
+			if (Result == FRemoteControlConnection::EReadResult::Refused)
+			{
+				Connection.WriteClosingReply(Refusal);
+			}
+			if (Result != FRemoteControlConnection::EReadResult::Request)
+			{
+				break;
+			}
+			FRequestStream Stream(Connection, Request);
+			bool bConnectionClosed = false;
+			Server->ServeRequest(Stream, Served + 1 == MaxRequestsPerConnection, bConnectionClosed);
+			if (bConnectionClosed)
+			{
+				break;
+			}
+		}
+	}
+	// The client reads the last reply before the connection goes, even when it was still sending (a refused body).
+	shutdown(Socket, SHUT_WR);
+	Connection.DiscardUntilClosed();
+	close(Socket);
+	--ActiveConnections;
+}
+
+bool FRemoteControlHttpServer::CheckHostAndOrigin(const httplib::Request& Request, httplib::Response& Response) const
+{
+	const FString Host = ToFString(Request.get_header_value("Host"));
+	if (Request.has_header("Host") && !OriginPolicy.IsHostAllowed(Host))
+	{
+		SendReply(Response, FRemoteControlReply::Error(403, FString::Printf(
+			TEXT("Remote Control serves requests for its own address only, not for host '%s': call it by its address (or localhost on a loopback address)."),
+			*Host.Left(256).ReplaceCharWithEscapedChar())));
+		return false;
+	}
+	if (Request.has_header("Origin") && !OriginPolicy.IsOriginAllowed(ToFString(Request.get_header_value("Origin"))))
+	{
+		SendReply(Response, FRemoteControlReply::Error(403, FString::Printf(
+			TEXT("Remote Control does not serve web pages of origin '%s': list it in AllowedOrigin of [/Script/WebRemoteControl.RemoteControlSettings]."),
+			*ToFString(Request.get_header_value("Origin")).Left(256).ReplaceCharWithEscapedChar())));
+		return false;
+	}
+	return true;
 }
 
 FRemoteControlReply FRemoteControlHttpServer::RunOnGameThread(TUniqueFunction<FRemoteControlReply()> Work)
@@ -173,10 +430,9 @@ void FRemoteControlHttpServer::HandleObjectCall(const httplib::Request& Request,
 		SendReply(Response, FRemoteControlReply::Error(415, TEXT("The request body must be sent as \"Content-Type: application/json\".")));
 		return;
 	}
-	FUTF8ToTCHAR Converted(Request.body.data(), (int32)Request.body.size());
 	FRemoteControlObjectCall Call;
 	FRemoteControlReply Error;
-	if (!FRemoteControlObjectCall::Parse(FString(Converted.Length(), Converted.Get()), Call, Error))
+	if (!FRemoteControlObjectCall::Parse(ToFString(Request.body), Call, Error))
 	{
 		SendReply(Response, Error);
 		return;

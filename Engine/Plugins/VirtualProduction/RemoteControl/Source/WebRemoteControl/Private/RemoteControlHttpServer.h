@@ -1,24 +1,30 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "RemoteControlConnection.h"
 #include "RemoteControlObjectCall.h"
+#include "RemoteControlOriginPolicy.h"
 #include "Templates/Function.h"
+#include <atomic>
 #include <memory>
 #include <thread>
 
 namespace httplib
 {
-	class Server;
 	struct Request;
 	struct Response;
 }
 
 /**
- * The web server of Remote Control on cpp-httplib. Requests are read on the server's threads, with limits on size
- * and nesting, and run on the game thread, whose frame loop picks them up; a server thread waits for the reply.
+ * The web server of Remote Control on cpp-httplib. Each connection has a thread of its own, so clients that send
+ * slowly hold up no one else; a request is read whole within the connection's limits before it is parsed, and runs on
+ * the game thread, whose frame loop picks it up while the connection's thread waits for the reply. Stop ends every
+ * connection at once, whatever its client does.
  *
  *   PUT /remote/object/call   {"objectPath": ..., "functionName": ..., "parameters": {...}, "generateTransaction": ...}
  *   GET /remote/info          the routes
+ *
+ * Every error reply is {"errorMessage": ...}.
  */
 class FRemoteControlHttpServer
 {
@@ -27,29 +33,47 @@ public:
 	static constexpr size_t MaxBodySize = 1024 * 1024;
 	/** How long a request waits for the game thread before it is answered with 503. */
 	static constexpr double GameThreadTimeoutSeconds = 60.0;
+	/** Connections served at once; one more is answered 503 and closed. */
+	static constexpr int32 MaxConnections = 64;
+	/** Requests one kept-open connection may make before the server closes it. */
+	static constexpr int32 MaxRequestsPerConnection = 100;
 
 	FRemoteControlHttpServer();
 	~FRemoteControlHttpServer();
 	FRemoteControlHttpServer(const FRemoteControlHttpServer&) = delete;
 	FRemoteControlHttpServer& operator=(const FRemoteControlHttpServer&) = delete;
 
-	/** Listens on Address:Port (0: a free port) and serves on threads of its own; false when it cannot listen. */
-	bool Start(const FString& Address, uint32 Port);
-	/** Answers requests still waiting for the game thread with 503, then stops and joins the server's threads. */
+	/**
+	 * Listens on Address:Port (0: a free port) and serves on threads of its own; false when it cannot listen.
+	 * AllowedOrigins: the browser origins served (the settings' AllowedOrigin).
+	 */
+	bool Start(const FString& Address, uint32 Port, const FString& AllowedOrigins = FString(), const FRemoteControlConnectionLimits& InLimits = FRemoteControlConnectionLimits());
+	/** Answers requests still waiting for the game thread with 503, ends every connection, and joins the server's threads. */
 	void Stop();
 	bool IsRunning() const { return Server != nullptr; }
 	uint32 GetPort() const { return BoundPort; }
 
 private:
+	class FServer;
+	class FConnectionThreads;
 	struct FGameThreadGate;
 
+	/** Serves one accepted connection until it closes, the server stops, or it made its last request. */
+	void ServeConnection(int Socket);
+	/** Refuses requests for another host or from a browser origin the settings do not list; false when refused. */
+	bool CheckHostAndOrigin(const httplib::Request& Request, httplib::Response& Response) const;
 	void HandleObjectCall(const httplib::Request& Request, httplib::Response& Response);
 	void HandleInfo(const httplib::Request& Request, httplib::Response& Response);
 	/** Runs Work on the game thread and gives its reply; 503 when the server stops or the game thread does not answer in time. */
 	FRemoteControlReply RunOnGameThread(TUniqueFunction<FRemoteControlReply()> Work);
 
-	std::unique_ptr<httplib::Server> Server;
+	std::unique_ptr<FServer> Server;
 	std::thread ListenThread;
 	std::shared_ptr<FGameThreadGate> Gate;
+	/** Turns readable when the server stops: every connection's waits end with it. */
+	int StopEvent = -1;
+	std::atomic<int32> ActiveConnections {0};
+	FRemoteControlConnectionLimits Limits;
+	FRemoteControlOriginPolicy OriginPolicy;
 	uint32 BoundPort = 0;
 };

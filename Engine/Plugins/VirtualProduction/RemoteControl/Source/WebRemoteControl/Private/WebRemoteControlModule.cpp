@@ -70,14 +70,20 @@ public:
 	FSimpleMulticastDelegate& OnHttpServerStopped() override { return ServerStopped; }
 	uint32 GetHttpServerPort() const override { return Server.GetPort(); }
 
+	void SetHttpServerTimeouts(double HeadSeconds, double BodySeconds) override
+	{
+		Limits.HeadSeconds = HeadSeconds;
+		Limits.BodySeconds = BodySeconds;
+	}
+
 	bool StartHttpServer() override
 	{
 		if (Server.IsRunning())
 		{
 			return true;
 		}
-		const uint32 Port = GetDefault<URemoteControlSettings>()->RemoteControlHttpServerPort;
-		if (!Server.Start(GetBindAddress(), Port))
+		const URemoteControlSettings* Settings = GetDefault<URemoteControlSettings>();
+		if (!Server.Start(GetBindAddress(), Settings->RemoteControlHttpServerPort, Settings->AllowedOrigin, Limits))
 		{
 			return false;
 		}
@@ -96,6 +102,7 @@ public:
 
 private:
 	FRemoteControlHttpServer Server;
+	FRemoteControlConnectionLimits Limits;
 	FOnWebServerStarted ServerStarted;
 	FSimpleMulticastDelegate ServerStopped;
 	IConsoleObject* StartCommand = nullptr;

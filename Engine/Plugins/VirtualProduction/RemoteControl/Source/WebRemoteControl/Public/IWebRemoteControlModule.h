@@ -28,4 +28,6 @@ public:
 	STANDIN_TEST_HOOK virtual void StopHttpServer() = 0;
 	/** The port the running server listens on; 0 when it does not run. */
 	STANDIN_TEST_HOOK virtual uint32 GetHttpServerPort() const = 0;
+	/** How long the next server started waits for a request's head and then its body (5 and 15 seconds unless set). */
+	STANDIN_TEST_HOOK virtual void SetHttpServerTimeouts(double HeadSeconds, double BodySeconds) = 0;
 };

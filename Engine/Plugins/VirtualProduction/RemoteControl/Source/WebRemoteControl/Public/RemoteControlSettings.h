@@ -19,4 +19,11 @@ public:
 	/** The port the web server listens on. */
 	UPROPERTY(config, EditAnywhere, Category = "Remote Control Web Server", meta = (DisplayName = "Remote Control HTTP Server Port"))
 	uint32 RemoteControlHttpServerPort = 30010;
+
+	/**
+	 * Browser origins ("http://host:port") whose web pages may call the web server, separated by commas; "*" lets every
+	 * page do so. Empty: no web page may, only programs (which send no Origin).
+	 */
+	UPROPERTY(config, EditAnywhere, Category = "Remote Control Web Server")
+	FString AllowedOrigin;
 };

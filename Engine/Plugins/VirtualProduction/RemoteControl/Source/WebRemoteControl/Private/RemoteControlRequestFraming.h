@@ -1,0 +1,93 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+/**
+ * Finds where one HTTP request ends in the bytes a connection has sent so far, from its head and its chunk framing
+ * alone. The server takes each request whole before it parses it: so no transfer encoding can make it read more than
+ * its limits, and a client that sends slowly costs a connection, never the parser's time.
+ *
+ * Scan is called again as more bytes arrive (the same bytes and more behind them) and goes on from where it stopped.
+ */
+class FRemoteControlRequestFraming
+{
+public:
+	enum class EState : uint8
+	{
+		/** The request is not whole yet. */
+		NeedMore,
+		/** The request is whole: GetRequestLength bytes. */
+		Complete,
+		/** The request is refused: GetRefusalStatus and GetRefusalMessage say why; the connection is closed after the reply. */
+		Refused,
+	};
+
+	/**
+	 * MaxHeadBytes bounds the head (and the chunked trailer), MaxBodyBytes the body as the handler gets it, and
+	 * MaxChunkOverheadBytes what chunk framing may add to the body's data.
+	 */
+	FRemoteControlRequestFraming(size_t InMaxHeadBytes, size_t InMaxBodyBytes, size_t InMaxChunkOverheadBytes = 64 * 1024);
+
+	/** Scans Data[0, Size): the bytes of this request (and maybe of the next ones) since its first byte. */
+	EState Scan(const char* Data, size_t Size);
+
+	EState GetState() const { return State; }
+	bool IsHeadComplete() const { return Phase != EPhase::Head; }
+	/** The head is whole, its body is to come, and the client waits for "100 Continue" before sending it. */
+	bool IsWaitingForContinue() const { return bExpectsContinue && IsHeadComplete() && State == EState::NeedMore; }
+	size_t GetHeadLength() const { return HeadLength; }
+	size_t GetRequestLength() const { return RequestLength; }
+	/** The "Expect" line of the head ([offset, offset + length)), or length 0: the server answers it before the body comes. */
+	size_t GetExpectLineOffset() const { return ExpectLineOffset; }
+	size_t GetExpectLineLength() const { return ExpectLineLength; }
+	int32 GetRefusalStatus() const { return RefusalStatus; }
+	const FString& GetRefusalMessage() const { return RefusalMessage; }
+
+	/** The longest chunk-size line (size and extensions). */
+	static constexpr size_t MaxChunkLineBytes = 1024;
+
+private:
+	enum class EPhase : uint8
+	{
+		Head,
+		Body,
+		ChunkSize,
+		ChunkData,
+		ChunkDataEnd,
+		Trailer,
+	};
+
+	/** The end of the line that starts at Offset (the index after its '\n'), or 0 when the line is not whole yet. */
+	static size_t FindLineEnd(const char* Data, size_t Size, size_t Offset);
+
+	bool ScanHead(const char* Data, size_t Size);
+	bool ReadHeaderField(const char* Line, size_t Length, size_t LineOffset);
+	bool ScanChunkSize(const char* Data, size_t Size);
+	bool ScanChunkDataEnd(const char* Data, size_t Size);
+	bool ScanTrailer(const char* Data, size_t Size);
+	void Finish(size_t Length);
+	void Refuse(int32 Status, const FString& Message);
+
+	size_t MaxHeadBytes;
+	size_t MaxBodyBytes;
+	size_t MaxChunkOverheadBytes;
+	EState State = EState::NeedMore;
+	EPhase Phase = EPhase::Head;
+	/** Where scanning goes on. */
+	size_t Offset = 0;
+	size_t HeadLength = 0;
+	size_t RequestLength = 0;
+	/** Content-Length, when the head gave one. */
+	bool bHasContentLength = false;
+	uint64 ContentLength = 0;
+	bool bChunked = false;
+	bool bExpectsContinue = false;
+	size_t ExpectLineOffset = 0;
+	size_t ExpectLineLength = 0;
+	/** Chunked: the data bytes so far, what is left of the current chunk, and where the trailer began. */
+	uint64 BodyBytes = 0;
+	uint64 ChunkBytesLeft = 0;
+	size_t TrailerOffset = 0;
+	int32 RefusalStatus = 0;
+	FString RefusalMessage;
+};

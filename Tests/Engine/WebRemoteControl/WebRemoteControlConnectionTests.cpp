@@ -1,0 +1,267 @@
+#include "CoreMinimal.h"
+#include "LogCapture.h"
+#include "RemoteControlServerTest.h"
+#include "TestHostProcess.h"
+#include "TestHttpConnection.h"
+#include <algorithm>
+#include <thread>
+
+// Remote Control against clients no HTTP library would be: bodies over the limit in every transfer encoding, clients
+// that send slowly or not at all, web pages of other origins, and names the server is not.
+
+using namespace RemoteControlTest;
+
+namespace
+{
+	const char* const CallPath = "/remote/object/call";
+
+	std::string Head(const std::string& Method, const std::string& Path, const std::string& Host, const std::string& Fields = std::string())
+	{
+		return Method + " " + Path + " HTTP/1.1\r\nHost: " + Host + "\r\n" + Fields + "\r\n";
+	}
+
+	/** DataBytes of spaces in chunks of ChunkBytes, then the last chunk. */
+	std::string ChunkedSpaces(size_t DataBytes, size_t ChunkBytes)
+	{
+		std::string Body;
+		char Size[32];
+		for (size_t Done = 0; Done < DataBytes; Done += ChunkBytes)
+		{
+			const size_t Count = std::min(ChunkBytes, DataBytes - Done);
+			std::snprintf(Size, sizeof(Size), "%zx\r\n", Count);
+			Body += Size + std::string(Count, ' ') + "\r\n";
+		}
+		return Body + "0\r\n\r\n";
+	}
+
+	std::string ErrorMessageOf(const std::string& Reply)
+	{
+		TSharedPtr<FJsonObject> Json;
+		FString Message;
+		const std::string Body = FTestHttpConnection::BodyOf(Reply);
+		if (FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(UTF8_TO_TCHAR(Body.c_str())), Json) && Json.IsValid())
+		{
+			Json->TryGetStringField(TEXT("errorMessage"), Message);
+		}
+		return TCHAR_TO_UTF8(*Message);
+	}
+
+	class FRemoteControlConnectionTest : public FRemoteControlTest
+	{
+	protected:
+		int Port() { return (int)WebRemoteControl().GetHttpServerPort(); }
+
+		/** Sends Request on a connection of its own from another thread and reads the reply, pumping the game thread meanwhile. */
+		std::string Exchange(const std::string& Request, const std::string& Address = "127.0.0.1")
+		{
+			FTestHttpConnection Connection(Address, Port());
+			EXPECT_TRUE(Connection.IsConnected());
+			// The server may refuse before it read everything: the sender then stops, the reply is read all the same.
+			std::thread Sender([&Connection, &Request]() { Connection.Send(Request); });
+			std::future<std::string> Reply = std::async(std::launch::async, [&Connection]() { return Connection.ReadReply(10.0); });
+			const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+			while (Reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready && std::chrono::steady_clock::now() < Deadline)
+			{
+				FTaskGraphInterface::Get().ProcessThreadUntilIdle(ENamedThreads::GameThread);
+			}
+			std::string Text = Reply.get();
+			// Ends a send the server stopped reading.
+			Connection.Shutdown();
+			Sender.join();
+			return Text;
+		}
+	};
+}
+
+TEST_F(FRemoteControlConnectionTest, BodiesOverTheLimitAreRefusedInEveryTransferEncodingBeforeTheyAreRead)
+{
+	StartServer();
+	const std::string Host = "127.0.0.1:" + std::to_string(Port());
+	const std::string Json = "Content-Type: application/json\r\n";
+	const std::string Chunked = Json + "Transfer-Encoding: chunked\r\n";
+	struct FCase
+	{
+		const char* Name;
+		std::string Request;
+		int Status;
+		const char* MessagePart;
+	};
+	const FCase Cases[] = {
+		{"chunked, 2 MiB in chunks of 64 KiB", Head("PUT", CallPath, Host, Chunked) + ChunkedSpaces(2 * 1024 * 1024, 64 * 1024), 413, "larger than 1 MiB"},
+		{"chunked, one chunk said to be 64 MiB", Head("PUT", CallPath, Host, Chunked) + "4000000\r\n" + std::string(1024, ' '), 413, "larger than 1 MiB"},
+		{"chunked, 1 MiB in chunks of one byte", Head("PUT", CallPath, Host, Chunked) + ChunkedSpaces(1024 * 1024, 1), 413, "chunk framing is larger than 64 KiB"},
+		{"said to be 64 MiB", Head("PUT", CallPath, Host, Json + "Content-Length: 67108864\r\n") + std::string(1024, ' '), 413, "larger than 1 MiB"},
+		{"two lengths", Head("PUT", CallPath, Host, Chunked + "Content-Length: 5\r\n") + "0\r\n\r\n", 400, "both Content-Length and Transfer-Encoding"},
+		{"a compressed body", Head("PUT", CallPath, Host, Json + "Transfer-Encoding: gzip, chunked\r\n") + "0\r\n\r\n", 501, "not supported"},
+		{"a chunk longer than it says", Head("PUT", CallPath, Host, Chunked) + "2\r\n{}}\r\n0\r\n\r\n", 400, "longer than its size"},
+		{"a head over 16 KiB", Head("GET", "/remote/info", Host, "X-Padding: " + std::string(20 * 1024, 'a') + "\r\n"), 431, "head is longer"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const std::string Reply = Exchange(Case.Request);
+		EXPECT_EQ(FTestHttpConnection::StatusOf(Reply), Case.Status) << Case.Name << ": " << Reply.substr(0, 300);
+		EXPECT_NE(ErrorMessageOf(Reply).find(Case.MessagePart), std::string::npos) << Case.Name << ": " << Reply.substr(0, 300);
+	}
+	EXPECT_EQ(FTaskGraphInterface::Get().GetNumQueuedGameThreadTasks(), 0) << "no refused request reached the game thread";
+
+	// Within the limit a chunked call runs like any other, "100 Continue" and all.
+	const std::string Call = CallBody(LibraryPath, "Add", "{\"A\":40,\"B\":2}");
+	char Size[16];
+	std::snprintf(Size, sizeof(Size), "%zx\r\n", Call.size());
+	const std::string Reply = Exchange(Head("PUT", CallPath, Host, Chunked + "Expect: 100-continue\r\n") + Size + Call + "\r\n0\r\n\r\n");
+	EXPECT_EQ(FTestHttpConnection::StatusOf(Reply), 200) << Reply;
+	EXPECT_NE(FTestHttpConnection::BodyOf(Reply).find("42"), std::string::npos) << Reply;
+}
+
+TEST_F(FRemoteControlConnectionTest, ClientsThatSendSlowlyHoldUpNoOneAndAreCutOffAtTheirTimeOuts)
+{
+	LoadModules();
+	WebRemoteControl().SetHttpServerTimeouts(3.0, 3.0);
+	ASSERT_TRUE(WebRemoteControl().StartHttpServer());
+	const std::string Host = "127.0.0.1:" + std::to_string(Port());
+
+	std::vector<std::unique_ptr<FTestHttpConnection>> HalfHeads;
+	for (int Index = 0; Index < 16; ++Index)
+	{
+		HalfHeads.push_back(std::make_unique<FTestHttpConnection>("127.0.0.1", Port()));
+		ASSERT_TRUE(HalfHeads.back()->Send("PUT /remote/object/call HTTP/1.1\r\nHost: " + Host + "\r\nContent-Ty"));
+	}
+	FTestHttpConnection HalfBody("127.0.0.1", Port());
+	ASSERT_TRUE(HalfBody.Send(Head("PUT", CallPath, Host, "Content-Type: application/json\r\nContent-Length: 100\r\n") + "{\"objectPa"));
+	FTestHttpConnection Silent("127.0.0.1", Port());
+
+	const FReply Info = Send("GET", "/remote/info", std::string());
+	EXPECT_EQ(Info.Status, 200) << Info.Body;
+	for (const std::unique_ptr<FTestHttpConnection>& Connection : HalfHeads)
+	{
+		EXPECT_FALSE(Connection->HasAnswered()) << "the info was served while the slow requests were still being waited for";
+	}
+
+	for (const std::unique_ptr<FTestHttpConnection>& Connection : HalfHeads)
+	{
+		const std::string Reply = Connection->ReadReply(10.0);
+		EXPECT_EQ(FTestHttpConnection::StatusOf(Reply), 408) << Reply;
+		EXPECT_NE(ErrorMessageOf(Reply).find("head did not arrive whole within 3 seconds"), std::string::npos) << Reply;
+	}
+	const std::string Reply = HalfBody.ReadReply(10.0);
+	EXPECT_EQ(FTestHttpConnection::StatusOf(Reply), 408) << Reply;
+	EXPECT_NE(ErrorMessageOf(Reply).find("body did not arrive whole within 3 seconds"), std::string::npos) << Reply;
+	EXPECT_TRUE(Silent.WaitForClose(10.0)) << "a connection that says nothing is closed";
+}
+
+TEST_F(FRemoteControlConnectionTest, AConnectionBeyondSixtyFourIsAnswered503AtOnceAndServedOnceOthersEnd)
+{
+	LoadModules();
+	// Long enough that no half-sent request is cut off while the test runs: the only early answer is the refusal.
+	WebRemoteControl().SetHttpServerTimeouts(60.0, 60.0);
+	ASSERT_TRUE(WebRemoteControl().StartHttpServer());
+	const std::string Host = "127.0.0.1:" + std::to_string(Port());
+
+	// Each connection counts from when its thread starts, in any order: of 65 held open, exactly one is the 65th.
+	const auto Start = std::chrono::steady_clock::now();
+	std::vector<std::unique_ptr<FTestHttpConnection>> Held;
+	for (int Index = 0; Index < 65; ++Index)
+	{
+		Held.push_back(std::make_unique<FTestHttpConnection>("127.0.0.1", Port()));
+		ASSERT_TRUE(Held.back()->Send("GET /remote/info HTTP/1.1\r\nHost: " + Host + "\r\n"));
+	}
+	FTestHttpConnection* Refused = nullptr;
+	ASSERT_TRUE(FTestHostProcess::WaitFor([&]() {
+		for (const std::unique_ptr<FTestHttpConnection>& Connection : Held)
+		{
+			Refused = Connection->HasAnswered() ? Connection.get() : Refused;
+		}
+		return Refused != nullptr;
+	}, 10.0)) << "no connection beyond the limit was refused";
+	// A bound that catches connections kept waiting for a place in the server's queue (a second or more each), not a
+	// measure of speed.
+	EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(3));
+	const std::string Reply = Refused->ReadReply(10.0);
+	EXPECT_EQ(FTestHttpConnection::StatusOf(Reply), 503) << Reply;
+	EXPECT_NE(ErrorMessageOf(Reply).find("serves 64 connections at once"), std::string::npos) << Reply;
+	EXPECT_EQ(std::count_if(Held.begin(), Held.end(), [](const std::unique_ptr<FTestHttpConnection>& Connection) { return Connection->HasAnswered(); }), 1);
+
+	// The threads of connections that end free their places: a new one is served once they have gone.
+	Held.clear();
+	FReply Info;
+	ASSERT_TRUE(FTestHostProcess::WaitFor([&]() { return (Info = Send("GET", "/remote/info", std::string())).Status != 503; }, 10.0));
+	EXPECT_EQ(Info.Status, 200) << Info.Body;
+}
+
+TEST_F(FRemoteControlConnectionTest, StoppingEndsEveryConnectionAtOnceWhateverItsClientDoes)
+{
+	StartServer();
+	const std::string Host = "127.0.0.1:" + std::to_string(Port());
+	FTestHttpConnection HalfHead("127.0.0.1", Port());
+	ASSERT_TRUE(HalfHead.Send("PUT /remote/object/call HTTP/1.1\r\nHost: "));
+	FTestHttpConnection HalfBody("127.0.0.1", Port());
+	ASSERT_TRUE(HalfBody.Send(Head("PUT", CallPath, Host, "Content-Type: application/json\r\nContent-Length: 1000000\r\n") + std::string(100 * 1024, ' ')));
+	FTestHttpConnection SlowChunks("127.0.0.1", Port());
+	ASSERT_TRUE(SlowChunks.Send(Head("PUT", CallPath, Host, "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n") + "400\r\n" + std::string(1024, ' ') + "\r\n"));
+	FTestHttpConnection KeptOpen("127.0.0.1", Port());
+	ASSERT_TRUE(KeptOpen.Send(Head("GET", "/remote/info", Host)));
+	ASSERT_EQ(FTestHttpConnection::StatusOf(KeptOpen.ReadReply()), 200);
+
+	const auto Start = std::chrono::steady_clock::now();
+	WebRemoteControl().StopHttpServer();
+	EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(1));
+	for (FTestHttpConnection* Connection : {&HalfHead, &HalfBody, &SlowChunks, &KeptOpen})
+	{
+		EXPECT_TRUE(Connection->WaitForClose(5.0));
+	}
+}
+
+TEST_F(FRemoteControlConnectionTest, OnlyRequestsForItsOwnAddressAndFromListedBrowserOriginsAreServed)
+{
+	GetMutableDefault<URemoteControlSettings>()->AllowedOrigin = TEXT("http://panel.example:8080, http://desk.example");
+	StartServer();
+	const std::string Port = std::to_string(this->Port());
+	struct FCase
+	{
+		const char* Name;
+		std::string Method;
+		std::string Host;
+		std::string Origin;
+		int Status;
+		/** A part of the errorMessage of a refusal; the Access-Control-Allow-Origin of an answer to a page. */
+		std::string Expected;
+	};
+	const FCase Cases[] = {
+		{"its own address", "GET", "127.0.0.1:" + Port, "", 200, ""},
+		{"localhost on a loopback address", "GET", "LocalHost:" + Port, "", 200, ""},
+		{"a name rebound to it", "GET", "attacker.example:" + Port, "", 403, "not for host 'attacker.example:" + Port + "'"},
+		{"another loopback address", "GET", "127.0.0.2:" + Port, "", 403, "its own address only"},
+		{"a page of another origin", "GET", "127.0.0.1:" + Port, "http://attacker.example", 403, "list it in AllowedOrigin"},
+		{"a rebound page", "PUT", "attacker.example", "http://attacker.example", 403, "not for host"},
+		{"a page of a listed origin", "GET", "127.0.0.1:" + Port, "http://desk.example", 200, "http://desk.example"},
+		{"the preflight of a listed origin", "OPTIONS", "localhost:" + Port, "http://panel.example:8080", 204, "http://panel.example:8080"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const std::string Path = Case.Method == "PUT" ? CallPath : "/remote/info";
+		const std::string Fields = (Case.Origin.empty() ? std::string() : "Origin: " + Case.Origin + "\r\n") + "Content-Length: 0\r\nConnection: close\r\n";
+		const std::string Reply = Exchange(Head(Case.Method, Path, Case.Host, Fields));
+		EXPECT_EQ(FTestHttpConnection::StatusOf(Reply), Case.Status) << Case.Name << ": " << Reply;
+		if (Case.Status >= 400)
+		{
+			EXPECT_NE(ErrorMessageOf(Reply).find(Case.Expected), std::string::npos) << Case.Name << ": " << Reply;
+		}
+		else
+		{
+			EXPECT_EQ(FTestHttpConnection::HeaderOf(Reply, "Access-Control-Allow-Origin"), Case.Expected) << Case.Name << ": " << Reply;
+		}
+	}
+}
+
+TEST_F(FRemoteControlConnectionTest, ListeningOnEveryAddressIsWarnedAboutAndTakesAddressesButNoNames)
+{
+	FLogCapture Log;
+	FCommandLine::Set(TEXT("Stage.uproject -game -multihome=0.0.0.0"));
+	StartServer();
+	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Remote Control listens on 0.0.0.0, which is not a loopback address: every machine that reaches port %d can drive this engine"), Port()),
+		TEXT("LogRemoteControl"), ELogVerbosity::Warning)) << TCHAR_TO_UTF8(*Log.Dump());
+	const std::string Port = std::to_string(this->Port());
+	EXPECT_EQ(FTestHttpConnection::StatusOf(Exchange(Head("GET", "/remote/info", "127.0.0.1:" + Port, "Connection: close\r\n"))), 200);
+	EXPECT_EQ(FTestHttpConnection::StatusOf(Exchange(Head("GET", "/remote/info", "192.168.7.7:" + Port, "Connection: close\r\n"))), 200);
+	EXPECT_EQ(FTestHttpConnection::StatusOf(Exchange(Head("GET", "/remote/info", "engine.example:" + Port, "Connection: close\r\n"))), 403);
+}
