@@ -151,9 +151,23 @@ namespace
 		{
 			Object->ConditionalFinishDestroy();
 		}
+		// Instances go before the classes they were made from: an object's destructor still reads its class (a
+		// generated class and its default object can become unreachable in the same collection).
+		TArray<UObject*> Classes;
 		for (UObject* Object : Unreachable)
 		{
-			delete Object;
+			if (Object->IsA(UClass::StaticClass()))
+			{
+				Classes.Add(Object);
+			}
+			else
+			{
+				delete Object;
+			}
+		}
+		for (UObject* Class : Classes)
+		{
+			delete Class;
 		}
 		++GCollectionCount;
 		UE_LOG(LogGarbage, Verbose, TEXT("Collected %d objects, %d remain"), Unreachable.Num(), Array.GetNumObjects());
