@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -141,4 +143,44 @@ TEST(TakesOfTwoEditors, ATakeSavedByAnotherEditorOfTheProjectIsNeitherNumberedAg
 	Second.Signal(SIGTERM);
 	EXPECT_EQ(First.WaitForExit(60.0), 0) << First.Output();
 	EXPECT_EQ(Second.WaitForExit(60.0), 0) << Second.Output();
+}
+
+// The example as shipped, started as ./run.sh starts it: its Config/Simulators.ini's Kynmar (moved to the host's own
+// loopback address, as ./stage.sh moves a follower's) and capture cards, its layout, preset and map, the staged plugin.
+TEST(ExampleWithItsSimulators, StartsWithoutErrorsTheLightsGoGreenTheFillOutputCapturesAndATakeIsSaved)
+{
+	FTestTempDirectory Temp;
+	const std::string ProjectFile = CopyExampleProject(Temp.Path());
+	const std::string Devices = FTestHostProcess::ReadFile((std::filesystem::path(ProjectFile).parent_path() / "Config" / "Simulators.ini").string());
+	std::smatch Kynmar;
+	ASSERT_TRUE(std::regex_search(Devices, Kynmar, std::regex(R"(\+Kynmar=\S+ (\S+) (\d+))"))) << Devices;
+	std::smatch Cards;
+	ASSERT_TRUE(std::regex_search(Devices, Cards, std::regex(R"(Description=(\S+))"))) << Devices;
+
+	const std::string Address = FTestHostProcess::MakeLoopbackAddress();
+	FTestHostProcess Simulator(KYNMAR_SIMULATOR_PATH, {Address, Kynmar[1].str(), Address + ":" + Kynmar[2].str()}, Temp / "kynmar.txt");
+	ASSERT_TRUE(FTestHostProcess::WaitFor([&]() { return Simulator.Output().find("listening") != std::string::npos; }, 30.0)) << Simulator.Output();
+	setenv("NORVO_KYNMAR_DISCOVERY_ADDRESSES", Address.c_str(), 1);
+	const std::string Commands = "ke Default__NorvoEditorFunctionLibrary NorvoResetTakeRecorder, StandIn.AfterFrames 60 ke Default__NorvoFunctionLibrary StartNorvoRecorder, "
+		"StandIn.AfterFrames 120 ke Default__NorvoFunctionLibrary StopNorvoRecorder";
+	// Paced, so the Kynmar's frames (25 a second of real time) arrive while the engine runs its frames.
+	FTestHostProcess Host(EDITOR_HOST_PATH, {ProjectFile, "-CaptureCards=" + Cards[1].str(), "-multihome=" + Address, "-ExecCmds=" + Commands}, Temp / "host.txt");
+	unsetenv("NORVO_KYNMAR_DISCOVERY_ADDRESSES");
+	ASSERT_TRUE(Host.IsRunning());
+	const char* Green[] = {"Tracking light green", "Lens light green", "Video light green"};
+	ASSERT_TRUE(FTestHostProcess::WaitFor([&]()
+	{
+		return Mentions(Host, "Take saved to ") && Mentions(Host, Green[0]) && Mentions(Host, Green[1]) && Mentions(Host, Green[2]);
+	}, 120.0)) << Host.Output();
+	Host.Signal(SIGINT);
+	ASSERT_EQ(Host.WaitForExit(60.0), 0) << Host.Output();
+
+	const std::string Output = Host.Output();
+	EXPECT_EQ(Output.find(": Error: "), std::string::npos) << Output;
+	EXPECT_TRUE(Mentions(Host, "Video output Default capturing")) << Output;
+	// Genlock locked; the timecode synchronisation waits for the operator's choice of sources.
+	EXPECT_TRUE(Mentions(Host, "genlock synchronized at 1080p25")) << Output;
+	EXPECT_TRUE(Mentions(Host, "Sync light yellow: Not all sources synchronized")) << Output;
+	const std::string Saved = SavedTakeOf(Output);
+	EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ProjectFile).parent_path() / "Content" / Saved)) << Saved;
 }
