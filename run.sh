@@ -1,12 +1,32 @@
 #!/usr/bin/env bash
-# Builds everything and starts the editor host on the example project; arguments go to the host
-# (for example ./run.sh -Frames=120 or ./run.sh -game).
+# Builds everything and starts the editor host on the example project, with the simulated devices its
+# Config/Simulators.ini names (the Kynmars, the capture cards); arguments go to the host (for example ./run.sh
+# -Frames=120 or ./run.sh -game). The simulators stop when the host does.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/Build/Setup.sh"
+source "$ROOT/Build/Simulators.sh"
 norvo_build
 HOST="$BUILD_DIR/Staged/Engine/Binaries/Linux/EditorHost"
 if [ ! -x "$HOST" ]; then
 	echo "The editor host has not been built yet." >&2
 	exit 1
 fi
-exec "$HOST" "$ROOT/Examples/Stage/Stage.uproject" "$@"
+PROJECT="$ROOT/Examples/Stage"
+OPTIONS=()
+if ! [[ " $* " == *" -CaptureCards="* ]]; then
+	CARDS="$(norvo_capture_cards_option "$PROJECT")"
+	[ -z "$CARDS" ] || OPTIONS+=("$CARDS")
+fi
+norvo_start_kynmars "$PROJECT" 127.0.0.1 1 "$PROJECT/Saved/Logs/Simulators"
+
+HOST_PID=""
+# Ctrl-C reaches the host and the simulators together; a SIGTERM to this script is passed on to the host.
+trap '[ -z "$HOST_PID" ] || kill -TERM "$HOST_PID" 2>/dev/null || true' TERM
+"$HOST" "$PROJECT/Stage.uproject" "${OPTIONS[@]}" "$@" &
+HOST_PID=$!
+STATUS=0
+wait "$HOST_PID" || STATUS=$?
+# A wait cut short by the signal: wait again for the host to finish its orderly stop.
+while kill -0 "$HOST_PID" 2>/dev/null; do wait "$HOST_PID" || STATUS=$?; done
+norvo_stop_simulators
+exit "$STATUS"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Starts a stage of N engines on this machine (default 3): the master on 127.0.0.1 and followers on 127.0.0.2, ...,
 # each an editor host on its own copy of the example project (its own Saved folder and log, under build/stage/), with
-# the multi-engine server on. Ctrl-C stops them all. Arguments after N go to the master, for example
+# the multi-engine server on and the simulated devices of the example's Config/Simulators.ini (engine N's Kynmar on
+# 127.0.0.N). Ctrl-C stops them all. Arguments after N go to the master, for example
 #   ./stage.sh 3 -ExecCmds="StandIn.AfterFrames 200 PIE.Start 100"
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/Build/Setup.sh"
+source "$ROOT/Build/Simulators.sh"
 
 ENGINES="${1:-3}"
 shift || true
@@ -31,11 +33,10 @@ prepare_project()
 		echo
 		echo "[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]"
 		echo "bDisableMultiEngine=False"
-		# The followers cut between cameras as the master does: the studio program mode.
-		echo "Mode=ZVP_StudioProgram"
 		if [ "$INDEX" -eq 1 ]; then
 			echo "bMultiEngineMaster=True"
 			echo "bShouldBroadcastPIE=True"
+			echo "bShouldBroadcastRecord=True"
 			# The master polls its followers' Remote Control for their status (GetStatuses).
 			echo "bEnableRemote=True"
 			for OTHER in $(seq 2 "$ENGINES"); do echo "+OtherMultiEngineIps=$(address "$OTHER")"; done
@@ -53,16 +54,24 @@ stop_stage()
 	trap - INT TERM
 	for PID in "${PIDS[@]}"; do kill -INT "$PID" 2>/dev/null || true; done
 	for PID in "${PIDS[@]}"; do wait "$PID" 2>/dev/null || true; done
+	norvo_stop_simulators
 }
 trap 'stop_stage; exit 130' INT TERM
 
 for INDEX in $(seq "$ENGINES" -1 1); do
 	PROJECT_FILE="$(prepare_project "$INDEX")"
+	PROJECT="$(dirname "$PROJECT_FILE")"
 	LOG="$STAGE_DIR/engine-$INDEX/output.log"
+	norvo_start_kynmars "$PROJECT" "$(address "$INDEX")" "$INDEX" "$STAGE_DIR/engine-$INDEX"
+	CARDS=()
+	CARDS_OPTION="$(norvo_capture_cards_option "$PROJECT")"
+	[ -z "$CARDS_OPTION" ] || CARDS=("$CARDS_OPTION")
 	if [ "$INDEX" -eq 1 ]; then
-		"$HOST" "$PROJECT_FILE" -multihome="$(address "$INDEX")" "$@" > "$LOG" 2>&1 &
+		"$HOST" "$PROJECT_FILE" -multihome="$(address "$INDEX")" "${CARDS[@]}" "$@" > "$LOG" 2>&1 &
 	else
-		"$HOST" "$PROJECT_FILE" -multihome="$(address "$INDEX")" > "$LOG" 2>&1 &
+		# A follower records the level's cameras when the master's take starts: its Take Recorder is made ready for them.
+		"$HOST" "$PROJECT_FILE" -multihome="$(address "$INDEX")" "${CARDS[@]}" \
+			-ExecCmds="ke Default__NorvoEditorFunctionLibrary NorvoResetTakeRecorder" > "$LOG" 2>&1 &
 	fi
 	PIDS+=("$!")
 	echo "Engine $INDEX on $(address "$INDEX"): log in $STAGE_DIR/engine-$INDEX/Stage/Saved/Logs/Stage.log"

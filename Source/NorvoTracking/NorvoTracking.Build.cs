@@ -20,6 +20,13 @@ public class NorvoTracking : ModuleRules
 			"TimeManagement",
 		});
 
+		// The UDP source receives the Kynmars' tracking frames itself.
+		PrivateDependencyModuleNames.AddRange(new string[]
+		{
+			"Networking",
+			"Sockets",
+		});
+
 		// The maker's value types (text, lists, frame rates, timecode), bound lazily like the runtime module's libraries.
 		string NorvoDirectory = Path.Combine(PluginDirectory, "ThirdParty", "Norvo");
 		PublicIncludePaths.Add(Path.Combine(NorvoDirectory, "Include"));

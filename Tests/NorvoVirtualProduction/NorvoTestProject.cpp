@@ -34,6 +34,9 @@ FNorvoTestProject::FNorvoTestProject(const std::string& ExtraGameIni, EThirdPart
 	EXPECT_TRUE(CopyProjectAsCommitted(NORVO_STAGE_PROJECT_DIR, Project.string(), CopyError)) << CopyError;
 	// The level editor's default layout: a test that wants the example's panels and output viewports asks for them.
 	fs::remove(Project / "Config" / "DefaultEditorLayout.ini");
+	// The example's LiveLink preset listens for its Kynmar on a fixed UDP port: engines of tests running side by side
+	// would contend for it. A test that wants the example's tracking source asks for it.
+	fs::remove(Project / "Content" / "LiveLink" / "Norvo.uasset");
 	if (Map == EMap::Empty)
 	{
 		WriteEmptyMap(Project / "Content" / "Maps" / "Stage.umap");
@@ -100,6 +103,11 @@ FNorvoTestProject::FNorvoTestProject(const std::string& ExtraGameIni, EThirdPart
 void FNorvoTestProject::UseExampleLayout() const
 {
 	fs::copy_file(fs::path(NORVO_STAGE_PROJECT_DIR) / "Config" / "DefaultEditorLayout.ini", fs::path(SourceDir()) / "Config" / "DefaultEditorLayout.ini", fs::copy_options::overwrite_existing);
+}
+
+void FNorvoTestProject::UseExampleLiveLinkPreset() const
+{
+	fs::copy_file(fs::path(NORVO_STAGE_PROJECT_DIR) / "Content" / "LiveLink" / "Norvo.uasset", fs::path(SourceDir()) / "Content" / "LiveLink" / "Norvo.uasset", fs::copy_options::overwrite_existing);
 }
 
 FEngineTestOptions FNorvoTestProject::MakeOptions(bool bGame) const

@@ -44,6 +44,9 @@ public:
 	/** The example's editor layout, with its panels and its Fill and Key output viewports; before the engine starts. */
 	void UseExampleLayout() const;
 
+	/** The example's LiveLink preset, whose UDP source listens for the example's Kynmar; before the engine starts. */
+	void UseExampleLiveLinkPreset() const;
+
 	FEngineTestOptions MakeOptions(bool bGame = false) const;
 	std::string SourceDir() const { return Root / "Stage"; }
 

@@ -124,8 +124,9 @@ TEST_F(Housekeeping, ALayoutIsReplacedWholeOrNotAtAllAndWhatAKilledCopyLeftGoes)
 
 TEST_F(Housekeeping, LiveLinkPresetIsFoundByItsAssetNameOnly)
 {
-	// In the registry's order: a folder named like the preset, then two presets of that name in different folders.
-	const TCHAR* const PresetPaths[] = {TEXT("/Game/Norvo/Studio"), TEXT("/Game/A/NORVO"), TEXT("/Game/B/Norvo")};
+	// In the registry's order: a folder named like the preset, then two presets of that name in different folders
+	// (named apart from the example project's own preset, Norvo, which the test project holds too).
+	const TCHAR* const PresetPaths[] = {TEXT("/Game/Rig/Studio"), TEXT("/Game/A/RIG"), TEXT("/Game/B/Rig")};
 	for (const TCHAR* PackageName : PresetPaths)
 	{
 		UPackage* Package = CreatePackage(PackageName);
@@ -139,8 +140,8 @@ TEST_F(Housekeeping, LiveLinkPresetIsFoundByItsAssetNameOnly)
 		const TCHAR* Applied;
 	};
 	const FCase Cases[] = {
-		{TEXT("norvo"), TEXT("/Game/A/NORVO.NORVO")},
-		{TEXT("Studio"), TEXT("/Game/Norvo/Studio.Studio")},
+		{TEXT("rig"), TEXT("/Game/A/RIG.RIG")},
+		{TEXT("Studio"), TEXT("/Game/Rig/Studio.Studio")},
 		{TEXT("Missing"), nullptr},
 		{TEXT(""), nullptr},
 	};

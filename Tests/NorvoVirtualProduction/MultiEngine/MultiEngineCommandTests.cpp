@@ -91,8 +91,9 @@ TEST_F(MultiEngineFollower, EachCommandOfTheMasterTakesEffectOnTheGameThread)
 		// The bytes 1 to 8, least significant first.
 		{"NVPS1 triggerCustomEight 578437695752307201", TEXT("Eight 1 2 3 4 5 6 7 8"), TEXT("")},
 		{"NVPS1 triggerCustomInt -42", TEXT("Int -42"), TEXT("")},
-		// No recorder takes here: the command warns and the listener hears it all the same.
-		{"NVPS1 startRecord", TEXT("StartRecord"), TEXT("Received event to start record but already recording")},
+		// No take can start here (no Take Recorder): the follower says the start failed, not that it records already,
+		// and the listener hears the command all the same.
+		{"NVPS1 startRecord", TEXT("StartRecord"), TEXT("Received event to start record but the take could not start")},
 		{"NVPS1 stopRecord", TEXT("StopRecord"), TEXT("Received event to stop record but already stopped")},
 		// The one character of a trigger stands for its key: a digit for the digit key, a letter for the letter key.
 		{"NVPS1 triggerAnimation 49", TEXT("AnimationKey One"), TEXT("")},
@@ -113,6 +114,7 @@ TEST_F(MultiEngineFollower, EachCommandOfTheMasterTakesEffectOnTheGameThread)
 			EXPECT_EQ(Log.Count(Case.LogLine, TEXT("LogNorvoVirtualProduction")), 1) << Case.Datagram;
 		}
 	}
+	EXPECT_EQ(Log.Count(TEXT("already recording"), TEXT("LogNorvoVirtualProduction")), 0) << "no take ever ran";
 }
 
 TEST_F(MultiEngineFollower, ListenersThatAreGoneOrForeignHearNothing)

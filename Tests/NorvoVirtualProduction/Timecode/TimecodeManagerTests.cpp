@@ -50,6 +50,8 @@ namespace
 		{
 			ASSERT_NO_FATAL_FAILURE(FNorvoEngineTest::SetUp());
 			FTimecodeTestHeard::Get() = FTimecodeTestHeard();
+			// The example's LiveLink preset, which the test project holds, would replace the test's source.
+			Settings->DefaultLiveLinkPreset.Empty();
 			ASSERT_NE(FModuleManager::Get().LoadModule(TEXT("LiveLink")), nullptr);
 			Client = &IModularFeatures::Get().GetModularFeature<ILiveLinkClient>(ILiveLinkClient::ModularFeatureName);
 			Source = MakeShared<FNorvoLiveLinkSource>();

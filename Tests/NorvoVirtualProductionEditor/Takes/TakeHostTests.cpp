@@ -3,13 +3,19 @@
 #include "TestTempDirectory.h"
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 // The example project as a user starts it, in real host processes: a take running when the engine is told to stop,
-// and two editors recording takes of one project.
+// two editors recording takes of one project, and the example with its simulated devices, alone and as a stage.
 
 namespace
 {
@@ -90,16 +96,22 @@ INSTANTIATE_TEST_SUITE_P(Stops, TakeAtExit,
 
 namespace
 {
-	/** Calls the headless library's SetRecord on the host at Address through Remote Control; its answer, or false. */
-	bool SetRecordOn(const std::string& Address, bool bRecord)
+	/** Calls a switch of the headless library (SetRecord, SetPlay) on the host at Address through Remote Control; its
+	 * answer, or false. */
+	bool CallHeadlessSwitch(const std::string& Address, const std::string& Function, const std::string& Parameter, bool bValue)
 	{
 		httplib::Client Client(Address, 30010);
 		Client.set_read_timeout(30, 0);
 		const httplib::Result Result = Client.Put("/remote/object/call",
-			std::string(R"({"objectPath":"/Script/NorvoHeadless.Default__NorvoHeadlessFunctionLibrary","functionName":"SetRecord","parameters":{"Record":)")
-				+ (bRecord ? "true" : "false") + "}}",
+			R"({"objectPath":"/Script/NorvoHeadless.Default__NorvoHeadlessFunctionLibrary","functionName":")" + Function
+				+ R"(","parameters":{")" + Parameter + R"(":)" + (bValue ? "true" : "false") + "}}",
 			"application/json");
 		return Result && Result->status == 200 && Result->body.find(R"("ReturnValue": true)") != std::string::npos;
+	}
+
+	bool SetRecordOn(const std::string& Address, bool bRecord)
+	{
+		return CallHeadlessSwitch(Address, "SetRecord", "Record", bRecord);
 	}
 }
 
@@ -142,4 +154,212 @@ TEST(TakesOfTwoEditors, ATakeSavedByAnotherEditorOfTheProjectIsNeitherNumberedAg
 	Second.Signal(SIGTERM);
 	EXPECT_EQ(First.WaitForExit(60.0), 0) << First.Output();
 	EXPECT_EQ(Second.WaitForExit(60.0), 0) << Second.Output();
+}
+
+namespace
+{
+	/** The simulated devices the example's Config/Simulators.ini names: its Kynmar and its capture cards. */
+	struct FExampleDevices
+	{
+		std::string KynmarHardwareId;
+		std::string KynmarFramesPort;
+		std::string Cards;
+	};
+
+	bool ReadExampleDevices(const std::string& ProjectFile, FExampleDevices& OutDevices)
+	{
+		const std::string Text = FTestHostProcess::ReadFile((std::filesystem::path(ProjectFile).parent_path() / "Config" / "Simulators.ini").string());
+		std::smatch Kynmar;
+		std::smatch Cards;
+		if (!std::regex_search(Text, Kynmar, std::regex(R"(\+Kynmar=\S+ (\S+) (\d+))")) || !std::regex_search(Text, Cards, std::regex(R"(Description=(\S+))")))
+		{
+			return false;
+		}
+		OutDevices = {Kynmar[1].str(), Kynmar[2].str(), Cards[1].str()};
+		return true;
+	}
+
+	/**
+	 * An engine of the example on its own loopback address with its own simulated Kynmar there (as ./stage.sh moves a
+	 * follower's) and the simulated cards, started as ./run.sh and ./stage.sh start it: paced, so the Kynmar's frames
+	 * (25 a second of real time) arrive while the engine runs its frames.
+	 */
+	struct FExampleEngine
+	{
+		std::string Address;
+		std::unique_ptr<FTestHostProcess> Kynmar;
+		std::unique_ptr<FTestHostProcess> Host;
+
+		bool Mentions(const std::string& Line) const
+		{
+			return Host->Output().find(Line) != std::string::npos;
+		}
+	};
+
+	/** Starts Engine's Kynmar and, once it listens, its host with Commands; a failure says which did not start. */
+	::testing::AssertionResult StartExampleEngine(FExampleEngine& Engine, const std::string& ProjectFile, const FExampleDevices& Devices, const std::string& Commands, const std::string& OutputPrefix)
+	{
+		Engine.Kynmar = std::make_unique<FTestHostProcess>(KYNMAR_SIMULATOR_PATH,
+			std::vector<std::string> {Engine.Address, Devices.KynmarHardwareId, Engine.Address + ":" + Devices.KynmarFramesPort}, OutputPrefix + "-kynmar.txt");
+		if (!FTestHostProcess::WaitFor([&]() { return Engine.Kynmar->Output().find("listening") != std::string::npos; }, 30.0))
+		{
+			return ::testing::AssertionFailure() << Engine.Kynmar->Output();
+		}
+		setenv("NORVO_KYNMAR_DISCOVERY_ADDRESSES", Engine.Address.c_str(), 1);
+		Engine.Host = std::make_unique<FTestHostProcess>(EDITOR_HOST_PATH,
+			std::vector<std::string> {ProjectFile, "-CaptureCards=" + Devices.Cards, "-multihome=" + Engine.Address, "-ExecCmds=" + Commands}, OutputPrefix + "-host.txt");
+		unsetenv("NORVO_KYNMAR_DISCOVERY_ADDRESSES");
+		return Engine.Host->IsRunning() ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "the host did not start";
+	}
+
+	const char* const GreenLights[] = {"Tracking light green", "Lens light green", "Video light green"};
+
+	bool ShowsGreenLights(const FExampleEngine& Engine)
+	{
+		return Engine.Mentions(GreenLights[0]) && Engine.Mentions(GreenLights[1]) && Engine.Mentions(GreenLights[2]);
+	}
+}
+
+// The example as shipped, started as ./run.sh starts it: its Config/Simulators.ini's Kynmar (moved to the host's own
+// loopback address, as ./stage.sh moves a follower's) and capture cards, its layout, preset and map, the staged plugin.
+TEST(ExampleWithItsSimulators, StartsWithoutErrorsTheLightsGoGreenTheFillOutputCapturesAndATakeIsSaved)
+{
+	FTestTempDirectory Temp;
+	const std::string ProjectFile = CopyExampleProject(Temp.Path());
+	FExampleDevices Devices;
+	ASSERT_TRUE(ReadExampleDevices(ProjectFile, Devices));
+	FExampleEngine Engine {FTestHostProcess::MakeLoopbackAddress()};
+	const std::string Commands = "ke Default__NorvoEditorFunctionLibrary NorvoResetTakeRecorder, StandIn.AfterFrames 60 ke Default__NorvoFunctionLibrary StartNorvoRecorder, "
+		"StandIn.AfterFrames 120 ke Default__NorvoFunctionLibrary StopNorvoRecorder";
+	ASSERT_TRUE(StartExampleEngine(Engine, ProjectFile, Devices, Commands, Temp / "engine"));
+	FTestHostProcess& Host = *Engine.Host;
+	ASSERT_TRUE(FTestHostProcess::WaitFor([&]() { return Engine.Mentions("Take saved to ") && ShowsGreenLights(Engine); }, 120.0)) << Host.Output();
+	Host.Signal(SIGINT);
+	ASSERT_EQ(Host.WaitForExit(60.0), 0) << Host.Output();
+
+	const std::string Output = Host.Output();
+	EXPECT_EQ(Output.find(": Error: "), std::string::npos) << Output;
+	EXPECT_TRUE(Mentions(Host, "Video output Default capturing")) << Output;
+	// Genlock locked; the timecode synchronisation waits for the operator's choice of sources.
+	EXPECT_TRUE(Mentions(Host, "genlock synchronized at 1080p25")) << Output;
+	EXPECT_TRUE(Mentions(Host, "Sync light yellow: Not all sources synchronized")) << Output;
+	const std::string Saved = SavedTakeOf(Output);
+	EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ProjectFile).parent_path() / "Content" / Saved)) << Saved;
+}
+
+namespace
+{
+	/** Adds to a project's game configuration the multi-engine settings ./stage.sh gives its master or a follower. */
+	void AddStageSettings(const std::string& ProjectFile, bool bMaster, const std::vector<std::string>& OtherAddresses)
+	{
+		std::ofstream Config(std::filesystem::path(ProjectFile).parent_path() / "Config" / "DefaultGame.ini", std::ios::app);
+		Config << "\n[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nbDisableMultiEngine=False\n";
+		Config << "bMultiEngineMaster=" << (bMaster ? "True" : "False") << "\n";
+		if (bMaster)
+		{
+			Config << "bShouldBroadcastPIE=True\nbShouldBroadcastRecord=True\nbEnableRemote=True\n";
+		}
+		for (const std::string& Other : OtherAddresses)
+		{
+			Config << "+OtherMultiEngineIps=" << Other << "\n";
+		}
+	}
+
+	/** What the host wrote after the first line that holds Line, or nothing when no line holds it. */
+	std::string OutputAfter(const FExampleEngine& Engine, const std::string& Line)
+	{
+		const std::string Output = Engine.Host->Output();
+		const size_t At = Output.find(Line);
+		return At == std::string::npos ? std::string() : Output.substr(At);
+	}
+
+	/** Since play ended the outputs run again and the video light, if it changed, is green again. */
+	bool OutputsRestartedAfterPlay(const FExampleEngine& Engine)
+	{
+		const std::string After = OutputAfter(Engine, "LogPlayLevel: Display: Play in editor ended.");
+		const size_t LastVideoLight = After.rfind("Video light ");
+		return After.find("Video output Default capturing.") != std::string::npos
+			&& (LastVideoLight == std::string::npos || After.compare(LastVideoLight, 17, "Video light green") == 0);
+	}
+}
+
+// A stage of three engines, each on its own copy of the example and its own loopback address with its simulators,
+// set up as ./stage.sh sets them up: the master broadcasts play and record and the followers follow it.
+TEST(ExampleWithItsSimulators, AStageOfThreeEnginesPlaysRecordsAndSavesATakeOnEveryEngine)
+{
+	FTestTempDirectory Temp;
+	FExampleEngine Engines[3];
+	std::vector<std::string> Addresses;
+	while (Addresses.size() < 3)
+	{
+		const std::string Address = FTestHostProcess::MakeLoopbackAddress();
+		if (std::find(Addresses.begin(), Addresses.end(), Address) == Addresses.end())
+		{
+			Addresses.push_back(Address);
+		}
+	}
+	std::vector<std::string> ProjectFiles;
+	for (int Index = 0; Index < 3; ++Index)
+	{
+		const std::string Folder = Temp / ("engine-" + std::to_string(Index + 1));
+		std::filesystem::create_directories(Folder);
+		ProjectFiles.push_back(CopyExampleProject(Folder));
+		const bool bMaster = Index == 0;
+		AddStageSettings(ProjectFiles.back(), bMaster, bMaster ? std::vector<std::string>(Addresses.begin() + 1, Addresses.end()) : std::vector<std::string> {Addresses[0]});
+		Engines[Index].Address = Addresses[Index];
+	}
+	FExampleDevices Devices;
+	ASSERT_TRUE(ReadExampleDevices(ProjectFiles[0], Devices));
+	// Every Take Recorder is made ready for the level's cameras; the master is driven through its Remote Control.
+	for (int Index = 2; Index >= 0; --Index)
+	{
+		ASSERT_TRUE(StartExampleEngine(Engines[Index], ProjectFiles[Index], Devices, "ke Default__NorvoEditorFunctionLibrary NorvoResetTakeRecorder", Temp / ("engine-" + std::to_string(Index + 1))));
+	}
+	// Bounded so that a step that never comes fails on its own assertion, well inside the test's time.
+	const auto OnEveryEngine = [&](const std::function<bool(const FExampleEngine&)>& Condition, double TimeoutSeconds = 20.0)
+	{
+		return FTestHostProcess::WaitFor([&]() { return std::all_of(std::begin(Engines), std::end(Engines), Condition); }, TimeoutSeconds);
+	};
+	const auto Outputs = [&]()
+	{
+		std::string All;
+		for (const FExampleEngine& Engine : Engines)
+		{
+			All += "--- " + Engine.Address + "\n" + Engine.Host->Output();
+		}
+		return All;
+	};
+	ASSERT_TRUE(OnEveryEngine([](const FExampleEngine& Engine)
+	{
+		return ShowsGreenLights(Engine) && Engine.Mentions("Take Recorder reset with") && Engine.Mentions("Started Norvo Virtual Production server")
+			&& Engine.Mentions("Web Remote Control server listening on " + Engine.Address);
+	}, 60.0)) << Outputs();
+
+	const std::string& Master = Engines[0].Address;
+	ASSERT_TRUE(CallHeadlessSwitch(Master, "SetPlay", "Play", true)) << Outputs();
+	ASSERT_TRUE(OnEveryEngine([](const FExampleEngine& Engine) { return Engine.Mentions("Play in editor started: "); })) << Outputs();
+	ASSERT_TRUE(SetRecordOn(Master, true)) << Outputs();
+	ASSERT_TRUE(OnEveryEngine([](const FExampleEngine& Engine) { return Engine.Mentions("LogTakeRecorder: Recording "); })) << Outputs();
+	ASSERT_TRUE(SetRecordOn(Master, false)) << Outputs();
+	ASSERT_TRUE(OnEveryEngine([](const FExampleEngine& Engine) { return !SavedTakeOf(Engine.Host->Output()).empty(); })) << Outputs();
+	for (int Index = 0; Index < 3; ++Index)
+	{
+		const std::string Saved = SavedTakeOf(Engines[Index].Host->Output());
+		EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ProjectFiles[Index]).parent_path() / "Content" / Saved)) << Engines[Index].Address << ": " << Saved;
+	}
+
+	// When play ends each engine stops its outputs while the play world goes, then starts them again; a light that
+	// turned red meanwhile turns green once they capture.
+	ASSERT_TRUE(CallHeadlessSwitch(Master, "SetPlay", "Play", false)) << Outputs();
+	ASSERT_TRUE(OnEveryEngine(OutputsRestartedAfterPlay)) << Outputs();
+
+	for (FExampleEngine& Engine : Engines)
+	{
+		Engine.Host->Signal(SIGINT);
+	}
+	for (FExampleEngine& Engine : Engines)
+	{
+		EXPECT_EQ(Engine.Host->WaitForExit(60.0), 0) << Engine.Address << "\n" << Engine.Host->Output();
+		EXPECT_EQ(Engine.Host->Output().find(": Error: "), std::string::npos) << Engine.Address << "\n" << Engine.Host->Output();
+	}
 }

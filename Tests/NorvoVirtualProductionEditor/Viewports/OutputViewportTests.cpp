@@ -124,17 +124,30 @@ TEST(StageLayout, TheExampleStartsWithTheOutputViewportsAndItsFillOutputCaptures
 
 	// The stage's camera goes out through the Fill output: the card receives frames of the output's size.
 	UNorvoMediaEditorSubsystem* Media = UNorvoMediaEditorSubsystem::Get();
-	ASSERT_TRUE(Engine.StepFramesUntil([Media]() { return Media->IsCapturing(ENorvoMediaIOSignal::Fill); }, 100)) << TCHAR_TO_UTF8(*Log.Dump());
-	Engine.StepFrames(3);
+	// The card opens its channels on threads of its own: frames are stepped until it has, bounded in real time rather
+	// than in frames, which a loaded machine would outrun.
+	auto StepFramesUntil = [&Engine](TFunctionRef<bool()> Condition)
+	{
+		return Engine.WaitUntil([&Engine, &Condition]()
+		{
+			Engine.StepFrames(1);
+			return Condition();
+		}, 60.0);
+	};
+	ASSERT_TRUE(StepFramesUntil([Media]() { return Media->IsCapturing(ENorvoMediaIOSignal::Fill); })) << TCHAR_TO_UTF8(*Log.Dump());
 	const FMediaIOConnection Connection = Media->GetBundle()->FindOutput(ENorvoMediaIOSignal::Default)->GetOutputConfiguration().MediaConfiguration.MediaConnection;
-	const FStandInCaptureCardOutputStats Stats = FStandInCaptureCards::Get().GetOutputStats(EStandInCaptureCardVendor::Blackmagic, Connection.Device.DeviceIdentifier, Connection.PortIdentifier);
-	EXPECT_GT(Stats.FramesReceived, 2);
+	FStandInCaptureCardOutputStats Stats;
+	EXPECT_TRUE(StepFramesUntil([&Stats, &Connection]()
+	{
+		Stats = FStandInCaptureCards::Get().GetOutputStats(EStandInCaptureCardVendor::Blackmagic, Connection.Device.DeviceIdentifier, Connection.PortIdentifier);
+		return Stats.FramesReceived > 2;
+	})) << Stats.FramesReceived;
 	EXPECT_EQ(Stats.LastFrameSize, FIntPoint(1920, 1080));
 	EXPECT_FALSE(Log.Contains(TEXT("The media capture failed to start")));
 
 	// The video light: the simulated card runs the project's format in and out, and the Fill output captures.
 	UNorvoManager* Lights = UNorvoManager::Get();
-	ASSERT_TRUE(Engine.StepFramesUntil([Lights]() { return Lights->VideoStatus.IndicatorColour == FLinearColor::Green; }, 150)) << TCHAR_TO_UTF8(*Lights->VideoStatus.Message);
+	ASSERT_TRUE(StepFramesUntil([Lights]() { return Lights->VideoStatus.IndicatorColour == FLinearColor::Green; })) << TCHAR_TO_UTF8(*Lights->VideoStatus.Message);
 	EXPECT_EQ(Log.CountAtVerbosity(ELogVerbosity::Error), 0) << TCHAR_TO_UTF8(*Log.Dump());
 }
 

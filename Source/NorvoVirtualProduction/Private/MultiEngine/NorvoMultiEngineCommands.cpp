@@ -26,9 +26,14 @@ namespace
 void FNorvoMultiEngineCommands::StartRecord()
 {
 	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
-	if (!(Recorder && !Recorder->IsTakeRecording() && Recorder->StartStopRecordActors(FApp::GetTimecode(), false)))
+	if (Recorder && Recorder->IsTakeRecording())
 	{
 		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("Received event to start record but already recording"));
+	}
+	else if (!(Recorder && Recorder->StartStopRecordActors(FApp::GetTimecode(), false)))
+	{
+		// Not recording: saying "already recording" would send the operator the wrong way. The recorder logged why.
+		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("Received event to start record but the take could not start"));
 	}
 	if (UObject* Listener = BridgeListener())
 	{
@@ -39,9 +44,13 @@ void FNorvoMultiEngineCommands::StartRecord()
 void FNorvoMultiEngineCommands::StopRecord()
 {
 	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
-	if (!(Recorder && Recorder->IsTakeRecording() && Recorder->StartStopRecordActors(FTimecode(), false)))
+	if (!Recorder || !Recorder->IsTakeRecording())
 	{
 		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("Received event to stop record but already stopped"));
+	}
+	else if (!Recorder->StartStopRecordActors(FTimecode(), false))
+	{
+		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("Received event to stop record but the take could not be saved"));
 	}
 	if (UObject* Listener = BridgeListener())
 	{

@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <stdio.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -113,7 +115,13 @@ struct KynmarSimulator::Impl
 	int WakePipe[2] = {-1, -1};
 	std::thread Thread;
 
+	/** Sends the tracking frames until `bStopStreaming`; woken early by `StreamingStopped`. */
+	std::thread Streamer;
+	std::condition_variable StreamingStopped;
+	bool bStopStreaming = false;
+
 	void serve();
+	void stream();
 	std::string answer(const std::string& request);
 };
 
@@ -176,6 +184,8 @@ bool KynmarSimulator::start(const std::string& address, int port, std::string* e
 	}
 	m_impl->ListenFd = listenFd;
 	m_impl->Thread = std::thread([impl = m_impl.get()] { impl->serve(); });
+	m_impl->bStopStreaming = false;
+	m_impl->Streamer = std::thread([impl = m_impl.get()] { impl->stream(); });
 	return true;
 }
 
@@ -185,6 +195,12 @@ void KynmarSimulator::stop()
 	{
 		return;
 	}
+	{
+		std::lock_guard<std::mutex> lock(m_impl->Mutex);
+		m_impl->bStopStreaming = true;
+	}
+	m_impl->StreamingStopped.notify_all();
+	m_impl->Streamer.join();
 	const char wake = 1;
 	(void)!write(m_impl->WakePipe[1], &wake, 1);
 	m_impl->Thread.join();
@@ -328,6 +344,56 @@ void KynmarSimulator::Impl::serve()
 	for (const Client& client : clients)
 	{
 		close(client.Fd);
+	}
+}
+
+static std::string encodeTrackingFrame(const KynmarState& state, long long frameOfDay)
+{
+	const int rate = KynmarSimulator::FrameRate;
+	const long long frames = ((frameOfDay + state.tcOffset) % (24LL * 3600 * rate) + 24LL * 3600 * rate) % (24LL * 3600 * rate);
+	char timecode[16];
+	snprintf(timecode, sizeof(timecode), "%02d:%02d:%02d:%02d", static_cast<int>(frames / (3600LL * rate)),
+		static_cast<int>(frames / (60LL * rate) % 60), static_cast<int>(frames / rate % 60), static_cast<int>(frames % rate));
+	std::string line = "KYNMAR-TRACKING 1 " + state.hardwareId + " " + std::to_string(state.status) + " " + timecode;
+	for (float value : {state.location[0], state.location[1], state.location[2], state.rotation[0], state.rotation[1], state.rotation[2]})
+	{
+		line += " " + formatFloat(value);
+	}
+	const bool bHasLens = !state.currentLens.empty();
+	line += bHasLens ? " 1 " : " 0 ";
+	line += formatFloat(bHasLens ? state.fxVirtualCam : 1920.0f) + " " + formatFloat(bHasLens ? state.fxDistorted : 1920.0f) + "\n";
+	return line;
+}
+
+void KynmarSimulator::Impl::stream()
+{
+	const int socketFd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+	const auto period = std::chrono::microseconds(1000000 / FrameRate);
+	auto next = std::chrono::steady_clock::now();
+	std::unique_lock<std::mutex> lock(Mutex);
+	while (!bStopStreaming)
+	{
+		next += period;
+		sockaddr_in destination{};
+		destination.sin_family = AF_INET;
+		destination.sin_port = htons(static_cast<uint16_t>(State.networkPort));
+		if (socketFd >= 0 && State.networkPort > 0 && inet_pton(AF_INET, State.networkAddress.c_str(), &destination.sin_addr) == 1)
+		{
+			const long long millisecondsOfDay = std::chrono::duration_cast<std::chrono::milliseconds>(
+				std::chrono::system_clock::now().time_since_epoch()).count() % (24LL * 3600 * 1000);
+			const std::string frame = encodeTrackingFrame(State, millisecondsOfDay * FrameRate / 1000);
+			if (sendto(socketFd, frame.data(), frame.size(), 0, reinterpret_cast<sockaddr*>(&destination), sizeof(destination)) >= 0)
+			{
+				++State.framesSent;
+			}
+		}
+		// The device's own frame clock paces the frames; a stop wakes it at once.
+		StreamingStopped.wait_until(lock, next, [this] { return bStopStreaming; });
+	}
+	lock.unlock();
+	if (socketFd >= 0)
+	{
+		close(socketFd);
 	}
 }
 

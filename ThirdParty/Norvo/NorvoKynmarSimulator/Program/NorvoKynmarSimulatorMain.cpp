@@ -1,20 +1,42 @@
-// Runs one simulated Kynmar until interrupted: NorvoKynmarSimulator <address> [hardware-id]
+// Runs one simulated Kynmar until interrupted: NorvoKynmarSimulator <address> [hardware-id] [frames-address:port]
+// With frames-address:port the device starts with its network output set there (as a configured Kynmar keeps it), so its
+// tracking frames reach the LiveLink UDP source listening on that address and port.
 #include "NorvoKynmarSimulator/KynmarSimulator.h"
 
+#include <arpa/inet.h>
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <string>
 
 int main(int argc, char** argv)
 {
-	if (argc < 2 || argc > 3)
+	if (argc < 2 || argc > 4)
 	{
-		fprintf(stderr, "Usage: %s <address> [hardware-id]\n", argv[0]);
+		fprintf(stderr, "Usage: %s <address> [hardware-id] [frames-address:port]\n", argv[0]);
 		return 2;
 	}
 	const std::string address = argv[1];
 	const std::string hardwareId = argc > 2 ? argv[2] : "KYN-0001";
+	std::string framesAddress;
+	int framesPort = 0;
+	if (argc > 3)
+	{
+		const std::string destination = argv[3];
+		const size_t colon = destination.rfind(':');
+		char* end = nullptr;
+		const long port = colon == std::string::npos ? 0 : strtol(destination.c_str() + colon + 1, &end, 10);
+		in_addr parsed{};
+		if (colon == std::string::npos || *end != 0 || port < 1 || port > 65535
+			|| inet_pton(AF_INET, destination.substr(0, colon).c_str(), &parsed) != 1)
+		{
+			fprintf(stderr, "\"%s\" is not an IPv4 address and port (address:port)\n", destination.c_str());
+			return 2;
+		}
+		framesAddress = destination.substr(0, colon);
+		framesPort = static_cast<int>(port);
+	}
 
 	// Block the stop signals before any thread starts, so only sigwait below receives them.
 	sigset_t stopSignals;
@@ -24,6 +46,11 @@ int main(int argc, char** argv)
 	pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
 	norvo::sim::KynmarSimulator simulator(hardwareId);
+	simulator.modifyState([&](norvo::sim::KynmarState& state)
+	{
+		state.networkAddress = framesAddress;
+		state.networkPort = framesPort;
+	});
 	std::string error;
 	if (!simulator.start(address, norvo::sim::KynmarSimulator::DefaultPort, &error))
 	{
@@ -31,6 +58,10 @@ int main(int argc, char** argv)
 		return 1;
 	}
 	printf("Kynmar %s listening on %s:%d\n", hardwareId.c_str(), address.c_str(), norvo::sim::KynmarSimulator::DefaultPort);
+	if (framesPort > 0)
+	{
+		printf("Kynmar %s sends its tracking frames to %s:%d\n", hardwareId.c_str(), framesAddress.c_str(), framesPort);
+	}
 	fflush(stdout);
 
 	int received = 0;

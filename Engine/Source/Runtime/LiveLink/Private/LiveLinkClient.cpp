@@ -5,6 +5,8 @@
 #include "LiveLinkRole.h"
 #include "LiveLinkSourceSettings.h"
 #include "LiveLinkSubjectSettings.h"
+#include "LiveLinkSourceFactory.h"
+#include "Misc/CoreDelegates.h"
 #include "Misc/ScopeLock.h"
 #include "UObject/GarbageCollection.h"
 #include "UObject/Package.h"
@@ -46,11 +48,30 @@ namespace
 
 FLiveLinkClient::FLiveLinkClient()
 {
+	BeginFrameHandle = FCoreDelegates::OnBeginFrame.AddRaw(this, &FLiveLinkClient::UpdateSources);
 }
 
 FLiveLinkClient::~FLiveLinkClient()
 {
+	FCoreDelegates::OnBeginFrame.Remove(BeginFrameHandle);
 	RemoveAllSources();
+}
+
+void FLiveLinkClient::UpdateSources()
+{
+	// Each source's Update runs on the game thread once a frame, outside the lock: a source adds its frames from there.
+	TArray<TSharedPtr<ILiveLinkSource>> Updated;
+	{
+		FScopeLock ScopeLock(&Lock);
+		for (const FSourceEntry& Entry : Sources)
+		{
+			Updated.Add(Entry.Source);
+		}
+	}
+	for (const TSharedPtr<ILiveLinkSource>& Source : Updated)
+	{
+		Source->Update();
+	}
 }
 
 FGuid FLiveLinkClient::AddSource(TSharedPtr<ILiveLinkSource> InSource)
@@ -200,7 +221,20 @@ bool FLiveLinkClient::CreateSource(const FLiveLinkSourcePreset& SourcePreset)
 		UE_LOG(LogLiveLink, Warning, TEXT("A LiveLink source preset without settings or identity was not created"));
 		return false;
 	}
-	TSharedPtr<ILiveLinkSource> Source = MakeShared<FLiveLinkPresetSource>(SourcePreset.SourceType);
+	// As the engine does: the factory the settings name makes the source again; without one the source only keeps its place.
+	TSharedPtr<ILiveLinkSource> Source;
+	if (const ULiveLinkSourceFactory* Factory = SourcePreset.Settings->Factory.GetDefaultObject())
+	{
+		Source = Factory->CreateSource(SourcePreset.Settings->ConnectionString);
+		if (!Source.IsValid())
+		{
+			UE_LOG(LogLiveLink, Warning, TEXT("The LiveLink source factory %s made no source from \"%s\""), *Factory->GetClass()->GetName(), *SourcePreset.Settings->ConnectionString);
+		}
+	}
+	if (!Source.IsValid())
+	{
+		Source = MakeShared<FLiveLinkPresetSource>(SourcePreset.SourceType);
+	}
 	{
 		FScopeLock ScopeLock(&Lock);
 		if (FindSource(SourcePreset.Guid))
@@ -214,6 +248,7 @@ bool FLiveLinkClient::CreateSource(const FLiveLinkSourcePreset& SourcePreset)
 		Entry.Settings = SourcePreset.Settings;
 	}
 	Source->ReceiveClient(this, SourcePreset.Guid);
+	Source->InitializeSettings(SourcePreset.Settings);
 	SourcesChanged.Broadcast();
 	return true;
 }

@@ -66,6 +66,10 @@ public:
 	FString GetReferencerName() const override;
 
 private:
+	/** Runs every source's Update at the start of each frame. */
+	void UpdateSources();
+	FDelegateHandle BeginFrameHandle;
+
 	struct FSourceEntry
 	{
 		FGuid Guid;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "LiveLinkSourceFactory.h"
+#include "Templates/SubclassOf.h"
 #include "UObject/Object.h"
 #include "LiveLinkSourceSettings.generated.h"
 
@@ -29,4 +31,8 @@ public:
 	/** How the source was reached, as its factory understands it. */
 	UPROPERTY(VisibleAnywhere, Category = "Settings")
 	FString ConnectionString;
+
+	/** The factory that makes this source again from ConnectionString (when a preset is applied); none for a source without one. */
+	UPROPERTY(VisibleAnywhere, Category = "Settings", AdvancedDisplay)
+	TSubclassOf<ULiveLinkSourceFactory> Factory;
 };

@@ -29,8 +29,17 @@ struct KynmarState
 	bool restServerEnabled = true;
 	bool updatesCompleted = true;
 	int updateRequests = 0;
+	/** Where the tracking frames go (the LiveLink UDP source of an engine); no frames while the port is 0. */
 	std::string networkAddress;
 	int networkPort = 0;
+	/** The tracked camera's pose in each frame: location in centimetres, rotation (pitch, yaw, roll) in degrees. */
+	float location[3] = {0.0f, 0.0f, 150.0f};
+	float rotation[3] = {0.0f, 0.0f, 0.0f};
+	/** The lens's focal values sent with each frame while a lens file is current; 1920 means no distortion. */
+	float fxVirtualCam = 1750.0f;
+	float fxDistorted = 1762.5f;
+	/** Tracking frames sent so far. */
+	int framesSent = 0;
 };
 
 /**
@@ -46,12 +55,17 @@ struct KynmarState
  * Any refusal is answered "ERR <reason>". Booleans travel as 0 and 1. A client that sends more than 64 KiB without ending
  * its line is disconnected.
  *
+ * Tracking frames (UDP, FrameRate a second, to the network address and port while the port is set), one line a datagram:
+ *   KYNMAR-TRACKING 1 <hardwareId> <status> <hh:mm:ss:ff> <x> <y> <z> <pitch> <yaw> <roll> <hasLens 0|1> <fxVirtualCam> <fxDistorted>
+ * The timecode is the time of day at FrameRate frames a second, plus tcOffset frames.
+ *
  * Several simulators run side by side on different addresses of 127.0.0.0/8. All members are thread-safe.
  */
 class KynmarSimulator
 {
 public:
 	static constexpr int DefaultPort = 47110;
+	static constexpr int FrameRate = 25;
 
 	explicit KynmarSimulator(const std::string& hardwareId = "KYN-0001");
 	~KynmarSimulator();

@@ -1,0 +1,196 @@
+#include "NorvoLiveLinkUDPSource.h"
+
+#include "Common/UdpSocketBuilder.h"
+#include "ILiveLinkClient.h"
+#include "Interfaces/IPv4/IPv4Address.h"
+#include "Interfaces/IPv4/IPv4Endpoint.h"
+#include "Misc/App.h"
+#include "NorvoKynmarTrackingFrame.h"
+#include "NorvoLiveLinkSourceSettings.h"
+#include "NorvoLiveLinkSubjectSettings.h"
+#include "NorvoTrackingLog.h"
+#include "SocketSubsystem.h"
+#include "Sockets.h"
+
+#define LOCTEXT_NAMESPACE "NorvoLiveLinkUDPSource"
+
+namespace NorvoLiveLinkUDPSource
+{
+	/** At most this many datagrams are read per subject and frame, so a flood cannot hold up the game thread. */
+	constexpr int32 MaxDatagramsPerFrame = 64;
+	constexpr int32 MaxDatagramSize = 2048;
+}
+
+FNorvoLiveLinkUDPSource::FNorvoLiveLinkUDPSource()
+	: FNorvoLiveLinkSource(UNorvoLiveLinkUDPSourceSettings::StaticClass(), LOCTEXT("MachineName", "Kynmars over UDP"))
+{
+}
+
+FNorvoLiveLinkUDPSource::~FNorvoLiveLinkUDPSource()
+{
+	CloseSockets();
+}
+
+void FNorvoLiveLinkUDPSource::InitializeSettings(ULiveLinkSourceSettings* Settings)
+{
+	SourceSettings = Cast<UNorvoLiveLinkUDPSourceSettings>(Settings);
+}
+
+bool FNorvoLiveLinkUDPSource::RequestSourceShutdown()
+{
+	CloseSockets();
+	return FNorvoLiveLinkSource::RequestSourceShutdown();
+}
+
+FText FNorvoLiveLinkUDPSource::GetSourceStatus() const
+{
+	if (!GetClient())
+	{
+		return LOCTEXT("Stopped", "Stopped");
+	}
+	return FramesReceived > 0 ? LOCTEXT("Receiving", "Receiving") : LOCTEXT("Waiting", "Waiting for frames");
+}
+
+FString FNorvoLiveLinkUDPSource::GetBindAddress() const
+{
+	const UNorvoLiveLinkUDPSourceSettings* Settings = SourceSettings.Get();
+	const FString Configured = Settings ? Settings->IpAddress : FString(TEXT("0.0.0.0"));
+	if (!Configured.IsEmpty() && Configured != TEXT("0.0.0.0"))
+	{
+		return Configured;
+	}
+	// Every interface, unless the engine was given an address of its own: several engines on one machine then each
+	// receive their own devices' frames on the same port.
+	ISocketSubsystem* SocketSubsystem = ISocketSubsystem::Get(PLATFORM_SOCKETSUBSYSTEM);
+	return SocketSubsystem ? SocketSubsystem->GetLocalBindAddr(*GLog)->ToString(false) : FString(TEXT("0.0.0.0"));
+}
+
+void FNorvoLiveLinkUDPSource::UpdateSockets()
+{
+	ILiveLinkClient* LiveLinkClient = GetClient();
+	TArray<FSubjectSocket> Wanted;
+	const FString BindAddress = GetBindAddress();
+	for (const FLiveLinkSubjectKey& Key : LiveLinkClient->GetSubjects(true, false))
+	{
+		if (Key.Source != GetSourceGuid())
+		{
+			continue;
+		}
+		if (const UNorvoUDPSubjectSettings* Settings = Cast<UNorvoUDPSubjectSettings>(LiveLinkClient->GetSubjectSettings(Key)))
+		{
+			FSubjectSocket& Subject = Wanted.AddDefaulted_GetRef();
+			Subject.SubjectName = Key.SubjectName;
+			Subject.Address = BindAddress;
+			Subject.Port = Settings->Port;
+		}
+	}
+
+	for (FSubjectSocket& Subject : Wanted)
+	{
+		const int32 Existing = Subjects.IndexOfByPredicate([&Subject](const FSubjectSocket& Open)
+		{
+			return Open.SubjectName == Subject.SubjectName && Open.Port == Subject.Port && Open.Address == Subject.Address;
+		});
+		if (Existing != INDEX_NONE)
+		{
+			Swap(Subject, Subjects[Existing]);
+			continue;
+		}
+		FIPv4Address Address;
+		if (Subject.Port < 1 || Subject.Port > 65535 || !FIPv4Address::Parse(Subject.Address, Address))
+		{
+			UE_LOG(LogNorvoTracking, Warning, TEXT("Kynmar frames for subject %s cannot be received on %s:%d: not an IPv4 address and port"), *Subject.SubjectName.ToString(), *Subject.Address, Subject.Port);
+			Subject.bFailed = true;
+			continue;
+		}
+		Subject.Socket = FUdpSocketBuilder(TEXT("NorvoKynmarFrames")).AsNonBlocking().BoundToEndpoint(FIPv4Endpoint(Address, (uint16)Subject.Port)).WithReceiveBufferSize(256 * 1024);
+		if (!Subject.Socket)
+		{
+			UE_LOG(LogNorvoTracking, Warning, TEXT("Kynmar frames for subject %s cannot be received on %s:%d: the port is taken or the address is not this machine's"), *Subject.SubjectName.ToString(), *Subject.Address, Subject.Port);
+			Subject.bFailed = true;
+			continue;
+		}
+		UE_LOG(LogNorvoTracking, Log, TEXT("Receiving Kynmar frames for subject %s on %s:%d"), *Subject.SubjectName.ToString(), *Subject.Address, Subject.Port);
+	}
+	// What is left in Subjects lost its subject or changed its address or port.
+	CloseSockets();
+	Subjects = MoveTemp(Wanted);
+}
+
+void FNorvoLiveLinkUDPSource::ReceiveFrames(FSubjectSocket& Subject)
+{
+	using namespace NorvoLiveLinkUDPSource;
+	ILiveLinkClient* LiveLinkClient = GetClient();
+	const UNorvoLiveLinkSubjectSettings* Settings = Cast<UNorvoLiveLinkSubjectSettings>(LiveLinkClient->GetSubjectSettings(FLiveLinkSubjectKey(GetSourceGuid(), Subject.SubjectName)));
+	TSharedRef<FInternetAddr> Sender = ISocketSubsystem::Get(PLATFORM_SOCKETSUBSYSTEM)->CreateInternetAddr();
+
+	bool bHasFrame = false;
+	FNorvoKynmarTrackingFrame Newest;
+	uint8 Buffer[MaxDatagramSize];
+	for (int32 Count = 0; Count < MaxDatagramsPerFrame; ++Count)
+	{
+		int32 BytesRead = 0;
+		if (!Subject.Socket->RecvFrom(Buffer, sizeof(Buffer), BytesRead, *Sender) || BytesRead <= 0)
+		{
+			break;
+		}
+		FNorvoKynmarTrackingFrame Frame;
+		FString Error;
+		const bool bFromOtherDevice = Settings && !Settings->HardwareId.Equals(TEXT("Unknown"), ESearchCase::IgnoreCase);
+		if (!FNorvoKynmarTrackingFrame::Parse(Buffer, BytesRead, Frame, Error)
+			|| (bFromOtherDevice && !Frame.HardwareId.Equals(Settings->HardwareId, ESearchCase::IgnoreCase)))
+		{
+			if (!Subject.bReportedDrop)
+			{
+				Subject.bReportedDrop = true;
+				UE_LOG(LogNorvoTracking, Warning, TEXT("Dropped a datagram from %s for subject %s: %s"), *Sender->ToString(true), *Subject.SubjectName.ToString(),
+					Error.IsEmpty() ? *FString::Printf(TEXT("it comes from Kynmar %s, the subject's is %s"), *Frame.HardwareId, *Settings->HardwareId) : *Error);
+			}
+			continue;
+		}
+		Newest = MoveTemp(Frame);
+		bHasFrame = true;
+	}
+	if (!bHasFrame)
+	{
+		return;
+	}
+	Newest.Frame.MetaData.SceneTime = FQualifiedFrameTime(Newest.Timecode, FApp::GetTimecodeFrameRate());
+	Newest.Frame.WorldTime = FLiveLinkWorldTime(FPlatformTime::Seconds());
+	if (PushFrame(Subject.SubjectName, Newest.Frame))
+	{
+		++FramesReceived;
+	}
+}
+
+void FNorvoLiveLinkUDPSource::Update()
+{
+	if (!GetClient())
+	{
+		return;
+	}
+	UpdateSockets();
+	for (FSubjectSocket& Subject : Subjects)
+	{
+		if (Subject.Socket)
+		{
+			ReceiveFrames(Subject);
+		}
+	}
+}
+
+void FNorvoLiveLinkUDPSource::CloseSockets()
+{
+	for (FSubjectSocket& Subject : Subjects)
+	{
+		if (Subject.Socket)
+		{
+			Subject.Socket->Close();
+			ISocketSubsystem::Get(PLATFORM_SOCKETSUBSYSTEM)->DestroySocket(Subject.Socket);
+			Subject.Socket = nullptr;
+		}
+	}
+	Subjects.Reset();
+}
+
+#undef LOCTEXT_NAMESPACE
