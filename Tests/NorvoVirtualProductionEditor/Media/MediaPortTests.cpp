@@ -14,6 +14,7 @@
 #include "MediaCapture.h"
 #include "MediaOutput.h"
 #include "MediaPlayer.h"
+#include "MediaPlayerFacade.h"
 #include "StandInCaptureCards.h"
 #include "UObject/GarbageCollection.h"
 #include "UObject/StrongObjectPtr.h"
@@ -199,4 +200,28 @@ TEST_F(MediaPortTest, AnOutputStartedAgainStopsItsRunningCaptureAndEachStopIsRep
 	}
 	const FMediaIOConnection Connection = Output.GetOutputConfiguration().MediaConfiguration.MediaConnection;
 	EXPECT_FALSE(FStandInCaptureCards::Get().GetOutputStats(EStandInCaptureCardVendor::Blackmagic, Connection.Device.DeviceIdentifier, Connection.PortIdentifier).bOpen);
+}
+
+// A player already marked for destruction still ticks its facade until the collector frees it: an input that goes
+// first must no longer listen to it, or the facade's next event calls into freed memory.
+TEST_F(MediaPortTest, AnInputThatGoesStopsListeningToItsPlayerWhateverThePlayersState)
+{
+	ANorvoCameraAR* Camera = SpawnCamera<ANorvoCameraAR>(TEXT("AR"));
+	ASSERT_NO_FATAL_FAILURE(LoadCaptureCards(TEXT("AjaCard")));
+	const TSharedPtr<FNorvoMediaDevice> Device = MakeProjectDevice();
+	ASSERT_TRUE(Device.IsValid());
+	TUniquePtr<FNorvoMediaIOBundle> Bundle = MakeUnique<FNorvoMediaIOBundle>();
+	ASSERT_TRUE(Bundle->Initialize(Device, FNorvoCameraRef(Camera), nullptr));
+	FNorvoMediaInput* Input = Bundle->FindInput(ENorvoMediaIOSignal::Default);
+	ASSERT_NE(Input, nullptr);
+	Bundle->RestartAll();
+	ASSERT_TRUE(Engine->StepFramesUntil([&]() { return Input->IsPlaying(); }, 30));
+	const TSharedRef<FMediaPlayerFacade, ESPMode::ThreadSafe> Facade = Input->GetPlayer()->GetPlayerFacade();
+	ASSERT_TRUE(Facade->OnMediaEvent().IsBoundToObject(Input));
+
+	Input->GetPlayer()->MarkPendingKill();
+	const void* const GoneInput = Input;
+	Bundle.Reset();
+	EXPECT_FALSE(Facade->OnMediaEvent().IsBoundToObject(GoneInput));
+	Engine->StepFrames(3);
 }

@@ -89,10 +89,13 @@ FNorvoMediaInput::~FNorvoMediaInput()
 
 void FNorvoMediaInput::UnbindPlayerEvents()
 {
-	if (::IsValid(Player))
+	// A player pending destruction still ticks its facade until the collector frees it: the binding goes whatever
+	// state the player is in.
+	if (const TSharedPtr<FMediaPlayerFacade, ESPMode::ThreadSafe> Facade = BoundFacade.Pin())
 	{
-		Player->GetPlayerFacade()->OnMediaEvent().RemoveAll(this);
+		Facade->OnMediaEvent().RemoveAll(this);
 	}
+	BoundFacade.Reset();
 }
 
 bool FNorvoMediaInput::IsValid() const
@@ -201,10 +204,12 @@ bool FNorvoMediaInput::Start()
 	{
 		return false;
 	}
-	FMediaPlayerFacade::FOnMediaEvent& MediaEvent = Player->GetPlayerFacade()->OnMediaEvent();
-	if (!MediaEvent.IsBoundToObject(this))
+	const TSharedRef<FMediaPlayerFacade, ESPMode::ThreadSafe> Facade = Player->GetPlayerFacade();
+	if (!Facade->OnMediaEvent().IsBoundToObject(this))
 	{
-		MediaEvent.AddRaw(this, &FNorvoMediaInput::OnMediaEvent);
+		UnbindPlayerEvents();
+		Facade->OnMediaEvent().AddRaw(this, &FNorvoMediaInput::OnMediaEvent);
+		BoundFacade = Facade;
 	}
 	bool bOpened = false;
 	if (Source.IsValid() && FApp::CanEverRender())

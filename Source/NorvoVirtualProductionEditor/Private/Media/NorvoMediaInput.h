@@ -4,6 +4,7 @@
 #include "IMediaEventSink.h"
 #include "Media/NorvoMediaIOPort.h"
 
+class FMediaPlayerFacade;
 class UMediaPlayer;
 class UMediaSource;
 class UMediaTexture;
@@ -68,4 +69,6 @@ private:
 	UMediaPlayer* Player = nullptr;
 	UMediaTexture* Texture = nullptr;
 	TSharedPtr<FNorvoMediaSourceAsset> Source;
+	/** The facade this input listens to: it can outlive a player that is already marked for destruction. */
+	TWeakPtr<FMediaPlayerFacade, ESPMode::ThreadSafe> BoundFacade;
 };
