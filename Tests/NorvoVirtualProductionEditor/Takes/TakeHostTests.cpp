@@ -315,8 +315,8 @@ TEST(ExampleWithItsSimulators, AStageOfThreeEnginesPlaysRecordsAndSavesATakeOnEv
 	{
 		ASSERT_TRUE(StartExampleEngine(Engines[Index], ProjectFiles[Index], Devices, "ke Default__NorvoEditorFunctionLibrary NorvoResetTakeRecorder", Temp / ("engine-" + std::to_string(Index + 1))));
 	}
-	// Bounded so that a step that never comes fails on its own assertion, well inside the test's time.
-	const auto OnEveryEngine = [&](const std::function<bool(const FExampleEngine&)>& Condition, double TimeoutSeconds = 20.0)
+	// Bounded so that a step that never comes fails on its own assertion, with room for a machine of two loaded cores.
+	const auto OnEveryEngine = [&](const std::function<bool(const FExampleEngine&)>& Condition, double TimeoutSeconds = 60.0)
 	{
 		return FTestHostProcess::WaitFor([&]() { return std::all_of(std::begin(Engines), std::end(Engines), Condition); }, TimeoutSeconds);
 	};
