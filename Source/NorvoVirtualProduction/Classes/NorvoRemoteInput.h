@@ -36,6 +36,11 @@ namespace NorvoRemoteInput
 	 */
 	NORVOVIRTUALPRODUCTION_API bool IsTimecodeOfADay(const FTimecode& Timecode);
 
+	/**
+	 * A caller's timecode for a log line, each field as given: the engine's own text of a timecode negates its fields,
+	 * which a field at the least int32 cannot survive.
+	 */
+	NORVOVIRTUALPRODUCTION_API FString TimecodeForLog(const FTimecode& Timecode);
 	/** Text shortened for a log line: at most MaxLength characters, control characters escaped. */
 	NORVOVIRTUALPRODUCTION_API FString ForLog(const FString& Text, int32 MaxLength = 64);
 }

@@ -68,3 +68,8 @@ FString NorvoRemoteInput::ForLog(const FString& Text, int32 MaxLength)
 	}
 	return Shown;
 }
+
+FString NorvoRemoteInput::TimecodeForLog(const FTimecode& Timecode)
+{
+	return FString::Printf(TEXT("%d:%d:%d:%d"), Timecode.Hours, Timecode.Minutes, Timecode.Seconds, Timecode.Frames);
+}

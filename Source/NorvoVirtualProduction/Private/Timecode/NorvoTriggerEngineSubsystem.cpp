@@ -25,7 +25,7 @@ void UNorvoTriggerEngineSubsystem::CreateTimecodeTrigger(const FString& Key, con
 	if (Key.Len() > NorvoRemoteInput::MaxNameLength || Triggers.Num() >= NorvoRemoteInput::MaxListEntries || !NorvoRemoteInput::IsTimecodeOfADay(Timecode))
 	{
 		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Timecode trigger %s at %s is not added: there are at most %d triggers, with keys of at most %d characters, at timecodes of a day."),
-			*NorvoRemoteInput::ForLog(Key), *Timecode.ToString(), NorvoRemoteInput::MaxListEntries, NorvoRemoteInput::MaxNameLength);
+			*NorvoRemoteInput::ForLog(Key), *NorvoRemoteInput::TimecodeForLog(Timecode), NorvoRemoteInput::MaxListEntries, NorvoRemoteInput::MaxNameLength);
 		return;
 	}
 	FTimecodeTrigger Trigger;
@@ -49,7 +49,7 @@ void UNorvoTriggerEngineSubsystem::SetTimecodeOffset(const FTimecode& InTimecode
 	// Counted in frames every frame: an offset of billions of hours would overflow the count.
 	if (!NorvoRemoteInput::IsTimecodeOfADay(InTimecodeOffset))
 	{
-		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("The timecode offset %s is not taken: it is no timecode of a day; the offset stays %s."), *InTimecodeOffset.ToString(), *TimecodeOffset.ToString());
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("The timecode offset %s is not taken: it is no timecode of a day; the offset stays %s."), *NorvoRemoteInput::TimecodeForLog(InTimecodeOffset), *TimecodeOffset.ToString());
 		return;
 	}
 	TimecodeOffset = InTimecodeOffset;
