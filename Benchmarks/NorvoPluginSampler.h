@@ -58,10 +58,10 @@ namespace NorvoBenchmark
 				return false;
 			}
 			bTimer = true;
-			itimerspec Spec {};
-			Spec.it_interval.tv_nsec = IntervalMicroseconds * 1000;
-			Spec.it_value = Spec.it_interval;
-			return timer_settime(Timer, 0, &Spec, nullptr) == 0;
+			itimerspec Period {};
+			Period.it_interval.tv_nsec = IntervalMicroseconds * 1000;
+			Period.it_value = Period.it_interval;
+			return timer_settime(Timer, 0, &Period, nullptr) == 0;
 		}
 
 		void Stop()
