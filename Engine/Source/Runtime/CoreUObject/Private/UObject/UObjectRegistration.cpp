@@ -377,8 +377,9 @@ void UObjectInternal::MakeForgottenClassDefaultObjects()
 void StandInForgetClassDefaultObjects()
 {
 	FRegistry& Registry = GetRegistry();
-	std::lock_guard<std::recursive_mutex> RegistryGuard(Registry.Mutex);
+	// The objects' lock before the registry's, in the order registration takes them.
 	std::lock_guard<std::recursive_mutex> Guard(GetObjectsLock());
+	std::lock_guard<std::recursive_mutex> RegistryGuard(Registry.Mutex);
 	TArray<UObject*> Objects;
 	FUObjectArray::Get().GetAllObjects(Objects);
 	for (UObject* Object : Objects)
