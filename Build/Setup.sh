@@ -7,7 +7,7 @@ BUILD_DIR="${NORVO_BUILD_DIR:-$ROOT/build}"
 # How many compile jobs a build runs at once: every core unless NORVO_JOBS says fewer (several builds side by side).
 JOBS="${NORVO_JOBS:-$(nproc)}"
 PACKAGES=(cmake ninja-build g++ lld python3 libgtest-dev libgmock-dev nlohmann-json3-dev libcpp-httplib-dev
-	libcurl4-openssl-dev libpng-dev zlib1g-dev pkgconf libbenchmark-dev)
+	libcurl4-openssl-dev libpng-dev zlib1g-dev pkgconf libbenchmark-dev curl)
 
 norvo_install_packages()
 {

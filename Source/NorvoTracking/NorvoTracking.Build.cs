@@ -20,9 +20,11 @@ public class NorvoTracking : ModuleRules
 			"TimeManagement",
 		});
 
-		// The UDP source receives the Kynmars' tracking frames itself.
+		// The UDP source receives the Kynmars' tracking frames itself; the time synchronization source reads the span of
+		// frames the LiveLink client buffers for a subject.
 		PrivateDependencyModuleNames.AddRange(new string[]
 		{
+			"LiveLink",
 			"Networking",
 			"Sockets",
 		});

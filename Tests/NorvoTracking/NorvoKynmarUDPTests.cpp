@@ -3,12 +3,14 @@
 #include "ILiveLinkClient.h"
 #include "LiveLinkNorvoTypes.h"
 #include "LogCapture.h"
+#include "Misc/App.h"
 #include "Modules/ModuleManager.h"
 #include "NorvoKynmarTrackingFrame.h"
 #include "NorvoLiveLinkRole.h"
 #include "NorvoLiveLinkSourceSettings.h"
 #include "NorvoLiveLinkSubjectSettings.h"
 #include "NorvoLiveLinkUDPSource.h"
+#include "NorvoTimeSynchronizationSource.h"
 #include "TestUdpReceiver.h"
 #include <arpa/inet.h>
 #include <chrono>
@@ -97,7 +99,7 @@ namespace
 	}
 }
 
-TEST(NorvoLiveLinkUDPSource, DropsFramesOfAnotherDeviceAndDeliversItsOwnToLiveLink)
+TEST(NorvoLiveLinkUDPSource, DropsFramesOfAnotherDeviceDeliversItsOwnAndOffersTheirSpanForSynchronization)
 {
 	ASSERT_NE(FModuleManager::Get().LoadModule(TEXT("LiveLink")), nullptr);
 	ILiveLinkClient& Client = IModularFeatures::Get().GetModularFeature<ILiveLinkClient>(ILiveLinkClient::ModularFeatureName);
@@ -112,6 +114,8 @@ TEST(NorvoLiveLinkUDPSource, DropsFramesOfAnotherDeviceAndDeliversItsOwnToLiveLi
 	Subject->HardwareId = TEXT("KYN-0001");
 	Subject->Port = FindFreeUdpPort();
 
+	// The stage's timecode runs at 25 frames a second.
+	FApp::SetCurrentFrameTime(FQualifiedFrameTime(FTimecode(1, 0, 0, 0, false), FFrameRate(25, 1)));
 	FLogCapture Log;
 	Source->Update();
 	ASSERT_TRUE(Log.Contains(FString::Printf(TEXT("Receiving Kynmar frames for subject Kynmar1 on 127.0.0.1:%d"), Subject->Port))) << *Log.Dump();
@@ -134,7 +138,27 @@ TEST(NorvoLiveLinkUDPSource, DropsFramesOfAnotherDeviceAndDeliversItsOwnToLiveLi
 	ASSERT_NE(Received, nullptr);
 	EXPECT_EQ(Received->Transform.GetLocation(), FVector(10.0f, 20.0f, 30.0f));
 	EXPECT_EQ(Received->FxVirtualCam, 1700.0f);
-	EXPECT_EQ(Received->MetaData.SceneTime.Time.GetFrame().Value, FQualifiedFrameTime(FTimecode(1, 2, 3, 4, false), Received->MetaData.SceneTime.Rate).Time.GetFrame().Value);
+	EXPECT_EQ(Received->MetaData.SceneTime.Rate, FFrameRate(25, 1));
+	EXPECT_EQ(Received->MetaData.SceneTime.Time.GetFrame().Value, FTimecode(1, 2, 3, 4, false).ToFrameNumber(FFrameRate(25, 1)).Value);
+
+	// While a synchronizer pre-rolls the engine withholds its timecode: the frames keep the stage's rate, and the
+	// subject offers the synchronizer the span of the frames LiveLink buffers.
+	FApp::InvalidateCurrentFrameTime();
+	SendDatagram(Subject->Port, "KYNMAR-TRACKING 1 KYN-0001 13 01:02:03:06 10 20 30 0 0 0 1 1700 1750\n");
+	const auto SecondDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while (Source->GetFramesReceived() < 2 && std::chrono::steady_clock::now() < SecondDeadline)
+	{
+		Source->Update();
+	}
+	ASSERT_EQ(Source->GetFramesReceived(), 2);
+	UNorvoTimeSynchronizationSource* TimeSource = NewObject<UNorvoTimeSynchronizationSource>(GetTransientPackage());
+	TimeSource->SubjectName = FName(TEXT("Kynmar1"));
+	EXPECT_TRUE(TimeSource->IsReady());
+	EXPECT_EQ(TimeSource->GetFrameRate(), FFrameRate(25, 1));
+	EXPECT_EQ(TimeSource->GetOldestSampleTime().GetFrame().Value, FTimecode(1, 2, 3, 4, false).ToFrameNumber(FFrameRate(25, 1)).Value);
+	EXPECT_EQ(TimeSource->GetNewestSampleTime().GetFrame().Value, FTimecode(1, 2, 3, 6, false).ToFrameNumber(FFrameRate(25, 1)).Value);
+	TimeSource->SubjectName = FName(TEXT("Unknown subject"));
+	EXPECT_FALSE(TimeSource->IsReady());
 
 	Client.RemoveSource(SourceGuid);
 	FModuleManager::Get().UnloadModule(TEXT("LiveLink"));

@@ -155,7 +155,13 @@ void FNorvoLiveLinkUDPSource::ReceiveFrames(FSubjectSocket& Subject)
 	{
 		return;
 	}
-	Newest.Frame.MetaData.SceneTime = FQualifiedFrameTime(Newest.Timecode, FApp::GetTimecodeFrameRate());
+	const TOptional<FQualifiedFrameTime> EngineTime = FApp::GetCurrentFrameTime();
+	if (EngineTime.IsSet() && EngineTime->Rate.IsValid())
+	{
+		TimecodeRate = EngineTime->Rate;
+		bHasTimecodeRate = true;
+	}
+	Newest.Frame.MetaData.SceneTime = FQualifiedFrameTime(Newest.Timecode, bHasTimecodeRate ? TimecodeRate : FApp::GetTimecodeFrameRate());
 	Newest.Frame.WorldTime = FLiveLinkWorldTime(FPlatformTime::Seconds());
 	if (PushFrame(Subject.SubjectName, Newest.Frame))
 	{

@@ -2,55 +2,46 @@
 
 #include "Features/IModularFeatures.h"
 #include "ILiveLinkClient.h"
-#include "NorvoLiveLinkRole.h"
+#include "LiveLinkClient.h"
 
-bool UNorvoTimeSynchronizationSource::EvaluateSceneTime(FQualifiedFrameTime& OutSceneTime) const
+namespace NorvoTimeSynchronizationSource
 {
-	if (SubjectName.IsNone())
+	/** The span of frames the LiveLink client buffers for the subject; not valid without a client or frames. */
+	FLiveLinkSubjectTimeSyncData GetTimeSyncData(FLiveLinkSubjectName SubjectName)
 	{
-		return false;
+		IModularFeatures& Features = IModularFeatures::Get();
+		if (SubjectName.IsNone() || !Features.IsModularFeatureAvailable(ILiveLinkClient::ModularFeatureName))
+		{
+			return FLiveLinkSubjectTimeSyncData();
+		}
+		// The LiveLink module's client is the one registered under the feature's name; only it buffers frame times.
+		FLiveLinkClient& Client = static_cast<FLiveLinkClient&>(Features.GetModularFeature<ILiveLinkClient>(ILiveLinkClient::ModularFeatureName));
+		return Client.GetTimeSyncData(SubjectName);
 	}
-	IModularFeatures& Features = IModularFeatures::Get();
-	if (!Features.IsModularFeatureAvailable(ILiveLinkClient::ModularFeatureName))
-	{
-		return false;
-	}
-	ILiveLinkClient& Client = Features.GetModularFeature<ILiveLinkClient>(ILiveLinkClient::ModularFeatureName);
-	FLiveLinkSubjectFrameData SubjectData;
-	if (!Client.EvaluateFrame_AnyThread(SubjectName, UNorvoLiveLinkRole::StaticClass(), SubjectData))
-	{
-		return false;
-	}
-	const FLiveLinkBaseFrameData* Frame = SubjectData.FrameData.GetBaseData();
-	if (!Frame)
-	{
-		return false;
-	}
-	OutSceneTime = Frame->MetaData.SceneTime;
-	return true;
 }
 
 FFrameTime UNorvoTimeSynchronizationSource::GetNewestSampleTime() const
 {
-	FQualifiedFrameTime SceneTime;
-	return EvaluateSceneTime(SceneTime) ? SceneTime.Time : FFrameTime();
+	const FLiveLinkSubjectTimeSyncData Data = NorvoTimeSynchronizationSource::GetTimeSyncData(SubjectName);
+	return Data.bIsValid ? Data.NewestSampleTime : FFrameTime();
 }
 
 FFrameTime UNorvoTimeSynchronizationSource::GetOldestSampleTime() const
 {
-	return GetNewestSampleTime();
+	const FLiveLinkSubjectTimeSyncData Data = NorvoTimeSynchronizationSource::GetTimeSyncData(SubjectName);
+	return Data.bIsValid ? Data.OldestSampleTime : FFrameTime();
 }
 
 FFrameRate UNorvoTimeSynchronizationSource::GetFrameRate() const
 {
-	FQualifiedFrameTime SceneTime;
-	return EvaluateSceneTime(SceneTime) ? SceneTime.Rate : FFrameRate();
+	const FLiveLinkSubjectTimeSyncData Data = NorvoTimeSynchronizationSource::GetTimeSyncData(SubjectName);
+	return Data.bIsValid ? Data.SampleFrameRate : FFrameRate();
 }
 
 bool UNorvoTimeSynchronizationSource::IsReady() const
 {
-	FQualifiedFrameTime SceneTime;
-	return EvaluateSceneTime(SceneTime) && SceneTime.Rate.IsValid();
+	const FLiveLinkSubjectTimeSyncData Data = NorvoTimeSynchronizationSource::GetTimeSyncData(SubjectName);
+	return Data.bIsValid && Data.SampleFrameRate.IsValid();
 }
 
 bool UNorvoTimeSynchronizationSource::Open(const FTimeSynchronizationOpenData& OpenData)

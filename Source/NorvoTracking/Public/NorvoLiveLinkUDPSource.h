@@ -52,4 +52,10 @@ private:
 	TWeakObjectPtr<UNorvoLiveLinkUDPSourceSettings> SourceSettings;
 	TArray<FSubjectSocket> Subjects;
 	int32 FramesReceived = 0;
+	/**
+	 * The rate the Kynmars count their timecode at, which is the stage's: the engine's timecode rate, kept from the
+	 * last frame that had one, since the engine withholds its timecode while a synchronizer pre-rolls.
+	 */
+	FFrameRate TimecodeRate;
+	bool bHasTimecodeRate = false;
 };

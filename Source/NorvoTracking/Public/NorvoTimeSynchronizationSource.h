@@ -6,8 +6,8 @@
 #include "NorvoTimeSynchronizationSource.generated.h"
 
 /**
- * A Kynmar subject as an input of the timecode synchronizer: its samples are the timecodes its LiveLink frames carry.
- * A subject holds its latest frame only, so its oldest and newest samples are the same frame.
+ * A Kynmar subject as an input of the timecode synchronizer: its samples are the timecodes its LiveLink frames carry,
+ * from the oldest to the newest of the frames LiveLink buffers for the subject.
  */
 UCLASS(EditInlineNew)
 class NORVOTRACKING_API UNorvoTimeSynchronizationSource : public UTimeSynchronizationSource
@@ -21,13 +21,9 @@ public:
 	virtual FFrameTime GetNewestSampleTime() const override;
 	virtual FFrameTime GetOldestSampleTime() const override;
 	virtual FFrameRate GetFrameRate() const override;
-	/** Ready while the subject exists and has a frame. */
+	/** Ready while the subject is enabled and holds a frame with a timecode. */
 	virtual bool IsReady() const override;
 	virtual bool Open(const FTimeSynchronizationOpenData& OpenData) override;
 	virtual void Close() override;
 	virtual FString GetDisplayName() const override;
-
-private:
-	/** The subject's latest frame time; false when the subject has no frame. */
-	bool EvaluateSceneTime(FQualifiedFrameTime& OutSceneTime) const;
 };

@@ -2,6 +2,7 @@
 #include "Features/IModularFeatures.h"
 #include "ILiveLinkClient.h"
 #include "ILiveLinkSource.h"
+#include "LiveLinkClient.h"
 #include "LiveLinkPresetTypes.h"
 #include "LiveLinkSourceSettings.h"
 #include "LiveLinkSubjectSettings.h"
@@ -191,6 +192,40 @@ TEST_F(LiveLinkClientTest, EvaluateCopiesTheLatestFrameOfADerivedStructure)
 	EXPECT_FALSE(Again.FrameData.IsValid());
 	EXPECT_FALSE(Client->EvaluateFrame_AnyThread(FName(TEXT("Camera")), nullptr, Again));
 	EXPECT_TRUE(Client->EvaluateFrame_AnyThread(FName(TEXT("Basic")), ULiveLinkBasicRole::StaticClass(), Again));
+}
+
+// A timecode synchronizer sees the span of the scene times a subject buffers: its last ten frames, a jump back (a
+// device whose timecode was jammed) included; cleared frames and unknown subjects offer none.
+TEST_F(LiveLinkClientTest, TimeSyncDataSpansTheBufferedFramesSceneTimes)
+{
+	FLiveLinkClient& LiveLinkClient = static_cast<FLiveLinkClient&>(*Client);
+	const FLiveLinkSubjectKey Key = AddTransformSubject(TEXT("Camera"));
+	EXPECT_FALSE(LiveLinkClient.GetTimeSyncData(FName(TEXT("Camera"))).bIsValid) << "no frame yet";
+	const FFrameRate Rate(25, 1);
+	const auto Push = [&](int32 Frame)
+	{
+		FLiveLinkFrameDataStruct Data = MakeTransformFrame(FVector::ZeroVector);
+		Data.GetBaseData()->MetaData.SceneTime = FQualifiedFrameTime(FFrameTime(FFrameNumber(Frame)), Rate);
+		Client->PushSubjectFrameData_AnyThread(Key, MoveTemp(Data));
+	};
+	for (int32 Frame : {100, 101, 500, 501, 502, 503, 504, 505, 506, 507, 508, 509})
+	{
+		Push(Frame);
+	}
+	FLiveLinkSubjectTimeSyncData Data = LiveLinkClient.GetTimeSyncData(FName(TEXT("Camera")));
+	ASSERT_TRUE(Data.bIsValid);
+	EXPECT_EQ(Data.SampleFrameRate, Rate);
+	EXPECT_EQ(Data.OldestSampleTime.GetFrame().Value, 500) << "100 and 101 left the buffer";
+	EXPECT_EQ(Data.NewestSampleTime.GetFrame().Value, 509);
+
+	Push(200);
+	Data = LiveLinkClient.GetTimeSyncData(FName(TEXT("Camera")));
+	EXPECT_EQ(Data.OldestSampleTime.GetFrame().Value, 200);
+	EXPECT_EQ(Data.NewestSampleTime.GetFrame().Value, 509);
+
+	Client->ClearSubjectsFrames_AnyThread(Key);
+	EXPECT_FALSE(LiveLinkClient.GetTimeSyncData(FName(TEXT("Camera"))).bIsValid);
+	EXPECT_FALSE(LiveLinkClient.GetTimeSyncData(FName(TEXT("Nobody"))).bIsValid);
 }
 
 TEST_F(LiveLinkClientTest, OneEnabledSubjectPerNameAnswersForTheName)

@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "MediaPlayer.h"
 #include "MediaPlayerFacade.h"
+#include "MediaPlayerTimeSynchronizationSource.h"
 #include "MediaTestHelpers.h"
 #include "MediaTestProject.h"
 #include "MediaTexture.h"
@@ -146,6 +147,36 @@ TEST_F(MediaPlayerTest, InputsDeliverAtTheRateOfTheirMode)
 		ASSERT_TRUE(Playback.ShownTimecode(Shown));
 		EXPECT_EQ(Shown, CardTimecodeNow(MediaTest::Mode(Case.Mode).FrameRate)) << TCHAR_TO_UTF8(Case.Mode);
 		++Port;
+	}
+}
+
+// A timecode synchronizer sees an input's frames by the timecodes the card stamped on them: the span of the last eight
+// frames fetched, at the rate of the input's mode, whatever the engine's own timecode (withheld while it pre-rolls).
+TEST_F(MediaPlayerTest, AnInputOffersTheSynchronizerTheTimecodesOfItsLastFrames)
+{
+	const TCHAR* const Modes[] = {TEXT("1080p25"), TEXT("1080p29.97"), TEXT("1080p50")};
+	int32 Port = 1;
+	for (const TCHAR* Mode : Modes)
+	{
+		FPlayback Playback;
+		Playback.MakeBlackmagicSource(MediaTest::Input(MediaTest::Blackmagic(), 1, Port++, Mode));
+		TStrongObjectPtr<UMediaPlayerTimeSynchronizationSource> Synchronized(NewObject<UMediaPlayerTimeSynchronizationSource>());
+		Synchronized->MediaSource = Playback.Source.Get();
+		Synchronized->MediaTexture = Playback.Texture.Get();
+		EXPECT_FALSE(Synchronized->IsReady()) << "nothing plays yet";
+		ASSERT_TRUE(Playback.Player->OpenSource(Playback.Source.Get())) << TCHAR_TO_UTF8(Mode);
+		Engine().StepFrames(12);
+		FApp::InvalidateCurrentFrameTime();
+
+		const FFrameRate Rate = MediaTest::Mode(Mode).FrameRate;
+		ASSERT_TRUE(Synchronized->IsReady()) << TCHAR_TO_UTF8(Mode);
+		EXPECT_EQ(Synchronized->GetFrameRate(), Rate) << TCHAR_TO_UTF8(Mode);
+		const int32 Newest = CardTimecodeNow(Rate).ToFrameNumber(Rate).Value;
+		EXPECT_EQ(Synchronized->GetNewestSampleTime().GetFrame().Value, Newest) << TCHAR_TO_UTF8(Mode);
+		EXPECT_EQ(Synchronized->GetOldestSampleTime().GetFrame().Value, Newest - 7) << TCHAR_TO_UTF8(Mode);
+
+		Playback.Player->Close();
+		EXPECT_FALSE(Synchronized->IsReady()) << TCHAR_TO_UTF8(Mode);
 	}
 }
 

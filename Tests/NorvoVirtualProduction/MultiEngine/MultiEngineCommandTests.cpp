@@ -135,6 +135,7 @@ TEST_F(MultiEngineFollower, ListenersThatAreGoneOrForeignHearNothing)
 }
 
 // An engine outside the stage is not obeyed; the maker's library counts its datagrams in one line a minute, not one each.
+// Only a question for the timecode is answered, to this machine's devices.
 TEST_F(MultiEngineFollower, DatagramsFromAnAddressThatIsNoEngineOfTheStageChangeNothing)
 {
 	NorvoTest::FStandardErrorCapture Errors;
@@ -146,13 +147,13 @@ TEST_F(MultiEngineFollower, DatagramsFromAnAddressThatIsNoEngineOfTheStageChange
 		ASSERT_TRUE(Stranger.SendTo(OwnAddress, ServerPort, "NVPS1 triggerCustom 9"));
 		ASSERT_TRUE(Stranger.SendTo(OwnAddress, ServerPort, "NVPS1 play"));
 	}
-	// The stranger's question goes unanswered: the master's is the one answered.
+	// Its question for the timecode, which changes nothing, is answered: devices of this machine jam to it.
 	ASSERT_TRUE(Stranger.SendTo(OwnAddress, ServerPort, "NVPS1 timecode?"));
 	ASSERT_TRUE(Settle());
 	Engine->PumpGameThread();
 	Engine->StepFrames(2);
 	EXPECT_EQ(GHeardEvents.Num(), 0);
-	EXPECT_EQ(Stranger.Receive(0), "<timed out>");
+	EXPECT_EQ(Stranger.Receive(3000).rfind("NVPS1 timecode ", 0), 0u);
 	EXPECT_EQ(Errors.Count("Dropped 1 datagram(s) from " + StrangerAddress + ", which is not one of the configured engines"), 1u) << Errors.Text();
 	EXPECT_EQ(Errors.Count("Dropped"), 1u) << Errors.Text();
 	EXPECT_FALSE(Log.Contains(TEXT("Play in editor started")));

@@ -218,10 +218,23 @@ namespace
 	{
 		return Engine.Mentions(GreenLights[0]) && Engine.Mentions(GreenLights[1]) && Engine.Mentions(GreenLights[2]);
 	}
+
+	/** Runs ./sync.sh on the engine as the README has the operator run it; its output once it ended, or why it failed. */
+	::testing::AssertionResult SynchronizeTimecode(const FExampleEngine& Engine, const std::string& OutputPrefix)
+	{
+		FTestHostProcess Sync("/bin/bash", {NORVO_SYNC_SCRIPT, Engine.Address}, OutputPrefix + "-sync.txt");
+		const int ExitCode = Sync.WaitForExit(120.0);
+		if (ExitCode != 0)
+		{
+			return ::testing::AssertionFailure() << "sync.sh ended with " << ExitCode << ":\n" << Sync.Output();
+		}
+		return ::testing::AssertionSuccess() << Sync.Output();
+	}
 }
 
 // The example as shipped, started as ./run.sh starts it: its Config/Simulators.ini's Kynmar (moved to the host's own
-// loopback address, as ./stage.sh moves a follower's) and capture cards, its layout, preset and map, the staged plugin.
+// loopback address, as ./stage.sh moves a follower's) and capture cards, its layout, preset and map, the staged plugin;
+// then ./sync.sh synchronizes its timecode as the operator would, and the sync light turns green too.
 TEST(ExampleWithItsSimulators, StartsWithoutErrorsTheLightsGoGreenTheFillOutputCapturesAndATakeIsSaved)
 {
 	FTestTempDirectory Temp;
@@ -233,16 +246,18 @@ TEST(ExampleWithItsSimulators, StartsWithoutErrorsTheLightsGoGreenTheFillOutputC
 		"StandIn.AfterFrames 120 ke Default__NorvoFunctionLibrary StopNorvoRecorder";
 	ASSERT_TRUE(StartExampleEngine(Engine, ProjectFile, Devices, Commands, Temp / "engine"));
 	FTestHostProcess& Host = *Engine.Host;
-	ASSERT_TRUE(FTestHostProcess::WaitFor([&]() { return Engine.Mentions("Take saved to ") && ShowsGreenLights(Engine); }, 120.0)) << Host.Output();
+	ASSERT_TRUE(FTestHostProcess::WaitFor([&]() { return ShowsGreenLights(Engine); }, 120.0)) << Host.Output();
+	// Genlock locked; the timecode synchronisation waits for the operator's choice of sources, which sync.sh makes.
+	EXPECT_TRUE(Engine.Mentions("Sync light yellow: Not all sources synchronized")) << Host.Output();
+	ASSERT_TRUE(SynchronizeTimecode(Engine, Temp / "engine")) << Host.Output();
+	ASSERT_TRUE(FTestHostProcess::WaitFor([&]() { return Engine.Mentions("Take saved to ") && Engine.Mentions("Sync light green"); }, 120.0)) << Host.Output();
 	Host.Signal(SIGINT);
 	ASSERT_EQ(Host.WaitForExit(60.0), 0) << Host.Output();
 
 	const std::string Output = Host.Output();
 	EXPECT_EQ(Output.find(": Error: "), std::string::npos) << Output;
 	EXPECT_TRUE(Mentions(Host, "Video output Default capturing")) << Output;
-	// Genlock locked; the timecode synchronisation waits for the operator's choice of sources.
 	EXPECT_TRUE(Mentions(Host, "genlock synchronized at 1080p25")) << Output;
-	EXPECT_TRUE(Mentions(Host, "Sync light yellow: Not all sources synchronized")) << Output;
 	const std::string Saved = SavedTakeOf(Output);
 	EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ProjectFile).parent_path() / "Content" / Saved)) << Saved;
 }
@@ -284,7 +299,8 @@ namespace
 }
 
 // A stage of three engines, each on its own copy of the example and its own loopback address with its simulators,
-// set up as ./stage.sh sets them up: the master broadcasts play and record and the followers follow it.
+// set up as ./stage.sh sets them up and synchronized by ./sync.sh: the master broadcasts play and record and the
+// followers follow it.
 TEST(ExampleWithItsSimulators, AStageOfThreeEnginesPlaysRecordsAndSavesATakeOnEveryEngine)
 {
 	FTestTempDirectory Temp;
@@ -334,6 +350,11 @@ TEST(ExampleWithItsSimulators, AStageOfThreeEnginesPlaysRecordsAndSavesATakeOnEv
 		return ShowsGreenLights(Engine) && Engine.Mentions("Take Recorder reset with") && Engine.Mentions("Started Norvo Virtual Production server")
 			&& Engine.Mentions("Web Remote Control server listening on " + Engine.Address);
 	}, 60.0)) << Outputs();
+	for (int Index = 0; Index < 3; ++Index)
+	{
+		ASSERT_TRUE(SynchronizeTimecode(Engines[Index], Temp / ("engine-" + std::to_string(Index + 1)))) << Outputs();
+	}
+	ASSERT_TRUE(OnEveryEngine([](const FExampleEngine& Engine) { return Engine.Mentions("Sync light green"); })) << Outputs();
 
 	const std::string& Master = Engines[0].Address;
 	ASSERT_TRUE(CallHeadlessSwitch(Master, "SetPlay", "Play", true)) << Outputs();

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -146,6 +150,72 @@ TEST_F(KynmarDeviceTest, SettersChangeTheDevicesState)
 	EXPECT_EQ(Device->getTcOffset(), -7);
 	EXPECT_EQ(Device->getTcUdpChannel(), 3);
 	EXPECT_FLOAT_EQ(Device->getAllDelay(), 2.25f);
+}
+
+// A jam reads the engine's timecode from its multi-engine server, asking again until the server (which an engine starts
+// some seconds after it starts) answers, and the tracking frames count on from it; a jam that nobody answers leaves the
+// device's clock as it was.
+TEST_F(KynmarDeviceTest, AJamTakesTheEnginesTimecodeIntoTheTrackingFrames)
+{
+	const std::string EngineAddress = MakeRandomLoopbackAddress();
+	NorvoTest::FUdpPeer Frames;
+	ASSERT_TRUE(Frames.Bind(EngineAddress, 0));
+	NorvoTest::FUdpPeer PortProbe;
+	ASSERT_TRUE(PortProbe.Bind(EngineAddress, 0));
+	const int ServerPort = PortProbe.GetPort();
+	PortProbe.Close();
+	Simulator.modifyState([&](norvo::sim::KynmarState& State) { State.timecodeInputPort = ServerPort; });
+	ASSERT_TRUE(Device->autoConfigureNetwork(EngineAddress.c_str(), Frames.GetPort()));
+
+	// The jam's first question finds no server: it comes up after a second of the device's frames.
+	ASSERT_TRUE(Device->setJam(true));
+	const int SentAtJam = Simulator.getState().framesSent;
+	ASSERT_TRUE(WaitForState([&] { return Simulator.getState().framesSent >= SentAtJam + 25; }));
+	EXPECT_EQ(Simulator.getState().jamsTaken, 0);
+	const int EngineServer = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+	sockaddr_in ServerEndpoint{};
+	ServerEndpoint.sin_family = AF_INET;
+	ServerEndpoint.sin_port = htons(static_cast<uint16_t>(ServerPort));
+	inet_pton(AF_INET, EngineAddress.c_str(), &ServerEndpoint.sin_addr);
+	ASSERT_EQ(bind(EngineServer, reinterpret_cast<sockaddr*>(&ServerEndpoint), sizeof(ServerEndpoint)), 0);
+
+	// The engine answers first without a timecode of its own (its default rate), which the device cannot take, then
+	// with 10:00:00:24 at 25 frames a second.
+	for (const std::string Answer : {"NVPS1 timecode 00:00:00:00 60", "NVPS1 timecode 10:00:00:24 25"})
+	{
+		pollfd Polled{EngineServer, POLLIN, 0};
+		ASSERT_EQ(poll(&Polled, 1, 5000), 1);
+		char Query[64];
+		sockaddr_in Asker{};
+		socklen_t AskerLength = sizeof(Asker);
+		const ssize_t QueryLength = recvfrom(EngineServer, Query, sizeof(Query), 0, reinterpret_cast<sockaddr*>(&Asker), &AskerLength);
+		ASSERT_EQ(std::string(Query, static_cast<size_t>(std::max<ssize_t>(QueryLength, 0))), "NVPS1 timecode?");
+		ASSERT_EQ(sendto(EngineServer, Answer.data(), Answer.size(), 0, reinterpret_cast<sockaddr*>(&Asker), AskerLength), static_cast<ssize_t>(Answer.size()));
+	}
+	ASSERT_TRUE(WaitForState([&] { return Simulator.getState().jamsTaken == 1; }));
+
+	// The frames sent from then on carry the engine's timecode, counted on at the device's rate; those queued before the
+	// jam carry the time of day.
+	std::string Frame;
+	size_t TimecodeAt = std::string::npos;
+	for (int Read = 0; Read < 1000 && TimecodeAt == std::string::npos; ++Read)
+	{
+		Frame = Frames.Receive(3000);
+		ASSERT_NE(Frame, "<timed out>");
+		TimecodeAt = Frame.find(" 10:00:0");
+	}
+	ASSERT_NE(TimecodeAt, std::string::npos) << Frame;
+	const int FramesOn = std::stoi(Frame.substr(TimecodeAt + 7, 2)) * 25 + std::stoi(Frame.substr(TimecodeAt + 10, 2)) - 24;
+	EXPECT_GE(FramesOn, 0) << Frame;
+	EXPECT_LT(FramesOn, 100) << "within a few seconds of the jam: " << Frame;
+
+	// Nobody answers: the jam counts, the clock stays where the last jam put it.
+	close(EngineServer);
+	const long long Offset = Simulator.getState().jamOffsetFrames;
+	ASSERT_TRUE(Device->setJam(true));
+	ASSERT_TRUE(WaitForState([&] { return Simulator.getState().jamCount == 2; }));
+	EXPECT_EQ(Simulator.getState().jamsTaken, 1);
+	EXPECT_EQ(Simulator.getState().jamOffsetFrames, Offset);
 }
 
 TEST_F(KynmarDeviceTest, RefusalsAndOverlongTextsFailWithTheirReason)

@@ -170,6 +170,10 @@ TEST_F(VirtualProductionServerTest, CommandsFromConfiguredEnginesReachTheDelegat
 
 	ASSERT_TRUE(Engine.SendTo(ServerAddress, EnginePort, "NVPS1 timecode?"));
 	EXPECT_EQ(Engine.Receive(3000), "NVPS1 timecode 10:00:00:24 25");
+	// A device of this machine that jams its timecode to the engine's may ask for it, and only ask.
+	ASSERT_TRUE(Stranger.SendTo(ServerAddress, EnginePort, "NVPS1 timecode?"));
+	EXPECT_EQ(Stranger.Receive(3000), "NVPS1 timecode 10:00:00:24 25");
+	EXPECT_EQ(Delegate.GetCalls(), Expected) << "the stranger's query is no command";
 	EXPECT_EQ(Delegate.GetThreads().size(), 1u);
 	EXPECT_EQ(Delegate.GetThreads().count(std::this_thread::get_id()), 0u);
 

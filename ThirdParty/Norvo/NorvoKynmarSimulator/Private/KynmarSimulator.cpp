@@ -12,6 +12,7 @@
 #include <stdio.h>
 
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -119,6 +120,19 @@ struct KynmarSimulator::Impl
 	std::thread Streamer;
 	std::condition_variable StreamingStopped;
 	bool bStopStreaming = false;
+	/** A jam asked for the engine's timecode; the frame thread reads it. */
+	bool bJamPending = false;
+	/**
+	 * The socket a jam asks the engine's timecode on, while it waits for the answer: asked again every half second, as
+	 * an engine starts its server some seconds after it starts, and given up after ten.
+	 */
+	int JamSocket = -1;
+	std::chrono::steady_clock::time_point NextJamQuery;
+	std::chrono::steady_clock::time_point JamDeadline;
+
+	/** Starts, goes on with or ends a jam's read of the engine's timecode; never waits. Called under `Mutex`. */
+	void readTimecodeInput();
+	void endJam();
 
 	void serve();
 	void stream();
@@ -347,10 +361,42 @@ void KynmarSimulator::Impl::serve()
 	}
 }
 
+namespace
+{
+constexpr long long FramesPerDay = 24LL * 3600 * KynmarSimulator::FrameRate;
+
+long long frameOfDayNow()
+{
+	const long long millisecondsOfDay = std::chrono::duration_cast<std::chrono::milliseconds>(
+		std::chrono::system_clock::now().time_since_epoch()).count() % (24LL * 3600 * 1000);
+	return millisecondsOfDay * KynmarSimulator::FrameRate / 1000;
+}
+
+/**
+ * The frame of the day an engine's timecode answer ("NVPS1 timecode <hh:mm:ss:ff> <rate>") names. A timecode at another
+ * rate than the device's is not one it can count on from (an engine without a timecode of its own answers at its
+ * default rate): refused, like anything that is not such an answer.
+ */
+bool parseEngineTimecode(const char* answer, size_t length, long long& frameOfDay)
+{
+	const std::string text(answer, length);
+	int hours = 0, minutes = 0, seconds = 0, frames = 0, consumed = 0;
+	float rate = 0.0f;
+	if (sscanf(text.c_str(), "NVPS1 timecode %2d:%2d:%2d:%3d %f%n", &hours, &minutes, &seconds, &frames, &rate, &consumed) != 5
+		|| static_cast<size_t>(consumed) != text.size() || hours < 0 || hours >= 24 || minutes < 0 || minutes >= 60 || seconds < 0
+		|| seconds >= 60 || frames < 0 || frames >= KynmarSimulator::FrameRate || !(std::fabs(rate - KynmarSimulator::FrameRate) < 0.01f))
+	{
+		return false;
+	}
+	frameOfDay = ((hours * 60LL + minutes) * 60LL + seconds) * KynmarSimulator::FrameRate + frames;
+	return true;
+}
+}
+
 static std::string encodeTrackingFrame(const KynmarState& state, long long frameOfDay)
 {
 	const int rate = KynmarSimulator::FrameRate;
-	const long long frames = ((frameOfDay + state.tcOffset) % (24LL * 3600 * rate) + 24LL * 3600 * rate) % (24LL * 3600 * rate);
+	const long long frames = ((frameOfDay + state.jamOffsetFrames + state.tcOffset) % FramesPerDay + FramesPerDay) % FramesPerDay;
 	char timecode[16];
 	snprintf(timecode, sizeof(timecode), "%02d:%02d:%02d:%02d", static_cast<int>(frames / (3600LL * rate)),
 		static_cast<int>(frames / (60LL * rate) % 60), static_cast<int>(frames / rate % 60), static_cast<int>(frames % rate));
@@ -374,14 +420,13 @@ void KynmarSimulator::Impl::stream()
 	while (!bStopStreaming)
 	{
 		next += period;
+		readTimecodeInput();
 		sockaddr_in destination{};
 		destination.sin_family = AF_INET;
 		destination.sin_port = htons(static_cast<uint16_t>(State.networkPort));
 		if (socketFd >= 0 && State.networkPort > 0 && inet_pton(AF_INET, State.networkAddress.c_str(), &destination.sin_addr) == 1)
 		{
-			const long long millisecondsOfDay = std::chrono::duration_cast<std::chrono::milliseconds>(
-				std::chrono::system_clock::now().time_since_epoch()).count() % (24LL * 3600 * 1000);
-			const std::string frame = encodeTrackingFrame(State, millisecondsOfDay * FrameRate / 1000);
+			const std::string frame = encodeTrackingFrame(State, frameOfDayNow());
 			if (sendto(socketFd, frame.data(), frame.size(), 0, reinterpret_cast<sockaddr*>(&destination), sizeof(destination)) >= 0)
 			{
 				++State.framesSent;
@@ -390,10 +435,71 @@ void KynmarSimulator::Impl::stream()
 		// The device's own frame clock paces the frames; a stop wakes it at once.
 		StreamingStopped.wait_until(lock, next, [this] { return bStopStreaming; });
 	}
+	endJam();
 	lock.unlock();
 	if (socketFd >= 0)
 	{
 		close(socketFd);
+	}
+}
+
+void KynmarSimulator::Impl::endJam()
+{
+	if (JamSocket >= 0)
+	{
+		close(JamSocket);
+		JamSocket = -1;
+	}
+}
+
+void KynmarSimulator::Impl::readTimecodeInput()
+{
+	const auto now = std::chrono::steady_clock::now();
+	if (bJamPending)
+	{
+		bJamPending = false;
+		endJam();
+		sockaddr_in engine{};
+		engine.sin_family = AF_INET;
+		engine.sin_port = htons(static_cast<uint16_t>(State.timecodeInputPort));
+		if (State.timecodeInputPort <= 0 || State.timecodeInputPort > 65535 || inet_pton(AF_INET, State.networkAddress.c_str(), &engine.sin_addr) != 1)
+		{
+			return;
+		}
+		JamSocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+		if (JamSocket < 0 || connect(JamSocket, reinterpret_cast<sockaddr*>(&engine), sizeof(engine)) != 0)
+		{
+			endJam();
+			return;
+		}
+		NextJamQuery = now;
+		JamDeadline = now + std::chrono::seconds(10);
+	}
+	if (JamSocket < 0)
+	{
+		return;
+	}
+	char answer[128];
+	const ssize_t received = recv(JamSocket, answer, sizeof(answer), MSG_DONTWAIT);
+	long long engineFrame = 0;
+	if (received > 0 && parseEngineTimecode(answer, static_cast<size_t>(received), engineFrame))
+	{
+		State.jamOffsetFrames = engineFrame - frameOfDayNow();
+		++State.jamsTaken;
+		endJam();
+		return;
+	}
+	if (now >= JamDeadline)
+	{
+		endJam();
+		return;
+	}
+	if (now >= NextJamQuery)
+	{
+		static const char Query[] = "NVPS1 timecode?";
+		// Refused while nothing listens yet: asked again at the next turn.
+		(void)!send(JamSocket, Query, sizeof(Query) - 1, 0);
+		NextJamQuery = now + std::chrono::milliseconds(500);
 	}
 }
 
@@ -493,6 +599,8 @@ std::string KynmarSimulator::Impl::answer(const std::string& request)
 			if (boolValue)
 			{
 				++State.jamCount;
+				// Read on the frame thread at its next frame, without holding up this answer.
+				bJamPending = true;
 			}
 			return "OK";
 		}

@@ -278,13 +278,16 @@ void NorvoVirtualProductionServer::State::receive()
 	{
 		bKnownSender = bKnownSender || engine.s_addr == sender.sin_addr.s_addr;
 	}
-	if (!bKnownSender)
+	detail::ServerCommand command;
+	const bool bDecoded = detail::decodeServerDatagram(buffer, static_cast<size_t>(received), command);
+	// A timecode query changes nothing: the devices of this machine that jam their timecode to the engine ask too.
+	const bool bLocalTimecodeQuery = bDecoded && command.Command == detail::ServerCommand::Kind::TimecodeQuery && isOnThisMachine(sender.sin_addr);
+	if (!bKnownSender && !bLocalTimecodeQuery)
 	{
 		refuse(sender.sin_addr);
 		return;
 	}
-	detail::ServerCommand command;
-	if (detail::decodeServerDatagram(buffer, static_cast<size_t>(received), command))
+	if (bDecoded)
 	{
 		dispatch(command, sender);
 	}

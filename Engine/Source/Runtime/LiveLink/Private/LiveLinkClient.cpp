@@ -332,7 +332,7 @@ void FLiveLinkClient::PushSubjectStaticData_AnyThread(const FLiveLinkSubjectKey&
 				{
 					// A new role makes the frames of the old one meaningless.
 					Subject->Role = Role;
-					Subject->LatestFrame.Reset();
+					Subject->ResetFrames();
 				}
 				Subject->StaticData = MoveTemp(StaticData);
 				break;
@@ -362,6 +362,14 @@ void FLiveLinkClient::PushSubjectFrameData_AnyThread(const FLiveLinkSubjectKey& 
 		UE_LOG(LogLiveLink, Warning, TEXT("A frame of subject %s was refused: it is not a frame of role %s"), *SubjectKey.SubjectName.ToString(), *Subject->Role.Get()->GetName());
 		return;
 	}
+	if (const FLiveLinkBaseFrameData* Base = FrameData.GetBaseData())
+	{
+		if (Subject->BufferedSceneTimes.Num() >= MaxBufferedFrames)
+		{
+			Subject->BufferedSceneTimes.RemoveAt(0);
+		}
+		Subject->BufferedSceneTimes.Add(Base->MetaData.SceneTime);
+	}
 	Subject->LatestFrame = MoveTemp(FrameData);
 }
 
@@ -370,7 +378,7 @@ void FLiveLinkClient::ClearSubjectsFrames_AnyThread(const FLiveLinkSubjectKey& S
 	FScopeLock ScopeLock(&Lock);
 	if (FSubjectEntry* Subject = FindSubject(SubjectKey))
 	{
-		Subject->LatestFrame.Reset();
+		Subject->ResetFrames();
 	}
 }
 
@@ -490,6 +498,37 @@ bool FLiveLinkClient::EvaluateFrame_AnyThread(FLiveLinkSubjectName SubjectName, 
 	OutFrame.StaticData = Subject->StaticData;
 	OutFrame.FrameData = Subject->LatestFrame;
 	return true;
+}
+
+FLiveLinkSubjectTimeSyncData FLiveLinkClient::GetTimeSyncData(FLiveLinkSubjectName SubjectName)
+{
+	FLiveLinkSubjectTimeSyncData Data;
+	FScopeLock ScopeLock(&Lock);
+	const FSubjectEntry* Subject = FindEnabledSubject(SubjectName);
+	if (!Subject)
+	{
+		return Data;
+	}
+	// Times of another rate than the newest frame's (a source that changed its rate) cannot be compared: left out.
+	for (const FQualifiedFrameTime& SceneTime : Subject->BufferedSceneTimes)
+	{
+		if (!SceneTime.Rate.IsValid() || SceneTime.Rate != Subject->BufferedSceneTimes.Last().Rate)
+		{
+			continue;
+		}
+		if (!Data.bIsValid)
+		{
+			Data.bIsValid = true;
+			Data.SampleFrameRate = SceneTime.Rate;
+			Data.OldestSampleTime = SceneTime.Time;
+			Data.NewestSampleTime = SceneTime.Time;
+			continue;
+		}
+		// A device whose timecode was jammed jumps: the span covers every time held, whatever their order.
+		Data.OldestSampleTime = FMath::Min(Data.OldestSampleTime, SceneTime.Time);
+		Data.NewestSampleTime = FMath::Max(Data.NewestSampleTime, SceneTime.Time);
+	}
+	return Data;
 }
 
 FLiveLinkSourcePreset FLiveLinkClient::GetSourcePreset(FGuid SourceGuid, UObject* DuplicatedObjectOuter) const

@@ -8,10 +8,21 @@
 class ULiveLinkSourceSettings;
 class ULiveLinkSubjectSettings;
 
+/** The span of frame times a subject holds, for a timecode synchronizer that lines the subject up with other sources. */
+struct FLiveLinkSubjectTimeSyncData
+{
+	/** False while the subject holds no frame with a valid scene time. */
+	bool bIsValid = false;
+	/** The earliest and latest scene times of the frames held, at SampleFrameRate. */
+	FFrameTime OldestSampleTime;
+	FFrameTime NewestSampleTime;
+	FFrameRate SampleFrameRate;
+};
+
 /**
  * The in-process LiveLink client that the LiveLink module registers as the "LiveLinkClient" modular feature when it
- * starts. It keeps each subject's latest frame only (no buffering or interpolation); evaluation returns copies, so
- * callers never hold the client's memory. All calls may come from any thread; events fire outside the lock.
+ * starts. Evaluation gives each subject's latest frame (no interpolation); the scene times of its last frames are kept
+ * for time synchronization. Evaluation returns copies, so callers never hold the client's memory. All calls may come from any thread; events fire outside the lock.
  */
 class LIVELINK_API FLiveLinkClient : public ILiveLinkClient, public FGCObject
 {
@@ -53,6 +64,9 @@ public:
 
 	bool EvaluateFrame_AnyThread(FLiveLinkSubjectName SubjectName, TSubclassOf<ULiveLinkRole> DesiredRole, FLiveLinkSubjectFrameData& OutFrame) override;
 
+	/** The span of scene times of the enabled subject's buffered frames; not valid when it has none. */
+	FLiveLinkSubjectTimeSyncData GetTimeSyncData(FLiveLinkSubjectName SubjectName);
+
 	/** What a preset keeps of a source: its settings are duplicated into DuplicatedObjectOuter. Empty when unknown. */
 	FLiveLinkSourcePreset GetSourcePreset(FGuid SourceGuid, UObject* DuplicatedObjectOuter) const;
 	/** What a preset keeps of a subject, its settings duplicated as for sources. Empty when unknown. */
@@ -85,7 +99,18 @@ private:
 		bool bEnabled = false;
 		FLiveLinkStaticDataStruct StaticData;
 		FLiveLinkFrameDataStruct LatestFrame;
+		/** The scene times of the last frames pushed, oldest first, at most MaxBufferedFrames of them. */
+		TArray<FQualifiedFrameTime> BufferedSceneTimes;
+
+		void ResetFrames()
+		{
+			LatestFrame.Reset();
+			BufferedSceneTimes.Reset();
+		}
 	};
+
+	/** How many frames a subject buffers, as the engine's default buffer settings keep. */
+	static constexpr int32 MaxBufferedFrames = 10;
 
 	// Callers hold Lock.
 	const FSourceEntry* FindSource(const FGuid& Guid) const;

@@ -84,6 +84,7 @@ void FMediaPlayerFacade::Close()
 		Player->Close();
 	}
 	CurrentUrl.Empty();
+	BufferedVideoFrames.Reset();
 	for (const TWeakPtr<FMediaTextureSampleSink, ESPMode::ThreadSafe>& Weak : VideoSampleSinks)
 	{
 		if (TSharedPtr<FMediaTextureSampleSink, ESPMode::ThreadSafe> Sink = Weak.Pin())
@@ -236,6 +237,7 @@ void FMediaPlayerFacade::TickFetch(FTimespan DeltaTime, FTimespan Timecode)
 		{
 			continue;
 		}
+		BufferVideoFrame(*Sample);
 		for (const TWeakPtr<FMediaTextureSampleSink, ESPMode::ThreadSafe>& Weak : VideoSampleSinks)
 		{
 			if (TSharedPtr<FMediaTextureSampleSink, ESPMode::ThreadSafe> Sink = Weak.Pin())
@@ -245,4 +247,61 @@ void FMediaPlayerFacade::TickFetch(FTimespan DeltaTime, FTimespan Timecode)
 		}
 	}
 	VideoSampleSinks.RemoveAll([](const TWeakPtr<FMediaTextureSampleSink, ESPMode::ThreadSafe>& Existing) { return !Existing.IsValid(); });
+}
+
+namespace MediaPlayerFacade
+{
+	/** The rate of samples of this duration: whole frames a second, or an NTSC rate (30000/1001 and the like). */
+	FFrameRate RateOfDuration(FTimespan Duration)
+	{
+		if (Duration.GetTicks() <= 0)
+		{
+			return FFrameRate();
+		}
+		const double FramesPerSecond = (double)ETimespan::TicksPerSecond / (double)Duration.GetTicks();
+		const double NtscNumerator = FramesPerSecond * 1001.0;
+		const double RoundedNtsc = FMath::RoundToDouble(NtscNumerator / 1000.0) * 1000.0;
+		if (FMath::Abs(NtscNumerator - RoundedNtsc) < 1.0 && FMath::Abs(FramesPerSecond - FMath::RoundToDouble(FramesPerSecond)) > 0.01)
+		{
+			return FFrameRate((int32)RoundedNtsc, 1001);
+		}
+		return FFrameRate(FMath::Max(1, (int32)FMath::RoundToDouble(FramesPerSecond)), 1);
+	}
+}
+
+void FMediaPlayerFacade::BufferVideoFrame(const IMediaTextureSample& Sample)
+{
+	const TOptional<FTimecode> Timecode = Sample.GetTimecode();
+	const FFrameRate Rate = MediaPlayerFacade::RateOfDuration(Sample.GetDuration());
+	if (!Timecode.IsSet() || !Rate.IsValid())
+	{
+		return;
+	}
+	if (Rate != BufferedVideoRate)
+	{
+		BufferedVideoFrames.Reset();
+		BufferedVideoRate = Rate;
+	}
+	if (BufferedVideoFrames.Num() >= MaxBufferedVideoFrames)
+	{
+		BufferedVideoFrames.RemoveAt(0);
+	}
+	BufferedVideoFrames.Add(Timecode->ToFrameNumber(Rate));
+}
+
+bool FMediaPlayerFacade::GetBufferedVideoFrames(FFrameNumber& OutOldest, FFrameNumber& OutNewest, FFrameRate& OutRate) const
+{
+	if (BufferedVideoFrames.Num() == 0)
+	{
+		return false;
+	}
+	OutOldest = BufferedVideoFrames[0];
+	OutNewest = BufferedVideoFrames[0];
+	for (const FFrameNumber& Frame : BufferedVideoFrames)
+	{
+		OutOldest = FMath::Min(OutOldest, Frame);
+		OutNewest = FMath::Max(OutNewest, Frame);
+	}
+	OutRate = BufferedVideoRate;
+	return true;
 }

@@ -5,6 +5,8 @@
 #include "IMediaClockSink.h"
 #include "IMediaEventSink.h"
 #include "MediaSampleQueue.h"
+#include "Misc/FrameNumber.h"
+#include "Misc/FrameRate.h"
 
 class IMediaOptions;
 class IMediaPlayer;
@@ -53,6 +55,12 @@ public:
 	bool SetLooping(bool Looping);
 	bool SetRate(float Rate);
 
+	/**
+	 * The timecodes of the last video samples fetched (a card's frame buffer holds as many), their oldest and newest
+	 * as frame numbers at the rate the samples come at. False until a sample with a timecode was fetched.
+	 */
+	bool GetBufferedVideoFrames(FFrameNumber& OutOldest, FFrameNumber& OutNewest, FFrameRate& OutRate) const;
+
 	DECLARE_EVENT_OneParam(FMediaPlayerFacade, FOnMediaEvent, EMediaEvent /*Event*/)
 	/** The player's events, on the game thread, in the order the player reported them. */
 	FOnMediaEvent& OnMediaEvent()
@@ -77,4 +85,11 @@ private:
 	FOnMediaEvent MediaEvent;
 	TQueue<EMediaEvent, EQueueMode::Mpsc> QueuedEvents;
 	TArray<TWeakPtr<FMediaTextureSampleSink, ESPMode::ThreadSafe>> VideoSampleSinks;
+
+	/** How many fetched samples' timecodes are kept: the frame buffer of a capture card's input. */
+	static constexpr int32 MaxBufferedVideoFrames = 8;
+	/** The frame numbers of the last fetched samples that carried a timecode, oldest first, at BufferedVideoRate. */
+	TArray<FFrameNumber> BufferedVideoFrames;
+	FFrameRate BufferedVideoRate;
+	void BufferVideoFrame(const IMediaTextureSample& Sample);
 };

@@ -26,6 +26,15 @@ struct KynmarState
 	float allDelay = 0.0f;
 	bool recording = false;
 	int jamCount = 0;
+	/**
+	 * Where a jam reads the timecode from: the multi-engine server of the engine on the network address, at this port.
+	 * 0 reads nothing, and a jam keeps the device's clock.
+	 */
+	int timecodeInputPort = 10001;
+	/** Frames added to the time of day by the last jam that read a timecode; 0 until then. */
+	long long jamOffsetFrames = 0;
+	/** Jams whose timecode read came back. */
+	int jamsTaken = 0;
 	bool restServerEnabled = true;
 	bool updatesCompleted = true;
 	int updateRequests = 0;
@@ -57,7 +66,11 @@ struct KynmarState
  *
  * Tracking frames (UDP, FrameRate a second, to the network address and port while the port is set), one line a datagram:
  *   KYNMAR-TRACKING 1 <hardwareId> <status> <hh:mm:ss:ff> <x> <y> <z> <pitch> <yaw> <roll> <hasLens 0|1> <fxVirtualCam> <fxDistorted>
- * The timecode is the time of day at FrameRate frames a second, plus tcOffset frames.
+ * The timecode is the time of day at FrameRate frames a second, plus tcOffset frames. `SET jam 1` makes the device read
+ * the engine's timecode (UDP "NVPS1 timecode?" to the network address at timecodeInputPort, answered
+ * "NVPS1 timecode <hh:mm:ss:ff> <rate>") and count its frames on from it. The frame thread asks every half second
+ * until an answer at the device's rate comes, as an engine starts its server some seconds after it starts; a jam nobody
+ * answers so within ten seconds leaves the clock as it was.
  *
  * Several simulators run side by side on different addresses of 127.0.0.0/8. All members are thread-safe.
  */

@@ -1,32 +1,53 @@
 #include "MediaPlayerTimeSynchronizationSource.h"
 
 #include "MediaPlayer.h"
+#include "MediaPlayerFacade.h"
 #include "MediaSource.h"
 #include "MediaTexture.h"
-#include "Misc/App.h"
 
-// The simulated cards' frames carry no timecode of their own: a playing input holds the frame of the engine's
-// current timecode, which is what a card genlocked and timecoded with the engine delivers.
+// The samples are the frames the texture's player has fetched lately, by the timecodes the card stamped on them: a
+// source whose frames carry no timecode has no samples to line up.
+
+namespace MediaPlayerTimeSynchronizationSource
+{
+	bool GetBufferedFrames(const UMediaTexture* MediaTexture, FFrameNumber& OutOldest, FFrameNumber& OutNewest, FFrameRate& OutRate)
+	{
+		const UMediaPlayer* Player = MediaTexture ? MediaTexture->GetMediaPlayer() : nullptr;
+		return Player && Player->GetPlayerFacade()->GetBufferedVideoFrames(OutOldest, OutNewest, OutRate);
+	}
+}
 
 FFrameTime UMediaPlayerTimeSynchronizationSource::GetNewestSampleTime() const
 {
-	return IsReady() ? FFrameTime(FApp::GetTimecode().ToFrameNumber(GetFrameRate())) : FFrameTime();
+	FFrameNumber Oldest;
+	FFrameNumber Newest;
+	FFrameRate Rate;
+	return IsReady() && MediaPlayerTimeSynchronizationSource::GetBufferedFrames(MediaTexture, Oldest, Newest, Rate) ? FFrameTime(Newest) : FFrameTime();
 }
 
 FFrameTime UMediaPlayerTimeSynchronizationSource::GetOldestSampleTime() const
 {
-	return GetNewestSampleTime();
+	FFrameNumber Oldest;
+	FFrameNumber Newest;
+	FFrameRate Rate;
+	return IsReady() && MediaPlayerTimeSynchronizationSource::GetBufferedFrames(MediaTexture, Oldest, Newest, Rate) ? FFrameTime(Oldest) : FFrameTime();
 }
 
 FFrameRate UMediaPlayerTimeSynchronizationSource::GetFrameRate() const
 {
-	return FApp::GetTimecodeFrameRate();
+	FFrameNumber Oldest;
+	FFrameNumber Newest;
+	FFrameRate Rate;
+	return MediaPlayerTimeSynchronizationSource::GetBufferedFrames(MediaTexture, Oldest, Newest, Rate) ? Rate : FFrameRate();
 }
 
 bool UMediaPlayerTimeSynchronizationSource::IsReady() const
 {
 	const UMediaPlayer* Player = MediaTexture ? MediaTexture->GetMediaPlayer() : nullptr;
-	return MediaSource && Player && Player->IsPlaying();
+	FFrameNumber Oldest;
+	FFrameNumber Newest;
+	FFrameRate Rate;
+	return MediaSource && Player && Player->IsPlaying() && MediaPlayerTimeSynchronizationSource::GetBufferedFrames(MediaTexture, Oldest, Newest, Rate);
 }
 
 bool UMediaPlayerTimeSynchronizationSource::Open(const FTimeSynchronizationOpenData& OpenData)

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# Synchronizes the timecode of a running engine of the example stage over its Remote Control, as the operator does in
+# the Kynmars and Timecode Manager panels: every Kynmar jams its timecode to the engine's, every source of the timecode
+# manager is used for synchronization, the first (the video input) becomes the master, and the synchronization starts
+# again. It ends once the synchronizer has lined the sources up, when the sync light turns green.
+#
+#   ./sync.sh [address]    the engine's address: 127.0.0.1 for ./run.sh (the default), 127.0.0.N for ./stage.sh's engine N
+set -euo pipefail
+
+ADDRESS="${1:-127.0.0.1}"
+if ! [[ "$ADDRESS" =~ ^[0-9]{1,3}(\.[0-9]{1,3}){3}$ ]]; then
+	echo "Usage: ./sync.sh [engine address, IPv4]" >&2
+	exit 2
+fi
+for TOOL in curl python3; do
+	if ! command -v "$TOOL" > /dev/null; then
+		echo "sync.sh needs $TOOL (apt-get install $TOOL)." >&2
+		exit 1
+	fi
+done
+SERVER="http://$ADDRESS:30010"
+TIMECODE_MANAGER_CLASS="/Script/NorvoVirtualProduction.Default__NorvoTimecodeManager"
+FUNCTION_LIBRARY="/Script/NorvoVirtualProduction.Default__NorvoFunctionLibrary"
+
+# call <object path> <function> [parameters as JSON]: the engine's answer; fails with the engine's message when refused.
+call()
+{
+	local ANSWER
+	if ! ANSWER="$(curl -sS --max-time 30 -X PUT "$SERVER/remote/object/call" -H "Content-Type: application/json" \
+		-d "{\"objectPath\":\"$1\",\"functionName\":\"$2\",\"parameters\":${3:-{\}}}" -w '\n%{http_code}')"; then
+		echo "The engine at $ADDRESS did not answer $2." >&2
+		return 1
+	fi
+	local STATUS="${ANSWER##*$'\n'}"
+	ANSWER="${ANSWER%$'\n'*}"
+	if [ "$STATUS" != "200" ]; then
+		echo "$2 was refused ($STATUS): $ANSWER" >&2
+		return 1
+	fi
+	printf '%s\n' "$ANSWER"
+}
+
+# The text of an answer's ReturnValue, without its quotes.
+return_value()
+{
+	sed -n 's/^[[:space:]]*"ReturnValue": "\{0,1\}\([^"]*\)"\{0,1\}[[:space:]]*$/\1/p'
+}
+
+# Remote Control comes up with the engine's first frames.
+for _ in $(seq 1 120); do
+	curl -s -o /dev/null --max-time 2 "$SERVER/remote/info" && break
+	sleep 0.5
+done
+
+TIMECODE_MANAGER="$(call "$TIMECODE_MANAGER_CLASS" Get | return_value)"
+if [ -z "$TIMECODE_MANAGER" ]; then
+	echo "The engine at $ADDRESS has no timecode manager." >&2
+	exit 1
+fi
+
+# The Kynmars and the video input come up in the engine's first seconds: the tracking and video lights say when (at
+# most two minutes).
+HEADLESS="/Script/NorvoHeadless.Default__NorvoHeadlessFunctionLibrary"
+for _ in $(seq 1 240); do
+	STATUSES="$(call "$HEADLESS" GetStatuses)"
+	if grep -q '"tracking": 1' <<< "$STATUSES" && grep -q '"video": 1' <<< "$STATUSES"; then
+		break
+	fi
+	sleep 0.5
+done
+KYNMARS="$(call "$FUNCTION_LIBRARY" GetAllKynmars | grep -o '"/[^"]*"' | tr -d '"' || true)"
+if [ -z "$KYNMARS" ]; then
+	echo "The engine at $ADDRESS knows no Kynmar: the Kynmars panel discovers them when it opens." >&2
+	exit 1
+fi
+
+# Making a source the master also uses it for synchronization. A source index past the last leaves the master as it
+# was, which ends the walk.
+use_every_source()
+{
+	local INDEX NAME PREVIOUS=""
+	for INDEX in $(seq 0 31); do
+		call "$TIMECODE_MANAGER" SetMasterSourceIndex "{\"SourceIndex\":$INDEX}" > /dev/null
+		NAME="$(call "$TIMECODE_MANAGER" GetMasterSourceName | return_value)"
+		if [ -z "$NAME" ] || [ "$NAME" = "$PREVIOUS" ]; then
+			break
+		fi
+		echo "Source $INDEX used for synchronization: $NAME"
+		PREVIOUS="$NAME"
+	done
+	[ -n "$PREVIOUS" ]
+}
+if ! SOURCES="$(use_every_source)"; then
+	echo "The timecode manager at $ADDRESS has no source: is timecode sync on and the video input playing?" >&2
+	exit 1
+fi
+echo "$SOURCES"
+
+call "$TIMECODE_MANAGER" SetMasterSourceIndex '{"SourceIndex":0}' > /dev/null
+# Stopped, the synchronizer hands the engine its own timecode back, which is the simulated card's: the Kynmars jam to it.
+call "$TIMECODE_MANAGER" StopSynchronization > /dev/null
+
+# The Kynmars ask the engine's multi-engine server for its timecode; it starts some seconds after the engine does.
+timecode_answered()
+{
+	python3 -c '
+import socket, sys
+probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+probe.settimeout(1.0)
+probe.connect((sys.argv[1], 10001))
+probe.send(b"NVPS1 timecode?")
+sys.exit(0 if probe.recv(512).startswith(b"NVPS1 timecode ") else 1)
+' "$ADDRESS" 2> /dev/null
+}
+ANSWERED=0
+for _ in $(seq 1 60); do
+	if timecode_answered; then
+		ANSWERED=1
+		break
+	fi
+	sleep 0.5
+done
+if [ "$ANSWERED" -eq 0 ]; then
+	echo "The engine at $ADDRESS does not answer on UDP port 10001, so its Kynmars cannot jam: is bDisableMultiEngine on?" >&2
+	exit 1
+fi
+
+# The Kynmars jam to the engine's timecode: the simulated card stamps its frames with it, so from now on the tracking
+# frames and the video frames carry the same timecodes. A Kynmar reads it at its next frame.
+for KYNMAR in $KYNMARS; do
+	ANSWER="$(call "$KYNMAR" Jam)"
+	if ! grep -q '"ReturnValue": true' <<< "$ANSWER"; then
+		echo "$KYNMAR did not jam: $(sed -n 's/^[[:space:]]*"OutErrorMessage": "\(.*\)",\{0,1\}$/\1/p' <<< "$ANSWER")" >&2
+		exit 1
+	fi
+	echo "Jammed $KYNMAR"
+done
+sleep 1
+
+# Read whole before it is searched: grep -q stops reading at the first match, which would fail the pipe.
+STARTED="$(call "$TIMECODE_MANAGER" StartSynchronization)"
+if ! grep -q '"ReturnValue": true' <<< "$STARTED"; then
+	echo "The synchronization did not start: the engine's log says why." >&2
+	exit 1
+fi
+# The synchronizer gives up after its pre-rolling time-out (10 seconds).
+for _ in $(seq 1 60); do
+	STATE="$(call "$TIMECODE_MANAGER" GetSynchronizationState | return_value)"
+	case "$STATE" in
+		SynchronizationSucceeded)
+			echo "Synchronized: the sync light turns green."
+			exit 0
+			;;
+		SynchronizationFailed | SynchronizationStopped)
+			echo "The synchronization failed ($STATE): the engine's log says why." >&2
+			exit 1
+			;;
+	esac
+	sleep 0.5
+done
+echo "The synchronization did not end within 30 seconds." >&2
+exit 1
