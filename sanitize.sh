@@ -2,12 +2,14 @@
 # Builds and runs the tests and the editor host under the sanitizers, each kind in a build folder of its own.
 #
 #   ./sanitize.sh            both runs below
-#   ./sanitize.sh address    AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer, in build-asan/: the
-#                            whole test suite, then the editor host on Examples/Stage for 120 frames, with a
-#                            play-in-editor session, and as a game
-#   ./sanitize.sh thread     ThreadSanitizer, in build-tsan/: the test suites whose code runs on several threads
+#   ./sanitize.sh address    AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer, built with clang 19,
+#                            in build-asan/: the whole test suite, then the editor host on Examples/Stage for 120
+#                            frames, with a play-in-editor session, and as a game
+#   ./sanitize.sh thread     ThreadSanitizer, built with gcc, in build-tsan/: the test suites whose code runs on several
+#                            threads
 #
-# Any report fails the run. Arguments after the kind go to CTest (./sanitize.sh address -R Json).
+# Any report fails the run. Arguments after the kind go to CTest (./sanitize.sh address -R Json). A build folder
+# configured with another compiler than its kind's is configured anew.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/Build/Setup.sh"
 
@@ -32,21 +34,39 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/Build/Sanitizers/tsan.supp"
 export LSAN_OPTIONS="suppressions=$ROOT/Build/Sanitizers/lsan.supp"
 
-# norvo_sanitized_build <folder> <sanitizers> [targets...]
+# The address run's compiler. The leak checker of gcc 12's runtime (and of clang 14's) guesses where a thread's dynamic
+# TLS block lies from its address alone: a block that starts 16 bytes into a page is taken for one of glibc 2.19, whose
+# header before it would give the bounds. With glibc 2.36 the block comes from the sanitizer's own malloc, so the
+# "header" is the allocator's chunk header, the range scanned is some 64 GiB from a small number, and the leak
+# checker's tracer dies of it (Tracer caught signal 11) when the process ends. A library loaded at run time with a
+# small thread-local block (libgnutls, which libcurl brings in, takes 16 bytes) lands there by chance. clang 19's
+# runtime asks its allocator for the block's bounds instead; Tests/Build/Sanitizers puts a block there on purpose.
+ADDRESS_CC=clang-19
+ADDRESS_CXX=clang++-19
+ADDRESS_PACKAGES=(clang-19 libclang-rt-19-dev)
+
+# norvo_sanitized_build <folder> <sanitizers> <C compiler> <C++ compiler>
 norvo_sanitized_build()
 {
 	local FOLDER="$1"
 	local SANITIZERS="$2"
-	shift 2
 	norvo_install_packages
+	local CC_PATH CXX_PATH CONFIGURED
+	CC_PATH="$(command -v "$3")"
+	CXX_PATH="$(command -v "$4")"
+	if [ -f "$FOLDER/CMakeCache.txt" ]; then
+		# Compared by the file they name: c++ and g++ are one compiler.
+		CONFIGURED="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$FOLDER/CMakeCache.txt")"
+		if [ "$(readlink -f "$CONFIGURED")" != "$(readlink -f "$CXX_PATH")" ]; then
+			echo "$FOLDER was configured with $CONFIGURED: configuring it anew with $CXX_PATH"
+			rm -rf "$FOLDER/CMakeCache.txt" "$FOLDER/CMakeFiles" "$FOLDER/build.ninja"
+		fi
+	fi
 	if [ ! -f "$FOLDER/build.ninja" ]; then
-		cmake -S "$ROOT" -B "$FOLDER" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNORVO_SANITIZE="$SANITIZERS"
+		cmake -S "$ROOT" -B "$FOLDER" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNORVO_SANITIZE="$SANITIZERS" \
+			-DCMAKE_C_COMPILER="$CC_PATH" -DCMAKE_CXX_COMPILER="$CXX_PATH"
 	fi
-	if [ $# -gt 0 ]; then
-		cmake --build "$FOLDER" -j "$JOBS" --target "$@"
-	else
-		cmake --build "$FOLDER" -j "$JOBS"
-	fi
+	cmake --build "$FOLDER" -j "$JOBS"
 }
 
 # norvo_run_host <folder> <arguments...>: the editor host on the example project, on a loopback address of its own.
@@ -62,7 +82,8 @@ norvo_run_host()
 run_address()
 {
 	local FOLDER="$ROOT/build-asan"
-	norvo_sanitized_build "$FOLDER" "address,undefined"
+	PACKAGES+=("${ADDRESS_PACKAGES[@]}")
+	norvo_sanitized_build "$FOLDER" "address,undefined" "$ADDRESS_CC" "$ADDRESS_CXX"
 	(cd "$FOLDER" && ctest -j "$(nproc)" --output-on-failure --timeout 600 "$@")
 	norvo_run_host "$FOLDER" -Frames=120
 	norvo_run_host "$FOLDER" -Frames=120 -ExecCmds="PIE.Start 30"
@@ -73,7 +94,7 @@ run_thread()
 {
 	local FOLDER="$ROOT/build-tsan"
 	# The whole build, not only the threaded suites: their engines load every plugin the project enables.
-	norvo_sanitized_build "$FOLDER" "thread"
+	norvo_sanitized_build "$FOLDER" "thread" gcc g++
 	local LABELS
 	LABELS="^($(IFS='|'; echo "${THREADED_SUITES[*]}"))\$"
 	# Half the cores: an engine under ThreadSanitizer needs several times the memory and time it needs otherwise.

@@ -152,11 +152,11 @@ namespace
 			return false;
 		}
 
-		/** Reads the answers already waiting; how many there were. */
-		int DrainAnswers()
+		/** Reads the answers already waiting, and those that come within QuietMs of the last; how many there were. */
+		int DrainAnswers(int QuietMs = 0)
 		{
 			int Answers = 0;
-			while (OtherEngine.Receive(0).rfind("NVPS1 timecode ", 0) == 0)
+			while (OtherEngine.Receive(QuietMs).rfind("NVPS1 timecode ", 0) == 0)
 			{
 				++Answers;
 			}
@@ -191,9 +191,11 @@ TEST_F(MultiEngineServerWithAnEngine, ABurstOfCommandsWritesOneLineOfEachKind)
 			Answers += DrainAnswers();
 		}
 	}
-	ASSERT_TRUE(AskForTimecode());
-	Answers += 1 + DrainAnswers();
+	// Most of the answers come after the burst, as the server works through what its socket kept of it; an answer does
+	// not say which question it answers, so they are counted until none came for a second.
+	Answers += DrainAnswers(1000);
 	EXPECT_GE(Answers, 20) << "the server answered the burst";
+	EXPECT_TRUE(AskForTimecode()) << "the server answers after the burst";
 	ASSERT_TRUE(Engine->StepFramesUntil([]() { return INorvoVirtualProductionEditor::Get().IsPlayInEditor(); }, 10));
 	EXPECT_EQ(Log.Count(TEXT("Play in editor started"), TEXT("LogNorvoVirtualProduction")), 1);
 

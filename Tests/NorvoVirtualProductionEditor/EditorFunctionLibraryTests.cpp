@@ -159,12 +159,13 @@ TEST_F(FEditorFunctionLibraryInEditor, FbxOptionsCarryTheCompatibilityAndTheExpo
 		EXPECT_EQ(Options->GetOutermost(), GetTransientPackage());
 		EXPECT_EQ(Options->FbxExportCompatibility.GetValue(), Compatibility);
 		// In the exporter's declaration order: text output and the X front axis off, the rest on but the eighth.
-		const bool Switches[] = {Options->bASCII, Options->bForceFrontXAxis, Options->VertexColor, Options->LevelOfDetail, Options->Collision,
+		// One-bit fields of the engine's uint32, read as they are stored.
+		const uint32 Switches[] = {Options->bASCII, Options->bForceFrontXAxis, Options->VertexColor, Options->LevelOfDetail, Options->Collision,
 			Options->bExportMorphTargets, Options->bExportPreviewMesh, Options->MapSkeletalMotionToRoot, Options->bExportLocalTime};
 		const bool Expected[] = {false, false, true, true, true, true, true, false, true};
 		for (int32 Index = 0; Index < 9; ++Index)
 		{
-			EXPECT_EQ(Switches[Index], Expected[Index]) << "switch " << Index + 1;
+			EXPECT_EQ(Switches[Index] != 0, Expected[Index]) << "switch " << Index + 1;
 		}
 		EXPECT_TRUE(Log.Contains(Options->GetFullName(), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Log));
 	}

@@ -199,7 +199,6 @@ void FNorvoVirtualProduction::RegisterSettings()
 	if (Section.IsValid())
 	{
 		Section->OnModified().BindRaw(this, &FNorvoVirtualProduction::HandleSettingsModified);
-		bSettingsRegistered = true;
 	}
 #endif
 }

@@ -78,6 +78,5 @@ private:
 	mutable FCriticalSection KynmarsLock;
 	/** Lets a posted broadcast find out that the module object is gone. */
 	TSharedRef<bool, ESPMode::ThreadSafe> AliveToken = MakeShared<bool, ESPMode::ThreadSafe>(true);
-	bool bSettingsRegistered = false;
 	FDelegateHandle EndFrameHandle;
 };

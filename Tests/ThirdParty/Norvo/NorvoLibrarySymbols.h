@@ -62,8 +62,9 @@ inline std::set<std::string> Offered(const std::string& Library)
 	for (std::string Symbol : List(Library, "--defined-only"))
 	{
 		bool bStandard = false;
+		// clang also exports the iterator comparisons of __gnu_cxx that a library's code did not inline.
 		for (const char* Prefix : {"_ZNSt", "_ZNKSt", "_ZSt", "_ZZNSt", "_ZZNKSt", "_ZTISt", "_ZTSSt", "_ZTVSt", "_ZTINSt", "_ZTSNSt",
-				 "_ZTVNSt", "_ZTIN9__gnu_cxx", "_ZTSN9__gnu_cxx", "_ZTVN9__gnu_cxx", "_ZGVZNSt"})
+				 "_ZTVNSt", "_ZN9__gnu_cxx", "_ZNK9__gnu_cxx", "_ZTIN9__gnu_cxx", "_ZTSN9__gnu_cxx", "_ZTVN9__gnu_cxx", "_ZGVZNSt"})
 		{
 			bStandard = bStandard || StartsWith(Symbol, Prefix);
 		}
