@@ -100,14 +100,12 @@ void FNorvoLiveLinkUDPSource::UpdateSockets()
 		if (Subject.Port < 1 || Subject.Port > 65535 || !FIPv4Address::Parse(Subject.Address, Address))
 		{
 			UE_LOG(LogNorvoTracking, Warning, TEXT("Kynmar frames for subject %s cannot be received on %s:%d: not an IPv4 address and port"), *Subject.SubjectName.ToString(), *Subject.Address, Subject.Port);
-			Subject.bFailed = true;
 			continue;
 		}
 		Subject.Socket = FUdpSocketBuilder(TEXT("NorvoKynmarFrames")).AsNonBlocking().BoundToEndpoint(FIPv4Endpoint(Address, (uint16)Subject.Port)).WithReceiveBufferSize(256 * 1024);
 		if (!Subject.Socket)
 		{
 			UE_LOG(LogNorvoTracking, Warning, TEXT("Kynmar frames for subject %s cannot be received on %s:%d: the port is taken or the address is not this machine's"), *Subject.SubjectName.ToString(), *Subject.Address, Subject.Port);
-			Subject.bFailed = true;
 			continue;
 		}
 		UE_LOG(LogNorvoTracking, Log, TEXT("Receiving Kynmar frames for subject %s on %s:%d"), *Subject.SubjectName.ToString(), *Subject.Address, Subject.Port);

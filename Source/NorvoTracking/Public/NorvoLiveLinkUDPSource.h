@@ -35,9 +35,8 @@ private:
 		FName SubjectName;
 		FString Address;
 		int32 Port = 0;
+		/** Null when the bind failed: the entry stays, so it is not tried again until its address or port changes. */
 		FSocket* Socket = nullptr;
-		/** Bind failed for this address and port: not tried again until either changes. */
-		bool bFailed = false;
 		/** A dropped frame was logged for this subject. */
 		bool bReportedDrop = false;
 	};

@@ -27,7 +27,6 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (DisplayName = "Get Norvo Recorder", Keywords = "Norvo Recorder"))
 	static UNorvoRecorder* Get();
 
-
 	/** Starts a take when none runs, else stops the running one; false when the maker's library is not connected or the start or stop failed. */
 	bool StartStopRecordActors(const FTimecode& Timecode, bool bFailRemoteRender);
 	bool StartStopRecordActor(const FTimecode& Timecode, bool bFailRemoteRender) { return StartStopRecordActors(Timecode, bFailRemoteRender); }

@@ -1,6 +1,5 @@
 #include "NorvoManager.h"
 
-#include "NorvoModuleSingleton.h"
 #include "NorvoEditorAccess.h"
 #include "Engine/Engine.h"
 #include "Engine/World.h"
@@ -11,6 +10,7 @@
 #endif
 #include "NorvoKynmar.h"
 #include "NorvoModeText.h"
+#include "NorvoModuleSingleton.h"
 #include "NorvoMultiCameraManager.h"
 #include "NorvoRecorder.h"
 #include "NorvoVirtualProductionServer.h"

@@ -1,6 +1,5 @@
 #include "NorvoMultiCameraManager.h"
 
-#include "NorvoModuleSingleton.h"
 #include "Cameras/NorvoCameraAR.h"
 #include "Cameras/NorvoCameraBase.h"
 #include "Cameras/NorvoCameraPostKeyer.h"
@@ -16,6 +15,7 @@
 #include "NorvoCameraInterface.h"
 #include "NorvoFunctionLibrary.h"
 #include "NorvoManager.h"
+#include "NorvoModuleSingleton.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "UObject/Package.h"
 

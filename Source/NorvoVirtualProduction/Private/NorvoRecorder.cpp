@@ -1,12 +1,12 @@
 #include "NorvoRecorder.h"
 
-#include "NorvoModuleSingleton.h"
 #include "Engine/Engine.h"
 #include "Framework/Notifications/NotificationManager.h"
 #include "INorvoVirtualProduction.h"
 #include "LevelSequence.h"
 #include "Misc/CoreDelegates.h"
 #include "Misc/DateTime.h"
+#include "NorvoModuleSingleton.h"
 #include "NorvoRecorderConnection.h"
 #include "NorvoRemoteInput.h"
 #include "NorvoVirtualProductionServer.h"

@@ -1,7 +1,6 @@
 #include "Animations/NorvoAnimationManager.h"
 
 #include "Animations/NorvoAnimationKeyCharacter.h"
-#include "NorvoModuleSingleton.h"
 #include "Animations/NorvoAnimationsSaveGame.h"
 #include "Engine/Engine.h"
 #include "Engine/World.h"
@@ -12,6 +11,7 @@
 #include "LevelSequence.h"
 #include "LevelSequenceActor.h"
 #include "LevelSequencePlayer.h"
+#include "NorvoModuleSingleton.h"
 #include "NorvoRemoteInput.h"
 #include "NorvoVirtualProductionServer.h"
 #include "UObject/Package.h"

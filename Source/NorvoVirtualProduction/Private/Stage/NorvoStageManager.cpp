@@ -1,6 +1,5 @@
 #include "Stage/NorvoStageManager.h"
 
-#include "NorvoModuleSingleton.h"
 #include "Engine/World.h"
 #include "INorvoVirtualProduction.h"
 #if WITH_EDITOR
@@ -9,6 +8,7 @@
 #include "Kismet/GameplayStatics.h"
 #include "NorvoCameraNDisplay.h"
 #include "NorvoManager.h"
+#include "NorvoModuleSingleton.h"
 #include "NorvoRemoteInput.h"
 #include "Stage/NorvoStage.h"
 #include "Stage/NorvoStageNames.h"

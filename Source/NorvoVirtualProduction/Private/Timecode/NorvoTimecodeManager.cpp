@@ -1,6 +1,5 @@
 #include "Timecode/NorvoTimecodeManager.h"
 
-#include "NorvoModuleSingleton.h"
 #include "Async/Async.h"
 #include "GameFramework/Actor.h"
 #include "INorvoVirtualProduction.h"
@@ -11,6 +10,7 @@
 #include "NorvoLiveLinkComponentController.h"
 #include "NorvoLiveLinkSubjectSettings.h"
 #include "NorvoManager.h"
+#include "NorvoModuleSingleton.h"
 #include "NorvoTimeSynchronizationSource.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "Timecode/NorvoTimecodeManagerInterface.h"

@@ -10,10 +10,11 @@
 
 namespace MediaPlayerTimeSynchronizationSource
 {
-	bool GetBufferedFrames(const UMediaTexture* MediaTexture, FFrameNumber& OutOldest, FFrameNumber& OutNewest, FFrameRate& OutRate)
+	/** The span and rate of the frames the playing player fetched lately; false when it has none or does not play. */
+	bool GetBufferedFrames(const UMediaSource* MediaSource, const UMediaTexture* MediaTexture, FFrameNumber& OutOldest, FFrameNumber& OutNewest, FFrameRate& OutRate)
 	{
 		const UMediaPlayer* Player = MediaTexture ? MediaTexture->GetMediaPlayer() : nullptr;
-		return Player && Player->GetPlayerFacade()->GetBufferedVideoFrames(OutOldest, OutNewest, OutRate);
+		return MediaSource && Player && Player->IsPlaying() && Player->GetPlayerFacade()->GetBufferedVideoFrames(OutOldest, OutNewest, OutRate);
 	}
 }
 
@@ -22,7 +23,7 @@ FFrameTime UMediaPlayerTimeSynchronizationSource::GetNewestSampleTime() const
 	FFrameNumber Oldest;
 	FFrameNumber Newest;
 	FFrameRate Rate;
-	return IsReady() && MediaPlayerTimeSynchronizationSource::GetBufferedFrames(MediaTexture, Oldest, Newest, Rate) ? FFrameTime(Newest) : FFrameTime();
+	return MediaPlayerTimeSynchronizationSource::GetBufferedFrames(MediaSource, MediaTexture, Oldest, Newest, Rate) ? FFrameTime(Newest) : FFrameTime();
 }
 
 FFrameTime UMediaPlayerTimeSynchronizationSource::GetOldestSampleTime() const
@@ -30,7 +31,7 @@ FFrameTime UMediaPlayerTimeSynchronizationSource::GetOldestSampleTime() const
 	FFrameNumber Oldest;
 	FFrameNumber Newest;
 	FFrameRate Rate;
-	return IsReady() && MediaPlayerTimeSynchronizationSource::GetBufferedFrames(MediaTexture, Oldest, Newest, Rate) ? FFrameTime(Oldest) : FFrameTime();
+	return MediaPlayerTimeSynchronizationSource::GetBufferedFrames(MediaSource, MediaTexture, Oldest, Newest, Rate) ? FFrameTime(Oldest) : FFrameTime();
 }
 
 FFrameRate UMediaPlayerTimeSynchronizationSource::GetFrameRate() const
@@ -38,16 +39,15 @@ FFrameRate UMediaPlayerTimeSynchronizationSource::GetFrameRate() const
 	FFrameNumber Oldest;
 	FFrameNumber Newest;
 	FFrameRate Rate;
-	return MediaPlayerTimeSynchronizationSource::GetBufferedFrames(MediaTexture, Oldest, Newest, Rate) ? Rate : FFrameRate();
+	return MediaPlayerTimeSynchronizationSource::GetBufferedFrames(MediaSource, MediaTexture, Oldest, Newest, Rate) ? Rate : FFrameRate();
 }
 
 bool UMediaPlayerTimeSynchronizationSource::IsReady() const
 {
-	const UMediaPlayer* Player = MediaTexture ? MediaTexture->GetMediaPlayer() : nullptr;
 	FFrameNumber Oldest;
 	FFrameNumber Newest;
 	FFrameRate Rate;
-	return MediaSource && Player && Player->IsPlaying() && MediaPlayerTimeSynchronizationSource::GetBufferedFrames(MediaTexture, Oldest, Newest, Rate);
+	return MediaPlayerTimeSynchronizationSource::GetBufferedFrames(MediaSource, MediaTexture, Oldest, Newest, Rate);
 }
 
 bool UMediaPlayerTimeSynchronizationSource::Open(const FTimeSynchronizationOpenData& OpenData)
