@@ -5,6 +5,9 @@
 # again. It ends once the synchronizer has lined the sources up, when the sync light turns green.
 #
 #   ./sync.sh [address]    the engine's address: 127.0.0.1 for ./run.sh (the default), 127.0.0.N for ./stage.sh's engine N
+#
+# It waits for the engine's tracking and video lights to turn green, two minutes at most (NORVO_SYNC_LIGHT_WAIT, in
+# seconds), saying which light it waits for and what that light says.
 set -euo pipefail
 
 ADDRESS="${1:-127.0.0.1}"
@@ -58,16 +61,56 @@ if [ -z "$TIMECODE_MANAGER" ]; then
 	exit 1
 fi
 
-# The Kynmars and the video input come up in the engine's first seconds: the tracking and video lights say when (at
-# most two minutes).
+# The Kynmars and the video input come up in the engine's first seconds: the tracking and video lights say when. The
+# wait says which light it waits for and what the light says (the text the Status panel shows).
+LIGHT_WAIT="${NORVO_SYNC_LIGHT_WAIT:-120}"
+if ! [[ "$LIGHT_WAIT" =~ ^[0-9]{1,5}$ ]]; then
+	echo "NORVO_SYNC_LIGHT_WAIT is a number of seconds, not '$LIGHT_WAIT'." >&2
+	exit 2
+fi
 HEADLESS="/Script/NorvoHeadless.Default__NorvoHeadlessFunctionLibrary"
-for _ in $(seq 1 240); do
-	STATUSES="$(call "$HEADLESS" GetStatuses)"
-	if grep -q '"tracking": 1' <<< "$STATUSES" && grep -q '"video": 1' <<< "$STATUSES"; then
-		break
+MANAGER="$(call "/Script/NorvoVirtualProduction.Default__NorvoManager" Get | return_value)"
+# light <name>: "<colour>|<text>" of the engine's light (tracking, video), from its status and the manager's light.
+light()
+{
+	local STATUSES STATUS
+	STATUSES="$(call "$HEADLESS" GetStatuses)" || return 1
+	STATUS="$(curl -sS --max-time 30 -X PUT "$SERVER/remote/object/property" -H "Content-Type: application/json" \
+		-d "{\"objectPath\":\"$MANAGER\",\"propertyName\":\"${1^}Status\",\"access\":\"READ_ACCESS\"}")" || return 1
+	python3 -c '
+import json, sys
+value = json.loads(sys.argv[1])["ReturnValue"]["Master"]["Statuses"].get(sys.argv[3])
+try:
+    text = next(iter(json.loads(sys.argv[2]).values())).get("Message", "")
+except (ValueError, StopIteration, AttributeError):
+    text = ""
+print("%s|%s" % ({1: "green", 0: "yellow", -1: "red"}.get(value, "unknown"), " ".join(text.split())))
+' "$STATUSES" "$STATUS" "$1"
+}
+WAITING_FOR=""
+DEADLINE=$((SECONDS + 10#$LIGHT_WAIT))
+while [ "$SECONDS" -lt "$DEADLINE" ]; do
+	WAITING_FOR=""
+	for LIGHT in tracking video; do
+		STATE="$(light "$LIGHT")" || exit 1
+		if [ "${STATE%%|*}" != "green" ]; then
+			WAITING_FOR="$LIGHT"
+			break
+		fi
+	done
+	[ -z "$WAITING_FOR" ] && break
+	if [ "$WAITING_FOR|$STATE" != "${SHOWN:-}" ]; then
+		TEXT="${STATE#*|}"
+		echo "Waiting for the $WAITING_FOR light to turn green: it is ${STATE%%|*}${TEXT:+, \"$TEXT\"}"
+		SHOWN="$WAITING_FOR|$STATE"
 	fi
 	sleep 0.5
 done
+if [ -n "$WAITING_FOR" ]; then
+	TEXT="${STATE#*|}"
+	echo "The $WAITING_FOR light of the engine at $ADDRESS did not turn green within $LIGHT_WAIT seconds: it is ${STATE%%|*}${TEXT:+, \"$TEXT\"}. The Kynmars jam, and the synchronization finds a common frame, only once tracking and video run." >&2
+	exit 1
+fi
 KYNMARS="$(call "$FUNCTION_LIBRARY" GetAllKynmars | grep -o '"/[^"]*"' | tr -d '"' || true)"
 if [ -z "$KYNMARS" ]; then
 	echo "The engine at $ADDRESS knows no Kynmar: the Kynmars panel discovers them when it opens." >&2

@@ -119,7 +119,7 @@ TEST_F(FRemoteControlTest, BadRequestsGetTheirErrorStatusAndNothingIsCalled)
 		{"nested beyond the limit", "PUT", "/remote/object/call", CallBody(LibraryPath, "Describe", "{\"Numbers\":" + Nested + "}"), "application/json", 400, "nest deeper"},
 		{"not sent as JSON", "PUT", "/remote/object/call", CallBody(LibraryPath, "Add"), "application/x-www-form-urlencoded", 415, "application/json"},
 		{"larger than the server takes", "PUT", "/remote/object/call", std::string(2 * 1024 * 1024, ' '), "application/json", 413, "larger than 1 MiB"},
-		{"another route", "PUT", "/remote/object/property", CallBody(LibraryPath, "Add"), "application/json", 404, "No route PUT /remote/object/property"},
+		{"another route", "PUT", "/remote/object/event", CallBody(LibraryPath, "Add"), "application/json", 404, "No route PUT /remote/object/event"},
 		{"another verb", "POST", "/remote/object/call", CallBody(LibraryPath, "Add"), "application/json", 404, "No route POST /remote/object/call"},
 	};
 	for (const FErrorCase& Case : Cases)
@@ -224,4 +224,42 @@ TEST_F(FRemoteControlTest, WithMultihomeTheServerListensOnThatAddressOnly)
 	EXPECT_EQ(Send("PUT", "/remote/object/call", CallBody(LibraryPath, "Add", "{\"B\":5}"), "application/json", "127.0.0.3").Status, 200);
 	httplib::Client Elsewhere("127.0.0.1", (int)WebRemoteControl().GetHttpServerPort());
 	EXPECT_FALSE(Elsewhere.Get("/remote/info")) << "nothing listens on 127.0.0.1";
+}
+
+TEST_F(FRemoteControlTest, PropertiesTheDetailsPanelShowsAreReadButNeverASecretOrAWrite)
+{
+	StartServer();
+	URemoteFixtureTarget* Target = NewObject<URemoteFixtureTarget>(GetTransientPackage(), TEXT("PropertyTarget"));
+	Target->AddToRoot();
+	const std::string TargetPath = TCHAR_TO_UTF8(*Target->GetPathName());
+	auto Access = [&](const std::string& Fields) { return Send("PUT", "/remote/object/property", "{\"objectPath\":\"" + TargetPath + "\"" + Fields + "}"); };
+
+	const FReply One = Access(",\"propertyName\":\"label\",\"access\":\"READ_ACCESS\"");
+	EXPECT_EQ(One.Status, 200) << One.Body;
+	ASSERT_TRUE(One.Json.IsValid()) << One.Body;
+	EXPECT_EQ(Condensed(MakeShared<FJsonValueObject>(One.Json)), TEXT("{\"Label\":\"ready\"}"));
+	const FReply Whole = Access(",\"access\":\"READ_ACCESS\"");
+	EXPECT_EQ(Whole.Status, 200) << Whole.Body;
+	EXPECT_NE(Whole.Body.find("\"Label\""), std::string::npos) << Whole.Body;
+	EXPECT_EQ(Whole.Body.find("hunter2"), std::string::npos) << "the whole object leaves the secret out: " << Whole.Body;
+	EXPECT_EQ(Whole.Body.find("\"Value\""), std::string::npos) << "a property the panel does not show stays closed: " << Whole.Body;
+
+	const FErrorCase Refused[] = {
+		{"a secret", "", "", ",\"propertyName\":\"Secret\",\"access\":\"READ_ACCESS\"", "", 403, "not open to remote reading"},
+		{"a property the panel does not show", "", "", ",\"propertyName\":\"Value\",\"access\":\"READ_ACCESS\"", "", 403, "not open"},
+		{"no such property", "", "", ",\"propertyName\":\"Nothing\",\"access\":\"READ_ACCESS\"", "", 404, "does not exist"},
+		{"a write", "", "", ",\"propertyName\":\"Label\",\"access\":\"WRITE_ACCESS\",\"propertyValue\":{\"Label\":\"x\"}", "", 400, "does not write"},
+		{"no access named", "", "", ",\"propertyName\":\"Label\"", "", 400, "access"},
+	};
+	for (const FErrorCase& Case : Refused)
+	{
+		const FReply Reply = Access(Case.Body);
+		EXPECT_EQ(Reply.Status, Case.Status) << Case.Name << ": " << Reply.Body;
+		EXPECT_NE(Reply.Body.find(Case.MessagePart), std::string::npos) << Case.Name << ": " << Reply.Body;
+		EXPECT_EQ(Reply.Body.find("hunter2"), std::string::npos) << Case.Name;
+	}
+	EXPECT_EQ(Target->Label, TEXT("ready"));
+	const FReply NoObject = Send("PUT", "/remote/object/property", "{\"objectPath\":\"/Engine/Transient.Nobody\",\"access\":\"READ_ACCESS\"}");
+	EXPECT_EQ(NoObject.Status, 404) << NoObject.Body;
+	Target->RemoveFromRoot();
 }

@@ -3,11 +3,13 @@
 #include "IRemoteControlModule.h"
 #include "Modules/ModuleManager.h"
 #include "RemoteControlObjectCall.h"
+#include "RemoteControlObjectProperty.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
 #include "WebRemoteControlLog.h"
 
-// A request body as the Remote Control server hands it over: read as a call, and when it names a function of the test
+// A request body as the Remote Control server hands it over, read as a property access (answered for the fixture's
+// objects, never with a secret) and as a call, and when it names a function of the test
 // fixture's library (static functions without side effects beyond the fixture), run with its parameters filled from
 // the body, as the server runs it on the game thread. Calls to anything else are resolved but not run, so a body can
 // never reach a function of the engine that changes the process.
@@ -29,11 +31,32 @@ namespace
 			}
 		}
 	};
+
+	void ReadAsPropertyAccess(const FString& Body)
+	{
+		FRemoteControlObjectProperty Access;
+		FRemoteControlReply Error;
+		if (!FRemoteControlObjectProperty::Parse(Body, Access, Error))
+		{
+			NorvoFuzz::Check(Error.Code == 400 && !Error.Body.IsEmpty(), TEXT("a body that is no property access must be answered 400 with a reason"));
+			return;
+		}
+		FRCObjectReference Object;
+		if (!IRemoteControlModule::Get().ResolveObject(Access.Access, Access.ObjectPath, FString(), Object) || Object.Object->GetOutermost()->GetName() != FixturePackage)
+		{
+			return;
+		}
+		const FRemoteControlReply Reply = Access.Run();
+		NorvoFuzz::Check(Reply.Code == 200 || Reply.Code == 403 || Reply.Code == 404, FString::Printf(TEXT("a fixture property access was answered %d: %s"), Reply.Code, *Reply.Body));
+		NorvoFuzz::Check(!Reply.Body.Contains(TEXT("hunter2")), TEXT("a secret (a property shown masked) was given out"));
+	}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
 	static FEngineState EngineState;
+
+	ReadAsPropertyAccess(NorvoFuzz::Utf8Text(Data, Size));
 
 	FRemoteControlObjectCall Call;
 	FRemoteControlReply Error;

@@ -217,6 +217,29 @@ TEST(ExampleWithItsSimulators, StartsWithoutErrorsTheLightsGoGreenTheFillOutputC
 	EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ProjectFile).parent_path() / "Content" / Saved)) << Saved;
 }
 
+// The example started without its Kynmar, whose tracking therefore never comes up: ./sync.sh says which light it waited
+// for and what that light says, rather than wait in silence and fail later with the synchronizer's state.
+TEST(ExampleWithItsSimulators, SyncNamesTheLightItWaitedForAndItsTextWhenTrackingNeverComesUp)
+{
+	FTestTempDirectory Temp;
+	const std::string ProjectFile = CopyExampleProject(Temp.Path());
+	const std::string Address = FTestHostProcess::MakeLoopbackAddress();
+	FTestHostProcess Host(EDITOR_HOST_PATH, {ProjectFile, "-multihome=" + Address}, Temp / "host.txt");
+	ASSERT_TRUE(FTestHostProcess::WaitFor([&]() { return Mentions(Host, "Tracking light red: "); }, 120.0)) << Host.Output();
+
+	FTestHostProcess Sync("/usr/bin/env", {"NORVO_SYNC_LIGHT_WAIT=15", "/bin/bash", NORVO_SYNC_SCRIPT, Address}, Temp / "sync.txt");
+	ASSERT_EQ(Sync.WaitForExit(120.0), 1) << Sync.Output();
+	const std::string Output = Host.Output();
+	const std::string LightLine = "Tracking light red: ";
+	const size_t Last = Output.rfind(LightLine);
+	const std::string Text = Output.substr(Last + LightLine.size(), Output.find('\n', Last) - Last - LightLine.size());
+	EXPECT_NE(Sync.Output().find("Waiting for the tracking light to turn green: it is red"), std::string::npos) << Sync.Output();
+	EXPECT_NE(Sync.Output().find("The tracking light of the engine at " + Address + " did not turn green within 15 seconds: it is red, \"" + Text + "\""), std::string::npos)
+		<< Sync.Output() << "\nthe engine's light says: " << Text;
+	Host.Signal(SIGTERM);
+	EXPECT_EQ(Host.WaitForExit(60.0), 0) << Host.Output();
+}
+
 namespace
 {
 	/** Adds to a project's game configuration the multi-engine settings ./stage.sh gives its master or a follower. */

@@ -71,6 +71,14 @@ public:
 	UPROPERTY()
 	UObject* Remembered = nullptr;
 
+	/** Shown in the details panel: remote callers may read it. */
+	UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Category = "Fixture")
+	FString Label = TEXT("ready");
+
+	/** A secret, shown masked: never given out. */
+	UPROPERTY(EditAnywhere, Category = "Fixture", meta = (PasswordField = true))
+	FString Secret = TEXT("hunter2");
+
 	UFUNCTION(BlueprintCallable, Category = "Fixture")
 	void SetValue(int32 NewValue);
 

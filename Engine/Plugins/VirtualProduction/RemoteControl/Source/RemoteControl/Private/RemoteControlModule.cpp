@@ -17,6 +17,19 @@ namespace
 		}
 		return Object;
 	}
+
+	/**
+	 * What the editor's details panel shows (or Blueprints see) may be read remotely, and what it lets the user edit may
+	 * be written; a secret, which the panel shows masked, is never given out.
+	 */
+	bool IsPropertyOpenTo(const FProperty* Property, ERCAccess AccessType)
+	{
+		if (Property == nullptr || !Property->HasAnyPropertyFlags(CPF_Edit | CPF_BlueprintVisible) || Property->GetBoolMetaData(TEXT("PasswordField")))
+		{
+			return false;
+		}
+		return AccessType == ERCAccess::READ_ACCESS || !Property->HasAnyPropertyFlags(CPF_EditConst | CPF_BlueprintReadOnly);
+	}
 }
 
 class FRemoteControlModule : public IRemoteControlModule
@@ -52,6 +65,43 @@ public:
 		}
 		OutCallRef.Object = Object;
 		OutCallRef.Function = Function;
+		return true;
+	}
+
+	bool ResolveObject(ERCAccess AccessType, const FString& ObjectPath, const FString& PropertyName, FRCObjectReference& OutObjectRef, FString* OutErrorText) override
+	{
+		FString ErrorText;
+		UObject* Object = ObjectPath.IsEmpty() ? nullptr : FindOrLoadObject(ObjectPath);
+		FProperty* Property = nullptr;
+		if (Object == nullptr)
+		{
+			ErrorText = FString::Printf(TEXT("Object: %s does not exist."), *ObjectPath);
+		}
+		else if (!PropertyName.IsEmpty())
+		{
+			Property = PropertyName.Len() < NAME_SIZE ? FindFProperty<FProperty>(Object->GetClass(), FName(*PropertyName, FNAME_Find)) : nullptr;
+			if (Property == nullptr)
+			{
+				ErrorText = FString::Printf(TEXT("Property: %s does not exist on object: %s"), *PropertyName, *ObjectPath);
+				Object = nullptr;
+			}
+			else if (!IsPropertyOpenTo(Property, AccessType))
+			{
+				ErrorText = FString::Printf(TEXT("Property: %s of object: %s is not open to remote %s."), *PropertyName, *ObjectPath, AccessType == ERCAccess::READ_ACCESS ? TEXT("reading") : TEXT("writing"));
+				Object = nullptr;
+			}
+		}
+		if (Object == nullptr)
+		{
+			if (OutErrorText)
+			{
+				*OutErrorText = ErrorText;
+			}
+			return false;
+		}
+		OutObjectRef.Access = AccessType;
+		OutObjectRef.Object = Object;
+		OutObjectRef.Property = Property;
 		return true;
 	}
 

@@ -15,6 +15,26 @@ enum class ERCPayloadType : uint8
 	Json,
 };
 
+/** What a remote caller asks to do with an object's properties. */
+enum class ERCAccess : uint8
+{
+	NO_ACCESS,
+	READ_ACCESS,
+	WRITE_ACCESS,
+	WRITE_TRANSACTION_ACCESS,
+};
+
+/** An object, and one of its properties or none (the whole object), that a remote caller may access. */
+struct FRCObjectReference
+{
+	ERCAccess Access = ERCAccess::NO_ACCESS;
+	TWeakObjectPtr<UObject> Object;
+	/** Null when the whole object is meant. */
+	FProperty* Property = nullptr;
+
+	bool IsValid() const { return Object.IsValid(); }
+};
+
 /** An object and one of its functions that a remote caller may call. */
 struct FRCCallReference
 {
@@ -57,6 +77,13 @@ public:
 	 * OutErrorText, when there is no such object, no such function, or the function is not callable from Blueprints.
 	 */
 	virtual bool ResolveCall(const FString& ObjectPath, const FString& FunctionName, FRCCallReference& OutCallRef, FString* OutErrorText = nullptr) = 0;
+
+	/**
+	 * Finds the object and, when PropertyName is not empty, its property, for the access asked. False, with the reason
+	 * in OutErrorText, when there is no such object or property, or the property is not open to remote callers (one
+	 * the editor's details panel does not show, or a secret shown masked there).
+	 */
+	virtual bool ResolveObject(ERCAccess AccessType, const FString& ObjectPath, const FString& PropertyName, FRCObjectReference& OutObjectRef, FString* OutErrorText = nullptr) = 0;
 
 	/** Calls the function with the call's parameter frame; false when the call is no longer valid or not on the game thread. */
 	virtual bool InvokeCall(FRCCall& InCall, ERCPayloadType InPayloadType = ERCPayloadType::Json, const TArray<uint8>& InInterceptPayload = TArray<uint8>()) = 0;

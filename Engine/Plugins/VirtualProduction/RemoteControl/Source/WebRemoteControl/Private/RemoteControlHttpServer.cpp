@@ -1,4 +1,5 @@
 #include "RemoteControlHttpServer.h"
+#include "RemoteControlObjectProperty.h"
 #include "Async/Async.h"
 #include "HAL/PlatformTime.h"
 #include "WebRemoteControlLog.h"
@@ -240,6 +241,7 @@ bool FRemoteControlHttpServer::Start(const FString& Address, uint32 Port, const 
 		return CheckHostAndOrigin(Request, Response) ? httplib::Server::HandlerResponse::Unhandled : httplib::Server::HandlerResponse::Handled;
 	});
 	NewServer->Put("/remote/object/call", [this](const httplib::Request& Request, httplib::Response& Response) { HandleObjectCall(Request, Response); });
+	NewServer->Put("/remote/object/property", [this](const httplib::Request& Request, httplib::Response& Response) { HandleObjectProperty(Request, Response); });
 	NewServer->Get("/remote/info", [this](const httplib::Request& Request, httplib::Response& Response) { HandleInfo(Request, Response); });
 	// A browser page of an allowed origin asks first whether it may send JSON.
 	NewServer->Options("/remote/.*", [](const httplib::Request&, httplib::Response& Response) {
@@ -473,6 +475,23 @@ void FRemoteControlHttpServer::HandleObjectCall(const httplib::Request& Request,
 	SendReply(Response, RunOnGameThread([Call = MoveTemp(Call)]() { return Call.Run(); }));
 }
 
+void FRemoteControlHttpServer::HandleObjectProperty(const httplib::Request& Request, httplib::Response& Response)
+{
+	if (!IsJsonContentType(Request))
+	{
+		SendReply(Response, FRemoteControlReply::Error(415, TEXT("The request body must be sent as \"Content-Type: application/json\".")));
+		return;
+	}
+	FRemoteControlObjectProperty Access;
+	FRemoteControlReply Error;
+	if (!FRemoteControlObjectProperty::Parse(ToFString(Request.body), Access, Error))
+	{
+		SendReply(Response, Error);
+		return;
+	}
+	SendReply(Response, RunOnGameThread([Access = MoveTemp(Access)]() { return Access.Run(); }));
+}
+
 void FRemoteControlHttpServer::HandleInfo(const httplib::Request& Request, httplib::Response& Response)
 {
 	auto Route = [](const TCHAR* Path, const TCHAR* Verb, const TCHAR* Description) {
@@ -485,6 +504,7 @@ void FRemoteControlHttpServer::HandleInfo(const httplib::Request& Request, httpl
 	TArray<TSharedPtr<FJsonValue>> Routes;
 	Routes.Add(Route(TEXT("/remote/info"), TEXT("Get"), TEXT("Get information about different routes available on this API.")));
 	Routes.Add(Route(TEXT("/remote/object/call"), TEXT("Put"), TEXT("Call a function on a remote object.")));
+	Routes.Add(Route(TEXT("/remote/object/property"), TEXT("Put"), TEXT("Read a property of a remote object.")));
 	TSharedRef<FJsonObject> Info = MakeShared<FJsonObject>();
 	Info->SetArrayField(TEXT("HttpRoutes"), Routes);
 	SendReply(Response, FRemoteControlReply::Ok(Info));

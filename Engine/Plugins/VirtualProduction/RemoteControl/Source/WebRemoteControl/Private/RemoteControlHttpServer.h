@@ -22,6 +22,7 @@ namespace httplib
  * connection at once, whatever its client does.
  *
  *   PUT /remote/object/call   {"objectPath": ..., "functionName": ..., "parameters": {...}, "generateTransaction": ...}
+ *   PUT /remote/object/property {"objectPath": ..., "propertyName": ..., "access": "READ_ACCESS"}
  *   GET /remote/info          the routes
  *
  * Every error reply is {"errorMessage": ...}.
@@ -68,6 +69,7 @@ private:
 	/** Refuses requests that do not name this server in one Host header, or come from a browser origin the settings do not list; false when refused. */
 	bool CheckHostAndOrigin(const httplib::Request& Request, httplib::Response& Response) const;
 	void HandleObjectCall(const httplib::Request& Request, httplib::Response& Response);
+	void HandleObjectProperty(const httplib::Request& Request, httplib::Response& Response);
 	void HandleInfo(const httplib::Request& Request, httplib::Response& Response);
 	/** Runs Work on the game thread and gives its reply; 503 when the server stops or the game thread does not answer in time. */
 	FRemoteControlReply RunOnGameThread(TUniqueFunction<FRemoteControlReply()> Work);
