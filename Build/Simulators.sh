@@ -19,14 +19,16 @@ norvo_capture_cards_option()
 norvo_start_kynmars()
 {
 	local PROJECT="$1" ENGINE_ADDRESS="$2" ENGINE_INDEX="$3" LOG_DIR="$4"
-	local ADDRESSES=() ADDRESS HARDWARE_ID PORT
+	local ADDRESSES=() ADDRESS HARDWARE_ID PORT OPTIONS
 	mkdir -p "$LOG_DIR"
-	while read -r ADDRESS HARDWARE_ID PORT; do
+	while read -r ADDRESS HARDWARE_ID PORT OPTIONS; do
 		[ -n "$ADDRESS" ] || continue
 		if [ "$ENGINE_INDEX" -gt 1 ]; then
 			ADDRESS="$ENGINE_ADDRESS"
 		fi
-		"$BUILD_DIR/Tests/NorvoKynmarSimulator" "$ADDRESS" "$HARDWARE_ID" "$ENGINE_ADDRESS:$PORT" > "$LOG_DIR/kynmar-$ADDRESS.log" 2>&1 &
+		# The simulator's options (such as --silent) follow the port on the line, each a word of its own.
+		# shellcheck disable=SC2086
+		"$BUILD_DIR/Tests/NorvoKynmarSimulator" "$ADDRESS" "$HARDWARE_ID" "$ENGINE_ADDRESS:$PORT" $OPTIONS > "$LOG_DIR/kynmar-$ADDRESS.log" 2>&1 &
 		NORVO_SIMULATOR_PIDS+=("$!")
 		ADDRESSES+=("$ADDRESS")
 	done < <(sed -n 's/^+Kynmar=//p' "$PROJECT/Config/Simulators.ini" 2>/dev/null)

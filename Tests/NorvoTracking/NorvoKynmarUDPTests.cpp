@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <string>
+#include <vector>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -114,35 +115,102 @@ namespace
 		}
 		return Condition();
 	}
+
+	/** A good tracking frame of Kynmar HardwareId with the camera at height Z. */
+	std::string MakeFrame(const std::string& HardwareId, int Z)
+	{
+		return "KYNMAR-TRACKING 1 " + HardwareId + " 13 01:02:03:04 10 20 " + std::to_string(Z) + " 0 0 0 1 1700 1750\n";
+	}
+
+	/** Count addresses of one random 127.a.b.0/24, all different, for as many senders. */
+	std::vector<std::string> MakeLoopbackSenders(int Count)
+	{
+		const std::string Network = FTestHostProcess::MakeLoopbackAddress();
+		const std::string Prefix = Network.substr(0, Network.rfind('.') + 1);
+		std::vector<std::string> Senders;
+		for (int Index = 1; Index <= Count; ++Index)
+		{
+			Senders.push_back(Prefix + std::to_string(Index));
+		}
+		return Senders;
+	}
+
+	/** The LiveLink client with a Norvo UDP source receiving on 127.0.0.1, and the subjects a test adds to it. */
+	class NorvoLiveLinkUDPSource : public ::testing::Test
+	{
+	protected:
+		ILiveLinkClient* Client = nullptr;
+		TSharedPtr<FNorvoLiveLinkUDPSource> Source;
+		FGuid SourceGuid;
+		FLogCapture Log;
+
+		void SetUp() override
+		{
+			ASSERT_NE(FModuleManager::Get().LoadModule(TEXT("LiveLink")), nullptr);
+			Client = &IModularFeatures::Get().GetModularFeature<ILiveLinkClient>(ILiveLinkClient::ModularFeatureName);
+			Source = MakeShared<FNorvoLiveLinkUDPSource>();
+			SourceGuid = Client->AddSource(Source);
+			UNorvoLiveLinkUDPSourceSettings* SourceSettings = Cast<UNorvoLiveLinkUDPSourceSettings>(Client->GetSourceSettings(SourceGuid));
+			ASSERT_NE(SourceSettings, nullptr);
+			SourceSettings->IpAddress = TEXT("127.0.0.1");
+		}
+
+		void TearDown() override
+		{
+			if (Client)
+			{
+				Client->RemoveSource(SourceGuid);
+			}
+			FModuleManager::Get().UnloadModule(TEXT("LiveLink"));
+		}
+
+		/** Adds a UDP subject of Kynmar HardwareId on a free port, receiving once the source has updated; null on failure. */
+		UNorvoUDPSubjectSettings* AddSubject(const TCHAR* Name, const TCHAR* HardwareId)
+		{
+			if (!Source->AddSubject(Name, UNorvoUDPSubjectSettings::StaticClass()))
+			{
+				return nullptr;
+			}
+			UNorvoUDPSubjectSettings* Subject = Cast<UNorvoUDPSubjectSettings>(Source->GetSubjectSettings(Name));
+			if (Subject)
+			{
+				Subject->HardwareId = HardwareId;
+				Subject->Port = FindFreeUdpPort();
+				Source->Update();
+				EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Receiving Kynmar frames for subject %s on 127.0.0.1:%d"), Name, Subject->Port))) << *Log.Dump();
+			}
+			return Subject;
+		}
+
+		/** The camera height of the subject's latest frame; -1 when it has none. */
+		float HeightOf(const TCHAR* Name) const
+		{
+			FLiveLinkSubjectFrameData Evaluated;
+			const FLiveLinkNorvoFrameData* Frame = Client->EvaluateFrame_AnyThread(FName(Name), UNorvoLiveLinkRole::StaticClass(), Evaluated) ? Evaluated.FrameData.Cast<FLiveLinkNorvoFrameData>() : nullptr;
+			return Frame ? Frame->Transform.GetLocation().Z : -1.0f;
+		}
+
+		/** Warnings that a datagram was dropped for being from Sender, not from the sender the subject takes frames from. */
+		int32 WarningsNaming(const std::string& Sender) const
+		{
+			return Log.Count(FString::Printf(TEXT("Dropped a datagram from %s for subject"), UTF8_TO_TCHAR(Sender.c_str())), NAME_None, ELogVerbosity::Warning);
+		}
+	};
 }
 
-TEST(NorvoLiveLinkUDPSource, TakesOnlyItsDevicesFramesFromItsAddressAndOffersTheirSpanForSynchronization)
+TEST_F(NorvoLiveLinkUDPSource, TakesOnlyItsDevicesFramesFromItsAddressAndOffersTheirSpanForSynchronization)
 {
-	ASSERT_NE(FModuleManager::Get().LoadModule(TEXT("LiveLink")), nullptr);
-	ILiveLinkClient& Client = IModularFeatures::Get().GetModularFeature<ILiveLinkClient>(ILiveLinkClient::ModularFeatureName);
-	TSharedPtr<FNorvoLiveLinkUDPSource> Source = MakeShared<FNorvoLiveLinkUDPSource>();
-	const FGuid SourceGuid = Client.AddSource(Source);
-	UNorvoLiveLinkUDPSourceSettings* SourceSettings = Cast<UNorvoLiveLinkUDPSourceSettings>(Client.GetSourceSettings(SourceGuid));
-	ASSERT_NE(SourceSettings, nullptr);
-	SourceSettings->IpAddress = TEXT("127.0.0.1");
-	ASSERT_TRUE(Source->AddSubject(TEXT("Kynmar1"), UNorvoUDPSubjectSettings::StaticClass()));
-	UNorvoUDPSubjectSettings* Subject = Cast<UNorvoUDPSubjectSettings>(Source->GetSubjectSettings(TEXT("Kynmar1")));
+	UNorvoUDPSubjectSettings* Subject = AddSubject(TEXT("Kynmar1"), TEXT("KYN-0001"));
 	ASSERT_NE(Subject, nullptr);
-	Subject->HardwareId = TEXT("KYN-0001");
-	Subject->Port = FindFreeUdpPort();
 
 	// The stage's timecode runs at 25 frames a second.
 	FApp::SetCurrentFrameTime(FQualifiedFrameTime(FTimecode(1, 0, 0, 0, false), FFrameRate(25, 1)));
-	FLogCapture Log;
-	Source->Update();
-	ASSERT_TRUE(Log.Contains(FString::Printf(TEXT("Receiving Kynmar frames for subject Kynmar1 on 127.0.0.1:%d"), Subject->Port))) << *Log.Dump();
 
-	// Until the engine knows where the subject's Kynmar is, no frame is the Kynmar's.
+	// Before the engine knows where the subject's Kynmar is, its frames come from the first address that sends them;
+	// the device list then finds the Kynmar there, which changes nothing.
 	SendDatagram(Subject->Port, "KYNMAR-TRACKING 1 KYN-0001 13 01:02:03:03 10 20 30 0 0 0 1 1700 1750\n");
-	EXPECT_TRUE(UpdateUntil(*Source, [&Log]() { return Log.Contains(TEXT("no Kynmar of the subject's hardware id KYN-0001 is known")); })) << *Log.Dump();
-	EXPECT_EQ(Source->GetFramesReceived(), 0);
-	// That is how every stage starts, until its devices are discovered: no warning.
-	EXPECT_TRUE(Log.Contains(TEXT("no Kynmar of the subject's hardware id KYN-0001 is known"), NAME_None, ELogVerbosity::Log)) << *Log.Dump();
+	EXPECT_TRUE(UpdateUntil(*Source, [this]() { return Source->GetFramesReceived() >= 1; })) << *Log.Dump();
+	EXPECT_TRUE(Log.Contains(TEXT("Subject Kynmar1 takes the frames of Kynmar KYN-0001 from 127.0.0.1, the first address to send them"), NAME_None, ELogVerbosity::Log)) << *Log.Dump();
 
 	// Its own device's frame first, then one from another address that writes the same hardware id, and one of another
 	// device: were either taken, it would be the newest.
@@ -151,17 +219,18 @@ TEST(NorvoLiveLinkUDPSource, TakesOnlyItsDevicesFramesFromItsAddressAndOffersThe
 	SendDatagram(Subject->Port, "KYNMAR-TRACKING 1 kyn-0001 13 01:02:03:04 10 20 30 0 0 0 1 1700 1750\n");
 	SendDatagram(Subject->Port, "KYNMAR-TRACKING 1 KYN-0001 0 01:02:03:05 99 99 99 0 0 0 0 1920 1920\n", Spoofer);
 	SendDatagram(Subject->Port, "KYNMAR-TRACKING 1 KYN-0002 2 01:02:03:05 99 99 99 0 0 0 0 1920 1920\n");
-	EXPECT_TRUE(UpdateUntil(*Source, [&Source, &Log]()
+	EXPECT_TRUE(UpdateUntil(*Source, [this]()
 	{
-		return Source->GetFramesReceived() >= 1 && Log.Contains(TEXT("which is at 127.0.0.1")) && Log.Contains(TEXT("it comes from Kynmar KYN-0002"));
+		return Source->GetFramesReceived() >= 2 && Log.Contains(TEXT("which is at 127.0.0.1")) && Log.Contains(TEXT("it comes from Kynmar KYN-0002"));
 	})) << *Log.Dump();
-	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Dropped a datagram from %s"), UTF8_TO_TCHAR(Spoofer.c_str())), NAME_None, ELogVerbosity::Warning)) << *Log.Dump();
+	EXPECT_EQ(WarningsNaming(Spoofer), 1) << *Log.Dump();
 	EXPECT_TRUE(Log.Contains(TEXT("it comes from Kynmar KYN-0002, the subject's is KYN-0001"), NAME_None, ELogVerbosity::Warning)) << *Log.Dump();
-	EXPECT_EQ(Source->GetFramesReceived(), 1);
+	EXPECT_FALSE(Log.Contains(TEXT("no longer from"))) << *Log.Dump();
+	EXPECT_EQ(Source->GetFramesReceived(), 2);
 	EXPECT_EQ(Subject->TrackingStatus, TEXT("OpticalGoodLocked"));
 
 	FLiveLinkSubjectFrameData Evaluated;
-	ASSERT_TRUE(Client.EvaluateFrame_AnyThread(FName(TEXT("Kynmar1")), UNorvoLiveLinkRole::StaticClass(), Evaluated));
+	ASSERT_TRUE(Client->EvaluateFrame_AnyThread(FName(TEXT("Kynmar1")), UNorvoLiveLinkRole::StaticClass(), Evaluated));
 	const FLiveLinkNorvoFrameData* Received = Evaluated.FrameData.Cast<FLiveLinkNorvoFrameData>();
 	ASSERT_NE(Received, nullptr);
 	EXPECT_EQ(Received->Transform.GetLocation(), FVector(10.0f, 20.0f, 30.0f));
@@ -173,17 +242,120 @@ TEST(NorvoLiveLinkUDPSource, TakesOnlyItsDevicesFramesFromItsAddressAndOffersThe
 	// subject offers the synchronizer the span of the frames LiveLink buffers.
 	FApp::InvalidateCurrentFrameTime();
 	SendDatagram(Subject->Port, "KYNMAR-TRACKING 1 KYN-0001 13 01:02:03:06 10 20 30 0 0 0 1 1700 1750\n");
-	ASSERT_TRUE(UpdateUntil(*Source, [&Source]() { return Source->GetFramesReceived() >= 2; }));
-	ASSERT_EQ(Source->GetFramesReceived(), 2);
+	ASSERT_TRUE(UpdateUntil(*Source, [this]() { return Source->GetFramesReceived() >= 3; }));
+	ASSERT_EQ(Source->GetFramesReceived(), 3);
 	UNorvoTimeSynchronizationSource* TimeSource = NewObject<UNorvoTimeSynchronizationSource>(GetTransientPackage());
 	TimeSource->SubjectName = FName(TEXT("Kynmar1"));
 	EXPECT_TRUE(TimeSource->IsReady());
 	EXPECT_EQ(TimeSource->GetFrameRate(), FFrameRate(25, 1));
-	EXPECT_EQ(TimeSource->GetOldestSampleTime().GetFrame().Value, FTimecode(1, 2, 3, 4, false).ToFrameNumber(FFrameRate(25, 1)).Value);
+	EXPECT_EQ(TimeSource->GetOldestSampleTime().GetFrame().Value, FTimecode(1, 2, 3, 3, false).ToFrameNumber(FFrameRate(25, 1)).Value);
 	EXPECT_EQ(TimeSource->GetNewestSampleTime().GetFrame().Value, FTimecode(1, 2, 3, 6, false).ToFrameNumber(FFrameRate(25, 1)).Value);
 	TimeSource->SubjectName = FName(TEXT("Unknown subject"));
 	EXPECT_FALSE(TimeSource->IsReady());
+}
 
-	Client.RemoveSource(SourceGuid);
-	FModuleManager::Get().UnloadModule(TEXT("LiveLink"));
+// Any sender can write the subject's hardware id into a frame: before the engine knows its Kynmar's address, the
+// subject keeps to the first sender of frames with its hardware id, names each other sender once, and gives way to
+// the address the engine then learns.
+TEST_F(NorvoLiveLinkUDPSource, KeepsToTheFirstSenderOfItsKynmarsFramesUntilTheKynmarsAddressIsKnown)
+{
+	UNorvoUDPSubjectSettings* Subject = AddSubject(TEXT("Kynmar1"), TEXT("KYN-0001"));
+	ASSERT_NE(Subject, nullptr);
+	const std::vector<std::string> Senders = MakeLoopbackSenders(24);
+	const std::string& Device = Senders[0];
+	const std::string& Spoofer = Senders[1];
+	const std::string& Known = Senders[2];
+
+	// A frame of another Kynmar is dropped and does not make its sender the subject's.
+	SendDatagram(Subject->Port, MakeFrame("KYN-0002", 97), Spoofer);
+	EXPECT_TRUE(UpdateUntil(*Source, [this]() { return Log.Contains(TEXT("it comes from Kynmar KYN-0002, the subject's is KYN-0001"), NAME_None, ELogVerbosity::Warning); })) << *Log.Dump();
+	EXPECT_EQ(Source->GetFramesReceived(), 0);
+
+	// The first sender of the subject's frames is kept to; another that sends them after it is dropped, named once.
+	SendDatagram(Subject->Port, MakeFrame("KYN-0001", 10), Device);
+	SendDatagram(Subject->Port, MakeFrame("KYN-0001", 99), Spoofer);
+	SendDatagram(Subject->Port, MakeFrame("KYN-0001", 98), Spoofer);
+	EXPECT_TRUE(UpdateUntil(*Source, [&]() { return Source->GetFramesReceived() >= 1 && WarningsNaming(Spoofer) >= 1; })) << *Log.Dump();
+	EXPECT_EQ(HeightOf(TEXT("Kynmar1")), 10.0f);
+	EXPECT_EQ(WarningsNaming(Spoofer), 1) << *Log.Dump();
+	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("the first sender of the subject's Kynmar's frames, which it keeps to: %s"), UTF8_TO_TCHAR(Device.c_str())))) << *Log.Dump();
+	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("takes the frames of Kynmar KYN-0001 from %s"), UTF8_TO_TCHAR(Device.c_str())), NAME_None, ELogVerbosity::Log)) << *Log.Dump();
+
+	// The kept sender's frames of another Kynmar are still dropped (a fourth sender's warning marks that all were read).
+	SendDatagram(Subject->Port, MakeFrame("KYN-0001", 11), Device);
+	SendDatagram(Subject->Port, MakeFrame("KYN-0002", 96), Device);
+	SendDatagram(Subject->Port, MakeFrame("KYN-0001", 95), Senders[3]);
+	EXPECT_TRUE(UpdateUntil(*Source, [&]() { return Source->GetFramesReceived() >= 2 && WarningsNaming(Senders[3]) >= 1; })) << *Log.Dump();
+	EXPECT_EQ(HeightOf(TEXT("Kynmar1")), 11.0f);
+
+	// Once the engine knows where the Kynmar is, that address wins over the one kept to, and says so.
+	Subject->DeviceAddress = UTF8_TO_TCHAR(Known.c_str());
+	SendDatagram(Subject->Port, MakeFrame("KYN-0001", 20), Known);
+	SendDatagram(Subject->Port, MakeFrame("KYN-0001", 12), Device);
+	EXPECT_TRUE(UpdateUntil(*Source, [&]() { return Source->GetFramesReceived() >= 3 && WarningsNaming(Device) >= 1; })) << *Log.Dump();
+	EXPECT_EQ(HeightOf(TEXT("Kynmar1")), 20.0f);
+	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("the subject's Kynmar, which is at %s"), UTF8_TO_TCHAR(Known.c_str())), NAME_None, ELogVerbosity::Warning)) << *Log.Dump();
+	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Subject Kynmar1 takes its frames from %s, where the engine knows its Kynmar KYN-0001 to be, no longer from %s"),
+		UTF8_TO_TCHAR(Known.c_str()), UTF8_TO_TCHAR(Device.c_str())), NAME_None, ELogVerbosity::Warning)) << *Log.Dump();
+
+	// Ever new senders are named up to a bound, not each of them: the log is not flooded.
+	for (size_t Index = 3; Index < Senders.size(); ++Index)
+	{
+		SendDatagram(Subject->Port, MakeFrame("KYN-0001", 90), Senders[Index]);
+	}
+	SendDatagram(Subject->Port, MakeFrame("KYN-0001", 21), Known);
+	EXPECT_TRUE(UpdateUntil(*Source, [this]() { return HeightOf(TEXT("Kynmar1")) == 21.0f; })) << *Log.Dump();
+	const int32 Named = Log.Count(FString::Printf(TEXT("the subject's Kynmar, which is at %s"), UTF8_TO_TCHAR(Known.c_str())), NAME_None, ELogVerbosity::Warning);
+	EXPECT_EQ(Named, 16) << *Log.Dump();
+	EXPECT_EQ(Log.Count(TEXT("those after it are dropped without a word")), 1) << *Log.Dump();
+}
+
+TEST_F(NorvoLiveLinkUDPSource, ANewHardwareIdEndsTheSenderKeptToForTheOldOne)
+{
+	UNorvoUDPSubjectSettings* Subject = AddSubject(TEXT("Kynmar1"), TEXT("KYN-0001"));
+	ASSERT_NE(Subject, nullptr);
+	const std::vector<std::string> Senders = MakeLoopbackSenders(2);
+	SendDatagram(Subject->Port, MakeFrame("KYN-0001", 10), Senders[0]);
+	ASSERT_TRUE(UpdateUntil(*Source, [this]() { return Source->GetFramesReceived() >= 1; })) << *Log.Dump();
+
+	// The operator gives the subject another Kynmar: its frames come from wherever that one sends them.
+	Subject->HardwareId = TEXT("KYN-0002");
+	SendDatagram(Subject->Port, MakeFrame("KYN-0002", 20), Senders[1]);
+	EXPECT_TRUE(UpdateUntil(*Source, [this]() { return Source->GetFramesReceived() >= 2; })) << *Log.Dump();
+	EXPECT_EQ(HeightOf(TEXT("Kynmar1")), 20.0f);
+	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Subject Kynmar1 no longer takes frames from %s, which sent those of Kynmar KYN-0001: its Kynmar is now KYN-0002"),
+		UTF8_TO_TCHAR(Senders[0].c_str())))) << *Log.Dump();
+}
+
+// A subject that cannot tell its Kynmar's frames from others takes none, and says why once.
+TEST_F(NorvoLiveLinkUDPSource, ASubjectThatCannotTellItsKynmarsFramesTakesNone)
+{
+	struct FCase
+	{
+		const TCHAR* Subject;
+		const TCHAR* HardwareId;
+		const TCHAR* DeviceAddress;
+		const TCHAR* Reason;
+	};
+	const FCase Cases[] = {
+		{TEXT("NoHardwareId"), TEXT("Unknown"), TEXT(""), TEXT("the subject names no Kynmar's hardware id and no Kynmar's address is known for it")},
+		{TEXT("AddressOfThreeParts"), TEXT("KYN-0001"), TEXT("127.0.0"), TEXT("the address of its Kynmar, \"127.0.0\", is not an IPv4 address")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(Case.Subject));
+		UNorvoUDPSubjectSettings* Subject = AddSubject(Case.Subject, Case.HardwareId);
+		ASSERT_NE(Subject, nullptr);
+		Subject->DeviceAddress = Case.DeviceAddress;
+		const int32 Before = Source->GetFramesReceived();
+		SendDatagram(Subject->Port, MakeFrame("KYN-0001", 10));
+		SendDatagram(Subject->Port, MakeFrame("KYN-0001", 11));
+		const FString Warning = FString::Printf(TEXT("for subject %s: %s"), Case.Subject, Case.Reason);
+		EXPECT_TRUE(UpdateUntil(*Source, [&]() { return Log.Contains(Warning, NAME_None, ELogVerbosity::Warning); })) << *Log.Dump();
+		// Whatever is left to read is read: still nothing taken.
+		Source->Update();
+		EXPECT_EQ(Source->GetFramesReceived(), Before);
+		EXPECT_EQ(Log.Count(Warning), 1) << *Log.Dump();
+		EXPECT_EQ(HeightOf(Case.Subject), -1.0f);
+	}
 }

@@ -115,6 +115,65 @@ void FNorvoLiveLinkUDPSource::UpdateSockets()
 	Subjects = MoveTemp(Wanted);
 }
 
+bool FNorvoLiveLinkUDPSource::FindSender(FSubjectSocket& Subject, const FString& HardwareId, bool bDeviceKnown, const FIPv4Address& DeviceAddress, FIPv4Address& OutSender)
+{
+	if (!Subject.LatchedHardwareId.IsEmpty())
+	{
+		if (bDeviceKnown && DeviceAddress.Value != Subject.LatchedSender)
+		{
+			UE_LOG(LogNorvoTracking, Warning, TEXT("Subject %s takes its frames from %s, where the engine knows its Kynmar %s to be, no longer from %s, which sent them until now"),
+				*Subject.SubjectName.ToString(), *DeviceAddress.ToString(), *HardwareId, *FIPv4Address(Subject.LatchedSender).ToString());
+			Subject.LatchedHardwareId.Reset();
+		}
+		else if (bDeviceKnown)
+		{
+			// The device list found the Kynmar where its frames came from: from now on its address is the one.
+			Subject.LatchedHardwareId.Reset();
+		}
+		else if (!Subject.LatchedHardwareId.Equals(HardwareId, ESearchCase::IgnoreCase))
+		{
+			UE_LOG(LogNorvoTracking, Log, TEXT("Subject %s no longer takes frames from %s, which sent those of Kynmar %s: its Kynmar is now %s"),
+				*Subject.SubjectName.ToString(), *FIPv4Address(Subject.LatchedSender).ToString(), *Subject.LatchedHardwareId, *HardwareId);
+			Subject.LatchedHardwareId.Reset();
+		}
+	}
+	if (bDeviceKnown)
+	{
+		OutSender = DeviceAddress;
+		return true;
+	}
+	OutSender = FIPv4Address(Subject.LatchedSender);
+	return !Subject.LatchedHardwareId.IsEmpty();
+}
+
+void FNorvoLiveLinkUDPSource::ReportOtherSender(FSubjectSocket& Subject, const FIPv4Address& Sender, const FIPv4Address& Expected, bool bDeviceKnown)
+{
+	if (Subject.NamedAgainst != Expected.Value)
+	{
+		Subject.NamedAgainst = Expected.Value;
+		Subject.SendersNamed.Reset();
+	}
+	// Each sender once, and only so many: datagrams from ever new addresses must not flood the log.
+	if (Subject.SendersNamed.Num() >= MaxSendersNamed || Subject.SendersNamed.Contains(Sender.Value))
+	{
+		return;
+	}
+	Subject.SendersNamed.Add(Sender.Value);
+	const TCHAR* Whose = bDeviceKnown ? TEXT("the subject's Kynmar, which is at") : TEXT("the first sender of the subject's Kynmar's frames, which it keeps to:");
+	UE_LOG(LogNorvoTracking, Warning, TEXT("Dropped a datagram from %s for subject %s: it was not sent from %s %s%s"), *Sender.ToString(), *Subject.SubjectName.ToString(), Whose, *Expected.ToString(),
+		Subject.SendersNamed.Num() == MaxSendersNamed ? TEXT(" (the last sender named for this subject: those after it are dropped without a word)") : TEXT(""));
+}
+
+void FNorvoLiveLinkUDPSource::ReportDrop(FSubjectSocket& Subject, EDropReason Reason, const FInternetAddr& Sender, const FString& Error)
+{
+	// Each reason once a subject: a flood of foreign datagrams must not flood the log.
+	if ((Subject.ReportedDrops & (uint8)Reason) == 0)
+	{
+		Subject.ReportedDrops |= (uint8)Reason;
+		UE_LOG(LogNorvoTracking, Warning, TEXT("Dropped a datagram from %s for subject %s: %s"), *Sender.ToString(true), *Subject.SubjectName.ToString(), *Error);
+	}
+}
+
 void FNorvoLiveLinkUDPSource::ReceiveFrames(FSubjectSocket& Subject)
 {
 	using namespace NorvoLiveLinkUDPSource;
@@ -122,9 +181,13 @@ void FNorvoLiveLinkUDPSource::ReceiveFrames(FSubjectSocket& Subject)
 	const UNorvoLiveLinkSubjectSettings* Settings = Cast<UNorvoLiveLinkSubjectSettings>(LiveLinkClient->GetSubjectSettings(FLiveLinkSubjectKey(GetSourceGuid(), Subject.SubjectName)));
 	TSharedRef<FInternetAddr> Sender = ISocketSubsystem::Get(PLATFORM_SOCKETSUBSYSTEM)->CreateInternetAddr();
 
-	// Any sender can write the subject's hardware id into a frame: the device's address is what tells its frames.
+	// Any sender can write the subject's hardware id into a frame, so the subject takes frames from one sender only:
+	// its Kynmar's address once the engine knows it, until then the first sender of frames with its hardware id.
+	const FString HardwareId = Settings ? Settings->HardwareId : FString(TEXT("Unknown"));
+	const bool bNamesDevice = !HardwareId.Equals(TEXT("Unknown"), ESearchCase::IgnoreCase);
+	const FString KnownAddress = Settings ? Settings->DeviceAddress : FString();
 	FIPv4Address DeviceAddress;
-	const bool bDeviceKnown = Settings && FIPv4Address::Parse(Settings->DeviceAddress, DeviceAddress);
+	const bool bDeviceKnown = FIPv4Address::Parse(KnownAddress, DeviceAddress);
 	bool bHasFrame = false;
 	FNorvoKynmarTrackingFrame Newest;
 	uint8 Buffer[MaxDatagramSize];
@@ -135,47 +198,45 @@ void FNorvoLiveLinkUDPSource::ReceiveFrames(FSubjectSocket& Subject)
 		{
 			break;
 		}
-		uint32 SenderAddress = 0;
-		Sender->GetIp(SenderAddress);
+		uint32 SenderValue = 0;
+		Sender->GetIp(SenderValue);
+		const FIPv4Address SenderAddress(SenderValue);
+		if (!KnownAddress.IsEmpty() && !bDeviceKnown)
+		{
+			// An address that is none must not open the subject to every sender.
+			ReportDrop(Subject, EDropReason::BadDeviceAddress, *Sender, FString::Printf(TEXT("the address of its Kynmar, \"%s\", is not an IPv4 address"), *KnownAddress));
+			continue;
+		}
+		FIPv4Address Expected;
+		const bool bHasSender = FindSender(Subject, HardwareId, bDeviceKnown, DeviceAddress, Expected);
+		if (bHasSender && SenderAddress != Expected)
+		{
+			ReportOtherSender(Subject, SenderAddress, Expected, bDeviceKnown);
+			continue;
+		}
+		if (!bHasSender && !bNamesDevice)
+		{
+			ReportDrop(Subject, EDropReason::NoHardwareId, *Sender, TEXT("the subject names no Kynmar's hardware id and no Kynmar's address is known for it: the Kynmars panel's Auto-Configure assigns its Kynmar"));
+			continue;
+		}
 		FNorvoKynmarTrackingFrame Frame;
 		FString Error;
-		EDropReason Reason = EDropReason::NoDevice;
-		if (!bDeviceKnown)
+		if (!FNorvoKynmarTrackingFrame::Parse(Buffer, BytesRead, Frame, Error))
 		{
-			Error = FString::Printf(TEXT("no Kynmar of the subject's hardware id %s is known, and frames are taken from its address only"), Settings ? *Settings->HardwareId : TEXT("(none)"));
-		}
-		else if (FIPv4Address(SenderAddress) != DeviceAddress)
-		{
-			Reason = EDropReason::OtherSender;
-			Error = FString::Printf(TEXT("it was not sent from the subject's Kynmar, which is at %s"), *DeviceAddress.ToString());
-		}
-		else if (!FNorvoKynmarTrackingFrame::Parse(Buffer, BytesRead, Frame, Error))
-		{
-			Reason = EDropReason::Unreadable;
-		}
-		else if (!Settings->HardwareId.Equals(TEXT("Unknown"), ESearchCase::IgnoreCase) && !Frame.HardwareId.Equals(Settings->HardwareId, ESearchCase::IgnoreCase))
-		{
-			Reason = EDropReason::OtherDevice;
-			Error = FString::Printf(TEXT("it comes from Kynmar %s, the subject's is %s"), *Frame.HardwareId, *Settings->HardwareId);
-		}
-		if (!Error.IsEmpty())
-		{
-			// Each reason once a subject: a flood of foreign datagrams must not flood the log.
-			if ((Subject.ReportedDrops & (uint8)Reason) == 0)
-			{
-				Subject.ReportedDrops |= (uint8)Reason;
-				// Frames that arrive before the device list knows the subject's Kynmar are the normal start of a
-				// stage (the devices are discovered a moment after the engine starts); the others are worth a warning.
-				if (Reason == EDropReason::NoDevice)
-				{
-					UE_LOG(LogNorvoTracking, Log, TEXT("Dropped a datagram from %s for subject %s: %s"), *Sender->ToString(true), *Subject.SubjectName.ToString(), *Error);
-				}
-				else
-				{
-					UE_LOG(LogNorvoTracking, Warning, TEXT("Dropped a datagram from %s for subject %s: %s"), *Sender->ToString(true), *Subject.SubjectName.ToString(), *Error);
-				}
-			}
+			ReportDrop(Subject, EDropReason::Unreadable, *Sender, Error);
 			continue;
+		}
+		if (bNamesDevice && !Frame.HardwareId.Equals(HardwareId, ESearchCase::IgnoreCase))
+		{
+			ReportDrop(Subject, EDropReason::OtherDevice, *Sender, FString::Printf(TEXT("it comes from Kynmar %s, the subject's is %s"), *Frame.HardwareId, *HardwareId));
+			continue;
+		}
+		if (!bHasSender)
+		{
+			Subject.LatchedSender = SenderAddress.Value;
+			Subject.LatchedHardwareId = HardwareId;
+			UE_LOG(LogNorvoTracking, Log, TEXT("Subject %s takes the frames of Kynmar %s from %s, the first address to send them, until the engine knows where the Kynmar is"),
+				*Subject.SubjectName.ToString(), *HardwareId, *SenderAddress.ToString());
 		}
 		Newest = MoveTemp(Frame);
 		bHasFrame = true;

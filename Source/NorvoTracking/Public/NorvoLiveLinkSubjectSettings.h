@@ -18,7 +18,8 @@ public:
 	/**
 	 * Address of the Kynmar of HardwareId: the subject's frames are taken from this address only, since any sender
 	 * can write a hardware id into a frame. The engine keeps it as its device list knows the device (the address the
-	 * device was discovered or added at); a preset may name it. Empty while no such device is known: no frame is taken.
+	 * device was discovered or added at); a preset may name it. Empty while no such device is known: the frames of
+	 * HardwareId are then taken from the first address that sends one, and from that address only.
 	 */
 	UPROPERTY(VisibleAnywhere, Category = "Norvo")
 	FString DeviceAddress;

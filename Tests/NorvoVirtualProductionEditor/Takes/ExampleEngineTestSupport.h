@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ namespace NorvoExampleTest
 		std::string KynmarHardwareId;
 		std::string KynmarFramesPort;
 		std::string Cards;
+		/** The simulator's options that follow the port on the Kynmar's line. */
+		std::vector<std::string> KynmarOptions;
 	};
 
 	inline bool ReadExampleDevices(const std::string& ProjectFile, FExampleDevices& OutDevices)
@@ -65,11 +68,16 @@ namespace NorvoExampleTest
 		const std::string Text = FTestHostProcess::ReadFile((std::filesystem::path(ProjectFile).parent_path() / "Config" / "Simulators.ini").string());
 		std::smatch Kynmar;
 		std::smatch Cards;
-		if (!std::regex_search(Text, Kynmar, std::regex(R"(\+Kynmar=\S+ (\S+) (\d+))")) || !std::regex_search(Text, Cards, std::regex(R"(Description=(\S+))")))
+		if (!std::regex_search(Text, Kynmar, std::regex(R"(\+Kynmar=\S+ (\S+) (\d+)([^\n]*))")) || !std::regex_search(Text, Cards, std::regex(R"(Description=(\S+))")))
 		{
 			return false;
 		}
-		OutDevices = {Kynmar[1].str(), Kynmar[2].str(), Cards[1].str()};
+		OutDevices = {Kynmar[1].str(), Kynmar[2].str(), Cards[1].str(), {}};
+		std::istringstream Options(Kynmar[3].str());
+		for (std::string Option; Options >> Option;)
+		{
+			OutDevices.KynmarOptions.push_back(Option);
+		}
 		return true;
 	}
 
@@ -93,8 +101,9 @@ namespace NorvoExampleTest
 	/** Starts Engine's Kynmar and, once it listens, its host with Commands; a failure says which did not start. */
 	inline ::testing::AssertionResult StartExampleEngine(FExampleEngine& Engine, const std::string& ProjectFile, const FExampleDevices& Devices, const std::string& Commands, const std::string& OutputPrefix)
 	{
-		Engine.Kynmar = std::make_unique<FTestHostProcess>(KYNMAR_SIMULATOR_PATH,
-			std::vector<std::string> {Engine.Address, Devices.KynmarHardwareId, Engine.Address + ":" + Devices.KynmarFramesPort}, OutputPrefix + "-kynmar.txt");
+		std::vector<std::string> KynmarArguments {Engine.Address, Devices.KynmarHardwareId, Engine.Address + ":" + Devices.KynmarFramesPort};
+		KynmarArguments.insert(KynmarArguments.end(), Devices.KynmarOptions.begin(), Devices.KynmarOptions.end());
+		Engine.Kynmar = std::make_unique<FTestHostProcess>(KYNMAR_SIMULATOR_PATH, KynmarArguments, OutputPrefix + "-kynmar.txt");
 		if (!FTestHostProcess::WaitFor([&]() { return Engine.Kynmar->Output().find("listening") != std::string::npos; }, 30.0))
 		{
 			return ::testing::AssertionFailure() << Engine.Kynmar->Output();

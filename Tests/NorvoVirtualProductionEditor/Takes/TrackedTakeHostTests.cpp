@@ -125,3 +125,51 @@ TEST(ExampleWithItsSimulators, TakesInTheEditorAndInPlayHoldTheTrackedPoseAndNam
 		EXPECT_EQ(CameraMetadata.value("NorvoTCOffset", ""), std::to_string(Simulated.tcOffset)) << Upload.cameraMetadata;
 	}
 }
+
+// The example as shipped, its simulated Kynmar out of discovery's reach (--silent on its line of the copy's
+// Config/Simulators.ini: it answers no request, so the Kynmars panel's discovery finds nothing and the device list
+// stays empty), recorded with the README's take command: the subject takes the Kynmar's frames from where they come,
+// the take holds the tracked pose on every frame, and the tracking light says that no Kynmar was found.
+TEST(ExampleWithItsSimulators, ATakeHoldsThePoseOfAKynmarThatDiscoveryCannotReach)
+{
+	FTestTempDirectory Temp;
+	const std::string ProjectFile = CopyExampleProject(Temp.Path());
+	const fs::path Simulators = fs::path(ProjectFile).parent_path() / "Config" / "Simulators.ini";
+	const std::string Shipped = FTestHostProcess::ReadFile(Simulators.string());
+	std::ofstream(Simulators, std::ios::trunc) << std::regex_replace(Shipped, std::regex(R"((\n\+Kynmar=[^\n]*))"), "$1 --silent");
+	FExampleDevices Devices;
+	ASSERT_TRUE(ReadExampleDevices(ProjectFile, Devices));
+	ASSERT_EQ(Devices.KynmarOptions, std::vector<std::string> {"--silent"});
+	FExampleEngine Engine {FTestHostProcess::MakeLoopbackAddress()};
+	const std::string ReadmeTake = "ke Default__NorvoEditorFunctionLibrary NorvoResetTakeRecorder, StandIn.AfterFrames 60 ke Default__NorvoFunctionLibrary StartNorvoRecorder, "
+		"StandIn.AfterFrames 160 ke Default__NorvoFunctionLibrary StopNorvoRecorder";
+	ASSERT_TRUE(StartExampleEngine(Engine, ProjectFile, Devices, ReadmeTake, Temp / "engine"));
+	FTestHostProcess& Host = *Engine.Host;
+	const std::string NoKynmar = "Tracking light red: No Kynmars found: Use the Kynmars panel to Auto-Configure the Kynmar";
+	ASSERT_TRUE(FTestHostProcess::WaitFor([&]() { return Engine.Mentions("Take saved to ") && Engine.Mentions(NoKynmar); }, 120.0)) << Host.Output();
+	Host.Signal(SIGINT);
+	ASSERT_EQ(Host.WaitForExit(60.0), 0) << Host.Output();
+	Engine.Kynmar->Signal(SIGTERM);
+	ASSERT_EQ(Engine.Kynmar->WaitForExit(30.0), 0) << Engine.Kynmar->Output();
+
+	// Discovery asked the Kynmar and got no answer; the device list stayed empty, so the light never turned green.
+	const std::string KynmarOutput = Engine.Kynmar->Output();
+	EXPECT_NE(KynmarOutput.find("answering no request"), std::string::npos) << KynmarOutput;
+	EXPECT_EQ(KynmarOutput.find("stopped after 0 requests"), std::string::npos) << KynmarOutput;
+	const std::string Output = Host.Output();
+	EXPECT_EQ(Output.find("Tracking light green"), std::string::npos) << Output;
+	EXPECT_EQ(Output.find(": Error: "), std::string::npos) << Output;
+	EXPECT_EQ(Output.find("Dropped a datagram"), std::string::npos) << Output;
+	EXPECT_NE(Output.find("Subject Kynmar1 takes the frames of Kynmar " + Devices.KynmarHardwareId + " from " + Engine.Address + ", the first address to send them"), std::string::npos) << Output;
+
+	const std::string Saved = SavedTakeOf(Output);
+	ASSERT_FALSE(Saved.empty()) << Output;
+	const std::string TakeText = FTestHostProcess::ReadFile((fs::path(ProjectFile).parent_path() / "Content" / Saved).string());
+	const std::vector<float> Heights = ChannelValues(TakeText, "Translation(2)");
+	ASSERT_FALSE(Heights.empty()) << TakeText;
+	const norvo::sim::KynmarState Simulated;
+	for (const float Height : Heights)
+	{
+		EXPECT_FLOAT_EQ(Height, Simulated.location[2]);
+	}
+}

@@ -1,6 +1,9 @@
-// Runs one simulated Kynmar until interrupted: NorvoKynmarSimulator <address> [hardware-id] [frames-address:port]
+// Runs one simulated Kynmar until interrupted:
+//   NorvoKynmarSimulator <address> [hardware-id] [frames-address:port] [--silent]
 // With frames-address:port the device starts with its network output set there (as a configured Kynmar keeps it), so its
-// tracking frames reach the LiveLink UDP source listening on that address and port.
+// tracking frames reach the LiveLink UDP source listening on that address and port. With --silent it answers no request
+// on its control port, as a Kynmar whose control port the engine's network does not reach (a firewall, another network
+// that only its frames are routed from): discovery and an add by address find no Kynmar there, and its frames still flow.
 #include "NorvoKynmarSimulator/KynmarSimulator.h"
 
 #include <arpa/inet.h>
@@ -9,21 +12,41 @@
 #include <stdlib.h>
 
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
-	if (argc < 2 || argc > 4)
+	std::vector<std::string> arguments;
+	bool silent = false;
+	for (int index = 1; index < argc; ++index)
 	{
-		fprintf(stderr, "Usage: %s <address> [hardware-id] [frames-address:port]\n", argv[0]);
+		const std::string argument = argv[index];
+		if (argument == "--silent")
+		{
+			silent = true;
+		}
+		else if (argument.compare(0, 2, "--") == 0)
+		{
+			fprintf(stderr, "Unknown option \"%s\"\n", argument.c_str());
+			return 2;
+		}
+		else
+		{
+			arguments.push_back(argument);
+		}
+	}
+	if (arguments.empty() || arguments.size() > 3)
+	{
+		fprintf(stderr, "Usage: %s <address> [hardware-id] [frames-address:port] [--silent]\n", argv[0]);
 		return 2;
 	}
-	const std::string address = argv[1];
-	const std::string hardwareId = argc > 2 ? argv[2] : "KYN-0001";
+	const std::string address = arguments[0];
+	const std::string hardwareId = arguments.size() > 1 ? arguments[1] : "KYN-0001";
 	std::string framesAddress;
 	int framesPort = 0;
-	if (argc > 3)
+	if (arguments.size() > 2)
 	{
-		const std::string destination = argv[3];
+		const std::string destination = arguments[2];
 		const size_t colon = destination.rfind(':');
 		char* end = nullptr;
 		const long port = colon == std::string::npos ? 0 : strtol(destination.c_str() + colon + 1, &end, 10);
@@ -51,13 +74,15 @@ int main(int argc, char** argv)
 		state.networkAddress = framesAddress;
 		state.networkPort = framesPort;
 	});
+	simulator.setAnswering(!silent);
 	std::string error;
 	if (!simulator.start(address, norvo::sim::KynmarSimulator::DefaultPort, &error))
 	{
 		fprintf(stderr, "%s\n", error.c_str());
 		return 1;
 	}
-	printf("Kynmar %s listening on %s:%d\n", hardwareId.c_str(), address.c_str(), norvo::sim::KynmarSimulator::DefaultPort);
+	printf("Kynmar %s listening on %s:%d%s\n", hardwareId.c_str(), address.c_str(), norvo::sim::KynmarSimulator::DefaultPort,
+		silent ? ", answering no request" : "");
 	if (framesPort > 0)
 	{
 		printf("Kynmar %s sends its tracking frames to %s:%d\n", hardwareId.c_str(), framesAddress.c_str(), framesPort);
@@ -67,6 +92,6 @@ int main(int argc, char** argv)
 	int received = 0;
 	sigwait(&stopSignals, &received);
 	simulator.stop();
-	printf("Kynmar %s stopped\n", hardwareId.c_str());
+	printf("Kynmar %s stopped after %d requests\n", hardwareId.c_str(), simulator.getRequestCount());
 	return 0;
 }
