@@ -152,7 +152,7 @@ TEST_F(EditorOperations, LevelSequencesFollowTheTimecodeRateAndNumberAWholeDayOf
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(::testing::Message() << Case.Rate.Numerator << "/" << Case.Rate.Denominator);
-		FApp::SetTimecodeAndFrameRate(FTimecode(), Case.Rate);
+		FApp::SetCurrentFrameTime(FQualifiedFrameTime(FFrameTime(0), Case.Rate));
 		Editor().InitLevelSequenceFrameRate();
 		EXPECT_EQ(ConsoleValue(TEXT("LevelSequence.DefaultDisplayRate")), Case.Display);
 		EXPECT_EQ(ConsoleValue(TEXT("LevelSequence.DefaultTickResolution")), Case.Ticks);

@@ -12,6 +12,7 @@
 #include "NorvoMultiCameraManager.h"
 #include "NorvoRecorder.h"
 #include "NorvoTestProject.h"
+#include "NorvoVirtualProductionSettings.h"
 #include "NorvoVirtualProductionEditorModule.h"
 #include "Recorder/TakeRecorder.h"
 #include "Sections/MovieScene3DTransformSection.h"
@@ -25,9 +26,10 @@
 
 namespace
 {
-	std::string RateIni(const FFrameRate& Rate)
+	std::string RateIni(const FFrameRate& Rate, const char* IoStandard)
 	{
-		return std::string(GNorvoQuietMultiEngine) + "FrameRate=(Numerator=" + std::to_string(Rate.Numerator) + ",Denominator=" + std::to_string(Rate.Denominator) + ")\n";
+		return std::string(GNorvoQuietMultiEngine) + "FrameRate=(Numerator=" + std::to_string(Rate.Numerator) + ",Denominator=" + std::to_string(Rate.Denominator) + ")\nIoStandard="
+			+ IoStandard + "\n";
 	}
 
 	/** The engine clock's time at which a timecode's frame starts. */
@@ -89,9 +91,10 @@ namespace
 	class FStageAtRate
 	{
 	public:
-		explicit FStageAtRate(const FFrameRate& InRate)
+		/** An interlaced format's rate is its frames' (1080i50 is 25 frames a second), which its timecode counts. */
+		explicit FStageAtRate(const FFrameRate& InRate, const char* IoStandard = "Progressive")
 			: Rate(InRate)
-			, Project(RateIni(InRate))
+			, Project(RateIni(InRate, IoStandard))
 			, Engine(Project.MakeOptions())
 		{
 		}
@@ -162,8 +165,9 @@ namespace
 	struct FRateCase
 	{
 		const char* Name;
-		/** The settings' frame rate. */
+		/** The settings' frame rate and scan. */
 		FFrameRate Rate;
+		const char* IoStandard;
 		int32 TicksPerSecond;
 		int32 TicksPerFrame;
 		/** The first frame of a take at each hour of Hours. */
@@ -186,8 +190,9 @@ namespace
 TEST_P(TakesAtAnyHour, EveryTakeIsSavedAtItsTimecodeWithItsCameraOnEveryFrame)
 {
 	const FRateCase& Case = GetParam();
-	FStageAtRate Stage(Case.Rate);
+	FStageAtRate Stage(Case.Rate, Case.IoStandard);
 	ASSERT_TRUE(Stage.Prepare());
+	EXPECT_EQ(StaticEnum<EMediaIOStandardType>()->GetNameStringByValue((int64)GetDefault<UNorvoVirtualProductionSettings>()->IoStandard), Case.IoStandard);
 	const int32 Frames = 5;
 	for (int32 Hour = 0; Hour < 3; ++Hour)
 	{
@@ -205,10 +210,11 @@ TEST_P(TakesAtAnyHour, EveryTakeIsSavedAtItsTimecodeWithItsCameraOnEveryFrame)
 // Drop-frame timecode (29.97 and 59.94) is a few frames short of the clock: 09:00:00;00 is 32400.0324 s.
 INSTANTIATE_TEST_SUITE_P(Rates, TakesAtAnyHour,
 	::testing::Values(
-		FRateCase {"At25", FFrameRate(25000, 1000), 24000, 960, {777600000, 1036800000, 2030400000}},
-		FRateCase {"At2997", FFrameRate(30000, 1001), 23976, 800, {776821623, 1035762164, 2028367572}},
-		FRateCase {"At50", FFrameRate(50, 1), 24000, 480, {777600000, 1036800000, 2030400000}},
-		FRateCase {"At5994", FFrameRate(60000, 1001), 23976, 400, {776821623, 1035762164, 2028367572}}),
+		FRateCase {"At25", FFrameRate(25000, 1000), "Progressive", 24000, 960, {777600000, 1036800000, 2030400000}},
+		FRateCase {"At2997", FFrameRate(30000, 1001), "Progressive", 23976, 800, {776821623, 1035762164, 2028367572}},
+		FRateCase {"At1080i5994", FFrameRate(30000, 1001), "Interlaced", 23976, 800, {776821623, 1035762164, 2028367572}},
+		FRateCase {"At50", FFrameRate(50, 1), "Progressive", 24000, 480, {777600000, 1036800000, 2030400000}},
+		FRateCase {"At5994", FFrameRate(60000, 1001), "Progressive", 23976, 400, {776821623, 1035762164, 2028367572}}),
 	[](const ::testing::TestParamInfo<FRateCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(TakesAtMidnight, ATakeThatRunsPastMidnightKeepsEveryFrameAndIsSavedWhole)
