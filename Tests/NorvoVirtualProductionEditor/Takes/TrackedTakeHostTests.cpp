@@ -170,16 +170,15 @@ TEST(ExampleWithItsSimulators, TakesInTheEditorAndInPlayHoldTheTrackedPoseAndNam
 	}
 }
 
-TEST(ExampleWithItsSimulators, TakesAtTheStudiosHourAndRateStartAtTheirTimecodeAndHoldTheTrackedPoseOnEveryFrame)
+namespace
 {
-	// The example as shipped with its simulated Kynmar and card, its settings at the studio's rate, its time of day
-	// preset where the take is to be recorded. The take starts once the Kynmar's frames reach the camera (a few
-	// seconds in) and records 200 frames.
-	struct FCase
+	/** A studio's rate and hour of the day. */
+	struct FStudioDayCase
 	{
 		const char* Name;
 		int32 Numerator;
 		int32 Denominator;
+		/** The card's mode the genlock runs the engine at. */
 		const char* Mode;
 		const char* TimeOfDay;
 		int32 Hours;
@@ -187,60 +186,75 @@ TEST(ExampleWithItsSimulators, TakesAtTheStudiosHourAndRateStartAtTheirTimecodeA
 		int64_t TicksPerSecond;
 		int64_t TicksPerFrame;
 	};
-	const FCase Cases[] = {
-		{"50 frames a second at 22:30", 50, 1, "1080p50", "22:30:00", 22, 30, 24000, 480},
-		{"59.94 frames a second at 12:00", 60000, 1001, "1080p59.94", "12:00:00", 12, 0, 23976, 400},
+
+	void PrintTo(const FStudioDayCase& Case, std::ostream* Out)
+	{
+		*Out << Case.Name;
+	}
+
+	class ExampleAtAStudiosRateAndHour : public ::testing::TestWithParam<FStudioDayCase>
+	{
 	};
+}
+
+TEST_P(ExampleAtAStudiosRateAndHour, ATakeStartsAtItsTimecodeAndHoldsTheTrackedPoseOnEveryFrame)
+{
+	// The example as shipped with its simulated Kynmar and card, its settings at the studio's rate, its time of day
+	// preset where the take is to be recorded. The take starts once the Kynmar's frames reach the camera (a few
+	// seconds in) and records 200 frames.
+	const FStudioDayCase& Case = GetParam();
 	const std::string Commands = "ke Default__NorvoEditorFunctionLibrary NorvoResetTakeRecorder, "
 		"StandIn.AfterFrames 150 ke Default__NorvoFunctionLibrary StartNorvoRecorder, StandIn.AfterFrames 350 ke Default__NorvoFunctionLibrary StopNorvoRecorder";
 	const norvo::sim::KynmarState Simulated;
-	for (const FCase& Case : Cases)
+	FTestTempDirectory Temp;
+	const std::string ProjectFile = CopyExampleProject(Temp.Path());
+	std::ofstream(fs::path(ProjectFile).parent_path() / "Config" / "DefaultGame.ini", std::ios::app)
+		<< "\n[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nFrameRate=(Numerator=" << Case.Numerator << ",Denominator=" << Case.Denominator << ")\n";
+	FExampleDevices Devices;
+	ASSERT_TRUE(ReadExampleDevices(ProjectFile, Devices));
+	FExampleEngine Engine {FTestHostProcess::MakeLoopbackAddress()};
+	ASSERT_TRUE(StartExampleEngine(Engine, ProjectFile, Devices, Commands, Temp / "engine", {std::string("-StandInTimeOfDay=") + Case.TimeOfDay}));
+	FTestHostProcess& Host = *Engine.Host;
+	ASSERT_TRUE(FTestHostProcess::WaitFor([&]() { return !SavedTakeOf(Host.Output()).empty(); }, 90.0)) << Host.Output();
+	Host.Signal(SIGINT);
+	ASSERT_EQ(Host.WaitForExit(60.0), 0) << Host.Output();
+	const std::string Output = Host.Output();
+	EXPECT_EQ(Output.find("LogTakeRecorder: Warning"), std::string::npos) << Output;
+	EXPECT_NE(Output.find(std::string("genlock synchronized at ") + Case.Mode + "."), std::string::npos) << "the card runs the engine at the settings' rate\n" << Output;
+
+	const std::string TakeText = FTestHostProcess::ReadFile((fs::path(ProjectFile).parent_path() / "Content" / SavedTakeOf(Output)).string());
+	std::smatch TimecodeIn;
+	ASSERT_TRUE(std::regex_search(TakeText, TimecodeIn, std::regex(R"re(TakeMetaData_TimecodeIn="([0-9]+):([0-9]+):([0-9]+)([:;])([0-9]+)")re"))) << TakeText;
+	const FTimecode Start(std::stoi(TimecodeIn[1].str()), std::stoi(TimecodeIn[2].str()), std::stoi(TimecodeIn[3].str()), std::stoi(TimecodeIn[5].str()), TimecodeIn[4].str() == ";");
+	EXPECT_EQ(Start.Hours, Case.Hours);
+	EXPECT_EQ(Start.Minutes, Case.Minutes);
+
+	// Its first frame is its timecode's, at the tick resolution the rate takes.
+	EXPECT_EQ(TicksPerSecondOf(TakeText), Case.TicksPerSecond);
+	const int64_t TimecodeFrame = Start.ToFrameNumber(FFrameRate(Case.Numerator, Case.Denominator)).Value;
+	const int64_t Scaled = TimecodeFrame * Case.Denominator * Case.TicksPerSecond;
+	const int64_t FirstFrame = (Scaled + Case.Numerator / 2) / Case.Numerator;
+	int64_t PlaybackFirst = 0;
+	int64_t PlaybackEnd = 0;
+	ASSERT_TRUE(PlaybackRangeOf(TakeText, PlaybackFirst, PlaybackEnd)) << TakeText;
+	EXPECT_EQ(PlaybackFirst, FirstFrame) << "from " << TCHAR_TO_UTF8(*Start.ToString());
+	EXPECT_EQ((PlaybackEnd - PlaybackFirst) % Case.TicksPerFrame, 0) << "whole frames";
+	EXPECT_GE(PlaybackEnd - PlaybackFirst, 190 * Case.TicksPerFrame);
+
+	// The pose on every frame: the camera's keys span the take, from its first frame to its last, all at it.
+	const std::vector<int64_t> Times = ChannelTimes(TakeText, "Translation(2)");
+	const std::vector<float> Heights = ChannelValues(TakeText, "Translation(2)");
+	ASSERT_FALSE(Times.empty()) << TakeText;
+	EXPECT_EQ(Times.front(), PlaybackFirst);
+	EXPECT_EQ(Times.back(), PlaybackEnd - Case.TicksPerFrame);
+	for (const float Height : Heights)
 	{
-		SCOPED_TRACE(Case.Name);
-		FTestTempDirectory Temp;
-		const std::string ProjectFile = CopyExampleProject(Temp.Path());
-		std::ofstream(fs::path(ProjectFile).parent_path() / "Config" / "DefaultGame.ini", std::ios::app)
-			<< "\n[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nFrameRate=(Numerator=" << Case.Numerator << ",Denominator=" << Case.Denominator << ")\n";
-		FExampleDevices Devices;
-		ASSERT_TRUE(ReadExampleDevices(ProjectFile, Devices));
-		FExampleEngine Engine {FTestHostProcess::MakeLoopbackAddress()};
-		ASSERT_TRUE(StartExampleEngine(Engine, ProjectFile, Devices, Commands, Temp / "engine", {std::string("-StandInTimeOfDay=") + Case.TimeOfDay}));
-		FTestHostProcess& Host = *Engine.Host;
-		ASSERT_TRUE(FTestHostProcess::WaitFor([&]() { return !SavedTakeOf(Host.Output()).empty(); }, 90.0)) << Host.Output();
-		Host.Signal(SIGINT);
-		ASSERT_EQ(Host.WaitForExit(60.0), 0) << Host.Output();
-		const std::string Output = Host.Output();
-		EXPECT_EQ(Output.find("LogTakeRecorder: Warning"), std::string::npos) << Output;
-		EXPECT_NE(Output.find(std::string("genlock synchronized at ") + Case.Mode + "."), std::string::npos) << "the card runs the engine at the settings' rate\n" << Output;
-
-		const std::string TakeText = FTestHostProcess::ReadFile((fs::path(ProjectFile).parent_path() / "Content" / SavedTakeOf(Output)).string());
-		std::smatch TimecodeIn;
-		ASSERT_TRUE(std::regex_search(TakeText, TimecodeIn, std::regex(R"re(TakeMetaData_TimecodeIn="([0-9]+):([0-9]+):([0-9]+)([:;])([0-9]+)")re"))) << TakeText;
-		const FTimecode Start(std::stoi(TimecodeIn[1].str()), std::stoi(TimecodeIn[2].str()), std::stoi(TimecodeIn[3].str()), std::stoi(TimecodeIn[5].str()), TimecodeIn[4].str() == ";");
-		EXPECT_EQ(Start.Hours, Case.Hours);
-		EXPECT_EQ(Start.Minutes, Case.Minutes);
-
-		// Its first frame is its timecode's, at the tick resolution the rate takes.
-		EXPECT_EQ(TicksPerSecondOf(TakeText), Case.TicksPerSecond);
-		const int64_t TimecodeFrame = Start.ToFrameNumber(FFrameRate(Case.Numerator, Case.Denominator)).Value;
-		const int64_t Scaled = TimecodeFrame * Case.Denominator * Case.TicksPerSecond;
-		const int64_t FirstFrame = (Scaled + Case.Numerator / 2) / Case.Numerator;
-		int64_t PlaybackFirst = 0;
-		int64_t PlaybackEnd = 0;
-		ASSERT_TRUE(PlaybackRangeOf(TakeText, PlaybackFirst, PlaybackEnd)) << TakeText;
-		EXPECT_EQ(PlaybackFirst, FirstFrame) << "from " << TCHAR_TO_UTF8(*Start.ToString());
-		EXPECT_EQ((PlaybackEnd - PlaybackFirst) % Case.TicksPerFrame, 0) << "whole frames";
-		EXPECT_GE(PlaybackEnd - PlaybackFirst, 190 * Case.TicksPerFrame);
-
-		// The pose on every frame: the camera's keys span the take, from its first frame to its last, all at it.
-		const std::vector<int64_t> Times = ChannelTimes(TakeText, "Translation(2)");
-		const std::vector<float> Heights = ChannelValues(TakeText, "Translation(2)");
-		ASSERT_FALSE(Times.empty()) << TakeText;
-		EXPECT_EQ(Times.front(), PlaybackFirst);
-		EXPECT_EQ(Times.back(), PlaybackEnd - Case.TicksPerFrame);
-		for (const float Height : Heights)
-		{
-			EXPECT_FLOAT_EQ(Height, Simulated.location[2]);
-		}
+		EXPECT_FLOAT_EQ(Height, Simulated.location[2]);
 	}
 }
+
+INSTANTIATE_TEST_SUITE_P(ExampleWithItsSimulators, ExampleAtAStudiosRateAndHour,
+	::testing::Values(
+		FStudioDayCase {"At50FramesASecondAt2230", 50, 1, "1080p50", "22:30:00", 22, 30, 24000, 480},
+		FStudioDayCase {"At5994FramesASecondAt1200", 60000, 1001, "1080p59.94", "12:00:00", 12, 0, 23976, 400}),
+	[](const ::testing::TestParamInfo<FStudioDayCase>& Info) { return std::string(Info.param.Name); });
