@@ -120,7 +120,7 @@ TEST_F(EditorOperations, LoadLevelRefusesNamesOutsideTheMapsFolderAndMapsThatDoN
 	EXPECT_EQ(Engine.GetEditorWorld()->GetMapName(), TEXT("Other"));
 }
 
-TEST_F(EditorOperations, LevelSequencesFollowTheTimecodeRateExactly)
+TEST_F(EditorOperations, LevelSequencesFollowTheTimecodeRateAndNumberAWholeDayOfItsFrames)
 {
 	struct FCase
 	{
@@ -128,26 +128,42 @@ TEST_F(EditorOperations, LevelSequencesFollowTheTimecodeRateExactly)
 		const TCHAR* Display;
 		const TCHAR* Ticks;
 	};
+	// A thousand ticks a frame up to 24 frames a second; above, the most ticks a frame that number a day and fifty
+	// minutes in an int32 and give whole ticks a second at the rate the display text reads (29.97 frames a second
+	// at 800 ticks a frame are 23976 ticks a second).
 	const FCase Cases[] = {
-		{FFrameRate(30000, 1001), TEXT("29.97fps"), TEXT("29970fps")},
 		{FFrameRate(24000, 1001), TEXT("23.98fps"), TEXT("23980fps")},
-		{FFrameRate(48000, 1001), TEXT("47.95fps"), TEXT("47950fps")},
-		{FFrameRate(25, 1), TEXT("25fps"), TEXT("25000fps")},
-		{FFrameRate(50, 2), TEXT("25fps"), TEXT("25000fps")},
+		{FFrameRate(24, 1), TEXT("24fps"), TEXT("24000fps")},
+		{FFrameRate(25, 1), TEXT("25fps"), TEXT("24000fps")},
+		{FFrameRate(25000, 1000), TEXT("25fps"), TEXT("24000fps")},
+		{FFrameRate(30000, 1001), TEXT("29.97fps"), TEXT("23976fps")},
+		{FFrameRate(30, 1), TEXT("30fps"), TEXT("24000fps")},
+		{FFrameRate(48000, 1001), TEXT("47.95fps"), TEXT("23975fps")},
+		{FFrameRate(48, 1), TEXT("48fps"), TEXT("24000fps")},
+		{FFrameRate(50, 1), TEXT("50fps"), TEXT("24000fps")},
+		{FFrameRate(60000, 1001), TEXT("59.94fps"), TEXT("23976fps")},
+		{FFrameRate(60, 1), TEXT("60fps"), TEXT("24000fps")},
+		{FFrameRate(120, 1), TEXT("120fps"), TEXT("24000fps")},
+		{FFrameRate(10, 1), TEXT("10fps"), TEXT("10000fps")},
 		// Not cut down to 29: a fractional rate stays what it is.
-		{FFrameRate(2997, 100), TEXT("2997/100"), TEXT("29970fps")},
+		{FFrameRate(2997, 100), TEXT("2997/100"), TEXT("23976fps")},
 	};
+	const double SecondsToNumber = 24 * 3600 + 50 * 60;
 	for (const FCase& Case : Cases)
 	{
-		FApp::SetTimecodeAndFrameRate(FTimecode(), Case.Rate);
+		SCOPED_TRACE(::testing::Message() << Case.Rate.Numerator << "/" << Case.Rate.Denominator);
+		FApp::SetCurrentFrameTime(FQualifiedFrameTime(FFrameTime(0), Case.Rate));
 		Editor().InitLevelSequenceFrameRate();
-		EXPECT_EQ(ConsoleValue(TEXT("LevelSequence.DefaultDisplayRate")), Case.Display) << Case.Rate.Numerator << "/" << Case.Rate.Denominator;
-		EXPECT_EQ(ConsoleValue(TEXT("LevelSequence.DefaultTickResolution")), Case.Ticks) << Case.Rate.Numerator << "/" << Case.Rate.Denominator;
+		EXPECT_EQ(ConsoleValue(TEXT("LevelSequence.DefaultDisplayRate")), Case.Display);
+		EXPECT_EQ(ConsoleValue(TEXT("LevelSequence.DefaultTickResolution")), Case.Ticks);
+
+		// What a new sequence gets: whole ticks a second, and a day and fifty minutes of them are int32 frame numbers.
+		ULevelSequence* Sequence = NewObject<ULevelSequence>(GetTransientPackage());
+		Sequence->Initialize();
+		const FFrameRate Ticks = Sequence->GetMovieScene()->GetTickResolution();
+		EXPECT_EQ(Ticks.Denominator, 1);
+		EXPECT_LE(SecondsToNumber * Ticks.AsDecimal(), (double)MAX_int32);
 	}
-	ULevelSequence* Sequence = NewObject<ULevelSequence>(GetTransientPackage());
-	Sequence->Initialize();
-	EXPECT_EQ(Sequence->GetMovieScene()->GetDisplayRate(), FFrameRate(2997, 100));
-	EXPECT_EQ(Sequence->GetMovieScene()->GetTickResolution(), FFrameRate(29970, 1));
 }
 
 TEST_F(EditorOperations, CameraSettingsListenersAndTheStoredSettingsObject)

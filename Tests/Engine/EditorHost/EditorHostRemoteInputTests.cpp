@@ -39,7 +39,7 @@ TEST(EditorHostOptions, HelpListsEveryOptionAndOptionsThatDoNotReadAreWarnedAbou
 		ASSERT_EQ(Host.WaitForExit(), 0) << Host.Output();
 		const std::string Usage = Host.Output();
 		for (const char* Option : {"-game", "-Frames=<N>", "-ExecCmds=", "-multihome=<address>", "-RCWebControlEnable", "-RCWebControlDisable", "-CaptureCards=<name or path>",
-				 "-MoviePipelineConfig=<queue manifest>", "-NorvoStartFrame=<N>", "-NorvoSegment=<N>", "-help"})
+				 "-StandInTimeOfDay=<hh:mm[:ss]>", "-MoviePipelineConfig=<queue manifest>", "-NorvoStartFrame=<N>", "-NorvoSegment=<N>", "-help"})
 		{
 			EXPECT_TRUE(Contains(Usage, Option)) << Help << " lists " << Option << "\n" << Usage;
 		}

@@ -251,6 +251,18 @@ INSTANTIATE_TEST_SUITE_P(Sessions, EditorHostPlayTest,
 			{"Module 'LevelEditor' loaded", "Play in editor started", "Map changed"}}),
 	[](const ::testing::TestParamInfo<FPlayCase>& Info) { return std::string(Info.param.Name); });
 
+TEST(EditorHost, RefusesToStartAtATimeOfDayThatIsNone)
+{
+	// An engine on some other hour than the one asked for would record its takes at a timecode nobody chose.
+	for (const char* Value : {"24:00", "22:60", "22", "22:30:00:00", "-1:30", "22:3x", "+22:30", ""})
+	{
+		FHostProcess Host({"-Frames=3", std::string("-StandInTimeOfDay=") + Value});
+		EXPECT_EQ(Host.WaitForExit(), 1) << Value << "\n" << Host.Output();
+		EXPECT_TRUE(Contains(Host.Output(), std::string("LogInit: Error: -StandInTimeOfDay=") + Value + " is no time of day (hh:mm or hh:mm:ss")) << Host.Output();
+		EXPECT_FALSE(Contains(Host.Output(), "Engine is initialized")) << Value;
+	}
+}
+
 TEST(EditorHost, RunsOnTheCaptureCardsItIsGivenAndWithoutOnesItCannotRead)
 {
 	FTestTempDirectory Temp;

@@ -167,3 +167,59 @@ TEST_F(PacedHouseReferenceTest, ALockedGenlockRunsTheEngineClockAndTimecodeOnThe
 	}
 	EXPECT_TRUE(GEngine->SetCustomTimeStep(nullptr));
 }
+
+namespace
+{
+	/** The machine's time of day twelve hours on, in whole seconds (as the option takes it), and the option. */
+	struct FPresetTimeOfDay
+	{
+		int64 Seconds = 0;
+		FString Option;
+	};
+
+	FPresetTimeOfDay TwelveHoursOn()
+	{
+		FPresetTimeOfDay Preset;
+		Preset.Seconds = ((int64)FDateTime::Now().GetTimeOfDay().GetTotalSeconds() + 12 * 3600) % 86400;
+		Preset.Option = FString::Printf(TEXT("-StandInTimeOfDay=%02lld:%02lld:%02lld"), Preset.Seconds / 3600, Preset.Seconds / 60 % 60, Preset.Seconds % 60);
+		return Preset;
+	}
+
+	/** A paced engine whose time of day is preset twelve hours from the machine's, as a studio presets its sync generator. */
+	class PresetHouseReferenceTest : public PacedHouseReferenceTest
+	{
+	protected:
+		FEngineTestOptions GetEngineOptions() const override
+		{
+			FEngineTestOptions Options = PacedHouseReferenceTest::GetEngineOptions();
+			Options.ExtraCommandLine += TEXT(" ") + Preset.Option;
+			return Options;
+		}
+
+		FPresetTimeOfDay Preset = TwelveHoursOn();
+	};
+}
+
+TEST_F(PresetHouseReferenceTest, ThePresetTimeOfDayIsTheHouseClockAndRunsOnInRealTime)
+{
+	// The engine took the preset a moment after it was written, in whole seconds: its house clock is the machine's
+	// twelve hours on, up to a second and a half behind. Each round waits for a frame stamped after the machine's
+	// clock twelve hours on, which the card delivers no later than it.
+	const int64 Shift = 12 * 3600 * 25;
+	FHouseInput Input(MakeBlackmagicSource(1));
+	ASSERT_TRUE(Input.Player->OpenSource(Input.Source.Get()));
+	for (int32 Round = 0; Round < 3; ++Round)
+	{
+		const int64 Before = (MachineFrameOfDay() + Shift) % FramesPerDay;
+		const auto ShowsAFrameSince = [&]()
+		{
+			const TOptional<int64> Shown = Input.ShownFrameOfDay();
+			return Shown.IsSet() && FramesOnFrom(Before, Shown.GetValue()) < FramesPerDay / 2;
+		};
+		ASSERT_TRUE(Engine().StepFramesUntil(ShowsAFrameSince, 100000)) << Round;
+		const int64 After = (MachineFrameOfDay() + Shift) % FramesPerDay;
+		EXPECT_TRUE(IsBetween(Before, Input.ShownFrameOfDay().GetValue(), After)) << Round;
+	}
+	// The engine clock started at the preset time of day.
+	EXPECT_GE(FApp::GetCurrentTime(), (double)Preset.Seconds);
+}

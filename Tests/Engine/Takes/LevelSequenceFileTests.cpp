@@ -150,9 +150,9 @@ TEST_F(LevelSequenceFileTest, NewSequencesTakeTheirTimeBaseFromTheConsoleVariabl
 		FFrameRate TickResolution;
 	};
 	const FCase Cases[] = {
-		{TEXT("LevelSequence.DefaultDisplayRate \"29.97fps\""), TEXT("LevelSequence.DefaultTickResolution \"29970fps\""), FFrameRate(30000, 1001), FFrameRate(29970, 1)},
+		{TEXT("LevelSequence.DefaultDisplayRate \"29.97fps\""), TEXT("LevelSequence.DefaultTickResolution \"23976fps\""), FFrameRate(30000, 1001), FFrameRate(23976, 1)},
 		{TEXT("LevelSequence.DefaultDisplayRate \"2997/100\""), TEXT("LevelSequence.DefaultTickResolution \"2997000/100\""), FFrameRate(2997, 100), FFrameRate(2997000, 100)},
-		{TEXT("LevelSequence.DefaultDisplayRate 25fps"), TEXT("LevelSequence.DefaultTickResolution 25000fps"), FFrameRate(25, 1), FFrameRate(25000, 1)},
+		{TEXT("LevelSequence.DefaultDisplayRate 25fps"), TEXT("LevelSequence.DefaultTickResolution 48000fps"), FFrameRate(25, 1), FFrameRate(48000, 1)},
 		// Text that is not a rate leaves the engine's defaults.
 		{TEXT("LevelSequence.DefaultDisplayRate \"fast\""), TEXT("LevelSequence.DefaultTickResolution \"\""), FFrameRate(30, 1), FFrameRate(24000, 1)},
 	};

@@ -337,9 +337,9 @@ TEST_F(TakeRecorderTest, TheBlueprintLibraryRecordsFromItsOwnSourcesAndRaisesThe
 	EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(ContentDir(), TEXT("Cinematics/Takes"), TodayFolder(), TEXT("Insert_12.uasset"))));
 }
 
-TEST_F(TakeRecorderTest, ATakeStartsAtItsTimecodeWhereverAnHoursTakeFromThereFitsItsTickResolution)
+TEST_F(TakeRecorderTest, ATakeStartsAtItsTimecodeWheneverThatTickIsAFrameNumberAndStopsAtTheLastOne)
 {
-	// 25000 ticks a second, as a studio at 25 frames a second records: its int32 frames end at 23:51:39.
+	// 25000 ticks a second, too fine for a day at 25 frames a second: its int32 frame numbers end at 23:51:39.
 	IConsoleVariable* TickResolution = IConsoleManager::Get().FindConsoleVariable(TEXT("LevelSequence.DefaultTickResolution"));
 	ASSERT_NE(TickResolution, nullptr);
 	const FString TickResolutionBefore = TickResolution->GetString();
@@ -351,31 +351,62 @@ TEST_F(TakeRecorderTest, ATakeStartsAtItsTimecodeWhereverAnHoursTakeFromThereFit
 	struct FCase
 	{
 		FTimecode Start;
+		/** The frames the take runs for when nothing stops it. */
+		int32 Frames;
 		int32 FirstFrame;
+		/** The take's keys: one a frame, from its first frame on (fewer where it stopped at the last tick). */
+		int32 Keys;
+		/** The end of its playback range. */
+		int32 EndFrame;
+		/** What the log warns of, if anything. */
+		const TCHAR* Warning;
 	};
 	const FCase Cases[] = {
-		{FTimecode(16, 45, 51, 12, false), 1508787000},
-		{FTimecode(22, 51, 39, 0, false), 2057475000},
-		// An hour's take from here would pass the last tick: the take starts at frame 0 and says why.
-		{FTimecode(23, 30, 0, 0, false), 0},
+		{FTimecode(16, 45, 51, 12, false), 2, 1508787000, 3, 1508790000, nullptr},
+		// No room is asked for beyond the first frame.
+		{FTimecode(23, 30, 0, 0, false), 2, 2115000000, 3, 2115003000, nullptr},
+		// Four frames up to the last tick, 2147483647: the take stops there rather than wrap, and ends on that tick.
+		{FTimecode(23, 51, 39, 5, false), 10, 2147480000, 4, MAX_int32, TEXT("reached the last frame its tick resolution can count; it stops.")},
+		// Past the last tick: frame 0, and the log says why.
+		{FTimecode(23, 51, 39, 9, false), 2, 0, 3, 3000, TEXT("beyond the int32 frame numbers a sequence counts; the take starts at frame 0.")},
 	};
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Start.ToString()));
+		Log.Clear();
 		Panel->StartRecording();
 		ASSERT_TRUE(Engine().StepFramesUntil([]() { UTakeRecorder* Recorder = UTakeRecorder::GetActiveRecorder(); return Recorder && Recorder->GetState() == ETakeRecorderState::TickingAfterPre; }, 10));
 		// The engine clock of the next frame reads the case's timecode, which the take starts from.
 		const double Seconds = FFrameRate(25, 1).AsSeconds(FFrameTime(Case.Start.ToFrameNumber(FFrameRate(25, 1))));
 		FApp::SetCurrentTime(Seconds - FApp::GetDeltaTime());
-		Engine().StepFrames(2);
+		// The camera moves every frame, so each frame keeps its key.
+		for (int32 Frame = 0; Frame <= Case.Frames; ++Frame)
+		{
+			Camera->SetActorLocation(FVector(100.f * Frame, 0.f, 0.f));
+			Engine().StepFrames(1);
+		}
 		Panel->StopRecording();
+		EXPECT_EQ(UTakeRecorder::GetActiveRecorder(), nullptr);
 
 		ULevelSequence* Take = Panel->GetLastRecordedLevelSequence();
 		ASSERT_NE(Take, nullptr);
-		EXPECT_EQ(Take->GetMovieScene()->GetTickResolution(), FFrameRate(25000, 1));
+		UMovieScene* MovieScene = Take->GetMovieScene();
+		EXPECT_EQ(MovieScene->GetTickResolution(), FFrameRate(25000, 1));
 		EXPECT_EQ(Take->FindMetaData<UTakeMetaData>()->GetTimecodeIn(), Case.Start);
-		EXPECT_EQ(UE::MovieScene::DiscreteInclusiveLower(Take->GetMovieScene()->GetPlaybackRange()), FFrameNumber(Case.FirstFrame));
-		EXPECT_EQ(Log.Contains(TEXT("leaves no room for an hour's take"), NAME_None, ELogVerbosity::Warning), Case.FirstFrame == 0);
+		EXPECT_EQ(MovieScene->GetPlaybackRange(), TRange<FFrameNumber>(FFrameNumber(Case.FirstFrame), FFrameNumber(Case.EndFrame)));
+		ASSERT_EQ(MovieScene->GetSpawnableCount(), 1);
+		FMovieSceneFloatChannel* LocationX = TransformChannel(MovieScene, MovieScene->GetSpawnable(0).GetGuid(), 0);
+		ASSERT_NE(LocationX, nullptr);
+		ASSERT_EQ(LocationX->GetNumKeys(), Case.Keys);
+		for (int32 Key = 0; Key < Case.Keys; ++Key)
+		{
+			EXPECT_EQ(LocationX->GetTimes()[Key].Value, Case.FirstFrame + Key * 1000) << Key;
+		}
+		EXPECT_EQ(Log.CountAtVerbosity(ELogVerbosity::Warning, TEXT("LogTakeRecorder")), Case.Warning ? 1 : 0) << TCHAR_TO_UTF8(*Log.Dump());
+		if (Case.Warning)
+		{
+			EXPECT_TRUE(Log.Contains(Case.Warning, TEXT("LogTakeRecorder"), ELogVerbosity::Warning)) << TCHAR_TO_UTF8(*Log.Dump());
+		}
 	}
 	TickResolution->Set(*TickResolutionBefore, ECVF_SetByConsole);
 }

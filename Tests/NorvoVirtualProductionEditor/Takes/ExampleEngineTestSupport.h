@@ -98,8 +98,12 @@ namespace NorvoExampleTest
 		}
 	};
 
-	/** Starts Engine's Kynmar and, once it listens, its host with Commands; a failure says which did not start. */
-	inline ::testing::AssertionResult StartExampleEngine(FExampleEngine& Engine, const std::string& ProjectFile, const FExampleDevices& Devices, const std::string& Commands, const std::string& OutputPrefix)
+	/**
+	 * Starts Engine's Kynmar and, once it listens, its host with Commands and any further host options; a failure says
+	 * which did not start.
+	 */
+	inline ::testing::AssertionResult StartExampleEngine(FExampleEngine& Engine, const std::string& ProjectFile, const FExampleDevices& Devices, const std::string& Commands, const std::string& OutputPrefix,
+		const std::vector<std::string>& MoreOptions = {})
 	{
 		std::vector<std::string> KynmarArguments {Engine.Address, Devices.KynmarHardwareId, Engine.Address + ":" + Devices.KynmarFramesPort};
 		KynmarArguments.insert(KynmarArguments.end(), Devices.KynmarOptions.begin(), Devices.KynmarOptions.end());
@@ -109,8 +113,9 @@ namespace NorvoExampleTest
 			return ::testing::AssertionFailure() << Engine.Kynmar->Output();
 		}
 		setenv("NORVO_KYNMAR_DISCOVERY_ADDRESSES", Engine.Address.c_str(), 1);
-		Engine.Host = std::make_unique<FTestHostProcess>(EDITOR_HOST_PATH,
-			std::vector<std::string> {ProjectFile, "-CaptureCards=" + Devices.Cards, "-multihome=" + Engine.Address, "-ExecCmds=" + Commands}, OutputPrefix + "-host.txt");
+		std::vector<std::string> Arguments {ProjectFile, "-CaptureCards=" + Devices.Cards, "-multihome=" + Engine.Address, "-ExecCmds=" + Commands};
+		Arguments.insert(Arguments.end(), MoreOptions.begin(), MoreOptions.end());
+		Engine.Host = std::make_unique<FTestHostProcess>(EDITOR_HOST_PATH, Arguments, OutputPrefix + "-host.txt");
 		unsetenv("NORVO_KYNMAR_DISCOVERY_ADDRESSES");
 		return Engine.Host->IsRunning() ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "the host did not start";
 	}

@@ -1,4 +1,7 @@
+#include "CoreMinimal.h"
 #include "ExampleEngineTestSupport.h"
+#include "Misc/FrameRate.h"
+#include "Misc/Timecode.h"
 #include "NorvoKynmarSimulator/KynmarSimulator.h"
 #include "NorvoRenderManagerService/RenderManagerService.h"
 #include "TestTempDirectory.h"
@@ -13,7 +16,7 @@
 
 // The example as shipped, with its simulated Kynmar and a render manager: a take recorded in the editor with the
 // README's take command and one recorded during play hold the tracked pose, name the tracking device and reach the
-// render manager's job with it.
+// render manager's job with it; at a studio's rate and hour of the day a take starts at its timecode.
 
 using namespace NorvoExampleTest;
 
@@ -43,6 +46,47 @@ namespace
 			Values.push_back(std::stof((*It)[1].str()));
 		}
 		return Values;
+	}
+
+	/** The times of a channel's keys (frames of the take's tick resolution), in key order. */
+	std::vector<int64_t> ChannelTimes(const std::string& TakeText, const std::string& Channel)
+	{
+		std::vector<int64_t> Times;
+		const size_t Line = TakeText.find("\t" + Channel + "=(Times=(");
+		if (Line == std::string::npos)
+		{
+			return Times;
+		}
+		const std::string Keys = TakeText.substr(Line, TakeText.find("),Values=", Line) - Line);
+		const std::regex Time(R"(\(Value=(-?[0-9]+)\))");
+		for (std::sregex_iterator It(Keys.begin(), Keys.end(), Time), End; It != End; ++It)
+		{
+			Times.push_back(std::stoll((*It)[1].str()));
+		}
+		return Times;
+	}
+
+	/**
+	 * The ticks a second a saved take counts its frames in. A movie scene saves its tick resolution only where it
+	 * differs from its default, 24000 a second.
+	 */
+	int64_t TicksPerSecondOf(const std::string& TakeText)
+	{
+		std::smatch Match;
+		return std::regex_search(TakeText, Match, std::regex(R"(\n\t+TickResolution=\(Numerator=([0-9]+)\))")) ? std::stoll(Match[1].str()) : 24000;
+	}
+
+	/** The take's playback range, [first frame, end frame). */
+	bool PlaybackRangeOf(const std::string& TakeText, int64_t& OutFirst, int64_t& OutEnd)
+	{
+		std::smatch Match;
+		if (!std::regex_search(TakeText, Match, std::regex(R"(\n\t+PlaybackRange=\[(-?[0-9]+);(-?[0-9]+)\[)")))
+		{
+			return false;
+		}
+		OutFirst = std::stoll(Match[1].str());
+		OutEnd = std::stoll(Match[2].str());
+		return true;
 	}
 
 	/** The metadata text file the take's camera got beside the take, or empty. */
@@ -98,7 +142,7 @@ TEST(ExampleWithItsSimulators, TakesInTheEditorAndInPlayHoldTheTrackedPoseAndNam
 		SCOPED_TRACE(std::string(Worlds[Index]) + ": " + Takes[Index]);
 		const fs::path TakeFile = fs::path(ProjectFile).parent_path() / "Content" / Takes[Index];
 		const std::string TakeText = FTestHostProcess::ReadFile(TakeFile.string());
-		EXPECT_NE(TakeText.find("TickResolution=(Numerator=25000)"), std::string::npos) << "every take records at the project's rate";
+		EXPECT_EQ(TicksPerSecondOf(TakeText), 24000) << "every take counts 960 ticks a frame of the project's 25 frames a second";
 		const std::vector<float> Heights = ChannelValues(TakeText, "Translation(2)");
 		ASSERT_FALSE(Heights.empty()) << TakeText;
 		for (const float Height : Heights)
@@ -173,3 +217,92 @@ TEST(ExampleWithItsSimulators, ATakeHoldsThePoseOfAKynmarThatDiscoveryCannotReac
 		EXPECT_FLOAT_EQ(Height, Simulated.location[2]);
 	}
 }
+
+namespace
+{
+	/** A studio's rate and hour of the day. */
+	struct FStudioDayCase
+	{
+		const char* Name;
+		int32 Numerator;
+		int32 Denominator;
+		/** The card's mode the genlock runs the engine at. */
+		const char* Mode;
+		const char* TimeOfDay;
+		int32 Hours;
+		int32 Minutes;
+		int64_t TicksPerSecond;
+		int64_t TicksPerFrame;
+	};
+
+	void PrintTo(const FStudioDayCase& Case, std::ostream* Out)
+	{
+		*Out << Case.Name;
+	}
+
+	class ExampleAtAStudiosRateAndHour : public ::testing::TestWithParam<FStudioDayCase>
+	{
+	};
+}
+
+TEST_P(ExampleAtAStudiosRateAndHour, ATakeStartsAtItsTimecodeAndHoldsTheTrackedPoseOnEveryFrame)
+{
+	// The example as shipped with its simulated Kynmar and card, its settings at the studio's rate, its time of day
+	// preset where the take is to be recorded. The take starts once the Kynmar's frames reach the camera (a few
+	// seconds in) and records 200 frames.
+	const FStudioDayCase& Case = GetParam();
+	const std::string Commands = "ke Default__NorvoEditorFunctionLibrary NorvoResetTakeRecorder, "
+		"StandIn.AfterFrames 150 ke Default__NorvoFunctionLibrary StartNorvoRecorder, StandIn.AfterFrames 350 ke Default__NorvoFunctionLibrary StopNorvoRecorder";
+	const norvo::sim::KynmarState Simulated;
+	FTestTempDirectory Temp;
+	const std::string ProjectFile = CopyExampleProject(Temp.Path());
+	std::ofstream(fs::path(ProjectFile).parent_path() / "Config" / "DefaultGame.ini", std::ios::app)
+		<< "\n[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nFrameRate=(Numerator=" << Case.Numerator << ",Denominator=" << Case.Denominator << ")\n";
+	FExampleDevices Devices;
+	ASSERT_TRUE(ReadExampleDevices(ProjectFile, Devices));
+	FExampleEngine Engine {FTestHostProcess::MakeLoopbackAddress()};
+	ASSERT_TRUE(StartExampleEngine(Engine, ProjectFile, Devices, Commands, Temp / "engine", {std::string("-StandInTimeOfDay=") + Case.TimeOfDay}));
+	FTestHostProcess& Host = *Engine.Host;
+	ASSERT_TRUE(FTestHostProcess::WaitFor([&]() { return !SavedTakeOf(Host.Output()).empty(); }, 90.0)) << Host.Output();
+	Host.Signal(SIGINT);
+	ASSERT_EQ(Host.WaitForExit(60.0), 0) << Host.Output();
+	const std::string Output = Host.Output();
+	EXPECT_EQ(Output.find("LogTakeRecorder: Warning"), std::string::npos) << Output;
+	EXPECT_NE(Output.find(std::string("genlock synchronized at ") + Case.Mode + "."), std::string::npos) << "the card runs the engine at the settings' rate\n" << Output;
+
+	const std::string TakeText = FTestHostProcess::ReadFile((fs::path(ProjectFile).parent_path() / "Content" / SavedTakeOf(Output)).string());
+	std::smatch TimecodeIn;
+	ASSERT_TRUE(std::regex_search(TakeText, TimecodeIn, std::regex(R"re(TakeMetaData_TimecodeIn="([0-9]+):([0-9]+):([0-9]+)([:;])([0-9]+)")re"))) << TakeText;
+	const FTimecode Start(std::stoi(TimecodeIn[1].str()), std::stoi(TimecodeIn[2].str()), std::stoi(TimecodeIn[3].str()), std::stoi(TimecodeIn[5].str()), TimecodeIn[4].str() == ";");
+	EXPECT_EQ(Start.Hours, Case.Hours);
+	EXPECT_EQ(Start.Minutes, Case.Minutes);
+
+	// Its first frame is its timecode's, at the tick resolution the rate takes.
+	EXPECT_EQ(TicksPerSecondOf(TakeText), Case.TicksPerSecond);
+	const int64_t TimecodeFrame = Start.ToFrameNumber(FFrameRate(Case.Numerator, Case.Denominator)).Value;
+	const int64_t Scaled = TimecodeFrame * Case.Denominator * Case.TicksPerSecond;
+	const int64_t FirstFrame = (Scaled + Case.Numerator / 2) / Case.Numerator;
+	int64_t PlaybackFirst = 0;
+	int64_t PlaybackEnd = 0;
+	ASSERT_TRUE(PlaybackRangeOf(TakeText, PlaybackFirst, PlaybackEnd)) << TakeText;
+	EXPECT_EQ(PlaybackFirst, FirstFrame) << "from " << TCHAR_TO_UTF8(*Start.ToString());
+	EXPECT_EQ((PlaybackEnd - PlaybackFirst) % Case.TicksPerFrame, 0) << "whole frames";
+	EXPECT_GE(PlaybackEnd - PlaybackFirst, 190 * Case.TicksPerFrame);
+
+	// The pose on every frame: the camera's keys span the take, from its first frame to its last, all at it.
+	const std::vector<int64_t> Times = ChannelTimes(TakeText, "Translation(2)");
+	const std::vector<float> Heights = ChannelValues(TakeText, "Translation(2)");
+	ASSERT_FALSE(Times.empty()) << TakeText;
+	EXPECT_EQ(Times.front(), PlaybackFirst);
+	EXPECT_EQ(Times.back(), PlaybackEnd - Case.TicksPerFrame);
+	for (const float Height : Heights)
+	{
+		EXPECT_FLOAT_EQ(Height, Simulated.location[2]);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(ExampleWithItsSimulators, ExampleAtAStudiosRateAndHour,
+	::testing::Values(
+		FStudioDayCase {"At50FramesASecondAt2230", 50, 1, "1080p50", "22:30:00", 22, 30, 24000, 480},
+		FStudioDayCase {"At5994FramesASecondAt1200", 60000, 1001, "1080p59.94", "12:00:00", 12, 0, 23976, 400}),
+	[](const ::testing::TestParamInfo<FStudioDayCase>& Info) { return std::string(Info.param.Name); });

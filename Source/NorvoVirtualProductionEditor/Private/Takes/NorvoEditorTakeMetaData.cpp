@@ -26,30 +26,91 @@
 
 namespace
 {
-	/** The display rate and the tick resolution (a thousand ticks a frame) as the level-sequence variables read them. */
-	void FrameRateTexts(const FFrameRate& Rate, FString& OutDisplayRate, FString& OutTickResolution)
+	/**
+	 * A level sequence numbers its frames with int32 ticks of its tick resolution, and a take starts at the frame of its
+	 * timecode: a studio on time-of-day timecode records at any hour, and a take started late in the evening runs on
+	 * past midnight. So the resolution must number a whole day at the studio's rate and fifty minutes more. A thousand
+	 * ticks a frame does that up to 24 frames a second only: at 25 frames a second its int32 frame numbers end at
+	 * 23:51:39, at 50 at 11:55:49, at 60 at 09:56:31.
+	 */
+	constexpr int64 SecondsToNumber = 24 * 3600 + 50 * 60;
+	constexpr int64 PreferredTicksPerFrame = 1000;
+
+	/** The display rate's text for its console variable, and the rate that text gives as an exact fraction. */
+	struct FDisplayRate
 	{
-		const int32 Numerator = Rate.Numerator;
-		const int32 Denominator = Rate.Denominator;
-		if (Denominator == 1001)
+		/** "29.97fps", "25fps", or "2997/100" for a fractional rate. */
+		FString Text;
+		/** An NTSC rate, whose text is rounded to two decimals. */
+		bool bNtsc = false;
+		int64 Numerator = 0;
+		int64 Denominator = 1;
+	};
+
+	FDisplayRate DisplayRateOf(const FFrameRate& Rate)
+	{
+		FDisplayRate Display;
+		if (Rate.Denominator == 1001)
 		{
-			OutDisplayRate = FString::Printf(TEXT("%.02ffps"), Numerator * 0.000999000999000999);
-			const float Display = FCString::Atof(*OutDisplayRate.LeftChop(3));
-			OutTickResolution = FString::Printf(TEXT("%dfps"), (int32)(Display * 1000.0f));
+			Display.Text = FString::Printf(TEXT("%.02ffps"), Rate.Numerator * 0.000999000999000999);
+			Display.Numerator = (int64)FMath::RoundToDouble(FCString::Atod(*Display.Text.LeftChop(3)) * 100.0);
+			Display.Denominator = 100;
+			Display.bNtsc = true;
 		}
-		else if (Numerator % Denominator == 0)
+		else if (Rate.Numerator % Rate.Denominator == 0)
 		{
-			const int32 FramesPerSecond = Numerator / Denominator;
-			OutDisplayRate = FString::Printf(TEXT("%dfps"), FramesPerSecond);
-			OutTickResolution = FString::Printf(TEXT("%dfps"), FramesPerSecond * 1000);
+			Display.Numerator = Rate.Numerator / Rate.Denominator;
+			Display.Text = FString::Printf(TEXT("%lldfps"), Display.Numerator);
 		}
 		else
 		{
 			// A fractional rate such as 2997/100 is given exactly, never rounded down to a whole number.
-			OutDisplayRate = FString::Printf(TEXT("%d/%d"), Numerator, Denominator);
-			const int64 Ticks = (int64)Numerator * 1000;
-			OutTickResolution = Ticks % Denominator == 0 ? FString::Printf(TEXT("%lldfps"), Ticks / Denominator) : FString::Printf(TEXT("%lld/%d"), Ticks, Denominator);
+			Display.Numerator = Rate.Numerator;
+			Display.Denominator = Rate.Denominator;
+			Display.Text = FString::Printf(TEXT("%d/%d"), Rate.Numerator, Rate.Denominator);
 		}
+		return Display;
+	}
+
+	/** Whether TicksPerFrame ticks a frame of Display number every tick up to SecondsToNumber in an int32. */
+	bool NumbersTheDay(const FDisplayRate& Display, int64 TicksPerFrame)
+	{
+		return SecondsToNumber * Display.Numerator * TicksPerFrame <= (int64)MAX_int32 * Display.Denominator;
+	}
+
+	/**
+	 * The tick resolution's text: a thousand ticks a frame where that numbers the day, otherwise the most ticks a frame
+	 * that do and give a whole number of ticks a second (29.97 takes 800: 23976 ticks a second).
+	 */
+	FString TickResolutionText(const FDisplayRate& Display)
+	{
+		if (NumbersTheDay(Display, PreferredTicksPerFrame))
+		{
+			if (Display.bNtsc)
+			{
+				// The NTSC rates' ticks as their display text reads in single precision: 23.98 gives 23980.
+				const float Shown = FCString::Atof(*Display.Text.LeftChop(3));
+				return FString::Printf(TEXT("%dfps"), (int32)(Shown * 1000.0f));
+			}
+			const int64 Ticks = Display.Numerator * PreferredTicksPerFrame;
+			return Ticks % Display.Denominator == 0 ? FString::Printf(TEXT("%lldfps"), Ticks / Display.Denominator) : FString::Printf(TEXT("%lld/%lld"), Ticks, Display.Denominator);
+		}
+		int64 Fitting = 0;
+		for (int64 TicksPerFrame = PreferredTicksPerFrame - 1; TicksPerFrame > 0; --TicksPerFrame)
+		{
+			if (!NumbersTheDay(Display, TicksPerFrame))
+			{
+				continue;
+			}
+			Fitting = Fitting > 0 ? Fitting : TicksPerFrame;
+			if (Display.Numerator * TicksPerFrame % Display.Denominator == 0)
+			{
+				return FString::Printf(TEXT("%lldfps"), Display.Numerator * TicksPerFrame / Display.Denominator);
+			}
+		}
+		// No whole number of ticks a second numbers the day (a rate whose fraction has a large denominator): the most
+		// ticks a frame that do, as a fraction.
+		return FString::Printf(TEXT("%lld/%lld"), Display.Numerator * FMath::Max<int64>(Fitting, 1), Display.Denominator);
 	}
 
 	void SetConsoleVariable(const TCHAR* Name, const FString& Value)
@@ -74,11 +135,9 @@ void FNorvoVirtualProductionEditorModule::InitLevelSequenceFrameRate()
 	{
 		return;
 	}
-	FString DisplayRate;
-	FString TickResolution;
-	FrameRateTexts(Rate, DisplayRate, TickResolution);
-	SetConsoleVariable(TEXT("LevelSequence.DefaultDisplayRate"), DisplayRate);
-	SetConsoleVariable(TEXT("LevelSequence.DefaultTickResolution"), TickResolution);
+	const FDisplayRate Display = DisplayRateOf(Rate);
+	SetConsoleVariable(TEXT("LevelSequence.DefaultDisplayRate"), Display.Text);
+	SetConsoleVariable(TEXT("LevelSequence.DefaultTickResolution"), TickResolutionText(Display));
 }
 
 void FNorvoVirtualProductionEditorModule::AddTakeMetaData(UObject* Sequence, const TArray<FString>& ExtraData)

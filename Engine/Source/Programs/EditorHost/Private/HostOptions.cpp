@@ -23,6 +23,7 @@ namespace
 		{TEXT("RCWebControlEnable"), nullptr, TEXT("serve Remote Control in a game too")},
 		{TEXT("RCWebControlDisable"), nullptr, TEXT("do not serve Remote Control")},
 		{TEXT("CaptureCards"), TEXT("name or path"), TEXT("the simulated capture cards: a description of Engine/Config/StandInCaptureCards by name, or a file")},
+		{TEXT("StandInTimeOfDay"), TEXT("hh:mm[:ss]"), TEXT("the stand-in's time of day at start, as a studio presets its sync generator: the engine clock and the simulated cards' house reference start there and run on in real time")},
 		{TEXT("MoviePipelineConfig"), TEXT("queue manifest"), TEXT("render the queue manifest as a render node, then exit with the render's result")},
 		{TEXT("MoviePipelineLocalExecutorClass"), TEXT("class path"), TEXT("the executor a render node renders with")},
 		{TEXT("MoviePipelineClass"), TEXT("class path"), TEXT("the movie pipeline a render node runs")},

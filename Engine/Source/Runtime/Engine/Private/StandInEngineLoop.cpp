@@ -167,6 +167,10 @@ bool FStandInEngineLoop::PreInit(const FString& ProjectFile, const FString& Comm
 		}
 	}
 
+	if (!ReadTimeOfDayOption(CommandLine))
+	{
+		return false;
+	}
 	if (EngineClockStart < 0.0)
 	{
 		EngineClockStart = (double)FDateTime::Now().GetTimeOfDay().GetTicks() / (double)ETimespan::TicksPerSecond;
@@ -187,6 +191,43 @@ bool FStandInEngineLoop::PreInit(const FString& ProjectFile, const FString& Comm
 			return false;
 		}
 	}
+	return true;
+}
+
+bool FStandInEngineLoop::ReadTimeOfDayOption(const FString& CommandLine)
+{
+	TimeOfDayShift = 0.0;
+	FString Text;
+	if (!FParse::Value(*CommandLine, TEXT("-StandInTimeOfDay="), Text))
+	{
+		return true;
+	}
+	TArray<FString> Fields;
+	Text.ParseIntoArray(Fields, TEXT(":"), false);
+	const int32 Limits[] = {23, 59, 59};
+	int32 Values[] = {0, 0, 0};
+	bool bRead = Fields.Num() == 2 || Fields.Num() == 3;
+	for (int32 Index = 0; bRead && Index < Fields.Num(); ++Index)
+	{
+		const FString& Field = Fields[Index];
+		bRead = Field.Len() >= 1 && Field.Len() <= 2;
+		for (int32 Char = 0; bRead && Char < Field.Len(); ++Char)
+		{
+			bRead = FChar::IsDigit(Field[Char]);
+		}
+		Values[Index] = bRead ? FCString::Atoi(*Field) : 0;
+		bRead = bRead && Values[Index] <= Limits[Index];
+	}
+	if (!bRead)
+	{
+		UE_LOG(LogInit, Error, TEXT("-StandInTimeOfDay=%s is no time of day (hh:mm or hh:mm:ss, from 00:00:00 to 23:59:59)."), *Text);
+		return false;
+	}
+	const double Chosen = Values[0] * 3600.0 + Values[1] * 60.0 + Values[2];
+	const double MachineTimeOfDay = (double)FDateTime::Now().GetTimeOfDay().GetTicks() / (double)ETimespan::TicksPerSecond;
+	TimeOfDayShift = Chosen - MachineTimeOfDay;
+	EngineClockStart = Chosen;
+	UE_LOG(LogInit, Display, TEXT("The stand-in's time of day starts at %02d:%02d:%02d (-StandInTimeOfDay), %+.0f s from the machine's clock."), Values[0], Values[1], Values[2], TimeOfDayShift);
 	return true;
 }
 

@@ -9,10 +9,14 @@ USystemTimeTimecodeProvider::USystemTimeTimecodeProvider()
 
 FQualifiedFrameTime USystemTimeTimecodeProvider::GenerateFrameTime(double Seconds, const FFrameRate& Rate, bool bFullFrame)
 {
-	const double Frames = Seconds * (double)Rate.Numerator / (double)Rate.Denominator;
+	// The engine clock reads the time of day, which starts again at midnight: so does the timecode.
+	const double FramesPerDay = 86400.0 * (double)Rate.Numerator / (double)Rate.Denominator;
+	const double AllFrames = Seconds * (double)Rate.Numerator / (double)Rate.Denominator;
+	const double Frames = AllFrames - FramesPerDay * std::floor(AllFrames / FramesPerDay);
 	// Summed frame steps land a hair below a whole frame now and then; such a value means that frame.
 	const double Nearest = std::round(Frames);
-	const double Corrected = std::fabs(Frames - Nearest) < 1e-3 ? Nearest : Frames;
+	const double Near = std::fabs(Frames - Nearest) < 1e-3 ? Nearest : Frames;
+	const double Corrected = Near >= FramesPerDay ? Near - FramesPerDay : Near;
 	const double Whole = std::floor(Corrected);
 	const float SubFrame = bFullFrame ? 0.f : (float)(Corrected - Whole);
 	return FQualifiedFrameTime(FFrameTime(FFrameNumber((int32)Whole), SubFrame), Rate);

@@ -34,6 +34,14 @@ public:
 	void SetEngineClockStart(double InSeconds) { EngineClockStart = InSeconds; }
 
 	/**
+	 * How many seconds the stand-in's time of day is set ahead of the machine's clock (negative: behind). The option
+	 * -StandInTimeOfDay=hh:mm[:ss] sets it so that the time of day reads that time when the engine starts, as a
+	 * studio presets its sync generator: the engine clock starts there and the capture cards' house reference runs on
+	 * from it in real time. 0 without the option.
+	 */
+	double GetTimeOfDayShift() const { return TimeOfDayShift; }
+
+	/**
 	 * Whether the frames are paced in real time (an editor running until it is stopped) rather than stepped (tests,
 	 * frame-limited runs, render nodes), where no real time passes between frames. Devices with a clock of their own
 	 * (the capture cards' house reference) follow the machine's clock only when the frames are paced.
@@ -87,9 +95,12 @@ private:
 	void AdvanceEngineClock(double DeltaSeconds);
 	double GetFixedStep() const;
 	void ConditionalCollectGarbage();
+	/** Reads -StandInTimeOfDay=; false, with the reason in the log, for a value that is no time of day. */
+	bool ReadTimeOfDayOption(const FString& CommandLine);
 
 	FString ProjectFilePath;
 	double EngineClockStart = -1.0;
+	double TimeOfDayShift = 0.0;
 	double GarbageCollectionInterval = 61.1;
 	double LastGarbageCollectionTime = 0.0;
 	TArray<FString> DeferredCommands;

@@ -15,7 +15,8 @@ double FStandInHouseReference::GetSeconds()
 	{
 		return FApp::GetCurrentTime();
 	}
-	const FDateTime Now = FDateTime::Now();
+	// The machine's clock as the stage's time of day reads it (-StandInTimeOfDay presets it, as a sync generator).
+	const FDateTime Now = FDateTime::Now() + FTimespan::FromSeconds(FStandInEngineLoop::Get()->GetTimeOfDayShift());
 	if (!Midnight.IsSet())
 	{
 		// The engine clock starts at the machine's time of day and then lags it. Counted from the midnight of the

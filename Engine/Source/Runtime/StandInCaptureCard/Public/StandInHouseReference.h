@@ -7,7 +7,8 @@
  * The house reference every simulated card of the machine is fed, as one sync generator feeds the cards of a stage:
  * the clock their frames arrive on, whose time stamps each frame's timecode. While the engine's frames are paced in
  * real time it is the machine's clock, counted from a midnight, so the cards of every engine on the machine carry the
- * same timecode at the same moment. Where frames are stepped (tests, frame-limited runs, render nodes) no real time
+ * same timecode at the same moment; -StandInTimeOfDay presets it as a studio presets its sync generator (the engine
+ * loop's time-of-day shift). Where frames are stepped (tests, frame-limited runs, render nodes) no real time
  * passes between them, and the engine clock is the only clock there is: the house reference is the engine clock then.
  * Game thread only.
  */

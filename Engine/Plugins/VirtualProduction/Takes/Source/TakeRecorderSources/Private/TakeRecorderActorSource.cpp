@@ -171,7 +171,7 @@ void UTakeRecorderActorSource::StartRecording(const FTimecode& InSectionStartTim
 	bHasKeys = false;
 	if (TransformSection)
 	{
-		TransformSection->SetRange(TRange<FFrameNumber>(FirstFrame, FirstFrame + 1));
+		TransformSection->SetRange(TRange<FFrameNumber>(FirstFrame, FirstFrame.Value < MAX_int32 ? FirstFrame + 1 : FirstFrame));
 	}
 }
 
@@ -211,7 +211,9 @@ void UTakeRecorderActorSource::StopRecording(ULevelSequence* InSequence)
 	UMovieScene* MovieScene = InSequence ? InSequence->GetMovieScene() : nullptr;
 	if (TransformSection && MovieScene)
 	{
-		TransformSection->SetRange(TRange<FFrameNumber>(FirstFrame, LastKeyFrame + OneDisplayFrame(MovieScene)));
+		// Up to the last tick the resolution counts, where a take stopped there.
+		const FFrameNumber EndFrame((int32)FMath::Min<int64>((int64)LastKeyFrame.Value + OneDisplayFrame(MovieScene).Value, MAX_int32));
+		TransformSection->SetRange(TRange<FFrameNumber>(FirstFrame, EndFrame));
 	}
 }
 

@@ -21,8 +21,24 @@ namespace
 {
 	TWeakObjectPtr<UTakeRecorder> GActiveRecorder;
 
-	/** How long a take may run from its start before its frame numbers could pass the last int32 tick: an hour. */
-	constexpr double RoomForATakeSeconds = 3600.0;
+	/**
+	 * The tick of TickResolution at which a timecode's frame starts, exactly (in 64 bits: the frame numbers of a
+	 * sequence are int32, and a late timecode at a fine resolution is past them).
+	 */
+	int64 TicksOfTimecode(const FTimecode& Timecode, const FFrameRate& TimecodeRate, const FFrameRate& TickResolution)
+	{
+		const int64 Frame = Timecode.ToFrameNumber(TimecodeRate).Value;
+		// Far past any int32 tick (no timecode of a day comes near): said so without overflowing.
+		const double Estimate = (double)Frame * TickResolution.Numerator * TimecodeRate.Denominator;
+		if (FMath::Abs(Estimate) >= 1.0e18)
+		{
+			return Estimate > 0.0 ? MAX_int64 : MIN_int64;
+		}
+		const int64 Numerator = Frame * TickResolution.Numerator * TimecodeRate.Denominator;
+		const int64 Denominator = (int64)TickResolution.Denominator * TimecodeRate.Numerator;
+		// Rounded to the nearest tick, halves away from zero.
+		return Numerator >= 0 ? (Numerator + Denominator / 2) / Denominator : -((-Numerator + Denominator / 2) / Denominator);
+	}
 
 	/** Characters a package name cannot hold, which a slate or map name may: each becomes "_". */
 	FString SanitizeTakePath(const FString& Path)
@@ -245,16 +261,18 @@ void UTakeRecorder::Start()
 	if (Parameters.Project.bStartAtCurrentTimecode)
 	{
 		const FFrameRate TimecodeRate = FApp::GetTimecodeFrameRate();
-		const double Seconds = TimecodeRate.IsValid() ? TimecodeRate.AsSeconds(FFrameTime(TimecodeIn.ToFrameNumber(TimecodeRate))) : 0.0;
-		// Frame numbers are int32 ticks: 23:51:39 of timecode at 25000 ticks a second is the last one. A start is
-		// refused (the take starts at frame 0) only when an hour's take from it would run past that last tick.
-		if (Seconds >= 0.0 && Seconds + RoomForATakeSeconds <= TickResolution.MaxSeconds())
+		const bool bRates = TimecodeRate.IsValid() && TimecodeRate.Numerator > 0 && TickResolution.IsValid() && TickResolution.Numerator > 0;
+		// As the engine does, the take starts at its timecode's tick. Where that tick is not one of the tick
+		// resolution's int32 frame numbers (the engine's would overflow) it starts at frame 0 instead, and says so.
+		const int64 Ticks = bRates ? TicksOfTimecode(TimecodeIn, TimecodeRate, TickResolution) : 0;
+		if (Ticks >= MIN_int32 && Ticks <= MAX_int32)
 		{
-			FirstFrame = TickResolution.AsFrameTime(Seconds).RoundToFrame();
+			FirstFrame = FFrameNumber((int32)Ticks);
 		}
 		else
 		{
-			UE_LOG(LogTakeRecorder, Warning, TEXT("Timecode %s leaves no room for an hour's take at a tick resolution of %d/%d; the take starts at frame 0."), *TimecodeIn.ToString(), TickResolution.Numerator, TickResolution.Denominator);
+			UE_LOG(LogTakeRecorder, Warning, TEXT("Timecode %s is tick %lld at a tick resolution of %d/%d, beyond the int32 frame numbers a sequence counts; the take starts at frame 0."),
+				*TimecodeIn.ToString(), (long long)Ticks, TickResolution.Numerator, TickResolution.Denominator);
 		}
 	}
 	TakeMetaData->SetTimecodeIn(TimecodeIn);
@@ -287,7 +305,8 @@ void UTakeRecorder::Stop()
 	const FFrameRate TickResolution = MovieScene->GetTickResolution();
 	const FFrameRate DisplayRate = MovieScene->GetDisplayRate();
 	const FFrameNumber OneDisplayFrame = FMath::Max(1, FFrameRate::TransformTime(FFrameTime(1), DisplayRate, TickResolution).RoundToFrame().Value);
-	const FFrameNumber EndFrame = CurrentFrameTime.FrameNumber + OneDisplayFrame;
+	// A take stopped at the last tick its resolution counts ends on that tick.
+	const FFrameNumber EndFrame((int32)FMath::Min<int64>((int64)CurrentFrameTime.FrameNumber.Value + OneDisplayFrame.Value, MAX_int32));
 	MovieScene->SetPlaybackRange(TRange<FFrameNumber>(FirstFrame, EndFrame));
 
 	const FTimecode TimecodeOut = FApp::GetTimecode();

@@ -1,0 +1,245 @@
+#include "CoreMinimal.h"
+#include "Cameras/NorvoCameraAR.h"
+#include "Channels/MovieSceneFloatChannel.h"
+#include "EngineTestHelpers.h"
+#include "LevelSequence.h"
+#include "LogCapture.h"
+#include "Misc/App.h"
+#include "Misc/Paths.h"
+#include "MovieScene.h"
+#include "MovieSceneTimeHelpers.h"
+#include "NorvoFunctionLibrary.h"
+#include "NorvoMultiCameraManager.h"
+#include "NorvoRecorder.h"
+#include "NorvoTestProject.h"
+#include "NorvoVirtualProductionSettings.h"
+#include "NorvoVirtualProductionEditorModule.h"
+#include "Recorder/TakeRecorder.h"
+#include "Sections/MovieScene3DTransformSection.h"
+#include "TakeMetaData.h"
+#include "Tracks/MovieScene3DTransformTrack.h"
+#include <gtest/gtest.h>
+#include <string>
+
+// A studio on time-of-day timecode records at any hour and at any rate its settings take: every take is saved at its
+// timecode, with its camera keyed on every frame from there, and a take that runs past midnight keeps every frame.
+
+namespace
+{
+	std::string RateIni(const FFrameRate& Rate, const char* IoStandard)
+	{
+		return std::string(GNorvoQuietMultiEngine) + "FrameRate=(Numerator=" + std::to_string(Rate.Numerator) + ",Denominator=" + std::to_string(Rate.Denominator) + ")\nIoStandard="
+			+ IoStandard + "\n";
+	}
+
+	/** The engine clock's time at which a timecode's frame starts. */
+	double SecondsOf(const FTimecode& Timecode, const FFrameRate& Rate)
+	{
+		return Rate.AsSeconds(FFrameTime(Timecode.ToFrameNumber(Rate)));
+	}
+
+	FMovieSceneFloatChannel* LocationX(const ULevelSequence* Take)
+	{
+		UMovieScene* MovieScene = Take ? Take->GetMovieScene() : nullptr;
+		if (!MovieScene || MovieScene->GetSpawnableCount() != 1)
+		{
+			return nullptr;
+		}
+		UMovieScene3DTransformTrack* Track = MovieScene->FindTrack<UMovieScene3DTransformTrack>(MovieScene->GetSpawnable(0).GetGuid());
+		UMovieScene3DTransformSection* Section = Track && Track->GetAllSections().Num() == 1 ? Cast<UMovieScene3DTransformSection>(Track->GetAllSections()[0]) : nullptr;
+		return Section ? Section->GetChannelProxy().GetChannel<FMovieSceneFloatChannel>(0) : nullptr;
+	}
+
+	/** The camera moves 10 units along X each frame of a take: its key of frame N holds 10 N. */
+	constexpr float StepX = 10.f;
+
+	/**
+	 * Whether a take holds its camera on every one of Frames frames from FirstFrame, TicksPerFrame apart, and plays
+	 * exactly those frames.
+	 */
+	::testing::AssertionResult HoldsEveryFrame(const ULevelSequence* Take, int32 FirstFrame, int32 TicksPerFrame, int32 Frames)
+	{
+		FMovieSceneFloatChannel* Channel = LocationX(Take);
+		if (!Channel)
+		{
+			return ::testing::AssertionFailure() << "the take holds no camera";
+		}
+		const TRange<FFrameNumber> Playback = Take->GetMovieScene()->GetPlaybackRange();
+		const int32 EndFrame = FirstFrame + Frames * TicksPerFrame;
+		if (Playback != TRange<FFrameNumber>(FFrameNumber(FirstFrame), FFrameNumber(EndFrame)))
+		{
+			return ::testing::AssertionFailure() << "it plays from " << UE::MovieScene::DiscreteInclusiveLower(Playback).Value << " to " << UE::MovieScene::DiscreteExclusiveUpper(Playback).Value
+				<< ", not from " << FirstFrame << " to " << EndFrame;
+		}
+		if (Channel->GetNumKeys() != Frames)
+		{
+			return ::testing::AssertionFailure() << "it holds " << Channel->GetNumKeys() << " keys of the camera, not " << Frames;
+		}
+		for (int32 Frame = 0; Frame < Frames; ++Frame)
+		{
+			const int32 Time = Channel->GetTimes()[Frame].Value;
+			const float Value = Channel->GetValues()[Frame].Value;
+			if (Time != FirstFrame + Frame * TicksPerFrame || Value != StepX * Frame)
+			{
+				return ::testing::AssertionFailure() << "frame " << Frame << " is keyed at " << Time << " with " << Value << ", not at " << FirstFrame + Frame * TicksPerFrame << " with " << StepX * Frame;
+			}
+		}
+		return ::testing::AssertionSuccess();
+	}
+
+	/** An editor on the example project whose settings run the studio at a frame rate, with an AR camera to record. */
+	class FStageAtRate
+	{
+	public:
+		/** An interlaced format's rate is its frames' (1080i50 is 25 frames a second), which its timecode counts. */
+		explicit FStageAtRate(const FFrameRate& InRate, const char* IoStandard = "Progressive")
+			: Rate(InRate)
+			, Project(RateIni(InRate, IoStandard))
+			, Engine(Project.MakeOptions())
+		{
+		}
+
+		::testing::AssertionResult Prepare()
+		{
+			if (!Engine.IsRunning())
+			{
+				return ::testing::AssertionFailure() << "the engine did not start";
+			}
+			Engine.StepFrames(1);
+			if (FApp::GetTimecodeFrameRate() != Rate)
+			{
+				return ::testing::AssertionFailure() << "the timecode runs at " << TCHAR_TO_UTF8(*FApp::GetTimecodeFrameRate().ToPrettyText().ToString()) << ", not at the settings' rate";
+			}
+			Camera = Engine.GetEditorWorld()->SpawnActor<ANorvoCameraAR>(FVector::ZeroVector, FRotator::ZeroRotator);
+			if (!Camera)
+			{
+				return ::testing::AssertionFailure() << "no camera";
+			}
+			Camera->SetActorLabel(TEXT("Cam A"));
+			UNorvoMultiCameraManager::Get()->ReloadCameras();
+			FModuleManager::GetModuleChecked<FNorvoVirtualProductionEditorModule>("NorvoVirtualProductionEditor").ResetTakeRecorder();
+			return ::testing::AssertionSuccess();
+		}
+
+		/**
+		 * Records a take of Frames frames through the plugin's recorder, whose first frame the engine clock reads as
+		 * Start, and returns the take it saved (null when it saved none). The camera moves StepX each frame.
+		 */
+		ULevelSequence* RecordTakeFrom(const FTimecode& Start, int32 Frames)
+		{
+			// Started a second before, as an operator would; the first recorded frame is then set to be Start's.
+			FApp::SetCurrentTime(SecondsOf(Start, Rate) - 1.0);
+			Camera->SetActorLocation(FVector::ZeroVector);
+			UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+			if (!UNorvoFunctionLibrary::StartNorvoRecorder()
+				|| !Engine.StepFramesUntil([]() { UTakeRecorder* Active = UTakeRecorder::GetActiveRecorder(); return Active && Active->GetState() == ETakeRecorderState::TickingAfterPre; }, 10))
+			{
+				return nullptr;
+			}
+			FApp::SetCurrentTime(SecondsOf(Start, Rate) - FApp::GetDeltaTime());
+			Engine.StepFrames(1);
+			for (int32 Frame = 1; Frame < Frames; ++Frame)
+			{
+				Camera->SetActorLocation(FVector(StepX * Frame, 0.f, 0.f));
+				Engine.StepFrames(1);
+			}
+			const FString Name = Recorder->GetNextFilename() + TEXT("_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
+			if (!UNorvoFunctionLibrary::StopNorvoRecorder())
+			{
+				return nullptr;
+			}
+			Engine.StepFrames(1);
+			LastTakePath = FString::Printf(TEXT("/Game/Takes/%s/%s.%s"), *UNorvoRecorder::SafeDate(), *Name, *Name);
+			return FindObject<ULevelSequence>(nullptr, *LastTakePath);
+		}
+
+		FFrameRate Rate;
+		FNorvoTestProject Project;
+		FScopedTestEngine Engine;
+		FLogCapture Log;
+		ANorvoCameraAR* Camera = nullptr;
+		/** The object path of the last take saved. */
+		FString LastTakePath;
+	};
+
+	struct FRateCase
+	{
+		const char* Name;
+		/** The settings' frame rate and scan. */
+		FFrameRate Rate;
+		const char* IoStandard;
+		int32 TicksPerSecond;
+		int32 TicksPerFrame;
+		/** The first frame of a take at each hour of Hours. */
+		int32 FirstFrames[3];
+	};
+
+	/** 09:00, 12:00 and 23:30: a studio's day, up to where a thousand ticks a frame of 25 frames a second end. */
+	const int32 Hours[3][2] = {{9, 0}, {12, 0}, {23, 30}};
+
+	void PrintTo(const FRateCase& Case, std::ostream* Out)
+	{
+		*Out << Case.Name;
+	}
+
+	class TakesAtAnyHour : public ::testing::TestWithParam<FRateCase>
+	{
+	};
+}
+
+TEST_P(TakesAtAnyHour, EveryTakeIsSavedAtItsTimecodeWithItsCameraOnEveryFrame)
+{
+	const FRateCase& Case = GetParam();
+	FStageAtRate Stage(Case.Rate, Case.IoStandard);
+	ASSERT_TRUE(Stage.Prepare());
+	EXPECT_EQ(StaticEnum<EMediaIOStandardType>()->GetNameStringByValue((int64)GetDefault<UNorvoVirtualProductionSettings>()->IoStandard), Case.IoStandard);
+	const int32 Frames = 5;
+	for (int32 Hour = 0; Hour < 3; ++Hour)
+	{
+		const FTimecode Start(Hours[Hour][0], Hours[Hour][1], 0, 0, FTimecode::UseDropFormatTimecode(Case.Rate));
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Start.ToString()));
+		const ULevelSequence* Take = Stage.RecordTakeFrom(Start, Frames);
+		ASSERT_NE(Take, nullptr) << TCHAR_TO_UTF8(*Stage.Log.Dump());
+		EXPECT_EQ(Take->GetMovieScene()->GetTickResolution(), FFrameRate(Case.TicksPerSecond, 1));
+		EXPECT_EQ(Take->FindMetaData<UTakeMetaData>()->GetTimecodeIn(), Start);
+		EXPECT_TRUE(HoldsEveryFrame(Take, Case.FirstFrames[Hour], Case.TicksPerFrame, Frames));
+	}
+	EXPECT_EQ(Stage.Log.CountAtVerbosity(ELogVerbosity::Warning, TEXT("LogTakeRecorder")), 0) << TCHAR_TO_UTF8(*Stage.Log.Dump());
+}
+
+// Drop-frame timecode (29.97 and 59.94) is a few frames short of the clock: 09:00:00;00 is 32400.0324 s.
+INSTANTIATE_TEST_SUITE_P(Rates, TakesAtAnyHour,
+	::testing::Values(
+		FRateCase {"At25", FFrameRate(25000, 1000), "Progressive", 24000, 960, {777600000, 1036800000, 2030400000}},
+		FRateCase {"At2997", FFrameRate(30000, 1001), "Progressive", 23976, 800, {776821623, 1035762164, 2028367572}},
+		FRateCase {"At1080i5994", FFrameRate(30000, 1001), "Interlaced", 23976, 800, {776821623, 1035762164, 2028367572}},
+		FRateCase {"At50", FFrameRate(50, 1), "Progressive", 24000, 480, {777600000, 1036800000, 2030400000}},
+		FRateCase {"At5994", FFrameRate(60000, 1001), "Progressive", 23976, 400, {776821623, 1035762164, 2028367572}}),
+	[](const ::testing::TestParamInfo<FRateCase>& Info) { return std::string(Info.param.Name); });
+
+TEST(TakesAtMidnight, ATakeThatRunsPastMidnightKeepsEveryFrameAndIsSavedWhole)
+{
+	// At 50 frames a second, from three frames before midnight: the timecode starts the day again, the frames count on.
+	FStageAtRate Stage(FFrameRate(50, 1));
+	ASSERT_TRUE(Stage.Prepare());
+	const int32 Frames = 6;
+	const int32 FirstFrame = 2073598560;
+	ULevelSequence* Take = Stage.RecordTakeFrom(FTimecode(23, 59, 59, 47, false), Frames);
+	ASSERT_NE(Take, nullptr) << TCHAR_TO_UTF8(*Stage.Log.Dump());
+	EXPECT_EQ(Take->FindMetaData<UTakeMetaData>()->GetTimecodeIn(), FTimecode(23, 59, 59, 47, false));
+	EXPECT_EQ(Take->FindMetaData<UTakeMetaData>()->GetTimecodeOut(), FTimecode(0, 0, 0, 2, false));
+	EXPECT_TRUE(HoldsEveryFrame(Take, FirstFrame, 480, Frames));
+
+	// The file holds them all: an editor started on the saved project loads the take with every frame.
+	const FString TakePath = Stage.LastTakePath;
+	FEngineTestOptions Options = Stage.Project.MakeOptions();
+	Options.SourceProjectDir = Stage.Engine.GetProjectDir();
+	Stage.Engine.Shutdown();
+	FScopedTestEngine Restarted(Options);
+	ASSERT_TRUE(Restarted.IsRunning());
+	const ULevelSequence* Loaded = LoadObject<ULevelSequence>(nullptr, *TakePath);
+	ASSERT_NE(Loaded, nullptr) << TCHAR_TO_UTF8(*TakePath);
+	EXPECT_EQ(Loaded->GetMovieScene()->GetTickResolution(), FFrameRate(24000, 1));
+	EXPECT_TRUE(HoldsEveryFrame(Loaded, FirstFrame, 480, Frames));
+	Restarted.Shutdown();
+}
