@@ -203,6 +203,10 @@ TEST_F(FRemoteControlConnectionTest, BodiesOverTheLimitAreRefusedInEveryTransfer
 		{"a compressed body", Head("PUT", CallPath, Host, Json + "Transfer-Encoding: gzip, chunked\r\n") + "0\r\n\r\n", 501, "not supported"},
 		{"a chunk longer than it says", Head("PUT", CallPath, Host, Chunked) + "2\r\n{}}\r\n0\r\n\r\n", 400, "longer than its size"},
 		{"a head over 16 KiB", Head("GET", "/remote/info", Host, "X-Padding: " + std::string(20 * 1024, 'a') + "\r\n"), 431, "head is longer"},
+		// The HTTP library reads lines of 8 KiB at most: the framing takes none it would not.
+		{"a request line over 8 KiB", Head("GET", "/remote/info?" + std::string(9 * 1024, 'a'), Host), 414, "request line is longer than 8 KiB"},
+		{"a field over 8 KiB once its '%' are written for the library", Head("GET", "/remote/info", Host, "X-Padding: " + std::string(3 * 1024, '%') + "\r\n"), 431,
+			"X-Padding is longer than 8 KiB"},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -388,6 +392,7 @@ TEST_F(FRemoteControlConnectionTest, AHeadThatReadsTwoWaysIsRefusedAndNothingItC
 		{"a blank before the colon", Line + Host + Json + "Transfer-Encoding : chunked\r\n" + Length(Call) + "\r\n" + Call, 400, "('Transfer-Encoding ')"},
 		{"a line that is no field", Line + Host + "Content-Type application/json\r\n" + Length(Call) + "\r\n" + Call, 400, "no header field"},
 		{"a CR inside a value", Line + "Host: 127.0.0.1\rTransfer-Encoding: chunked\r\n" + Json + Length(Call) + "\r\n" + Call, 400, "Host holds a control character"},
+		{"a body sent as a form", Line + Host + "Content-Type: multipart/form-data; boundary=x\r\n" + Length(Call) + "\r\n" + Call, 415, "not as a form"},
 		{"a content type written with an escape", Line + Host + "Content-Type: application%2Fjson\r\n" + Length(Call) + "\r\n" + Call, 415, "application/json"},
 		{"a chunk ended by a bare LF", Line + Host + Json + Chunked + "\r\n" + "a\r\n" + Call.substr(0, 10) + "\n" + Chunk(Call.substr(10)) + "0\r\n\r\n", 400,
 			"ends in a bare LF"},

@@ -41,6 +41,12 @@ namespace
 		return true;
 	}
 
+	bool StartsWithIgnoringCase(const char* Begin, const char* End, const char* Word)
+	{
+		const size_t Length = std::strlen(Word);
+		return (size_t)(End - Begin) >= Length && EqualsIgnoringCase(Begin, Begin + Length, Word);
+	}
+
 	/** A character of a token: a method or a field name. */
 	bool IsTokenCharacter(char Char)
 	{
@@ -224,11 +230,12 @@ bool FRemoteControlRequestFraming::ReadRequestLine(const char* Line, size_t Leng
 		Refuse(505, FString::Printf(TEXT("The HTTP version \"%s\" is not supported: send HTTP/1.1."), *Quoted(Request.Version.data(), Request.Version.size()).ReplaceCharWithEscapedChar()));
 		return false;
 	}
-	// A target is visible ASCII, with at most one '?' before its query.
-	const bool bVisible = std::all_of(Request.Target.begin(), Request.Target.end(), [](char Char) { return Char > ' ' && Char < 0x7F; });
+	// A target is visible ASCII, with at most one '?' before its query and no fragment: a client keeps a '#' and what
+	// follows it to itself, and the library would cut the target there.
+	const bool bVisible = std::all_of(Request.Target.begin(), Request.Target.end(), [](char Char) { return Char > ' ' && Char < 0x7F && Char != '#'; });
 	if (!bVisible || std::count(Request.Target.begin(), Request.Target.end(), '?') > 1)
 	{
-		Refuse(400, TEXT("The request's target holds a character a target may not (a blank, a control character, a second '?' or a byte past ASCII)."));
+		Refuse(400, TEXT("The request's target holds a character a target may not (a blank, a control character, a '#', a second '?' or a byte past ASCII)."));
 		return false;
 	}
 	return true;
@@ -304,6 +311,15 @@ bool FRemoteControlRequestFraming::ReadHeaderField(const char* Line, size_t Leng
 		// The HTTP library would inflate a compressed body after its limit was checked on the bytes sent: a few
 		// kilobytes of gzip or brotli become gigabytes. The body is refused before a byte of it is read.
 		Refuse(415, FString::Printf(TEXT("Content-Encoding \"%s\" is not supported: send the body as it is."),
+			*Quoted(Value, ValueEnd - Value)));
+		return false;
+	}
+	else if (EqualsIgnoringCase(NameBegin, NameEnd, "Content-Type")
+		&& (StartsWithIgnoringCase(Value, ValueEnd, "multipart/") || StartsWithIgnoringCase(Value, ValueEnd, "application/x-www-form-urlencoded")))
+	{
+		// The HTTP library reads a form's body itself, into parts or parameters, never as it was sent (and refuses
+		// some that the framing took); the server takes JSON only.
+		Refuse(415, FString::Printf(TEXT("The request body must be sent as \"Content-Type: application/json\", not as a form (\"%s\")."),
 			*Quoted(Value, ValueEnd - Value)));
 		return false;
 	}
