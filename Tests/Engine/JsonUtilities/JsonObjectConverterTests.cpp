@@ -5,6 +5,7 @@
 #include "Dom/JsonValue.h"
 #include "StandInJsonPropertyConversion.h"
 #include <gtest/gtest.h>
+#include <cmath>
 #include <limits>
 
 // Reflected structs to JSON and back, as the engine's converter does it: member names with a lower-case first
@@ -157,10 +158,18 @@ TEST(JsonObjectConverter, AStrictReadRefusesANumberItsFloatingPointTypeCannotHol
 		/** Whether the strict read takes it. */
 		bool bTaken;
 	};
-	// The JSON reader refuses a number past a double, but a value made in code can be infinite.
+	// The JSON reader refuses a number past a double, but a value made in code can be infinite. A float takes every
+	// number that rounds to a finite float: up to half a step past the largest, 2^128 - 2^103, which itself rounds to
+	// infinity.
+	const double HalfStepPastLargestFloat = 0x1.ffffffp127;
 	const FCase Cases[] = {
 		{TEXT("Ratio"), 3.4e38, true},
 		{TEXT("Ratio"), 1e-50, true},
+		{TEXT("Ratio"), 3.4028235e38, true},
+		{TEXT("Ratio"), -3.4028235e38, true},
+		{TEXT("Ratio"), std::nextafter(HalfStepPastLargestFloat, 0.0), true},
+		{TEXT("Ratio"), HalfStepPastLargestFloat, false},
+		{TEXT("Ratio"), -HalfStepPastLargestFloat, false},
 		{TEXT("Ratio"), 1e308, false},
 		{TEXT("Ratio"), -3.5e38, false},
 		{TEXT("Precise"), 1e308, true},
@@ -176,6 +185,10 @@ TEST(JsonObjectConverter, AStrictReadRefusesANumberItsFloatingPointTypeCannotHol
 		FString Error;
 		const bool bTaken = StandInJsonConversion::JsonValueToProperty(MakeShared<FJsonValueNumber>(Case.Number), Property, Property->ContainerPtrToValuePtr<void>(&Record), Strict, Error);
 		EXPECT_EQ(bTaken, Case.bTaken) << TCHAR_TO_UTF8(Case.Member) << " " << Case.Number << ": " << TCHAR_TO_UTF8(*Error);
+		if (Case.bTaken && Case.Member == FString(TEXT("Ratio")))
+		{
+			EXPECT_TRUE(std::isfinite(Record.Ratio)) << Case.Number;
+		}
 		if (!Case.bTaken)
 		{
 			EXPECT_TRUE(Error.Contains(FString::Printf(TEXT("does not fit a %s"), *Property->GetCPPType()))) << TCHAR_TO_UTF8(*Error);

@@ -1,7 +1,9 @@
 #include "CoreMinimal.h"
 #include "LogCapture.h"
 #include "RemoteControlServerTest.h"
+#include "RemoteFixtureLibrary.h"
 #include "TestHostProcess.h"
+#include "UObject/Package.h"
 #include "TestHttpConnection.h"
 #include <algorithm>
 #include <set>
@@ -34,6 +36,14 @@ namespace
 			Body += Size + std::string(Count, ' ') + "\r\n";
 		}
 		return Body + "0\r\n\r\n";
+	}
+
+	/** Data as one chunk of a chunked body. */
+	std::string Chunk(const std::string& Data)
+	{
+		char Size[32];
+		std::snprintf(Size, sizeof(Size), "%zx\r\n", Data.size());
+		return Size + Data + "\r\n";
 	}
 
 	/** Text compressed as gzip, the way a client sends a body with "Content-Encoding: gzip". */
@@ -104,6 +114,31 @@ namespace
 	protected:
 		int Port() { return (int)WebRemoteControl().GetHttpServerPort(); }
 
+		/** An object whose SetValue a served call changes, and nothing else does. */
+		URemoteFixtureTarget* MakeTarget(const TCHAR* Name)
+		{
+			URemoteFixtureTarget* Target = NewObject<URemoteFixtureTarget>(GetTransientPackage(), Name);
+			Target->AddToRoot();
+			Targets.Add(Target);
+			return Target;
+		}
+
+		static std::string SetValueCall(const URemoteFixtureTarget* Target, int32 Value)
+		{
+			return CallBody(TCHAR_TO_UTF8(*Target->GetPathName()), "SetValue", "{\"NewValue\":" + std::to_string(Value) + "}");
+		}
+
+		void TearDown() override
+		{
+			for (URemoteFixtureTarget* Target : Targets)
+			{
+				Target->RemoveFromRoot();
+			}
+			FRemoteControlTest::TearDown();
+		}
+
+		TArray<URemoteFixtureTarget*> Targets;
+
 		/** Starts the server with time-outs long enough that no half-sent request is cut off while the test runs. */
 		void StartPatientServer()
 		{
@@ -168,6 +203,10 @@ TEST_F(FRemoteControlConnectionTest, BodiesOverTheLimitAreRefusedInEveryTransfer
 		{"a compressed body", Head("PUT", CallPath, Host, Json + "Transfer-Encoding: gzip, chunked\r\n") + "0\r\n\r\n", 501, "not supported"},
 		{"a chunk longer than it says", Head("PUT", CallPath, Host, Chunked) + "2\r\n{}}\r\n0\r\n\r\n", 400, "longer than its size"},
 		{"a head over 16 KiB", Head("GET", "/remote/info", Host, "X-Padding: " + std::string(20 * 1024, 'a') + "\r\n"), 431, "head is longer"},
+		// The HTTP library reads lines of 8 KiB at most: the framing takes none it would not.
+		{"a request line over 8 KiB", Head("GET", "/remote/info?" + std::string(9 * 1024, 'a'), Host), 414, "request line is longer than 8 KiB"},
+		{"a field over 8 KiB once its '%' are written for the library", Head("GET", "/remote/info", Host, "X-Padding: " + std::string(3 * 1024, '%') + "\r\n"), 431,
+			"X-Padding is longer than 8 KiB"},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -323,6 +362,66 @@ TEST_F(FRemoteControlConnectionTest, CompressedBodiesAreRefusedBeforeTheyAreInfl
 	EXPECT_NE(FTestHttpConnection::BodyOf(Reply).find("42"), std::string::npos) << Reply;
 }
 
+TEST_F(FRemoteControlConnectionTest, AHeadThatReadsTwoWaysIsRefusedAndNothingItCarriesIsCalled)
+{
+	StartServer();
+	URemoteFixtureTarget* Target = MakeTarget(TEXT("HeadTarget"));
+	const std::string Host = "Host: 127.0.0.1:" + std::to_string(Port()) + "\r\n";
+	const std::string Json = "Content-Type: application/json\r\n";
+	const std::string Call = SetValueCall(Target, 7);
+	const std::string Line = "PUT /remote/object/call HTTP/1.1\r\n";
+	const auto Length = [](const std::string& Body) { return "Content-Length: " + std::to_string(Body.size()) + "\r\n"; };
+	const std::string Chunked = "Transfer-Encoding: chunked\r\n";
+
+	// For a reader that ends the head at the bare LF, what follows is a body of Content-Length bytes; for one that
+	// skips the bare LF, it is two more fields and a gzip bomb in chunks: the call and 32 MiB of blanks after it.
+	const std::string Smuggled = "Content-Encoding: gzip\r\n" + Chunked + "\r\n" + Chunk(Gzipped(Call + std::string(32 * 1024 * 1024, ' '))) + "0\r\n\r\n";
+	ASSERT_LT(Smuggled.size(), 64u * 1024u);
+	struct FCase
+	{
+		const char* Name;
+		std::string Request;
+		int Status;
+		const char* MessagePart;
+	};
+	const FCase Cases[] = {
+		{"a bare LF ending the head, a gzip body behind it", Line + Host + Json + Length(Smuggled) + "\n" + Smuggled, 400, "ends in a bare LF"},
+		{"a bare LF ending a field", Line + "Host: 127.0.0.1\n" + Json + Length(Call) + "\r\n" + Call, 400, "ends in a bare LF"},
+		{"a bare LF ending the request line", "PUT /remote/object/call HTTP/1.1\n" + Host + Json + Length(Call) + "\r\n" + Call, 400, "ends in a bare LF"},
+		{"a field folded onto the one before", Line + Host + Json + " Content-Encoding: gzip\r\n" + Length(Call) + "\r\n" + Call, 400, "no header field"},
+		{"a blank before the colon", Line + Host + Json + "Transfer-Encoding : chunked\r\n" + Length(Call) + "\r\n" + Call, 400, "('Transfer-Encoding ')"},
+		{"a line that is no field", Line + Host + "Content-Type application/json\r\n" + Length(Call) + "\r\n" + Call, 400, "no header field"},
+		{"a CR inside a value", Line + "Host: 127.0.0.1\rTransfer-Encoding: chunked\r\n" + Json + Length(Call) + "\r\n" + Call, 400, "Host holds a control character"},
+		{"a body sent as a form", Line + Host + "Content-Type: multipart/form-data; boundary=x\r\n" + Length(Call) + "\r\n" + Call, 415, "not as a form"},
+		{"a content type written with an escape", Line + Host + "Content-Type: application%2Fjson\r\n" + Length(Call) + "\r\n" + Call, 415, "application/json"},
+		{"a chunk ended by a bare LF", Line + Host + Json + Chunked + "\r\n" + "a\r\n" + Call.substr(0, 10) + "\n" + Chunk(Call.substr(10)) + "0\r\n\r\n", 400,
+			"ends in a bare LF"},
+		{"a chunk size ended by a bare LF", Line + Host + Json + Chunked + "\r\n" + Chunk(Call).replace(Chunk(Call).find("\r\n"), 2, "\n") + "0\r\n\r\n", 400, "ends in a bare LF"},
+		{"trailer fields", Line + Host + Json + Chunked + "\r\n" + Chunk(Call) + "0\r\nContent-Encoding: gzip\r\n\r\n", 400, "trailer fields"},
+		{"a method the server does not know", "TRACE /remote/object/call HTTP/1.1\r\n" + Host + Json + Length(Call) + "\r\n" + Call, 501, "\"TRACE\" is not one the server knows"},
+		{"another HTTP version", "PUT /remote/object/call HTTP/2.0\r\n" + Host + Json + Length(Call) + "\r\n" + Call, 505, "\"HTTP/2.0\" is not supported"},
+		{"two blanks after the method", "PUT  /remote/object/call HTTP/1.1\r\n" + Host + Json + Length(Call) + "\r\n" + Call, 400, "one space between each"},
+		{"a second '?' in the target", "PUT /remote/object/call?a?b HTTP/1.1\r\n" + Host + Json + Length(Call) + "\r\n" + Call, 400, "a second '?'"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const std::string Reply = Exchange(Case.Request);
+		EXPECT_EQ(FTestHttpConnection::StatusOf(Reply), Case.Status) << Case.Name << ": " << Reply.substr(0, 300);
+		EXPECT_NE(ErrorMessageOf(Reply).find(Case.MessagePart), std::string::npos) << Case.Name << ": " << Reply.substr(0, 300);
+		EXPECT_EQ(Target->Value, 0) << Case.Name << ": the call it carried ran";
+	}
+	EXPECT_EQ(FTaskGraphInterface::Get().GetNumQueuedGameThreadTasks(), 0) << "no refused request reached the game thread";
+
+	// Written plainly, the same call runs, as it is sent at once or in chunks, with fields the server answers itself.
+	const std::string Plain = Exchange(Line + Host + Json + Length(Call) + "\r\n" + Call);
+	EXPECT_EQ(FTestHttpConnection::StatusOf(Plain), 200) << Plain;
+	EXPECT_EQ(Target->Value, 7);
+	const std::string InChunks = Exchange(Line + Host + Json + Chunked + "Expect: 100-continue\r\nRange: bytes=0-1\r\n\r\n" + Chunk(Call.substr(0, 10))
+		+ Chunk(SetValueCall(Target, 8).substr(10)) + "0\r\n\r\n");
+	EXPECT_EQ(FTestHttpConnection::StatusOf(InChunks), 200) << InChunks;
+	EXPECT_EQ(Target->Value, 8);
+}
+
 TEST_F(FRemoteControlConnectionTest, StoppingEndsEveryConnectionAtOnceWhateverItsClientDoes)
 {
 	StartServer();
@@ -348,7 +447,7 @@ TEST_F(FRemoteControlConnectionTest, StoppingEndsEveryConnectionAtOnceWhateverIt
 
 TEST_F(FRemoteControlConnectionTest, OnlyRequestsForItsOwnAddressAndFromListedBrowserOriginsAreServed)
 {
-	GetMutableDefault<URemoteControlSettings>()->AllowedOrigin = TEXT("http://panel.example:8080, http://desk.example");
+	GetMutableDefault<URemoteControlSettings>()->AllowedOrigin = TEXT("http://panel.example:8080, http://desk.example, http://p%41nel.example");
 	StartServer();
 	const std::string Port = std::to_string(this->Port());
 	struct FCase
@@ -370,6 +469,9 @@ TEST_F(FRemoteControlConnectionTest, OnlyRequestsForItsOwnAddressAndFromListedBr
 		{"a rebound page", "PUT", "attacker.example", "http://attacker.example", 403, "not for host"},
 		{"a page of a listed origin", "GET", "127.0.0.1:" + Port, "http://desk.example", 200, "http://desk.example"},
 		{"the preflight of a listed origin", "OPTIONS", "localhost:" + Port, "http://panel.example:8080", 204, "http://panel.example:8080"},
+		// Origins are read as sent, by the check and by the reply alike: escapes are not decoded.
+		{"a listed origin written with escapes", "GET", "127.0.0.1:" + Port, "http%3A%2F%2Fdesk.example", 403, "of origin 'http%3A%2F%2Fdesk.example'"},
+		{"a listed origin that holds an escape", "GET", "127.0.0.1:" + Port, "http://p%41nel.example", 200, "http://p%41nel.example"},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -388,10 +490,12 @@ TEST_F(FRemoteControlConnectionTest, OnlyRequestsForItsOwnAddressAndFromListedBr
 	}
 }
 
-TEST_F(FRemoteControlConnectionTest, ARequestIsServedOnlyWithOneHostHeaderThatReadsAsAHostAndPort)
+TEST_F(FRemoteControlConnectionTest, ARequestIsServedOnlyWithOneHostHeaderThatNamesTheServerAsSent)
 {
 	StartServer();
+	URemoteFixtureTarget* Target = MakeTarget(TEXT("HostTarget"));
 	const std::string Port = std::to_string(this->Port());
+	const std::string OtherPort = std::to_string(this->Port() == 1 ? 2 : this->Port() - 1);
 	struct FCase
 	{
 		const char* Name;
@@ -406,18 +510,36 @@ TEST_F(FRemoteControlConnectionTest, ARequestIsServedOnlyWithOneHostHeaderThatRe
 		{"its address with more after the port", "Host: 127.0.0.1:1@attacker.example\r\n", 400, "no host and port ('127.0.0.1:1@attacker.example')"},
 		{"a port that is no number", "Host: 127.0.0.1:http\r\n", 400, "no host and port"},
 		{"a port past 65535", "Host: 127.0.0.1:65536\r\n", 400, "no host and port"},
+		{"an empty port", "Host: 127.0.0.1:\r\n", 400, "no host and port ('127.0.0.1:')"},
 		{"two names", "Host: 127.0.0.1 attacker.example\r\n", 400, "no host and port"},
+		// Read as sent: what a percent escape would decode to is not what was sent.
+		{"its address with an escape", "Host: 127.0.0.%31:" + Port + "\r\n", 400, "no host and port ('127.0.0.%31:" + Port + "')"},
+		{"localhost with an escape", "Host: local%68ost:" + Port + "\r\n", 400, "no host and port ('local%68ost:"},
+		{"an escaped NUL before another name", "Host: localhost%00.evil.example\r\n", 400, "no host and port ('localhost%00.evil.example')"},
+		{"a NUL before another name", std::string("Host: localhost") + '\0' + ".evil.example\r\n", 400, "Host holds a control character"},
+		{"an IPv6 address", "Host: [::1]:" + Port + "\r\n", 400, "no host and port"},
 		{"a second Host naming another", "Host: 127.0.0.1:" + Port + "\r\nHost: attacker.example\r\n", 400, "has 2 Host headers"},
 		{"its own address twice", "Host: 127.0.0.1\r\nHost: 127.0.0.1\r\n", 400, "has 2 Host headers"},
+		{"an empty Host before its address", "Host:\r\nHost: 127.0.0.1\r\n", 400, "has 2 Host headers"},
 		{"another address that reads", "Host: 127.0.0.2:1\r\n", 403, "not for host '127.0.0.2:1'"},
+		{"its address with port 0", "Host: 127.0.0.1:0\r\n", 403, "not for host '127.0.0.1:0'"},
+		{"localhost with another port", "Host: localhost:" + OtherPort + "\r\n", 403, "not for host 'localhost:" + OtherPort + "'"},
 		{"its own address without a port", "Host: 127.0.0.1\r\n", 200, ""},
+		{"its own address and port", "Host: 127.0.0.1:" + Port + "\r\n", 200, ""},
+		{"localhost without a port", "Host: localhost\r\n", 200, ""},
 		{"localhost written as a full name", "Host: localhost.:" + Port + "\r\n", 200, ""},
 	};
+	int32 Value = 0;
 	for (const FCase& Case : Cases)
 	{
-		const std::string Reply = Exchange("GET /remote/info HTTP/1.1\r\n" + Case.HostLines + "Connection: close\r\n\r\n");
+		// Each case asks for a value of its own: the object holds the last one a served call set.
+		const std::string Body = SetValueCall(Target, ++Value);
+		const int32 Before = Target->Value;
+		const std::string Reply = Exchange("PUT /remote/object/call HTTP/1.1\r\n" + Case.HostLines + "Content-Type: application/json\r\nContent-Length: "
+			+ std::to_string(Body.size()) + "\r\nConnection: close\r\n\r\n" + Body);
 		EXPECT_EQ(FTestHttpConnection::StatusOf(Reply), Case.Status) << Case.Name << ": " << Reply;
 		EXPECT_NE(ErrorMessageOf(Reply).find(Case.MessagePart), std::string::npos) << Case.Name << ": " << Reply;
+		EXPECT_EQ(Target->Value, Case.Status == 200 ? Value : Before) << Case.Name;
 	}
 }
 
@@ -431,5 +553,9 @@ TEST_F(FRemoteControlConnectionTest, ListeningOnEveryAddressIsWarnedAboutAndTake
 	const std::string Port = std::to_string(this->Port());
 	EXPECT_EQ(FTestHttpConnection::StatusOf(Exchange(Head("GET", "/remote/info", "127.0.0.1:" + Port, "Connection: close\r\n"))), 200);
 	EXPECT_EQ(FTestHttpConnection::StatusOf(Exchange(Head("GET", "/remote/info", "192.168.7.7:" + Port, "Connection: close\r\n"))), 200);
+	EXPECT_EQ(FTestHttpConnection::StatusOf(Exchange(Head("GET", "/remote/info", "10.1.2.3", "Connection: close\r\n"))), 200);
 	EXPECT_EQ(FTestHttpConnection::StatusOf(Exchange(Head("GET", "/remote/info", "engine.example:" + Port, "Connection: close\r\n"))), 403);
+	EXPECT_EQ(FTestHttpConnection::StatusOf(Exchange(Head("GET", "/remote/info", "192.168.7.7:0", "Connection: close\r\n"))), 403);
+	// An address only once its escapes are decoded is no address.
+	EXPECT_EQ(FTestHttpConnection::StatusOf(Exchange(Head("GET", "/remote/info", "127.0.0.%37%37:" + Port, "Connection: close\r\n"))), 400);
 }

@@ -46,6 +46,9 @@ TEST_F(FRemoteControlTest, CallsRunThroughReflectionAndReplyWithTheReturnValueAn
 		{"out parameters by name", CallBody(LibraryPath, "Split", "{\"Text\":\"a,b,c\"}"), TEXT("{\"OutParts\":[\"a\",\"b\",\"c\"],\"Count\":3}")},
 		{"float, bool, array, byte, text", CallBody(LibraryPath, "Describe", "{\"Ratio\":0.5,\"bFlag\":true,\"Numbers\":[1,2],\"Small\":255,\"Label\":\"caf\xC3\xA9\"}"),
 			TEXT("{\"ReturnValue\":\"0.50 yes 2 255 caf\u00e9\"}")},
+		// The usual text of the largest float, a little past it, rounds to it; so does all up to half a step past.
+		{"the largest float", CallBody(LibraryPath, "Describe", "{\"Ratio\":3.4028235e38}"), TEXT("{\"ReturnValue\":\"340282346638528859811704183484516925440.00 no 0 0 \"}")},
+		{"the lowest float", CallBody(LibraryPath, "Describe", "{\"Ratio\":-3.4028235677973362e38}"), TEXT("{\"ReturnValue\":\"-340282346638528859811704183484516925440.00 no 0 0 \"}")},
 		{"no parameters at all", CallBody(LibraryPath, "Add"), TEXT("{\"ReturnValue\":0}")},
 		{"transaction asked for", "{\"objectPath\":\"" + std::string(LibraryPath) + "\",\"functionName\":\"Add\",\"parameters\":{\"A\":1},\"generateTransaction\":true}", TEXT("{\"ReturnValue\":1}")},
 	};
@@ -104,6 +107,7 @@ TEST_F(FRemoteControlTest, BadRequestsGetTheirErrorStatusAndNothingIsCalled)
 		{"int beyond its type", "PUT", "/remote/object/call", CallBody(LibraryPath, "Add", "{\"A\":2147483648}"), "application/json", 400, "does not fit"},
 		{"byte beyond its type", "PUT", "/remote/object/call", CallBody(LibraryPath, "Describe", "{\"Small\":256}"), "application/json", 400, "does not fit"},
 		{"float beyond its type", "PUT", "/remote/object/call", CallBody(LibraryPath, "Describe", "{\"Ratio\":1e308}"), "application/json", 400, "does not fit a float"},
+		{"float half a step past its largest", "PUT", "/remote/object/call", CallBody(LibraryPath, "Describe", "{\"Ratio\":3.4028235677973366e38}"), "application/json", 400, "does not fit a float"},
 		{"float below its type", "PUT", "/remote/object/call", CallBody(LibraryPath, "Describe", "{\"Ratio\":-3.5e38}"), "application/json", 400, "does not fit a float"},
 		{"number for a bool", "PUT", "/remote/object/call", CallBody(LibraryPath, "Describe", "{\"bFlag\":1}"), "application/json", 400, "expected a boolean"},
 		{"unknown enum value", "PUT", "/remote/object/call", CallBody(LibraryPath, "SetMode", "{\"Mode\":\"Flying\"}"), "application/json", 400, "Flying"},

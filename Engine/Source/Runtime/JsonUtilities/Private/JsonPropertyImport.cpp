@@ -12,6 +12,13 @@ namespace
 {
 	using namespace StandInJsonConversion;
 
+	/**
+	 * Half a step past the largest float (2^128 - 2^103): a double below it in size rounds to a finite float, to the
+	 * nearest as the engine's platforms round; one of this size or more rounds to infinity (at this size exactly, the
+	 * tie goes to the even neighbour, which is infinity).
+	 */
+	constexpr double MaxDoubleRoundingToFloat = 0x1.ffffffp127;
+
 	/** A value of a property's type in memory of its own, for map keys and set elements being read. */
 	class FScopedValue
 	{
@@ -200,10 +207,11 @@ namespace
 					return Fail(OutError, Property, FString::Printf(TEXT("expected a number, got %s"), JsonKindName(JsonValue)));
 				}
 				JsonValue->TryGetNumber(Number);
-				// A number past what the type holds becomes infinity, through a cast from double to float that is
-				// undefined there: a strict reader refuses it, as a whole number past its integer type; a lenient one
-				// takes the infinity the engine's platforms make of it, without the cast.
-				const bool bFits = std::isfinite(Number) && (!NumericProperty->IsA<FFloatProperty>() || std::fabs(Number) <= (double)FLT_MAX);
+				// The reader read the number's text as a double; a float takes the float nearest to it, so every number
+				// that rounds to a finite float fits, the usual text of the largest (3.4028235e38, a little past it)
+				// too. Past half a step beyond the largest float a number rounds to infinity: a strict reader refuses
+				// it, as a whole number past its integer type; a lenient one takes the infinity it becomes.
+				const bool bFits = std::isfinite(Number) && (!NumericProperty->IsA<FFloatProperty>() || std::fabs(Number) < MaxDoubleRoundingToFloat);
 				if (bStrict && !bFits)
 				{
 					return Fail(OutError, Property, FString::Printf(TEXT("%s does not fit a %s"), *FString::SanitizeFloat(Number), *Property->GetCPPType()));

@@ -17,8 +17,10 @@ namespace
 			case 408: return "Request Timeout";
 			case 413: return "Payload Too Large";
 			case 415: return "Unsupported Media Type";
+			case 414: return "URI Too Long";
 			case 431: return "Request Header Fields Too Large";
 			case 501: return "Not Implemented";
+			case 505: return "HTTP Version Not Supported";
 			case 503: return "Service Unavailable";
 			default: return "Error";
 		}
@@ -86,7 +88,7 @@ bool FRemoteControlConnection::Receive(std::string& Buffer)
 	}
 }
 
-FRemoteControlConnection::EReadResult FRemoteControlConnection::ReadRequest(bool bFirstRequest, std::string& OutRequest, FRemoteControlReply& OutRefusal)
+FRemoteControlConnection::EReadResult FRemoteControlConnection::ReadRequest(bool bFirstRequest, FRemoteControlRequest& OutRequest, FRemoteControlReply& OutRefusal)
 {
 	std::string Buffer;
 	Buffer.swap(Pending);
@@ -109,10 +111,7 @@ FRemoteControlConnection::EReadResult FRemoteControlConnection::ReadRequest(bool
 		{
 			case FRemoteControlRequestFraming::EState::Complete:
 				Pending.assign(Buffer, Framing.GetRequestLength(), std::string::npos);
-				Buffer.resize(Framing.GetRequestLength());
-				// The client had its "100 Continue" from here; the request parsed after this must not answer it again.
-				Buffer.erase(Framing.GetExpectLineOffset(), Framing.GetExpectLineLength());
-				OutRequest.swap(Buffer);
+				OutRequest = Framing.TakeRequest();
 				return EReadResult::Request;
 			case FRemoteControlRequestFraming::EState::Refused:
 				OutRefusal = FRemoteControlReply::Error(Framing.GetRefusalStatus(), Framing.GetRefusalMessage());

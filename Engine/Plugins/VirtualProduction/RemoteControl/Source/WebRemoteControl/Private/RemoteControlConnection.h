@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "RemoteControlObjectCall.h"
+#include "RemoteControlRequest.h"
 #include <string>
 
 /** The sizes and times a connection of the Remote Control server is held to. */
@@ -44,9 +45,9 @@ public:
 	/**
 	 * Waits for the next request (at most the head time for the connection's first, the idle time for later ones) and
 	 * reads it whole, answering "100 Continue" when the client waits for it before its body. OutRequest then holds
-	 * the request's bytes, without the Expect line already answered.
+	 * the request as the framing read it.
 	 */
-	EReadResult ReadRequest(bool bFirstRequest, std::string& OutRequest, FRemoteControlReply& OutRefusal);
+	EReadResult ReadRequest(bool bFirstRequest, FRemoteControlRequest& OutRequest, FRemoteControlReply& OutRefusal);
 
 	/** Sends all of Data within the write time; false when the client is gone, too slow, or the server stops. */
 	bool Write(const char* Data, size_t Size);

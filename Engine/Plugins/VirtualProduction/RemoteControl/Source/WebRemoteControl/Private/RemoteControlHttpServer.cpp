@@ -225,7 +225,6 @@ bool FRemoteControlHttpServer::Start(const FString& Address, uint32 Port, const 
 	}
 	Limits = InLimits;
 	Limits.MaxBodyBytes = MaxBodySize;
-	OriginPolicy = FRemoteControlOriginPolicy(Address, AllowedOrigins);
 	std::unique_ptr<FServer> NewServer = std::make_unique<FServer>(*this);
 	NewServer->new_task_queue = [] { return new FConnectionThreads(); };
 	NewServer->set_payload_max_length(MaxBodySize);
@@ -236,9 +235,6 @@ bool FRemoteControlHttpServer::Start(const FString& Address, uint32 Port, const 
 		int Yes = 1;
 		setsockopt(Socket, SOL_SOCKET, SO_REUSEADDR, &Yes, sizeof(Yes));
 		ListeningSocket = Socket;
-	});
-	NewServer->set_pre_routing_handler([this](const httplib::Request& Request, httplib::Response& Response) {
-		return CheckHostAndOrigin(Request, Response) ? httplib::Server::HandlerResponse::Unhandled : httplib::Server::HandlerResponse::Handled;
 	});
 	NewServer->Put("/remote/object/call", [this](const httplib::Request& Request, httplib::Response& Response) { HandleObjectCall(Request, Response); });
 	NewServer->Put("/remote/object/property", [this](const httplib::Request& Request, httplib::Response& Response) { HandleObjectProperty(Request, Response); });
@@ -252,7 +248,7 @@ bool FRemoteControlHttpServer::Start(const FString& Address, uint32 Port, const 
 	NewServer->set_post_routing_handler([](const httplib::Request& Request, httplib::Response& Response) {
 		if (Request.has_header("Origin"))
 		{
-			// Only an origin the pre-routing check let through gets this far.
+			// Only a request whose origin the policy admitted reaches the router.
 			Response.set_header("Access-Control-Allow-Origin", Request.get_header_value("Origin"));
 			Response.set_header("Vary", "Origin");
 		}
@@ -292,6 +288,7 @@ bool FRemoteControlHttpServer::Start(const FString& Address, uint32 Port, const 
 	}
 	// The options were for the socket bound above; none is bound again.
 	NewServer->set_socket_options([](socket_t) {});
+	OriginPolicy = FRemoteControlOriginPolicy(Address, (uint32)Bound, AllowedOrigins);
 	StopEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 	Gate = std::make_shared<FGameThreadGate>();
 	Server = std::move(NewServer);
@@ -359,7 +356,7 @@ void FRemoteControlHttpServer::ServeConnection(int Socket)
 	{
 		for (int32 Served = 0; Served < MaxRequestsPerConnection; ++Served)
 		{
-			std::string Request;
+			FRemoteControlRequest Request;
 			FRemoteControlReply Refusal;
 			const FRemoteControlConnection::EReadResult Result = Connection.ReadRequest(Served == 0, Request, Refusal);
 			if (Result == FRemoteControlConnection::EReadResult::Refused)
@@ -370,7 +367,16 @@ void FRemoteControlHttpServer::ServeConnection(int Socket)
 			{
 				break;
 			}
-			FRequestStream Stream(Connection, Request);
+			int32 Status = 0;
+			FString Message;
+			if (!OriginPolicy.Admits(Request, Status, Message))
+			{
+				Connection.WriteClosingReply(FRemoteControlReply::Error(Status, Message));
+				break;
+			}
+			// The router reads the request the checks read, written again from that one reading; never the bytes sent.
+			const std::string Text = Request.ToLibraryText();
+			FRequestStream Stream(Connection, Text);
 			bool bConnectionClosed = false;
 			Server->ServeRequest(Stream, Served + 1 == MaxRequestsPerConnection, bConnectionClosed);
 			if (bConnectionClosed)
@@ -387,39 +393,6 @@ void FRemoteControlHttpServer::ServeConnection(int Socket)
 	{
 		Slots.Release(ClientAddress);
 	}
-}
-
-bool FRemoteControlHttpServer::CheckHostAndOrigin(const httplib::Request& Request, httplib::Response& Response) const
-{
-	// A request that names no host, or two, or one that reads two ways, could be meant for any server: only one host
-	// and port, the server's own, is served.
-	const size_t HostCount = Request.get_header_value_count("Host");
-	const FString HostHeader = ToFString(Request.get_header_value("Host"));
-	FString Host;
-	if (HostCount != 1 || !FRemoteControlOriginPolicy::ParseHost(HostHeader, Host))
-	{
-		const FString Problem = HostCount == 0 ? FString(TEXT("names no host"))
-			: HostCount > 1 ? FString::Printf(TEXT("has %d Host headers"), (int32)FMath::Min<size_t>(HostCount, MAX_int32))
-			: FString::Printf(TEXT("has a Host header that is no host and port ('%s')"), *HostHeader.Left(256).ReplaceCharWithEscapedChar());
-		SendReply(Response, FRemoteControlReply::Error(400, FString::Printf(
-			TEXT("The request %s: Remote Control serves a request with one Host header that names its address and port (or localhost on a loopback address)."), *Problem)));
-		return false;
-	}
-	if (!OriginPolicy.IsHostAllowed(Host))
-	{
-		SendReply(Response, FRemoteControlReply::Error(403, FString::Printf(
-			TEXT("Remote Control serves requests for its own address only, not for host '%s': call it by its address (or localhost on a loopback address)."),
-			*HostHeader.Left(256).ReplaceCharWithEscapedChar())));
-		return false;
-	}
-	if (Request.has_header("Origin") && !OriginPolicy.IsOriginAllowed(ToFString(Request.get_header_value("Origin"))))
-	{
-		SendReply(Response, FRemoteControlReply::Error(403, FString::Printf(
-			TEXT("Remote Control does not serve web pages of origin '%s': list it in AllowedOrigin of [/Script/WebRemoteControl.RemoteControlSettings]."),
-			*ToFString(Request.get_header_value("Origin")).Left(256).ReplaceCharWithEscapedChar())));
-		return false;
-	}
-	return true;
 }
 
 FRemoteControlReply FRemoteControlHttpServer::RunOnGameThread(TUniqueFunction<FRemoteControlReply()> Work)

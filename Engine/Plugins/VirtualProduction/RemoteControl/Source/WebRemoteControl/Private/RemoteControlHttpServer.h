@@ -17,9 +17,9 @@ namespace httplib
 
 /**
  * The web server of Remote Control on cpp-httplib. Each connection has a thread of its own, so clients that send
- * slowly hold up no one else; a request is read whole within the connection's limits before it is parsed, and runs on
- * the game thread, whose frame loop picks it up while the connection's thread waits for the reply. Stop ends every
- * connection at once, whatever its client does.
+ * slowly hold up no one else; a request is read whole within the connection's limits, checked (its Host and Origin)
+ * and handed to the library's router as the framing read it, and runs on the game thread, whose frame loop picks it
+ * up while the connection's thread waits for the reply. Stop ends every connection at once, whatever its client does.
  *
  *   PUT /remote/object/call   {"objectPath": ..., "functionName": ..., "parameters": {...}, "generateTransaction": ...}
  *   PUT /remote/object/property {"objectPath": ..., "propertyName": ..., "access": "READ_ACCESS"}
@@ -66,8 +66,6 @@ private:
 
 	/** Serves one accepted connection until it closes, the server stops, or it made its last request. */
 	void ServeConnection(int Socket);
-	/** Refuses requests that do not name this server in one Host header, or come from a browser origin the settings do not list; false when refused. */
-	bool CheckHostAndOrigin(const httplib::Request& Request, httplib::Response& Response) const;
 	void HandleObjectCall(const httplib::Request& Request, httplib::Response& Response);
 	void HandleObjectProperty(const httplib::Request& Request, httplib::Response& Response);
 	void HandleInfo(const httplib::Request& Request, httplib::Response& Response);

@@ -1,4 +1,5 @@
 #include "RemoteControlOriginPolicy.h"
+#include <algorithm>
 
 namespace
 {
@@ -37,43 +38,28 @@ namespace
 		return true;
 	}
 
-	bool IsNameCharacter(TCHAR Char)
+	/** A byte of a host name or an IPv4 address. */
+	bool IsHostCharacter(char Char)
 	{
-		return (Char >= TEXT('a') && Char <= TEXT('z')) || (Char >= TEXT('A') && Char <= TEXT('Z')) || (Char >= TEXT('0') && Char <= TEXT('9'))
-			|| Char == TEXT('-') || Char == TEXT('.');
+		return (Char >= 'a' && Char <= 'z') || (Char >= 'A' && Char <= 'Z') || (Char >= '0' && Char <= '9') || Char == '-' || Char == '.';
 	}
 
-	bool IsIPv6Character(TCHAR Char)
+	bool EqualsIgnoringAsciiCase(const std::string& A, const std::string& B)
 	{
-		return FChar::IsHexDigit(Char) || Char == TEXT(':') || Char == TEXT('.');
+		const auto Lower = [](char Char) { return Char >= 'A' && Char <= 'Z' ? (char)(Char - 'A' + 'a') : Char; };
+		return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [&Lower](char X, char Y) { return Lower(X) == Lower(Y); });
 	}
 
-	/** ":port" with the port a number up to 65535, or nothing. */
-	bool IsPortPart(const FString& Text)
+	/** A value of the request as a refusal quotes it. */
+	FString Quoted(const std::string& Value)
 	{
-		if (Text.IsEmpty())
-		{
-			return true;
-		}
-		if (Text[0] != TEXT(':') || Text.Len() < 2 || Text.Len() > 6)
-		{
-			return false;
-		}
-		int32 Port = 0;
-		for (int32 Index = 1; Index < Text.Len(); ++Index)
-		{
-			if (!FChar::IsDigit(Text[Index]))
-			{
-				return false;
-			}
-			Port = Port * 10 + FChar::ConvertCharDigitToInt(Text[Index]);
-		}
-		return Port <= 65535;
+		return FString(UTF8_TO_TCHAR(Value.substr(0, 256).c_str())).ReplaceCharWithEscapedChar();
 	}
 }
 
-FRemoteControlOriginPolicy::FRemoteControlOriginPolicy(const FString& InListenAddress, const FString& AllowedOrigins)
+FRemoteControlOriginPolicy::FRemoteControlOriginPolicy(const FString& InListenAddress, uint32 InPort, const FString& AllowedOrigins)
 	: ListenAddress(InListenAddress)
+	, Port((int32)InPort)
 {
 	TArray<FString> Entries;
 	AllowedOrigins.ParseIntoArray(Entries, TEXT(","), true);
@@ -87,7 +73,7 @@ FRemoteControlOriginPolicy::FRemoteControlOriginPolicy(const FString& InListenAd
 		}
 		else if (!Entry.IsEmpty())
 		{
-			Origins.Add(Entry);
+			Origins.push_back(TCHAR_TO_UTF8(*Entry));
 		}
 	}
 }
@@ -104,53 +90,48 @@ bool FRemoteControlOriginPolicy::IsAnyAddress(const FString& Address)
 	return ParseStrictIPv4(Address, Bytes) && Bytes[0] == 0 && Bytes[1] == 0 && Bytes[2] == 0 && Bytes[3] == 0;
 }
 
-bool FRemoteControlOriginPolicy::ParseHost(const FString& HostHeader, FString& OutHost)
+bool FRemoteControlOriginPolicy::ParseHost(const std::string& Value, FString& OutHost, int32& OutPort)
 {
-	const FString Value = HostHeader.TrimStartAndEnd();
-	FString Host;
-	FString PortPart;
-	if (Value.StartsWith(TEXT("[")))
-	{
-		int32 Close = INDEX_NONE;
-		if (!Value.FindChar(TEXT(']'), Close) || Close < 2)
-		{
-			return false;
-		}
-		Host = Value.Left(Close + 1);
-		PortPart = Value.Mid(Close + 1);
-		for (int32 Index = 1; Index < Close; ++Index)
-		{
-			if (!IsIPv6Character(Host[Index]))
-			{
-				return false;
-			}
-		}
-	}
-	else
-	{
-		int32 Colon = INDEX_NONE;
-		Host = Value.FindChar(TEXT(':'), Colon) ? Value.Left(Colon) : Value;
-		PortPart = Colon == INDEX_NONE ? FString() : Value.Mid(Colon);
-		for (int32 Index = 0; Index < Host.Len(); ++Index)
-		{
-			if (!IsNameCharacter(Host[Index]))
-			{
-				return false;
-			}
-		}
-		// A fully qualified name may end with a dot.
-		Host.RemoveFromEnd(TEXT("."));
-	}
-	if (Host.IsEmpty() || !IsPortPart(PortPart))
+	const size_t Colon = Value.find(':');
+	std::string Host = Value.substr(0, Colon);
+	if (!std::all_of(Host.begin(), Host.end(), IsHostCharacter))
 	{
 		return false;
 	}
-	OutHost = MoveTemp(Host);
+	// A fully qualified name may end with a dot.
+	if (!Host.empty() && Host.back() == '.')
+	{
+		Host.pop_back();
+	}
+	int32 HostPort = INDEX_NONE;
+	if (Colon != std::string::npos)
+	{
+		const std::string Digits = Value.substr(Colon + 1);
+		if (Digits.empty() || Digits.size() > 5 || !std::all_of(Digits.begin(), Digits.end(), [](char Char) { return Char >= '0' && Char <= '9'; }))
+		{
+			return false;
+		}
+		HostPort = std::stoi(Digits);
+		if (HostPort > 65535)
+		{
+			return false;
+		}
+	}
+	if (Host.empty())
+	{
+		return false;
+	}
+	OutHost = FString(UTF8_TO_TCHAR(Host.c_str()));
+	OutPort = HostPort;
 	return true;
 }
 
-bool FRemoteControlOriginPolicy::IsHostAllowed(const FString& Host) const
+bool FRemoteControlOriginPolicy::IsHostAllowed(const FString& Host, int32 HostPort) const
 {
+	if (HostPort != INDEX_NONE && HostPort != Port)
+	{
+		return false;
+	}
 	if (Host.Equals(ListenAddress, ESearchCase::IgnoreCase))
 	{
 		return true;
@@ -164,12 +145,42 @@ bool FRemoteControlOriginPolicy::IsHostAllowed(const FString& Host) const
 	return bListensEverywhere && ParseStrictIPv4(Host, Bytes);
 }
 
-bool FRemoteControlOriginPolicy::IsOriginAllowed(const FString& Origin) const
+bool FRemoteControlOriginPolicy::IsOriginAllowed(const std::string& Origin) const
 {
-	if (bAnyOrigin)
+	return bAnyOrigin || std::any_of(Origins.begin(), Origins.end(), [&Origin](const std::string& Allowed) { return EqualsIgnoringAsciiCase(Allowed, Origin); });
+}
+
+bool FRemoteControlOriginPolicy::Admits(const FRemoteControlRequest& Request, int32& OutStatus, FString& OutMessage) const
+{
+	// A request that names no host, or two, or one that reads two ways, could be meant for any server: only one host
+	// and port, the server's own, is served.
+	const std::vector<std::string> Hosts = Request.GetValues("Host");
+	FString Host;
+	int32 HostPort = INDEX_NONE;
+	if (Hosts.size() != 1 || !ParseHost(Hosts[0], Host, HostPort))
 	{
-		return true;
+		const FString Problem = Hosts.empty() || (Hosts.size() == 1 && Hosts[0].empty()) ? FString(TEXT("names no host"))
+			: Hosts.size() > 1 ? FString::Printf(TEXT("has %d Host headers"), (int32)FMath::Min<size_t>(Hosts.size(), MAX_int32))
+			: FString::Printf(TEXT("has a Host header that is no host and port ('%s')"), *Quoted(Hosts[0]));
+		OutStatus = 400;
+		OutMessage = FString::Printf(TEXT("The request %s: Remote Control serves a request with one Host header that names its address and port (or localhost on a loopback address)."), *Problem);
+		return false;
 	}
-	const FString Trimmed = Origin.TrimStartAndEnd();
-	return Origins.ContainsByPredicate([&Trimmed](const FString& Allowed) { return Allowed.Equals(Trimmed, ESearchCase::IgnoreCase); });
+	if (!IsHostAllowed(Host, HostPort))
+	{
+		OutStatus = 403;
+		OutMessage = FString::Printf(TEXT("Remote Control serves requests for its own address only, on its own port, not for host '%s': call it by its address (or localhost on a loopback address)."),
+			*Quoted(Hosts[0]));
+		return false;
+	}
+	for (const std::string& Origin : Request.GetValues("Origin"))
+	{
+		if (!IsOriginAllowed(Origin))
+		{
+			OutStatus = 403;
+			OutMessage = FString::Printf(TEXT("Remote Control does not serve web pages of origin '%s': list it in AllowedOrigin of [/Script/WebRemoteControl.RemoteControlSettings]."), *Quoted(Origin));
+			return false;
+		}
+	}
+	return true;
 }

@@ -1,12 +1,19 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "RemoteControlRequest.h"
 
 /**
- * Finds where one HTTP request ends in the bytes a connection has sent so far, from its head and its chunk framing
- * alone. The server takes each request whole before it parses it: so no transfer encoding can make it read more than
- * its limits, and a client that sends slowly costs a connection, never the parser's time. A compressed body (any
- * Content-Encoding but "identity") is refused from its head, as the library would inflate it past every limit.
+ * Reads one HTTP request from the bytes a connection has sent so far: its head, field by field, and its body, by its
+ * length or its chunks. The server takes each request whole before anything acts on it: so no transfer encoding can
+ * make it read more than its limits, and a client that sends slowly costs a connection, never the parser's time. A
+ * compressed body (any Content-Encoding but "identity") is refused from its head, as the library would inflate it
+ * past every limit.
+ *
+ * This reading is the only one: the checks read the request it gives (GetRequest), and the HTTP library is handed
+ * that request written again. So the head is read strictly, and whatever two readers could take two ways is refused
+ * with 400: a line that ends in a bare LF, a folded line, a line that is no "Name: value", a control character in a
+ * value, a request line that is not "METHOD target HTTP/1.x".
  *
  * Scan is called again as more bytes arrive (the same bytes and more behind them) and goes on from where it stopped.
  */
@@ -38,14 +45,17 @@ public:
 	bool IsWaitingForContinue() const { return bExpectsContinue && IsHeadComplete() && State == EState::NeedMore; }
 	size_t GetHeadLength() const { return HeadLength; }
 	size_t GetRequestLength() const { return RequestLength; }
-	/** The "Expect" line of the head ([offset, offset + length)), or length 0: the server answers it before the body comes. */
-	size_t GetExpectLineOffset() const { return ExpectLineOffset; }
-	size_t GetExpectLineLength() const { return ExpectLineLength; }
+	/** The request as read: its head once the head is whole, its body too once the request is Complete. */
+	const FRemoteControlRequest& GetRequest() const { return Request; }
+	FRemoteControlRequest TakeRequest() { return MoveTemp(Request); }
 	int32 GetRefusalStatus() const { return RefusalStatus; }
 	const FString& GetRefusalMessage() const { return RefusalMessage; }
 
 	/** The longest chunk-size line (size and extensions). */
 	static constexpr size_t MaxChunkLineBytes = 1024;
+	/** The longest request line and header field line (CR LF included) the HTTP library reads, as it writes them. */
+	static constexpr size_t MaxRequestLineBytes = 8192;
+	static constexpr size_t MaxFieldLineBytes = 8192;
 
 private:
 	enum class EPhase : uint8
@@ -62,11 +72,13 @@ private:
 	static size_t FindLineEnd(const char* Data, size_t Size, size_t Offset);
 
 	bool ScanHead(const char* Data, size_t Size);
-	bool ReadHeaderField(const char* Line, size_t Length, size_t LineOffset);
+	/** Line and Length: the line without its CR LF. False when it is refused. */
+	bool ReadRequestLine(const char* Line, size_t Length);
+	bool ReadHeaderField(const char* Line, size_t Length);
 	bool ScanChunkSize(const char* Data, size_t Size);
 	bool ScanChunkDataEnd(const char* Data, size_t Size);
 	bool ScanTrailer(const char* Data, size_t Size);
-	void Finish(size_t Length);
+	void Finish(const char* Data, size_t Length);
 	void Refuse(int32 Status, const FString& Message);
 
 	size_t MaxHeadBytes;
@@ -83,12 +95,11 @@ private:
 	uint64 ContentLength = 0;
 	bool bChunked = false;
 	bool bExpectsContinue = false;
-	size_t ExpectLineOffset = 0;
-	size_t ExpectLineLength = 0;
-	/** Chunked: the data bytes so far, what is left of the current chunk, and where the trailer began. */
+	/** Chunked: the data bytes so far, what is left of the current chunk, and where each chunk's data lies. */
 	uint64 BodyBytes = 0;
 	uint64 ChunkBytesLeft = 0;
-	size_t TrailerOffset = 0;
+	std::vector<std::pair<size_t, size_t>> ChunkSpans;
+	FRemoteControlRequest Request;
 	int32 RefusalStatus = 0;
 	FString RefusalMessage;
 };
