@@ -30,10 +30,11 @@ norvo_install_packages()
 norvo_build()
 {
 	norvo_install_packages
+	# Each step returns on failure itself: test.sh calls this where a failing command would not stop the function.
 	if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-		cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug
+		cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug || return
 	fi
-	cmake --build "$BUILD_DIR" -j "$JOBS"
+	cmake --build "$BUILD_DIR" -j "$JOBS" || return
 	norvo_install_plugin "$BUILD_DIR/Staged/NorvoTessaly" "$ROOT/Examples/Stage"
 }
 
@@ -64,31 +65,52 @@ norvo_copy_example()
 }
 
 # norvo_install_plugin <staged plugin> <project>: installs the plugin the build staged in the project, as a project
-# plugin under its Plugins/NorvoTessaly/, as a user installs it. Its libraries are hard links to the staged ones (or
-# symbolic links where no hard link can be made): a process that holds a staged library then loads the very same file
-# from the project. Everything else is a copy, so what the plugin writes into its own folder at run time (the render
-# metadata in its Content) stays with the project and never reaches the staged tree or the repository's Content. Files
-# the run wrote there are kept; what the staging changed is brought up to date.
+# plugin under its Plugins/NorvoTessaly/, as a user installs it. Its libraries (the modules' in Binaries/, the maker's in
+# ThirdParty/) are hard links to the staged ones (or symbolic links where no hard link can be made): a process that
+# holds a staged library then loads the very same file from the project. Everything else is a copy (the sources, the
+# maker's headers, the modules' manifest, the content), so what the plugin writes into its own folder at run time (the
+# render metadata in its Content) stays with the project and never reaches the staged tree or the repository's Content.
+# A copy keeps its staged file's time, so that what the staging changed since (a newer file) is brought up to date and
+# the rest is left alone, in one cp for them all; files the run wrote there are kept, and what the stage no longer holds
+# goes from Source/, Binaries/ and ThirdParty/, which nothing writes into at run time.
 norvo_install_plugin()
 {
-	local FROM="$1" TO="$2/Plugins/NorvoTessaly" FILE RELATIVE DESTINATION
+	local FROM="$1" TO="$2/Plugins/NorvoTessaly" FILE RELATIVE FOLDER
+	local LIBRARIES=() COPIES=()
 	if [ ! -f "$FROM/NorvoTessaly.uplugin" ]; then
 		echo "The plugin has not been staged in $FROM." >&2
 		return 1
 	fi
+	mkdir -p "$TO"
 	while IFS= read -r -d '' FILE; do
 		RELATIVE="${FILE#"$FROM"/}"
-		DESTINATION="$TO/$RELATIVE"
-		mkdir -p "$(dirname "$DESTINATION")"
 		case "$RELATIVE" in
-			Binaries/*|ThirdParty/*)
-				[ "$FILE" -ef "$DESTINATION" ] || ln -f "$FILE" "$DESTINATION" 2>/dev/null || ln -sf "$FILE" "$DESTINATION"
+			Binaries/*.so|Binaries/*.so.*|ThirdParty/*.so|ThirdParty/*.so.*)
+				LIBRARIES+=("$RELATIVE")
 				;;
 			*)
-				cmp -s "$FILE" "$DESTINATION" || cp --remove-destination "$FILE" "$DESTINATION"
+				# A link to the staged file (an earlier install's) would be written through: it goes first.
+				if [ "$FILE" -ef "$TO/$RELATIVE" ]; then
+					rm -f "$TO/$RELATIVE"
+				fi
+				COPIES+=("$RELATIVE")
 				;;
 		esac
 	done < <(find "$FROM" -type f -print0)
+	if [ ${#COPIES[@]} -gt 0 ]; then
+		(cd "$FROM" && cp --parents --update --preserve=timestamps --remove-destination -- "${COPIES[@]}" "$TO/") || return
+	fi
+	for RELATIVE in "${LIBRARIES[@]}"; do
+		mkdir -p "$(dirname "$TO/$RELATIVE")"
+		[ "$FROM/$RELATIVE" -ef "$TO/$RELATIVE" ] || ln -f "$FROM/$RELATIVE" "$TO/$RELATIVE" 2>/dev/null \
+			|| ln -sf "$FROM/$RELATIVE" "$TO/$RELATIVE" || return
+	done
+	for FOLDER in Source Binaries ThirdParty; do
+		[ -d "$TO/$FOLDER" ] || continue
+		while IFS= read -r -d '' FILE; do
+			[ -f "$FROM/${FILE#"$TO"/}" ] || rm -f "$FILE"
+		done < <(find "$TO/$FOLDER" \( -type f -o -type l \) -print0)
+	done
 }
 
 # The fuzzing build (fuzz.sh, and the brief runs of test.sh): clang with libFuzzer, in a folder of its own, building the

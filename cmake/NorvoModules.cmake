@@ -1,13 +1,17 @@
 # Build helpers: engine and plugin modules as the engine lays them out on Linux.
 #
 # Staged tree (what the host and the tests load from):
-#   ${NORVO_ENGINE_DIR}/Binaries/Linux/UE4Editor-<Module>.so   engine modules (engine plugins' too) and the host
+#   ${NORVO_ENGINE_DIR}/Binaries/Linux/libUE4Editor-<Module>.so   engine modules (engine plugins' too) and the host
+#   ${NORVO_ENGINE_DIR}/Binaries/Linux/UE4Editor.modules          their manifest: the engine's build id, each library
 #   ${NORVO_ENGINE_DIR}/Plugins/<Category>/<Plugin>/<Plugin>.uplugin   the engine plugins' descriptors
-#   ${NORVO_PLUGIN_DIR}/Binaries/Linux/UE4Editor-<Module>.so   the plugin's modules
-#   ${NORVO_PLUGIN_DIR}/ThirdParty/Norvo/lib<Name>.so          the maker's libraries
-#   ${NORVO_PLUGIN_DIR}/{NorvoTessaly.uplugin,Content,Config,Resources}
-# The plugin is staged apart from the engine, as it ships: a project installs it as a project plugin, in its own
-# Plugins/NorvoTessaly/ (Build/Setup.sh installs it in the example; the tests in their projects).
+#   ${NORVO_PLUGIN_DIR}/Binaries/Linux/libUE4Editor-<Module>.so   the plugin's modules
+#   ${NORVO_PLUGIN_DIR}/Binaries/Linux/UE4Editor.modules          their manifest, of the engine's build
+#   ${NORVO_PLUGIN_DIR}/ThirdParty/Norvo/lib<Name>.so             the maker's libraries
+#   ${NORVO_PLUGIN_DIR}/ThirdParty/Norvo/Include/                 the maker's headers
+#   ${NORVO_PLUGIN_DIR}/{NorvoTessaly.uplugin,Source,Content,Config,Resources}
+# The plugin is staged apart from the engine, as the engine's plugin packaging leaves it: a project installs it as a
+# project plugin, in its own Plugins/NorvoTessaly/ (Build/Setup.sh installs it in the example; the tests in their
+# projects).
 
 # The plugin this build builds and stages: the repository's own, unless the configure names another plugin's folder
 # (the build's own tests configure fixture plugins, to see what the build refuses).
@@ -113,11 +117,12 @@ function(norvo_add_module NAME)
 		set(OUT_DIR "${NORVO_ENGINE_BIN}")
 		set(RPATH "${NORVO_ENGINE_BIN}")
 	endif()
+	# The engine's name of an editor module's library on Linux; the manifest of its folder names it.
 	set_target_properties(${NAME} PROPERTIES
-		PREFIX ""
 		OUTPUT_NAME "UE4Editor-${NAME}"
 		LIBRARY_OUTPUT_DIRECTORY "${OUT_DIR}"
 		BUILD_RPATH "${RPATH}")
+	# Listed in the module manifest of its folder (norvo_write_module_manifests).
 	set_property(GLOBAL APPEND PROPERTY NORVO_MODULES ${NAME})
 	norvo_use_precompiled_headers(${NAME})
 endfunction()
@@ -210,26 +215,140 @@ function(norvo_add_test NAME)
 	norvo_use_precompiled_headers(${NAME})
 endfunction()
 
-# The staged plugin folder: descriptor, content, config and resources beside the binaries.
+# The module manifests: in every folder the build puts module libraries in (the engine's binaries, the plugin's, the
+# tests' fixture folders), UE4Editor.modules names the build and each module's library, as the engine's build writes
+# it; the module manager finds modules only through the manifests of the engine's build. The engine's build id is a
+# digest of the engine's module libraries (those of Engine/), so it changes whenever they do, and the other folders of
+# the build take it from the engine's manifest: a plugin staged by another build, or before the engine changed, is not
+# loaded. Targets: EngineModuleManifest (the engine's), ModuleManifests (the fixtures'); the plugin's is staged with
+# the plugin (StagePlugin).
+set(NORVO_MODULE_MANIFEST_WRITER "${CMAKE_SOURCE_DIR}/cmake/ModuleManifest.py")
+set(NORVO_ENGINE_MANIFEST "${NORVO_ENGINE_BIN}/UE4Editor.modules")
+set(NORVO_PLUGIN_MANIFEST "${NORVO_PLUGIN_BIN}/UE4Editor.modules")
+
+function(norvo_write_module_manifests)
+	get_property(MODULES GLOBAL PROPERTY NORVO_MODULES)
+	set(FOLDERS "")
+	set(ENGINE_LIBRARIES "")
+	foreach(MODULE ${MODULES})
+		get_target_property(FOLDER ${MODULE} LIBRARY_OUTPUT_DIRECTORY)
+		get_target_property(SOURCE ${MODULE} SOURCE_DIR)
+		string(MAKE_C_IDENTIFIER "${FOLDER}" KEY)
+		if(NOT FOLDER IN_LIST FOLDERS)
+			list(APPEND FOLDERS "${FOLDER}")
+			set(ENTRIES_${KEY} "")
+		endif()
+		list(APPEND ENTRIES_${KEY} --module "${MODULE}=$<TARGET_FILE_NAME:${MODULE}>")
+		string(FIND "${SOURCE}/" "${CMAKE_SOURCE_DIR}/Engine/" ENGINE_AT)
+		if(FOLDER STREQUAL NORVO_ENGINE_BIN AND ENGINE_AT EQUAL 0)
+			list(APPEND ENGINE_LIBRARIES "$<TARGET_FILE:${MODULE}>")
+			list(APPEND ENGINE_MODULES ${MODULE})
+		endif()
+	endforeach()
+
+	string(MAKE_C_IDENTIFIER "${NORVO_ENGINE_BIN}" ENGINE_KEY)
+	add_custom_command(OUTPUT "${NORVO_ENGINE_MANIFEST}"
+		COMMAND "${Python3_EXECUTABLE}" "${NORVO_MODULE_MANIFEST_WRITER}" --output "${NORVO_ENGINE_MANIFEST}"
+			--build-id-of ${ENGINE_LIBRARIES} ${ENTRIES_${ENGINE_KEY}}
+		DEPENDS ${ENGINE_MODULES} "${NORVO_MODULE_MANIFEST_WRITER}"
+		COMMENT "Writing the engine's module manifest"
+		VERBATIM)
+	add_custom_target(EngineModuleManifest ALL DEPENDS "${NORVO_ENGINE_MANIFEST}")
+
+	set(OUTPUTS "")
+	foreach(FOLDER ${FOLDERS})
+		string(MAKE_C_IDENTIFIER "${FOLDER}" KEY)
+		if(FOLDER STREQUAL NORVO_ENGINE_BIN OR FOLDER STREQUAL NORVO_PLUGIN_BIN)
+			continue()
+		endif()
+		norvo_add_folder_manifest("${FOLDER}" ${ENTRIES_${KEY}})
+		list(APPEND OUTPUTS "${FOLDER}/UE4Editor.modules")
+	endforeach()
+	add_custom_target(ModuleManifests ALL DEPENDS ${OUTPUTS})
+	add_dependencies(ModuleManifests EngineModuleManifest)
+
+	string(MAKE_C_IDENTIFIER "${NORVO_PLUGIN_BIN}" PLUGIN_KEY)
+	norvo_add_folder_manifest("${NORVO_PLUGIN_BIN}" ${ENTRIES_${PLUGIN_KEY}})
+
+	# What loads modules by name needs the manifests of the folders it looks in.
+	foreach(TARGET_NAME EditorHost NorvoFuzzTargets)
+		if(TARGET ${TARGET_NAME})
+			add_dependencies(${TARGET_NAME} EngineModuleManifest ModuleManifests)
+		endif()
+	endforeach()
+endfunction()
+
+# The manifest of a folder of this build other than the engine's: the engine's build id, and the entries given.
+function(norvo_add_folder_manifest FOLDER)
+	add_custom_command(OUTPUT "${FOLDER}/UE4Editor.modules"
+		COMMAND "${Python3_EXECUTABLE}" "${NORVO_MODULE_MANIFEST_WRITER}" --output "${FOLDER}/UE4Editor.modules"
+			--build-id-from "${NORVO_ENGINE_MANIFEST}" ${ARGN}
+		DEPENDS "${NORVO_ENGINE_MANIFEST}" "${NORVO_MODULE_MANIFEST_WRITER}"
+		COMMENT "Writing the module manifest of ${FOLDER}"
+		VERBATIM)
+endfunction()
+
+# The staged plugin folder, as the engine's plugin packaging leaves it: the descriptor; Source/ with every module's
+# rules and sources, which a project's build compiles with the engine's build tool; the maker's headers in
+# ThirdParty/Norvo/Include beside the maker's libraries, where the modules' rules look for both; Binaries/Linux with the
+# modules' libraries and their manifest; Content/, Config/ and Resources/. Nothing of the stand-in's own build goes in,
+# and a file gone from the repository is gone from the stage at the next configure.
 function(norvo_stage_plugin)
 	# A build folder of the time the plugin was staged inside the engine still holds that copy, which the engine would
-	# find beside the project's.
+	# find beside the project's; and libraries of the time they were named without the lib prefix, which no manifest
+	# names.
 	file(REMOVE_RECURSE "${NORVO_ENGINE_DIR}/Plugins/NorvoTessaly")
+	file(GLOB EARLIER_LIBRARIES "${NORVO_ENGINE_BIN}/UE4Editor-*.so" "${NORVO_PLUGIN_BIN}/UE4Editor-*.so")
+	if(EARLIER_LIBRARIES)
+		file(REMOVE ${EARLIER_LIBRARIES})
+	endif()
+
 	set(SRC "${NORVO_PLUGIN_SOURCE_DIR}")
+	set(COPIED_FOLDERS Source Content Config Resources)
 	# The descriptor by its path alone: a recursive glob would also match the staged copies inside build folders.
 	file(GLOB STAGED_DESCRIPTOR CONFIGURE_DEPENDS "${SRC}/NorvoTessaly.uplugin")
-	file(GLOB_RECURSE STAGED_FILES CONFIGURE_DEPENDS "${SRC}/Content/*" "${SRC}/Config/*" "${SRC}/Resources/*")
-	list(APPEND STAGED_FILES ${STAGED_DESCRIPTOR})
+	set(FROM_TO "")
+	foreach(FILE ${STAGED_DESCRIPTOR})
+		list(APPEND FROM_TO "${FILE}|${NORVO_PLUGIN_DIR}/NorvoTessaly.uplugin")
+	endforeach()
+	foreach(FOLDER ${COPIED_FOLDERS})
+		file(GLOB_RECURSE FILES CONFIGURE_DEPENDS "${SRC}/${FOLDER}/*")
+		foreach(FILE ${FILES})
+			file(RELATIVE_PATH REL "${SRC}" "${FILE}")
+			list(APPEND FROM_TO "${FILE}|${NORVO_PLUGIN_DIR}/${REL}")
+		endforeach()
+	endforeach()
+	# The maker's headers, which every module's rules add to its include paths from the plugin's ThirdParty/Norvo/Include.
+	set(HEADERS_DIR "${CMAKE_SOURCE_DIR}/ThirdParty/Norvo/Include")
+	file(GLOB_RECURSE HEADERS CONFIGURE_DEPENDS "${HEADERS_DIR}/*")
+	foreach(FILE ${HEADERS})
+		file(RELATIVE_PATH REL "${HEADERS_DIR}" "${FILE}")
+		list(APPEND FROM_TO "${FILE}|${NORVO_THIRDPARTY_BIN}/Include/${REL}")
+	endforeach()
+
 	set(OUTPUTS "")
-	foreach(FILE ${STAGED_FILES})
-		file(RELATIVE_PATH REL "${SRC}" "${FILE}")
-		set(DEST "${NORVO_PLUGIN_DIR}/${REL}")
+	foreach(PAIR ${FROM_TO})
+		string(REPLACE "|" ";" PAIR "${PAIR}")
+		list(GET PAIR 0 FILE)
+		list(GET PAIR 1 DEST)
 		add_custom_command(OUTPUT "${DEST}"
 			COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${FILE}" "${DEST}"
 			DEPENDS "${FILE}" VERBATIM)
 		list(APPEND OUTPUTS "${DEST}")
 	endforeach()
-	add_custom_target(StagePlugin ALL DEPENDS ${OUTPUTS})
+
+	# What an earlier configure staged of a file the repository no longer holds.
+	foreach(FOLDER ${COPIED_FOLDERS} ThirdParty/Norvo/Include)
+		file(GLOB_RECURSE STAGED "${NORVO_PLUGIN_DIR}/${FOLDER}/*")
+		foreach(FILE ${STAGED})
+			if(NOT FILE IN_LIST OUTPUTS)
+				file(REMOVE "${FILE}")
+			endif()
+		endforeach()
+	endforeach()
+
+	add_custom_target(StagePlugin ALL DEPENDS ${OUTPUTS} "${NORVO_PLUGIN_MANIFEST}")
+	add_dependencies(StagePlugin EngineModuleManifest)
 endfunction()
 
 # norvo_stage_content(<Target> <SourceFolder> <StagedFolder>): copies every file under SourceFolder into StagedFolder

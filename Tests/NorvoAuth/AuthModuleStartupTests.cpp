@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AuthModuleStartup,
 // exactly what the module is documented to call of it.
 TEST(AuthModuleExports, TheStartUpCheckCoversExactlyWhatTheModuleCallsAndTheLibraryOffers)
 {
-	const std::string Module = std::string(NORVO_STAGED_PLUGIN_DIR) + "/Binaries/Linux/UE4Editor-NorvoAuth.so";
+	const std::string Module = std::string(NORVO_STAGED_PLUGIN_DIR) + "/Binaries/Linux/libUE4Editor-NorvoAuth.so";
 	std::set<std::string> Checked;
 	std::set<std::string> CheckedInAuth;
 	for (const FNorvoMakerLibraryExports::FExport& Export : NorvoAuthApiExports::GetRequiredExports())

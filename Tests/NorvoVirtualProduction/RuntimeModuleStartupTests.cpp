@@ -139,7 +139,7 @@ TEST(RuntimeModuleExports, TheStartUpCheckCoversExactlyWhatThePluginCallsAndTheL
 	std::set<std::string> Imported;
 	for (const char* Module : {"NorvoVirtualProduction", "NorvoHeadless", "NorvoVirtualProductionEditor"})
 	{
-		const std::string File = std::string(NORVO_STAGED_PLUGIN_DIR) + "/Binaries/Linux/UE4Editor-" + Module + ".so";
+		const std::string File = std::string(NORVO_STAGED_PLUGIN_DIR) + "/Binaries/Linux/libUE4Editor-" + Module + ".so";
 		for (const std::string& Symbol : NorvoLibrarySymbols::List(File, "--undefined-only"))
 		{
 			if (NorvoLibrarySymbols::IsMakers(Symbol))
@@ -203,7 +203,7 @@ TEST(RuntimeModule, EachLibraryIsLoadedOnceThoughTheTestLinksTheStagedPlugin)
 	ASSERT_TRUE(FModuleManager::Get().IsModuleLoaded(TEXT("NorvoTracking")));
 
 	const std::map<std::string, int> Loaded = CountLoadedLibraries();
-	for (const char* Library : {"UE4Editor-NorvoVirtualProduction.so", "UE4Editor-NorvoTracking.so", "libNorvoVirtualProductionAPI.so"})
+	for (const char* Library : {"libUE4Editor-NorvoVirtualProduction.so", "libUE4Editor-NorvoTracking.so", "libNorvoVirtualProductionAPI.so"})
 	{
 		EXPECT_EQ(Loaded.count(Library), 1u) << Library << " is loaded";
 	}

@@ -178,7 +178,7 @@ TEST(Paths, EngineAndProjectFoldersFollowTheRunningProject)
 	ASSERT_TRUE(EngineDir.EndsWith(TEXT("/")));
 	EXPECT_FALSE(FPaths::IsRelative(EngineDir));
 	// The engine folder is where the Core library was staged from.
-	EXPECT_TRUE(IFileManager::Get().FileExists(*(EngineDir + TEXT("Binaries/Linux/UE4Editor-Core.so"))));
+	EXPECT_TRUE(IFileManager::Get().FileExists(*(EngineDir + TEXT("Binaries/Linux/libUE4Editor-Core.so"))));
 	EXPECT_EQ(Narrow(FPaths::EnginePluginsDir()), Narrow(EngineDir + TEXT("Plugins/")));
 	EXPECT_EQ(Narrow(FPaths::EngineContentDir()), Narrow(EngineDir + TEXT("Content/")));
 	EXPECT_EQ(Narrow(FPaths::EngineConfigDir()), Narrow(EngineDir + TEXT("Config/")));

@@ -92,6 +92,8 @@ TEST(TestProjectCopy, LinksThePluginsLibrariesToTheOriginalsFiles)
 	fs::create_directories(Plugin / "Binaries" / "Linux");
 	fs::create_hard_link(Staged, Plugin / "Binaries" / "Linux" / "UE4Editor-Own.so");
 	Write(Plugin / "ThirdParty" / "Maker" / "libMaker.so", "the test's own library");
+	Write(Plugin / "ThirdParty" / "Maker" / "Include" / "Maker.h", "header");
+	Write(Plugin / "Binaries" / "Linux" / "UE4Editor.modules", "manifest");
 	Write(Plugin / "Content" / "Own.uasset", "asset");
 	Write(Project / "Binaries" / "Linux" / "Notes.txt", "the project's own binaries folder is no plugin's");
 
@@ -102,6 +104,12 @@ TEST(TestProjectCopy, LinksThePluginsLibrariesToTheOriginalsFiles)
 	EXPECT_TRUE(fs::equivalent(CopiedPlugin / "Binaries" / "Linux" / "UE4Editor-Own.so", Staged));
 	EXPECT_TRUE(fs::equivalent(CopiedPlugin / "ThirdParty" / "Maker" / "libMaker.so", Plugin / "ThirdParty" / "Maker" / "libMaker.so"));
 	EXPECT_FALSE(fs::equivalent(CopiedPlugin / "Content" / "Own.uasset", Plugin / "Content" / "Own.uasset"));
+	// Beside the libraries, what is no library is a copy: the maker's headers, the modules' manifest.
+	for (const char* File : {"ThirdParty/Maker/Include/Maker.h", "Binaries/Linux/UE4Editor.modules"})
+	{
+		EXPECT_FALSE(fs::equivalent(CopiedPlugin / File, Plugin / File)) << File;
+		EXPECT_EQ(Read(CopiedPlugin / File), Read(Plugin / File)) << File;
+	}
 	EXPECT_EQ(Read(CopiedPlugin / "Content" / "Own.uasset"), "asset");
 	EXPECT_FALSE(fs::equivalent(Copy / "Binaries" / "Linux" / "Notes.txt", Project / "Binaries" / "Linux" / "Notes.txt"));
 }

@@ -33,9 +33,13 @@ namespace EditorHostProcess
 	class FHostProcess
 	{
 	public:
-		/** ConfigLines: text added to the end of the project's config files, by their name in Config/. */
+		/**
+		 * ConfigLines: text added to the end of the project's config files, by their name in Config/. Prepare: what
+		 * the test changes in the copy of the project (given its folder) before the host starts.
+		 */
 		explicit FHostProcess(const std::vector<std::string>& Arguments, bool bWithProject = true,
-			const std::vector<std::pair<std::string, std::string>>& ConfigLines = {})
+			const std::vector<std::pair<std::string, std::string>>& ConfigLines = {},
+			const std::function<void(const std::filesystem::path&)>& Prepare = nullptr)
 		{
 			const std::filesystem::path Project = std::filesystem::path(Temp.Path()) / "Stage";
 			std::string CopyError;
@@ -43,6 +47,10 @@ namespace EditorHostProcess
 			for (const std::pair<std::string, std::string>& Lines : ConfigLines)
 			{
 				std::ofstream(Project / "Config" / Lines.first, std::ios::app) << "\n" << Lines.second;
+			}
+			if (Prepare)
+			{
+				Prepare(Project);
 			}
 			ProjectPath = Project.string();
 			LogPath = (Project / "Saved/Logs/Stage.log").string();

@@ -2,6 +2,7 @@
 #include "Interfaces/IPluginManager.h"
 #include "Interfaces/IProjectManager.h"
 #include "LogCapture.h"
+#include "ModuleManifestFiles.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
@@ -9,6 +10,7 @@
 #include "ProjectDescriptor.h"
 #include "StagedPluginInstall.h"
 #include "TestTempDirectory.h"
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace
@@ -152,6 +154,11 @@ TEST(PluginManager, FindsThePluginInstalledInTheProjectAndEnablesItAndWhatItDepe
 	EXPECT_TRUE(Plugin->IsEnabled());
 	EXPECT_TRUE(Plugins.AreRequiredPluginsAvailable());
 	EXPECT_TRUE(FModuleManager::Get().GetBinariesDirectories().Contains(InstalledDir / TEXT("Binaries/Linux/")));
+	// Each of its modules is found in the installed copy, through the manifest the build staged with it.
+	for (const FModuleDescriptor& Module : Plugin->GetDescriptor().Modules)
+	{
+		EXPECT_EQ(FModuleManager::Get().GetModuleFilename(Module.Name), InstalledDir / FString::Printf(TEXT("Binaries/Linux/libUE4Editor-%s.so"), *Module.Name.ToString()));
+	}
 	EXPECT_TRUE(Mounted.Contains(TPair<FString, FString>(TEXT("/NorvoTessaly/"), Plugin->GetContentDir())));
 
 	// The engine plugins its descriptor lists come on with it, the tracking companion's content among them, each
@@ -168,6 +175,73 @@ TEST(PluginManager, FindsThePluginInstalledInTheProjectAndEnablesItAndWhatItDepe
 	ASSERT_TRUE(Companion.IsValid());
 	EXPECT_TRUE(Mounted.Contains(TPair<FString, FString>(TEXT("/NorvoHalvio/"), Companion->GetContentDir())));
 	Plugins.SetRegisterMountPointDelegate(IPluginManager::FRegisterMountPointDelegate());
+}
+
+// A plugin installed in a project is loaded as 4.27 loads it: its modules' libraries through its Binaries/Linux
+// manifest, and only when that manifest is of the engine's own build. Otherwise the plugin's modules fail to load in
+// their phase, and the log names the plugin, the manifest and what is wrong with it (both builds for another build's).
+TEST(PluginManager, LoadsAPluginThroughAManifestOfTheEnginesBuildAndSaysWhyItRefusesAnyOther)
+{
+	namespace fs = std::filesystem;
+	const std::string BuildId = TCHAR_TO_UTF8(*FModuleManager::Get().GetBuildId());
+	ASSERT_FALSE(BuildId.empty());
+	const std::string File = "libUE4Editor-ManifestProbe.so";
+	struct FCase
+	{
+		const char* Name;
+		/** The manifest's text in the plugin's Binaries/Linux; none when empty. */
+		std::string Manifest;
+		/** What the plugin manager's error says besides the plugin's name and the manifest's path; none when it loads. */
+		std::vector<std::string> Error;
+	};
+	const FCase Cases[] = {
+		{"WithoutManifest", "", {"has no module manifest", "build '" + BuildId + "'", "'ManifestProbe'"}},
+		{"OfAnotherBuild", ModuleManifestFiles::Text("another-build", {{"ManifestProbe", File}}),
+			{"was built by another build of the engine", "names build 'another-build', and this engine is build '" + BuildId + "'", "'ManifestProbe'"}},
+		{"LackingTheModule", ModuleManifestFiles::Text(BuildId, {{"SomethingElse", File}}), {"names no library for module 'ManifestProbe'"}},
+		{"NamingAMissingLibrary", ModuleManifestFiles::Text(BuildId, {{"ManifestProbe", "libUE4Editor-Gone.so"}}),
+			{"names 'libUE4Editor-Gone.so' for module 'ManifestProbe', which is no library in its folder"}},
+		// Last: its module then stays loaded.
+		{"OfThisBuild", ModuleManifestFiles::Text(BuildId, {{"ManifestProbe", File}}), {}},
+	};
+	IPluginManager& Plugins = IPluginManager::Get();
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		FTestTempDirectory Temp;
+		FLogCapture Log;
+		const fs::path Plugin = fs::path(Temp.Path()) / "Test" / "Plugins" / "Probe";
+		ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("{ \"FileVersion\": 3, \"Modules\": [ { \"Name\": \"ManifestProbe\", \"Type\": \"Runtime\", \"LoadingPhase\": \"Default\" } ] }"),
+			UTF8_TO_TCHAR((Plugin / "Probe.uplugin").c_str())));
+		ModuleManifestFiles::LinkLibrary(fs::path(MODULE_FIXTURE_DIR) / "libUE4Editor-ModuleTestDependency.so", Plugin / "Binaries" / "Linux" / File);
+		if (!Case.Manifest.empty())
+		{
+			ModuleManifestFiles::WriteText(Plugin / "Binaries" / "Linux", Case.Manifest);
+		}
+		// Takes, an engine plugin on by default, would load its modules in the same phase.
+		MakeProject(Temp, TEXT("{ \"FileVersion\": 3, \"Plugins\": [ { \"Name\": \"Takes\", \"Enabled\": false } ] }"));
+		Plugins.RefreshPluginsList();
+		ASSERT_TRUE(Plugins.FindPlugin(TEXT("Probe")).IsValid());
+		ASSERT_TRUE(Plugins.FindPlugin(TEXT("Probe"))->IsEnabled());
+
+		const bool bLoads = Case.Error.empty();
+		EXPECT_EQ(Plugins.LoadModulesForEnabledPlugins(ELoadingPhase::Default), bLoads) << *Log.Dump();
+		EXPECT_EQ(FModuleManager::Get().IsModuleLoaded(TEXT("ManifestProbe")), bLoads);
+		if (bLoads)
+		{
+			EXPECT_EQ(Log.CountAtVerbosity(ELogVerbosity::Error, TEXT("LogPluginManager")), 0) << *Log.Dump();
+			EXPECT_EQ(FModuleManager::Get().GetModuleFilename(TEXT("ManifestProbe")), FString(UTF8_TO_TCHAR((Plugin / "Binaries" / "Linux" / File).c_str())));
+			continue;
+		}
+		const FString Manifest = UTF8_TO_TCHAR((Plugin / "Binaries" / "Linux" / "UE4Editor.modules").c_str());
+		EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Plugin 'Probe'")), TEXT("LogPluginManager"), ELogVerbosity::Error)) << *Log.Dump();
+		EXPECT_TRUE(Log.Contains(Manifest, TEXT("LogPluginManager"), ELogVerbosity::Error)) << *Log.Dump();
+		for (const std::string& Part : Case.Error)
+		{
+			EXPECT_TRUE(Log.Contains(UTF8_TO_TCHAR(Part.c_str()), TEXT("LogPluginManager"), ELogVerbosity::Error)) << Part << "\n" << *Log.Dump();
+		}
+		EXPECT_TRUE(Log.Contains(TEXT("Plugin 'Probe' failed to load because module 'ManifestProbe' could not be found"))) << *Log.Dump();
+	}
 }
 
 TEST(PluginManager, ProjectPluginsAreOnByDefaultAndMissingRequiredPluginsAreReported)

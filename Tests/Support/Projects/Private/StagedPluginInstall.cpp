@@ -14,7 +14,9 @@ bool IsPluginLibraryPath(const fs::path& Relative)
 		return false;
 	}
 	const std::string First = Relative.begin()->string();
-	return First == "Binaries" || First == "ThirdParty";
+	const std::string Name = Relative.filename().string();
+	const bool bIsSharedLibrary = Relative.extension() == ".so" || Name.find(".so.") != std::string::npos;
+	return (First == "Binaries" || First == "ThirdParty") && bIsSharedLibrary;
 }
 
 void LinkPluginLibrary(const fs::path& Library, const fs::path& Link, std::error_code& Error)

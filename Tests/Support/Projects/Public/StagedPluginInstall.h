@@ -18,8 +18,9 @@ bool InstallStagedPlugin(const std::string& Project, std::string& OutError);
 std::string GetStagedPluginDir();
 
 /**
- * Whether Relative, a path inside a plugin's folder, lies in its library folders (Binaries/, ThirdParty/): files the
- * engine loads and nothing writes at run time, which an install or a copy of a project links rather than copies.
+ * Whether Relative, a path inside a plugin's folder, is a shared library in its library folders (Binaries/,
+ * ThirdParty/): files the engine loads and nothing writes at run time, which an install or a copy of a project links
+ * rather than copies.
  */
 bool IsPluginLibraryPath(const std::filesystem::path& Relative);
 

@@ -325,7 +325,73 @@ namespace
 					FModuleManager::Get().AddBinariesDirectory(*FPaths::Combine(Plugin->GetBaseDir(), PluginBinariesSubdirectory), Plugin->LoadedFrom == EPluginLoadedFrom::Project);
 				}
 			}
+			for (const TSharedRef<FPlugin>& Plugin : Plugins)
+			{
+				if (Plugin->bEnabled)
+				{
+					ReportModulesWithoutLibrary(*Plugin);
+				}
+			}
 			MountEnabledContent();
+		}
+
+		/**
+		 * Says why modules of an enabled plugin that this process loads have no library of the engine's build, by what
+		 * the module manager read of the plugin's binaries folder when the folder was added: its manifest is missing,
+		 * is no manifest, was written by another build, or does not name them. They fail to load in their phase, as in
+		 * the engine; the log names the plugin, the manifest and the builds. The engine's own plugins keep their
+		 * libraries beside the engine's, listed in its manifest, and have no binaries folder of their own.
+		 */
+		void ReportModulesWithoutLibrary(const FPlugin& Plugin) const
+		{
+			TArray<FString> Unfound;
+			for (const FModuleDescriptor& Module : Plugin.Descriptor.Modules)
+			{
+				if (Module.IsLoadedInCurrentConfiguration() && !FModuleManager::Get().IsModuleLoaded(Module.Name)
+					&& !FModuleManager::Get().ModuleExists(*Module.Name.ToString()))
+				{
+					Unfound.Add(Module.Name.ToString());
+				}
+			}
+			if (Unfound.Num() == 0)
+			{
+				return;
+			}
+			FModuleManifestRecord Record;
+			FModuleManager::Get().GetBinariesDirectoryManifest(FPaths::Combine(Plugin.GetBaseDir(), PluginBinariesSubdirectory), Record);
+			const FString Modules = FString::Printf(TEXT("'%s'"), *FString::Join(Unfound, TEXT("', '")));
+			switch (Record.State)
+			{
+				case FModuleManifestRecord::EState::Missing:
+					UE_LOG(LogPluginManager, Error, TEXT("Plugin '%s' has no module manifest %s: no library of this engine's build (build '%s') is found for its modules %s."),
+						*Plugin.Name, *Record.FileName, *FModuleManager::Get().GetBuildId(), *Modules);
+					break;
+				case FModuleManifestRecord::EState::Unreadable:
+					UE_LOG(LogPluginManager, Error, TEXT("Plugin '%s': %s is no module manifest, so no library of this engine's build (build '%s') is found for its modules %s."),
+						*Plugin.Name, *Record.FileName, *FModuleManager::Get().GetBuildId(), *Modules);
+					break;
+				case FModuleManifestRecord::EState::OtherBuild:
+					UE_LOG(LogPluginManager, Error, TEXT("Plugin '%s' was built by another build of the engine: its manifest %s names build '%s', and this engine is build '%s'. ")
+						TEXT("Its modules %s are not loaded; build the plugin for this engine."),
+						*Plugin.Name, *Record.FileName, *Record.Manifest.BuildId, *FModuleManager::Get().GetBuildId(), *Modules);
+					break;
+				case FModuleManifestRecord::EState::ThisBuild:
+					for (const FString& Module : Unfound)
+					{
+						const FString* FileName = Record.Manifest.ModuleNameToFileName.Find(Module);
+						if (FileName)
+						{
+							UE_LOG(LogPluginManager, Error, TEXT("Plugin '%s': its manifest %s names '%s' for module '%s', which is no library in its folder."),
+								*Plugin.Name, *Record.FileName, **FileName, *Module);
+						}
+						else
+						{
+							UE_LOG(LogPluginManager, Error, TEXT("Plugin '%s': its manifest %s (build '%s') names no library for module '%s'."),
+								*Plugin.Name, *Record.FileName, *Record.Manifest.BuildId, *Module);
+						}
+					}
+					break;
+			}
 		}
 
 		void MountEnabledContent()

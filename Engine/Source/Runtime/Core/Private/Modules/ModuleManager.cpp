@@ -4,7 +4,6 @@
 #include "Logging/LogMacros.h"
 #include "Containers/StringConv.h"
 #include <algorithm>
-#include <dirent.h>
 #include <dlfcn.h>
 #include <link.h>
 #include <string>
@@ -13,9 +12,6 @@
 namespace
 {
 	typedef IModuleInterface* (*FInitializeModuleFunctionPtr)();
-
-	const TCHAR* ModuleFilePrefix = TEXT("UE4Editor-");
-	const TCHAR* ModuleFileExtension = TEXT(".so");
 
 	bool IsRegularFile(const FString& Path)
 	{
@@ -67,6 +63,16 @@ namespace
 		return SymbolLibrary && dlinfo(Handle, RTLD_DI_LINKMAP, &Library) == 0 && SymbolLibrary == Library;
 	}
 
+	/**
+	 * A manifest names each library by its file name in the manifest's own folder: a name that reaches into another
+	 * folder would load a library no build of this folder made.
+	 */
+	bool IsPlainFileName(const FString& FileName)
+	{
+		return !FileName.IsEmpty() && FileName != TEXT(".") && FileName != TEXT("..") && !FileName.Contains(TEXT("/"))
+			&& !FileName.Contains(TEXT("\\"));
+	}
+
 	const TCHAR* LexToString(EModuleLoadResult Result)
 	{
 		switch (Result)
@@ -90,8 +96,8 @@ FModuleManager& FModuleManager::Get()
 }
 
 FModuleManager::FModuleManager()
-	: EngineBinariesDirectory(FindCoreBinariesDirectory())
 {
+	EngineBinariesDirectory.Path = FindCoreBinariesDirectory();
 }
 
 FModuleManager::~FModuleManager()
@@ -105,15 +111,113 @@ FModuleManager::ModuleInfoPtr FModuleManager::FindModule(FName InModuleName) con
 	return Found ? *Found : ModuleInfoPtr();
 }
 
-FString FModuleManager::FindModuleFile(FName InModuleName) const
+FModuleManifestRecord FModuleManager::ReadManifest(const FString& Directory) const
 {
-	const FString FileName = FString(ModuleFilePrefix) + InModuleName.ToString() + ModuleFileExtension;
-	for (const FString& Directory : GetBinariesDirectories())
+	FModuleManifestRecord Record;
+	Record.FileName = FModuleManifest::GetFileName(Directory, false);
+	if (!IsRegularFile(Record.FileName))
 	{
-		const FString Candidate = Directory + FileName;
+		return Record;
+	}
+	if (!FModuleManifest::TryRead(Record.FileName, Record.Manifest))
+	{
+		Record.State = FModuleManifestRecord::EState::Unreadable;
+		return Record;
+	}
+	const FString& EngineBuildId = EngineBinariesDirectory.Manifest.Manifest.BuildId;
+	const bool bSameBuild = !EngineBuildId.IsEmpty() && Record.Manifest.BuildId.Equals(EngineBuildId, ESearchCase::CaseSensitive);
+	Record.State = bSameBuild ? FModuleManifestRecord::EState::ThisBuild : FModuleManifestRecord::EState::OtherBuild;
+	return Record;
+}
+
+void FModuleManager::ReadEngineManifestOnce() const
+{
+	if (bEngineManifestRead)
+	{
+		return;
+	}
+	bEngineManifestRead = true;
+	// The engine's own manifest sets the build: it is this build's by definition, and its id is the engine's.
+	FModuleManifestRecord& Record = EngineBinariesDirectory.Manifest;
+	Record = FModuleManifestRecord();
+	Record.FileName = FModuleManifest::GetFileName(EngineBinariesDirectory.Path, false);
+	if (FModuleManifest::TryRead(Record.FileName, Record.Manifest) && !Record.Manifest.BuildId.IsEmpty())
+	{
+		Record.State = FModuleManifestRecord::EState::ThisBuild;
+		return;
+	}
+	Record.State = IsRegularFile(Record.FileName) ? FModuleManifestRecord::EState::Unreadable : FModuleManifestRecord::EState::Missing;
+	Record.Manifest = FModuleManifest();
+	UE_LOG(LogModuleManager, Error, TEXT("The engine's module manifest %s %s: this engine has no build id, and no module library is found."),
+		*Record.FileName, Record.State == FModuleManifestRecord::EState::Missing ? TEXT("is missing") : TEXT("names no build id and modules"));
+}
+
+TArray<const FModuleManager::FBinariesDirectory*> FModuleManager::GetDirectoriesInOrder() const
+{
+	ReadEngineManifestOnce();
+	TArray<const FBinariesDirectory*> Directories;
+	TArray<FString> Seen;
+	auto Add = [&Directories, &Seen](const FBinariesDirectory& Directory)
+	{
+		if (!Directory.Path.IsEmpty() && !Seen.Contains(Directory.Path))
+		{
+			Seen.Add(Directory.Path);
+			Directories.Add(&Directory);
+		}
+	};
+	Add(EngineBinariesDirectory);
+	for (const FBinariesDirectory& Directory : EngineBinariesDirectories)
+	{
+		Add(Directory);
+	}
+	for (const FBinariesDirectory& Directory : GameBinariesDirectories)
+	{
+		Add(Directory);
+	}
+	return Directories;
+}
+
+FString FModuleManager::FindModuleFile(FName InModuleName, TArray<FString>* OutNotes) const
+{
+	std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
+	const FString Name = InModuleName.ToString();
+	for (const FBinariesDirectory* Directory : GetDirectoriesInOrder())
+	{
+		const FModuleManifestRecord& Record = Directory->Manifest;
+		const FString* FileName = Record.Manifest.ModuleNameToFileName.Find(Name);
+		if (!FileName)
+		{
+			continue;
+		}
+		if (Record.State == FModuleManifestRecord::EState::OtherBuild)
+		{
+			if (OutNotes)
+			{
+				OutNotes->Add(FString::Printf(TEXT("%s lists it but was written by build '%s', and this engine is build '%s'"),
+					*Record.FileName, *Record.Manifest.BuildId, *EngineBinariesDirectory.Manifest.Manifest.BuildId));
+			}
+			continue;
+		}
+		if (Record.State != FModuleManifestRecord::EState::ThisBuild)
+		{
+			continue;
+		}
+		if (!IsPlainFileName(*FileName))
+		{
+			if (OutNotes)
+			{
+				OutNotes->Add(FString::Printf(TEXT("%s names '%s' for it, which is no file name in its folder"), *Record.FileName, **FileName));
+			}
+			continue;
+		}
+		const FString Candidate = Directory->Path + *FileName;
 		if (IsRegularFile(Candidate))
 		{
 			return Candidate;
+		}
+		if (OutNotes)
+		{
+			OutNotes->Add(FString::Printf(TEXT("%s names %s for it, which is missing"), *Record.FileName, *Candidate));
 		}
 	}
 	return FString();
@@ -123,17 +227,9 @@ TArray<FString> FModuleManager::GetBinariesDirectories() const
 {
 	std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
 	TArray<FString> Directories;
-	if (!EngineBinariesDirectory.IsEmpty())
+	for (const FBinariesDirectory* Directory : GetDirectoriesInOrder())
 	{
-		Directories.Add(EngineBinariesDirectory);
-	}
-	for (const FString& Directory : EngineBinariesDirectories)
-	{
-		Directories.AddUnique(Directory);
-	}
-	for (const FString& Directory : GameBinariesDirectories)
-	{
-		Directories.AddUnique(Directory);
+		Directories.Add(Directory->Path);
 	}
 	return Directories;
 }
@@ -144,15 +240,64 @@ void FModuleManager::AddBinariesDirectory(const TCHAR* InDirectory, bool bIsGame
 	{
 		return;
 	}
-	std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
-	const FString Directory = WithTrailingSlash(InDirectory);
-	(bIsGameDirectory ? GameBinariesDirectories : EngineBinariesDirectories).AddUnique(Directory);
+	FBinariesDirectory Added;
+	Added.Path = WithTrailingSlash(InDirectory);
+	{
+		std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
+		ReadEngineManifestOnce();
+		Added.Manifest = ReadManifest(Added.Path);
+		TArray<FBinariesDirectory>& Directories = bIsGameDirectory ? GameBinariesDirectories : EngineBinariesDirectories;
+		FBinariesDirectory* Known = Directories.FindByPredicate([&Added](const FBinariesDirectory& Directory) { return Directory.Path == Added.Path; });
+		if (Known)
+		{
+			*Known = Added;
+		}
+		else
+		{
+			Directories.Add(Added);
+		}
+	}
+	const FModuleManifestRecord& Record = Added.Manifest;
+	if (Record.State == FModuleManifestRecord::EState::OtherBuild)
+	{
+		UE_LOG(LogModuleManager, Warning, TEXT("No module is loaded from %s: its manifest %s was written by build '%s', and this engine is build '%s'."),
+			*Added.Path, *Record.FileName, *Record.Manifest.BuildId, *GetBuildId());
+	}
+	else if (Record.State == FModuleManifestRecord::EState::Unreadable)
+	{
+		UE_LOG(LogModuleManager, Warning, TEXT("No module is loaded from %s: %s is no module manifest (a JSON object with \"BuildId\" and \"Modules\")."),
+			*Added.Path, *Record.FileName);
+	}
 }
 
 void FModuleManager::SetEngineBinariesDirectory(const FString& InDirectory)
 {
 	std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
-	EngineBinariesDirectory = WithTrailingSlash(InDirectory);
+	EngineBinariesDirectory = FBinariesDirectory();
+	EngineBinariesDirectory.Path = WithTrailingSlash(InDirectory);
+	bEngineManifestRead = false;
+}
+
+FString FModuleManager::GetBuildId() const
+{
+	std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
+	ReadEngineManifestOnce();
+	return EngineBinariesDirectory.Manifest.Manifest.BuildId;
+}
+
+bool FModuleManager::GetBinariesDirectoryManifest(const FString& InDirectory, FModuleManifestRecord& OutRecord) const
+{
+	std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
+	const FString Path = WithTrailingSlash(InDirectory);
+	for (const FBinariesDirectory* Directory : GetDirectoriesInOrder())
+	{
+		if (Directory->Path == Path)
+		{
+			OutRecord = Directory->Manifest;
+			return true;
+		}
+	}
+	return false;
 }
 
 FString FModuleManager::GetModuleFilename(const FName InModuleName) const
@@ -231,11 +376,12 @@ IModuleInterface* FModuleManager::LoadModuleWithFailureReason(const FName InModu
 	}
 	else if (!Info->Handle)
 	{
-		const FString Filename = FindModuleFile(InModuleName);
+		TArray<FString> Notes;
+		const FString Filename = FindModuleFile(InModuleName, &Notes);
 		if (Filename.IsEmpty())
 		{
-			UE_LOG(LogModuleManager, Warning, TEXT("No library found for module '%s' (looked for %s%s%s in %s)."), *InModuleName.ToString(),
-				ModuleFilePrefix, *InModuleName.ToString(), ModuleFileExtension, *FString::Join(GetBinariesDirectories(), TEXT(", ")));
+			UE_LOG(LogModuleManager, Warning, TEXT("No library found for module '%s' in the manifests of this engine's build (%s)%s%s."), *InModuleName.ToString(),
+				*FString::Join(GetBinariesDirectories(), TEXT(", ")), Notes.Num() > 0 ? TEXT(": ") : TEXT(""), *FString::Join(Notes, TEXT("; ")));
 			OutFailureReason = EModuleLoadResult::FileNotFound;
 			return nullptr;
 		}
@@ -457,27 +603,19 @@ void FModuleManager::QueryModules(TArray<FModuleStatus>& OutModuleStatuses) cons
 
 void FModuleManager::FindModules(const TCHAR* WildcardWithoutExtension, TArray<FName>& OutModules) const
 {
-	const FString Prefix = ModuleFilePrefix;
-	const FString Extension = ModuleFileExtension;
-	for (const FString& Directory : GetBinariesDirectories())
+	std::lock_guard<std::recursive_mutex> Lock(ModulesMutex);
+	for (const FBinariesDirectory* Directory : GetDirectoriesInOrder())
 	{
-		DIR* Dir = opendir(TCHAR_TO_UTF8(*Directory));
-		if (!Dir)
+		if (Directory->Manifest.State != FModuleManifestRecord::EState::ThisBuild)
 		{
 			continue;
 		}
-		while (dirent* Entry = readdir(Dir))
+		for (const auto& Pair : Directory->Manifest.Manifest.ModuleNameToFileName)
 		{
-			FString FileName = UTF8_TO_TCHAR(Entry->d_name);
-			if (FileName.StartsWith(Prefix, ESearchCase::CaseSensitive) && FileName.EndsWith(Extension, ESearchCase::CaseSensitive))
+			if (Pair.Key.MatchesWildcard(WildcardWithoutExtension) && FindModuleFile(FName(*Pair.Key)) == Directory->Path + Pair.Value)
 			{
-				const FString ModuleName = FileName.Mid(Prefix.Len(), FileName.Len() - Prefix.Len() - Extension.Len());
-				if (ModuleName.MatchesWildcard(WildcardWithoutExtension))
-				{
-					OutModules.AddUnique(FName(*ModuleName));
-				}
+				OutModules.AddUnique(FName(*Pair.Key));
 			}
 		}
-		closedir(Dir);
 	}
 }

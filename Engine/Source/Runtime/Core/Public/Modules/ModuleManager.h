@@ -8,6 +8,7 @@
 #include "Misc/AssertionMacros.h"
 #include "Misc/OutputDevice.h"
 #include "Modules/ModuleInterface.h"
+#include "Modules/ModuleManifest.h"
 #include "Templates/SharedPointer.h"
 #include "Templates/UniquePtr.h"
 #include "UObject/NameTypes.h"
@@ -41,10 +42,34 @@ struct FModuleStatus
 	bool bIsGameModule = false;
 };
 
+/** What the module manager found of a folder's module manifest when it took the folder in. */
+STANDIN_TEST_HOOK struct FModuleManifestRecord
+{
+	enum class EState
+	{
+		/** The folder holds no manifest: no module is found there. */
+		Missing,
+		/** The file is no module manifest: no module is found there. */
+		Unreadable,
+		/** Written by another build (or the engine has no build id of its own): no module is found there. */
+		OtherBuild,
+		/** Written by this engine's build: its modules are found there. */
+		ThisBuild,
+	};
+
+	EState State = EState::Missing;
+	/** The manifest's path. */
+	FString FileName;
+	/** What it says, when it reads. */
+	FModuleManifest Manifest;
+};
+
 /**
- * Loads modules by name and keeps them in load order. A module "Name" is the shared library UE4Editor-Name.so in
- * the engine's binaries folder or in one of the folders added through AddBinariesDirectory (the plugin manager adds
- * each enabled plugin's Binaries/Linux folder).
+ * Loads modules by name and keeps them in load order. A module's library is found, as the engine finds it, through the
+ * module manifest (UE4Editor.modules) of the engine's binaries folder or of one of the folders added through
+ * AddBinariesDirectory (the plugin manager adds each enabled plugin's Binaries/Linux folder), and only through a
+ * manifest written by the engine's own build: the build id of the engine's manifest. A folder whose manifest names
+ * another build is never loaded from; a warning names its manifest and both builds.
  *
  * Loading a module: the library is opened, objects compiled into it are processed (OnProcessLoadedObjectsCallback,
  * through which reflection registers the module's classes), InitializeModule() creates the module object,
@@ -96,11 +121,18 @@ public:
 	/** Forgets such a registration: a later load of the name opens its library again. For tests that stand in a module. */
 	STANDIN_TEST_HOOK void UnregisterStaticallyLinkedModule(const FName InModuleName);
 
-	/** Adds a folder to look for module libraries in; plugins add their Binaries/Linux folders. */
+	/**
+	 * Adds a folder to look for module libraries in; plugins add their Binaries/Linux folders. Its manifest is read
+	 * now, and again each time the folder is added: every later look-up there goes by that reading.
+	 */
 	void AddBinariesDirectory(const TCHAR* InDirectory, bool bIsGameDirectory);
 	STANDIN_TEST_HOOK TArray<FString> GetBinariesDirectories() const;
-	/** Sets where engine modules live; by default the folder of the library holding Core. */
+	/** Sets where engine modules live; by default the folder of the library holding Core. Its manifest is read again. */
 	STANDIN_TEST_HOOK void SetEngineBinariesDirectory(const FString& InDirectory);
+	/** The engine's build id: that of the manifest in the engine's binaries folder; empty when it has none. */
+	STANDIN_TEST_HOOK FString GetBuildId() const;
+	/** What the folder's manifest said when the folder was added (the engine's folder included); false for a folder never added. */
+	STANDIN_TEST_HOOK bool GetBinariesDirectoryManifest(const FString& InDirectory, FModuleManifestRecord& OutRecord) const;
 	FString GetModuleFilename(const FName InModuleName) const;
 
 	FModulesChangedEvent& OnModulesChanged() { return ModulesChangedEvent; }
@@ -154,15 +186,29 @@ private:
 	};
 	typedef TSharedPtr<FModuleInfo, ESPMode::ThreadSafe> ModuleInfoPtr;
 
+	struct FBinariesDirectory
+	{
+		/** With a trailing slash. */
+		FString Path;
+		FModuleManifestRecord Manifest;
+	};
+
 	ModuleInfoPtr FindModule(FName InModuleName) const;
-	FString FindModuleFile(FName InModuleName) const;
+	/** The module's library through the folders' manifests; empty when none has it. OutNotes says why a manifest that lists it was passed over. */
+	FString FindModuleFile(FName InModuleName, TArray<FString>* OutNotes = nullptr) const;
+	/** Reads the engine's manifest the first time a look-up needs it; ModulesMutex held. */
+	void ReadEngineManifestOnce() const;
+	FModuleManifestRecord ReadManifest(const FString& Directory) const;
+	/** Every folder in the order of look-up: the engine's, the engine's added ones, the game's; ModulesMutex held. */
+	TArray<const FBinariesDirectory*> GetDirectoriesInOrder() const;
 
 	/** Every module asked for so far, loaded or not; the map keeps the order of first request. */
 	TMap<FName, ModuleInfoPtr> Modules;
 	TMap<FName, FInitializeStaticallyLinkedModule> StaticallyLinkedModuleInitializers;
-	FString EngineBinariesDirectory;
-	TArray<FString> EngineBinariesDirectories;
-	TArray<FString> GameBinariesDirectories;
+	mutable FBinariesDirectory EngineBinariesDirectory;
+	mutable bool bEngineManifestRead = false;
+	TArray<FBinariesDirectory> EngineBinariesDirectories;
+	TArray<FBinariesDirectory> GameBinariesDirectories;
 	int32 NextLoadOrder = 1;
 	FModulesChangedEvent ModulesChangedEvent;
 	ProcessLoadedObjectsEvent ProcessLoadedObjectsCallback;

@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""The staged plugin is what the engine's plugin packaging leaves, so that a 4.27 project can take it: the descriptor,
+every module's Build.cs and sources, the maker's headers and libraries where the Build.cs files look for them, the
+modules' libraries with the manifest of the engine's build, content, config and the plugin browser's icon."""
+
+import argparse
+import filecmp
+import json
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "cmake"))
+
+import ModuleRules  # noqa: E402
+
+SOURCE_DIRECTORY = os.path.abspath(os.path.join(HERE, "..", ".."))
+STAGED_DIRECTORY = None
+MANIFEST_WRITER = os.path.join(SOURCE_DIRECTORY, "cmake", "ModuleManifest.py")
+MAKER_INCLUDE = re.compile(r'^\s*#\s*include\s*"(Norvo\w+API/[^"]+)"', re.MULTILINE)
+
+
+def staged_plugin():
+	if STAGED_DIRECTORY is None:
+		raise unittest.SkipTest("no staged folder given")
+	return os.path.join(STAGED_DIRECTORY, "NorvoTessaly")
+
+
+def files_under(folder):
+	found = set()
+	for root, _, names in os.walk(folder):
+		found.update(os.path.relpath(os.path.join(root, name), folder) for name in names)
+	return found
+
+
+def descriptor_modules():
+	with open(os.path.join(SOURCE_DIRECTORY, "NorvoTessaly.uplugin"), "r", encoding="utf-8") as descriptor:
+		return sorted(module["Name"] for module in json.load(descriptor)["Modules"])
+
+
+def read_json(path):
+	with open(path, "r", encoding="utf-8") as source:
+		return json.load(source)
+
+
+class StagedLayoutTests(unittest.TestCase):
+	def test_the_folder_holds_what_the_packaging_leaves_and_nothing_of_the_build(self):
+		plugin = staged_plugin()
+		self.assertEqual(sorted(os.listdir(plugin)),
+			["Binaries", "Config", "Content", "NorvoTessaly.uplugin", "Resources", "Source", "ThirdParty"])
+		self.assertTrue(filecmp.cmp(os.path.join(plugin, "NorvoTessaly.uplugin"), os.path.join(SOURCE_DIRECTORY, "NorvoTessaly.uplugin"), shallow=False))
+		staged = files_under(plugin)
+		self.assertEqual([name for name in staged if os.path.basename(name) == "CMakeLists.txt"], [])
+		for folder in ("Content", "Config", "Resources"):
+			with self.subTest(folder=folder):
+				self.assertEqual({name for name in staged if name.startswith(folder + os.sep)},
+					{os.path.join(folder, name) for name in files_under(os.path.join(SOURCE_DIRECTORY, folder))})
+
+	def test_source_is_the_repositorys_and_holds_every_module_of_the_descriptor(self):
+		plugin = staged_plugin()
+		repository = os.path.join(SOURCE_DIRECTORY, "Source")
+		staged = os.path.join(plugin, "Source")
+		self.assertEqual(files_under(staged), files_under(repository))
+		for name in sorted(files_under(repository)):
+			self.assertTrue(filecmp.cmp(os.path.join(staged, name), os.path.join(repository, name), shallow=False), name)
+		for module in descriptor_modules():
+			with self.subTest(module=module):
+				self.assertTrue(os.path.isfile(os.path.join(staged, module, module + ".Build.cs")))
+				self.assertTrue(any(name.endswith(".cpp") for name in files_under(os.path.join(staged, module))))
+
+	def test_each_modules_rules_find_the_makers_headers_and_libraries_in_the_staged_folder(self):
+		plugin = staged_plugin()
+		include = os.path.join(plugin, "ThirdParty", "Norvo", "Include")
+		repository_include = os.path.join(SOURCE_DIRECTORY, "ThirdParty", "Norvo", "Include")
+		self.assertEqual(files_under(include), files_under(repository_include))
+		modules = {module: ModuleRules.read_rules(os.path.join(plugin, "Source", module, module + ".Build.cs"), plugin)
+			for module in descriptor_modules()}
+
+		def public_paths(module, seen):
+			"""A plugin module's public include paths with those of the plugin modules it passes on, as the build tool
+			gives them to a module that depends on it."""
+			if module not in modules or module in seen:
+				return []
+			seen.add(module)
+			lists = modules[module].lists
+			return lists["PublicIncludePaths"] + [path for other in lists["PublicDependencyModuleNames"] for path in public_paths(other, seen)]
+
+		for module, rules in modules.items():
+			with self.subTest(module=module):
+				for path in rules.lists["PublicIncludePaths"] + rules.lists["PrivateIncludePaths"]:
+					self.assertTrue(os.path.isdir(path), path)
+				for path in rules.lists["RuntimeDependencies"] + rules.lists["PublicAdditionalLibraries"]:
+					self.assertTrue(os.path.isfile(path), path)
+				# Every header of the maker's that the module's sources include lies on the include paths the build tool
+				# gives the module: its own, and those of the plugin's modules it depends on.
+				paths = rules.lists["PrivateIncludePaths"] + public_paths(module, set())
+				for other in (rules.lists["PrivateDependencyModuleNames"] + rules.lists["PublicIncludePathModuleNames"]
+						+ rules.lists["PrivateIncludePathModuleNames"]):
+					paths += public_paths(other, set())
+				folder = os.path.join(plugin, "Source", module)
+				included = set()
+				for name in files_under(folder):
+					with open(os.path.join(folder, name), "r", encoding="utf-8", errors="replace") as source:
+						included.update(MAKER_INCLUDE.findall(source.read()))
+				for header in sorted(included):
+					self.assertTrue(any(os.path.isfile(os.path.join(path, header)) for path in paths), header)
+
+	def test_the_manifest_names_every_modules_library_with_the_engines_build_id(self):
+		plugin = staged_plugin()
+		binaries = os.path.join(plugin, "Binaries", "Linux")
+		manifest = read_json(os.path.join(binaries, "UE4Editor.modules"))
+		engine = read_json(os.path.join(STAGED_DIRECTORY, "Engine", "Binaries", "Linux", "UE4Editor.modules"))
+		self.assertRegex(engine["BuildId"], r"^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$")
+		self.assertEqual(manifest["BuildId"], engine["BuildId"])
+		self.assertEqual(manifest["Modules"], {module: "libUE4Editor-%s.so" % module for module in descriptor_modules()})
+		# The folder holds those libraries and the manifest, nothing of an earlier naming.
+		self.assertEqual(sorted(os.listdir(binaries)), sorted(list(manifest["Modules"].values()) + ["UE4Editor.modules"]))
+		self.assertEqual(os.listdir(os.path.join(plugin, "Binaries")), ["Linux"])
+
+	def test_the_plugin_browser_shows_a_128_pixel_icon(self):
+		with open(os.path.join(staged_plugin(), "Resources", "Icon128.png"), "rb") as icon:
+			header = icon.read(24)
+		self.assertEqual(header[:8], b"\x89PNG\r\n\x1a\n")
+		self.assertEqual(header[12:16], b"IHDR")
+		self.assertEqual(struct.unpack(">II", header[16:24]), (128, 128))
+
+
+class BuildIdTests(unittest.TestCase):
+	def write(self, arguments):
+		subprocess.run([sys.executable, MANIFEST_WRITER] + arguments, check=True, capture_output=True, text=True)
+
+	def test_the_engines_id_follows_its_libraries_and_the_other_folders_take_it(self):
+		with tempfile.TemporaryDirectory() as folder:
+			libraries = [os.path.join(folder, name) for name in ("libUE4Editor-A.so", "libUE4Editor-B.so")]
+			for library in libraries:
+				with open(library, "wb") as out:
+					out.write(b"library " + library.encode())
+			engine = os.path.join(folder, "Engine", "UE4Editor.modules")
+			plugin = os.path.join(folder, "Plugin", "UE4Editor.modules")
+			modules = ["--module", "A=libUE4Editor-A.so", "--module", "B=libUE4Editor-B.so"]
+
+			self.write(["--output", engine, "--build-id-of"] + libraries + modules)
+			first = read_json(engine)
+			self.assertEqual(first["Modules"], {"A": "libUE4Editor-A.so", "B": "libUE4Editor-B.so"})
+			written_at = os.stat(engine).st_mtime_ns
+			self.write(["--output", engine, "--build-id-of"] + libraries + modules)
+			self.assertEqual(os.stat(engine).st_mtime_ns, written_at, "the same libraries leave the manifest as it was")
+
+			with open(libraries[1], "ab") as out:
+				out.write(b" changed")
+			self.write(["--output", engine, "--build-id-of"] + libraries + modules)
+			changed = read_json(engine)
+			self.assertNotEqual(changed["BuildId"], first["BuildId"])
+
+			self.write(["--output", plugin, "--build-id-from", engine, "--module", "P=libUE4Editor-P.so"])
+			self.assertEqual(read_json(plugin), {"BuildId": changed["BuildId"], "Modules": {"P": "libUE4Editor-P.so"}})
+
+			result = subprocess.run([sys.executable, MANIFEST_WRITER, "--output", plugin, "--build-id-from", engine,
+				"--module", "P=../libUE4Editor-P.so"], capture_output=True, text=True)
+			self.assertNotEqual(result.returncode, 0)
+			self.assertIn("expected <Name>=<file name>", result.stderr)
+
+
+if __name__ == "__main__":
+	arguments = argparse.ArgumentParser()
+	arguments.add_argument("--source-directory", default=SOURCE_DIRECTORY)
+	arguments.add_argument("--staged-directory")
+	known, rest = arguments.parse_known_args()
+	SOURCE_DIRECTORY = os.path.abspath(known.source_directory)
+	STAGED_DIRECTORY = known.staged_directory
+	unittest.main(argv=[sys.argv[0]] + rest)
