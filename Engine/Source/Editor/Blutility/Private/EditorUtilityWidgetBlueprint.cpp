@@ -42,6 +42,11 @@ UEditorUtilityWidget* UEditorUtilityWidgetBlueprint::CreateUtilityWidget()
 		return nullptr;
 	}
 	CreatedUMGWidget = CreateWidget<UEditorUtilityWidget>(World, WidgetClass);
+	if (CreatedUMGWidget)
+	{
+		// The widget lives in the editor's world, yet belongs to the editor, not to the map: it is never saved with it.
+		CreatedUMGWidget->SetFlags(RF_Transient);
+	}
 	return CreatedUMGWidget;
 }
 

@@ -142,7 +142,9 @@ bool FEditorFileUtils::SaveLevel(ULevel* Level, const FString& DefaultFilename, 
 	const uint32 SaveFlags = 0;
 	FEditorDelegates::PreSaveWorld.Broadcast(SaveFlags, World);
 	NotifyLevelEditorMapChanged(World, EMapChangeType::SaveMap);
-	const bool bSaved = FStandInPackages::SavePackage(Package, Filename);
+	// The map is its world and what the world reaches through saved properties: its level, the level's actors and
+	// theirs. What only lives in the world (an editor panel's widget made there) stays out.
+	const bool bSaved = FStandInPackages::SavePackage(Package, World, RF_Standalone, Filename);
 	FEditorDelegates::PostSaveWorld.Broadcast(SaveFlags, World, bSaved);
 	if (bSaved && OutSavedFilename)
 	{

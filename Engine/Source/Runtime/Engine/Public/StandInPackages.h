@@ -26,11 +26,14 @@ STANDIN_TEST_HOOK struct ENGINE_API FStandInPackages
 	/** Reads a package file outside the content folders (a render's queue manifest) into a new package of that name. */
 	static UPackage* LoadPackageFromFile(const FString& LongPackageName, const FString& Filename, uint32 LoadFlags = 0);
 	/**
-	 * Writes the package's objects (those not transient) to Filename, or to its own file when Filename is empty,
-	 * with each top-level object's asset-registry tags; then the registry scans the file. With SAVE_KeepDirty the
+	 * Writes the package to Filename, or to its own file when Filename is empty, as the engine's save does: Base (the
+	 * asset, or a map's world) and the package's objects with any of TopLevelFlags, and the objects of the package they
+	 * reach through saved properties, each inside the objects that hold it; never a transient object (see
+	 * PackageExports.h). A saved reference to an object the file would not find again is written as None. Each
+	 * top-level object keeps its asset-registry tags; then the registry scans the file. With SAVE_KeepDirty the
 	 * package stays dirty. UPackage::SavePackage comes here once the loader is registered.
 	 */
-	static bool SavePackage(UPackage* Package, const FString& Filename = FString(), FString* OutError = nullptr, uint32 SaveFlags = 0);
+	static bool SavePackage(UPackage* Package, UObject* Base, EObjectFlags TopLevelFlags, const FString& Filename = FString(), FString* OutError = nullptr, uint32 SaveFlags = 0);
 
 	/**
 	 * The property lines of Object, as packages and save games hold them: each property that is saved (not transient)

@@ -398,7 +398,7 @@ bool UPackage::SavePackage(UPackage* InOuter, UObject* Base, EObjectFlags TopLev
 	{
 		Reason = TEXT("no package saver is registered");
 	}
-	else if (GetPackageSaver()(InOuter, Base, Filename ? FString(Filename) : FString(), SaveFlags, Reason))
+	else if (GetPackageSaver()(InOuter, Base, TopLevelFlags, Filename ? FString(Filename) : FString(), SaveFlags, Reason))
 	{
 		return true;
 	}

@@ -49,7 +49,8 @@ public:
 	EPackageFlags GetPackageFlags() const { return PackageFlags; }
 
 	/**
-	 * Writes the package's objects (those not transient) to Filename in the stand-in's text package format; false,
+	 * Writes the package to Filename in the stand-in's text package format: Base and the package's objects with any of
+	 * TopLevelFlags, with the objects of the package they reference through saved properties, nothing transient; false,
 	 * with the reason given to Error, when it cannot (no saver, a transient or play-in-editor package, a file that
 	 * cannot be written). The file keeps each asset's registry tags (UObject::GetAssetRegistryTags).
 	 */

@@ -267,9 +267,10 @@ COREUOBJECT_API void SetPackageLoader(FPackageLoaderFunction Loader);
 
 /**
  * How packages reach their files: the asset layer registers a saver that writes Package (Base being its asset, or
- * null) to Filename and returns false with the reason when it could not. UPackage::SavePackage goes through it.
+ * null, and TopLevelFlags the flags of the package's other objects that are saved with what they reference) to
+ * Filename and returns false with the reason when it could not. UPackage::SavePackage goes through it.
  */
-typedef TFunction<bool(UPackage* Package, UObject* Base, const FString& Filename, uint32 SaveFlags, FString& OutError)> FPackageSaverFunction;
+typedef TFunction<bool(UPackage* Package, UObject* Base, EObjectFlags TopLevelFlags, const FString& Filename, uint32 SaveFlags, FString& OutError)> FPackageSaverFunction;
 STANDIN_TEST_HOOK COREUOBJECT_API void SetPackageSaver(FPackageSaverFunction Saver);
 
 /** Makes (or finds) the top-level package of the given name, e.g. "/Game/Maps/Stage". */

@@ -1,4 +1,5 @@
 #include "StandInPackages.h"
+#include "PackageExports.h"
 #include "AssetRegistry/IAssetRegistry.h"
 #include "AssetRegistry/PackageTextFormat.h"
 #include "Engine/World.h"
@@ -11,6 +12,9 @@
 #include "UObject/PropertyPortFlags.h"
 #include "UObject/UObjectGlobals.h"
 #include "UObject/UnrealType.h"
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 
 DEFINE_LOG_CATEGORY_STATIC(LogPackageFiles, Log, All);
 
@@ -116,20 +120,69 @@ namespace
 		}
 	}
 
-	bool IsSaved(UObject* Object)
+	/**
+	 * A property's value as a package writes it: with each reference the package would not find again cleared (see
+	 * FPackageExports::KeepsReference), in a copy; the value itself when it holds none, or when there are no exports
+	 * to check against (a save game).
+	 */
+	class FWrittenValue
 	{
-		return !Object->HasAnyFlags((EObjectFlags)(RF_Transient | RF_ClassDefaultObject)) && !Object->IsPendingKill();
-	}
+	public:
+		FWrittenValue(const FProperty* InProperty, void* Value, const FPackageExports* Exports)
+			: Property(InProperty)
+			, Data(Value)
+		{
+			if (!Exports)
+			{
+				return;
+			}
+			bool bClears = false;
+			// Transient members of structs too: a struct's text holds every member.
+			FPackageExports::VisitReferences(Property, Value, false, [Exports, &bClears](UObject* Object)
+			{
+				bClears |= !Exports->KeepsReference(Object);
+				return true;
+			});
+			if (!bClears)
+			{
+				return;
+			}
+			const int32 Alignment = FMath::Max(Property->GetMinAlignment(), (int32)alignof(std::max_align_t));
+			const int32 Size = (FMath::Max(Property->GetSize(), 1) + Alignment - 1) / Alignment * Alignment;
+			Copy = (uint8*)std::aligned_alloc(Alignment, Size);
+			std::memset(Copy, 0, Size);
+			Property->InitializeValue(Copy);
+			Property->CopyCompleteValue(Copy, Value);
+			FPackageExports::VisitReferences(Property, Copy, false, [Exports](UObject* Object) { return Exports->KeepsReference(Object); });
+			Data = Copy;
+		}
+		~FWrittenValue()
+		{
+			if (Copy)
+			{
+				Property->DestroyValue(Copy);
+				std::free(Copy);
+			}
+		}
+		FWrittenValue(const FWrittenValue&) = delete;
+		FWrittenValue& operator=(const FWrittenValue&) = delete;
+
+		/** Element ArrayIndex of the value. */
+		const void* Get(int32 ArrayIndex) const { return (const uint8*)Data + ArrayIndex * Property->ElementSize; }
+
+	private:
+		const FProperty* Property;
+		void* Data;
+		uint8* Copy = nullptr;
+	};
 
 	/**
 	 * The value's text for its line, written against the archetype's value. A value the line would not carry whole
 	 * (a line break, blanks at either end that reading trims, an opening quote that reading takes for a quoted value)
 	 * is written quoted instead.
 	 */
-	FString ExportValue(FProperty* Property, UObject* Object, const UObject* Archetype, int32 ArrayIndex)
+	FString ExportValue(FProperty* Property, const void* Value, const void* Default, UObject* Object)
 	{
-		const void* Value = Property->ContainerPtrToValuePtr<void>(Object, ArrayIndex);
-		const void* Default = Archetype ? Property->ContainerPtrToValuePtr<void>(Archetype, ArrayIndex) : nullptr;
 		FString Text;
 		Property->ExportTextItem(Text, Value, Default, Object, PPF_None);
 		const bool bLosesText = Text.Contains(TEXT("\n")) || Text.Contains(TEXT("\r")) || Text.StartsWith(TEXT("\"")) || (Text.Len() > 0 && (FChar::IsWhitespace(Text[0]) || FChar::IsWhitespace(Text[Text.Len() - 1])));
@@ -141,19 +194,41 @@ namespace
 		return Text;
 	}
 
-	void ExportObject(UObject* Object, FPackageTextObject& Out)
+	/** The property lines of Object (see FStandInPackages::ExportProperties), with the references Exports would not keep written as None. */
+	void ExportPropertyLines(UObject* Object, const FPackageExports* Exports, TArray<TPair<FString, FString>>& OutLines)
+	{
+		const UObject* Archetype = Object->GetArchetype();
+		for (TFieldIterator<FProperty> It(Object->GetClass()); It; ++It)
+		{
+			FProperty* Property = *It;
+			if (Property->HasAnyPropertyFlags(CPF_Transient))
+			{
+				continue;
+			}
+			const FWrittenValue Written(Property, Property->ContainerPtrToValuePtr<void>(Object), Exports);
+			for (int32 ArrayIndex = 0; ArrayIndex < Property->ArrayDim; ++ArrayIndex)
+			{
+				const void* Value = Written.Get(ArrayIndex);
+				const void* Default = Archetype ? Property->ContainerPtrToValuePtr<void>(Archetype, ArrayIndex) : nullptr;
+				// Compared with the archetype, not with a zero value: a false whose default is true is a value to keep.
+				if (Default && Property->Identical(Value, Default))
+				{
+					continue;
+				}
+				const FString Key = Property->ArrayDim == 1 ? Property->GetName() : FString::Printf(TEXT("%s(%d)"), *Property->GetName(), ArrayIndex);
+				OutLines.Emplace(Key, ExportValue(Property, Value, Default, Object));
+			}
+		}
+	}
+
+	void ExportObject(UObject* Object, const FPackageExports& Exports, FPackageTextObject& Out)
 	{
 		Out.ClassPath = Object->GetClass()->GetPathName();
 		Out.Name = Object->GetName();
-		FStandInPackages::ExportProperties(Object, Out.Properties);
-		TArray<UObject*> Children;
-		GetObjectsWithOuter(Object, Children, false);
-		for (UObject* Child : Children)
+		ExportPropertyLines(Object, &Exports, Out.Properties);
+		for (UObject* Child : Exports.GetExportsWithOuter(Object))
 		{
-			if (IsSaved(Child))
-			{
-				ExportObject(Child, Out.Children.AddDefaulted_GetRef());
-			}
+			ExportObject(Child, Exports, Out.Children.AddDefaulted_GetRef());
 		}
 	}
 
@@ -209,9 +284,9 @@ void FStandInPackages::RegisterPackageLoader()
 		}
 		return StaticFindObject(Class, nullptr, *ObjectPath);
 	});
-	SetPackageSaver([](UPackage* Package, UObject* Base, const FString& Filename, uint32 SaveFlags, FString& OutError)
+	SetPackageSaver([](UPackage* Package, UObject* Base, EObjectFlags TopLevelFlags, const FString& Filename, uint32 SaveFlags, FString& OutError)
 	{
-		return SavePackage(Package, Filename, &OutError, SaveFlags);
+		return SavePackage(Package, Base, TopLevelFlags, Filename, &OutError, SaveFlags);
 	});
 }
 
@@ -275,7 +350,7 @@ UPackage* FStandInPackages::LoadPackageFromFile(const FString& LongPackageName, 
 	return Package;
 }
 
-bool FStandInPackages::SavePackage(UPackage* Package, const FString& InFilename, FString* OutError, uint32 SaveFlags)
+bool FStandInPackages::SavePackage(UPackage* Package, UObject* Base, EObjectFlags TopLevelFlags, const FString& InFilename, FString* OutError, uint32 SaveFlags)
 {
 	auto Fail = [OutError, Package](const FString& Reason)
 	{
@@ -303,25 +378,24 @@ bool FStandInPackages::SavePackage(UPackage* Package, const FString& InFilename,
 			return Fail(FString::Printf(TEXT("'%s' is not under a mounted content root"), *Package->GetName()));
 		}
 	}
-	TArray<FPackageTextObject> TextObjects;
-	TArray<UObject*> TopLevel;
-	GetObjectsWithOuter(Package, TopLevel, false);
-	for (UObject* Object : TopLevel)
+	if (Base && !Base->IsIn(Package))
 	{
-		if (IsSaved(Object))
+		return Fail(FString::Printf(TEXT("%s is not in the package"), *Base->GetPathName()));
+	}
+	const FPackageExports Exports(Package, Base, TopLevelFlags);
+	TArray<FPackageTextObject> TextObjects;
+	for (UObject* Object : Exports.GetExportsWithOuter(Package))
+	{
+		FPackageTextObject& Text = TextObjects.AddDefaulted_GetRef();
+		ExportObject(Object, Exports, Text);
+		// The registry data goes into the package as the engine's does, so a scan finds it without loading.
+		TArray<UObject::FAssetRegistryTag> Tags;
+		Object->GetAssetRegistryTags(Tags);
+		for (const UObject::FAssetRegistryTag& Tag : Tags)
 		{
-			Object->PreSave(nullptr);
-			FPackageTextObject& Text = TextObjects.AddDefaulted_GetRef();
-			ExportObject(Object, Text);
-			// The registry data goes into the package as the engine's does, so a scan finds it without loading.
-			TArray<UObject::FAssetRegistryTag> Tags;
-			Object->GetAssetRegistryTags(Tags);
-			for (const UObject::FAssetRegistryTag& Tag : Tags)
+			if (!Tag.Name.IsNone() && !Tag.Value.IsEmpty())
 			{
-				if (!Tag.Name.IsNone() && !Tag.Value.IsEmpty())
-				{
-					Text.AssetRegistryTags.Emplace(Tag.Name.ToString(), Tag.Value);
-				}
+				Text.AssetRegistryTags.Emplace(Tag.Name.ToString(), Tag.Value);
 			}
 		}
 	}
@@ -349,25 +423,7 @@ bool FStandInPackages::SavePackage(UPackage* Package, const FString& InFilename,
 
 void FStandInPackages::ExportProperties(UObject* Object, TArray<TPair<FString, FString>>& OutLines)
 {
-	const UObject* Archetype = Object->GetArchetype();
-	for (TFieldIterator<FProperty> It(Object->GetClass()); It; ++It)
-	{
-		FProperty* Property = *It;
-		if (Property->HasAnyPropertyFlags(CPF_Transient))
-		{
-			continue;
-		}
-		for (int32 ArrayIndex = 0; ArrayIndex < Property->ArrayDim; ++ArrayIndex)
-		{
-			// Compared with the archetype, not with a zero value: a false whose default is true is a value to keep.
-			if (Archetype && Property->Identical_InContainer(Object, Archetype, ArrayIndex))
-			{
-				continue;
-			}
-			const FString Key = Property->ArrayDim == 1 ? Property->GetName() : FString::Printf(TEXT("%s(%d)"), *Property->GetName(), ArrayIndex);
-			OutLines.Emplace(Key, ExportValue(Property, Object, Archetype, ArrayIndex));
-		}
-	}
+	ExportPropertyLines(Object, nullptr, OutLines);
 }
 
 TArray<FString> FStandInPackages::ImportProperties(UObject* Object, const TArray<TPair<FString, FString>>& Lines, const FString& Subject)

@@ -285,6 +285,45 @@ public:
 	UEditorTestEveryKind* Part = nullptr;
 };
 
+/** References inside a struct: one saved, one not. */
+USTRUCT()
+struct EDITORTESTACTORS_API FEditorTestReferences
+{
+	GENERATED_BODY()
+
+	UPROPERTY()
+	UObject* Saved = nullptr;
+
+	UPROPERTY(Transient)
+	UObject* NotSaved = nullptr;
+};
+
+/** An asset holding references of every kind a package save follows or passes over. */
+UCLASS()
+class EDITORTESTACTORS_API UEditorTestReferrer : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	UPROPERTY()
+	UObject* Reference = nullptr;
+
+	UPROPERTY(Transient)
+	UObject* TransientReference = nullptr;
+
+	UPROPERTY()
+	TWeakObjectPtr<UObject> WeakReference;
+
+	UPROPERTY()
+	TSoftObjectPtr<UObject> SoftReference;
+
+	UPROPERTY()
+	TArray<FEditorTestReferences> Nested;
+
+	UPROPERTY()
+	TMap<FName, UObject*> Named;
+};
+
 /** A widget Blueprint's class, as the designer would make one. */
 UCLASS()
 class EDITORTESTACTORS_API UEditorTestWidget : public UUserWidget
