@@ -236,8 +236,8 @@ bool FRemoteControlHttpServer::Start(const FString& Address, uint32 Port, const 
 		setsockopt(Socket, SOL_SOCKET, SO_REUSEADDR, &Yes, sizeof(Yes));
 		ListeningSocket = Socket;
 	});
-	NewServer->Put("/remote/object/call", [this](const httplib::Request& Request, httplib::Response& Response) { HandleObjectCall(Request, Response); });
-	NewServer->Put("/remote/object/property", [this](const httplib::Request& Request, httplib::Response& Response) { HandleObjectProperty(Request, Response); });
+	NewServer->Put("/remote/object/call", [this](const httplib::Request& Request, httplib::Response& Response) { HandleJsonRequest<FRemoteControlObjectCall>(Request, Response); });
+	NewServer->Put("/remote/object/property", [this](const httplib::Request& Request, httplib::Response& Response) { HandleJsonRequest<FRemoteControlObjectProperty>(Request, Response); });
 	NewServer->Get("/remote/info", [this](const httplib::Request& Request, httplib::Response& Response) { HandleInfo(Request, Response); });
 	// A browser page of an allowed origin asks first whether it may send JSON.
 	NewServer->Options("/remote/.*", [](const httplib::Request&, httplib::Response& Response) {
@@ -431,38 +431,22 @@ FRemoteControlReply FRemoteControlHttpServer::RunOnGameThread(TUniqueFunction<FR
 	return FRemoteControlReply::Error(503, WaitGate->bStopping ? TEXT("The engine is shutting down.") : TEXT("The engine did not take the call in time."));
 }
 
-void FRemoteControlHttpServer::HandleObjectCall(const httplib::Request& Request, httplib::Response& Response)
+template <typename RequestType>
+void FRemoteControlHttpServer::HandleJsonRequest(const httplib::Request& Request, httplib::Response& Response)
 {
 	if (!IsJsonContentType(Request))
 	{
 		SendReply(Response, FRemoteControlReply::Error(415, TEXT("The request body must be sent as \"Content-Type: application/json\".")));
 		return;
 	}
-	FRemoteControlObjectCall Call;
+	RequestType Parsed;
 	FRemoteControlReply Error;
-	if (!FRemoteControlObjectCall::Parse(ToFString(Request.body), Call, Error))
+	if (!RequestType::Parse(ToFString(Request.body), Parsed, Error))
 	{
 		SendReply(Response, Error);
 		return;
 	}
-	SendReply(Response, RunOnGameThread([Call = MoveTemp(Call)]() { return Call.Run(); }));
-}
-
-void FRemoteControlHttpServer::HandleObjectProperty(const httplib::Request& Request, httplib::Response& Response)
-{
-	if (!IsJsonContentType(Request))
-	{
-		SendReply(Response, FRemoteControlReply::Error(415, TEXT("The request body must be sent as \"Content-Type: application/json\".")));
-		return;
-	}
-	FRemoteControlObjectProperty Access;
-	FRemoteControlReply Error;
-	if (!FRemoteControlObjectProperty::Parse(ToFString(Request.body), Access, Error))
-	{
-		SendReply(Response, Error);
-		return;
-	}
-	SendReply(Response, RunOnGameThread([Access = MoveTemp(Access)]() { return Access.Run(); }));
+	SendReply(Response, RunOnGameThread([Parsed = MoveTemp(Parsed)]() { return Parsed.Run(); }));
 }
 
 void FRemoteControlHttpServer::HandleInfo(const httplib::Request& Request, httplib::Response& Response)

@@ -66,8 +66,9 @@ private:
 
 	/** Serves one accepted connection until it closes, the server stops, or it made its last request. */
 	void ServeConnection(int Socket);
-	void HandleObjectCall(const httplib::Request& Request, httplib::Response& Response);
-	void HandleObjectProperty(const httplib::Request& Request, httplib::Response& Response);
+	/** Serves a JSON body read as RequestType (a call, a property access) on the game thread. */
+	template <typename RequestType>
+	void HandleJsonRequest(const httplib::Request& Request, httplib::Response& Response);
 	void HandleInfo(const httplib::Request& Request, httplib::Response& Response);
 	/** Runs Work on the game thread and gives its reply; 503 when the server stops or the game thread does not answer in time. */
 	FRemoteControlReply RunOnGameThread(TUniqueFunction<FRemoteControlReply()> Work);
