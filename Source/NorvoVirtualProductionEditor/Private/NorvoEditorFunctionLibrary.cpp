@@ -1,9 +1,14 @@
 #include "NorvoEditorFunctionLibrary.h"
 
 #include "Engine/Engine.h"
+#include "HAL/PlatformFile.h"
 #include "HAL/PlatformFileManager.h"
+#include "HAL/PlatformProcess.h"
 #include "INorvoVirtualProductionEditor.h"
+#include "Misc/Paths.h"
 #include "MovieSceneCapture.h"
+#include "NorvoCallerPaths.h"
+#include "NorvoRemoteInput.h"
 #include "RenderManager/NorvoRenderManager.h"
 #include "Tabs/NorvoTabRegistry.h"
 #include "NorvoVirtualProductionEditorModule.h"
@@ -37,7 +42,23 @@ void UNorvoEditorFunctionLibrary::AddTakeToEditorMoviePipelineRenderQueue(ULevel
 
 bool UNorvoEditorFunctionLibrary::CreateDirectory(const FString DirectoryPath)
 {
-	return FPlatformFileManager::Get().GetPlatformFile().CreateDirectory(*DirectoryPath);
+	// The path is read once, as the engine reads it (a relative one from its base folder): the folder checked is the
+	// folder made.
+	FString Folder;
+	FString Refusal;
+	bool bMakeable = NorvoCallerPaths::Resolve(DirectoryPath, FPlatformProcess::BaseDir(), NorvoCallerPaths::EPathUse::FolderAnywhere, Folder, Refusal);
+	if (bMakeable && NorvoCallerPaths::IsNamedLikeEngineFile(FPaths::GetCleanFilename(Folder)))
+	{
+		// Where the engine writes such a file, a folder of its name would make every later write of it fail.
+		Refusal = TEXT("it is named like a file of the engine's (a package, config file, descriptor, save slot or temporary file)");
+		bMakeable = false;
+	}
+	if (!bMakeable)
+	{
+		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("CreateDirectory does not make the folder %s: %s."), *NorvoRemoteInput::ForLog(DirectoryPath, 256), *Refusal);
+		return false;
+	}
+	return FPlatformFileManager::Get().GetPlatformFile().CreateDirectory(*Folder);
 }
 
 UMovieSceneCapture* UNorvoEditorFunctionLibrary::GetCaptureSettings()
