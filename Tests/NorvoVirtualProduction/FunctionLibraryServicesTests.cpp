@@ -195,6 +195,9 @@ TEST_F(FunctionLibraryServices, WriteTextFileStaysInsideTheContentFolderAndWrite
 		{TEXT("Notes/New.uasset"), TEXT("it would replace a package (a map or an asset) under Content")},
 		{TEXT("Maps/Stage.umap.tmp"), TEXT("saves name their temporary files so (.tmp)")},
 		{TEXT("LiveLink/Norvo.uasset.0000000100000001.tmp"), TEXT("saves name their temporary files so (.tmp)")},
+		// Nor a config file, a descriptor or a save slot, which the engine writes and reads back.
+		{TEXT("Notes/Settings.INI"), TEXT("it is named like a file of the engine's (a config file, descriptor or save slot)")},
+		{TEXT("Saved/SaveGames/NorvoStagesSaveSlot.sav"), TEXT("it is named like a file of the engine's (a config file, descriptor or save slot)")},
 		// No folder of a package's or a config file's name.
 		{TEXT("Maps/New.umap/Notes.txt"), TEXT("it would make a folder \"New.umap\"")},
 		{TEXT("Notes/Settings.ini/Notes.txt"), TEXT("it would make a folder \"Settings.ini\"")},

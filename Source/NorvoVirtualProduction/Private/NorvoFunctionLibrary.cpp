@@ -504,6 +504,12 @@ bool UNorvoFunctionLibrary::WriteTextFile(const FString& SaveText, const FString
 			Refusal = TEXT("saves name their temporary files so (.tmp)");
 			bWritable = false;
 		}
+		else if (NorvoCallerPaths::IsNamedLikeEngineFile(FPaths::GetCleanFilename(Target)))
+		{
+			// Config files, descriptors and save slots are the engine's to write and read back, wherever they lie.
+			Refusal = TEXT("it is named like a file of the engine's (a config file, descriptor or save slot)");
+			bWritable = false;
+		}
 		else
 		{
 			bWritable = NorvoCallerPaths::MayMakeFoldersFor(Target, Refusal);

@@ -351,12 +351,17 @@ namespace
 				}
 				if (Value.Contains(TEXT("@")))
 				{
-					Value.ReplaceInline(TEXT("@Huge@"), *HugeText);
-					Value.ReplaceInline(TEXT("@Deep@"), *DeepJson);
-					Value.ReplaceInline(TEXT("@Project@"), *ProjectDir);
-					Value.ReplaceInline(TEXT("@Outside@"), UTF8_TO_TCHAR(OutsideDir.string().c_str()));
-					Value.ReplaceInline(TEXT("@TakeMetaData@"), *Record->GetPathName());
-					Value.ReplaceInline(TEXT("@EngineTakeMetaData@"), *EngineRecord->GetPathName());
+					// Only what the line holds: making the replacements alone (128 KiB of text) took a fifth of the run.
+					const TPair<const TCHAR*, FString> Placeholders[] = {{TEXT("@Huge@"), HugeText}, {TEXT("@Deep@"), DeepJson}, {TEXT("@Project@"), ProjectDir},
+						{TEXT("@Outside@"), UTF8_TO_TCHAR(OutsideDir.string().c_str())}, {TEXT("@TakeMetaData@"), Record->GetPathName()},
+						{TEXT("@EngineTakeMetaData@"), EngineRecord->GetPathName()}};
+					for (const TPair<const TCHAR*, FString>& Placeholder : Placeholders)
+					{
+						if (Value.Contains(Placeholder.Key, ESearchCase::CaseSensitive))
+						{
+							Value.ReplaceInline(Placeholder.Key, *Placeholder.Value, ESearchCase::CaseSensitive);
+						}
+					}
 				}
 				if (!Sandbox(Callable, Callable.Parameters[Index], Value))
 				{

@@ -146,10 +146,11 @@ namespace
 		{
 			return false;
 		}
-		// Only a text file of its own: never a config file, a package or another file the engine reads.
-		if (!FPaths::GetExtension(OutPath, true).Equals(TEXT(".txt"), ESearchCase::IgnoreCase))
+		// Only a text file of its own: never a config file, a package or another file the engine reads; and one with a
+		// name, which a mere ".txt" (a hidden file, for most readers of a path, without an extension) is not.
+		if (!FPaths::GetExtension(OutPath, true).Equals(TEXT(".txt"), ESearchCase::IgnoreCase) || FPaths::GetBaseFilename(OutPath).IsEmpty())
 		{
-			OutRefusal = TEXT("a take metadata file is a text file (.txt)");
+			OutRefusal = TEXT("a take metadata file is a text file (.txt) with a name");
 			return false;
 		}
 		return NorvoCallerPaths::MayMakeFoldersFor(OutPath, OutRefusal);
