@@ -299,6 +299,9 @@ namespace
 			HugeText = FString::ChrN(128 * 1024, TEXT('x'));
 			DeepJson = FString::ChrN(5000, TEXT('[')) + FString::ChrN(5000, TEXT(']'));
 			MakeTakeMetaData();
+			OutsideText = UTF8_TO_TCHAR(OutsideDir.string().c_str());
+			RecordPath = Record->GetPathName();
+			EngineRecordPath = EngineRecord->GetPathName();
 			BaseDir = NorvoFuzz::Narrow(FPlatformProcess::BaseDir());
 			for (std::filesystem::directory_iterator It(BaseDir, Error), End; !Error && It != End; It.increment(Error))
 			{
@@ -352,14 +355,13 @@ namespace
 				if (Value.Contains(TEXT("@")))
 				{
 					// Only what the line holds: making the replacements alone (128 KiB of text) took a fifth of the run.
-					const TPair<const TCHAR*, FString> Placeholders[] = {{TEXT("@Huge@"), HugeText}, {TEXT("@Deep@"), DeepJson}, {TEXT("@Project@"), ProjectDir},
-						{TEXT("@Outside@"), UTF8_TO_TCHAR(OutsideDir.string().c_str())}, {TEXT("@TakeMetaData@"), Record->GetPathName()},
-						{TEXT("@EngineTakeMetaData@"), EngineRecord->GetPathName()}};
-					for (const TPair<const TCHAR*, FString>& Placeholder : Placeholders)
+					const TPair<const TCHAR*, const FString*> Placeholders[] = {{TEXT("@Huge@"), &HugeText}, {TEXT("@Deep@"), &DeepJson}, {TEXT("@Project@"), &ProjectDir},
+						{TEXT("@Outside@"), &OutsideText}, {TEXT("@TakeMetaData@"), &RecordPath}, {TEXT("@EngineTakeMetaData@"), &EngineRecordPath}};
+					for (const TPair<const TCHAR*, const FString*>& Placeholder : Placeholders)
 					{
 						if (Value.Contains(Placeholder.Key, ESearchCase::CaseSensitive))
 						{
-							Value.ReplaceInline(Placeholder.Key, *Placeholder.Value, ESearchCase::CaseSensitive);
+							Value.ReplaceInline(Placeholder.Key, **Placeholder.Value, ESearchCase::CaseSensitive);
 						}
 					}
 				}
@@ -846,6 +848,10 @@ namespace
 		TArray<FCallable> Callables;
 		FString HugeText;
 		FString DeepJson;
+		/** What the placeholders of the sandbox's folder and the records stand for. */
+		FString OutsideText;
+		FString RecordPath;
+		FString EngineRecordPath;
 		uint64 Calls = 0;
 	};
 }
