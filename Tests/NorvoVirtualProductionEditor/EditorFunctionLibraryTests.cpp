@@ -208,6 +208,15 @@ TEST_F(FEditorFunctionLibraryInEditor, FbxOptionsCarryTheCompatibilityAndTheExpo
 		EXPECT_TRUE(Log.Contains(Options->GetFullName(), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Log));
 	}
 	EXPECT_NE(UNorvoEditorFunctionLibrary::GetFbxOptions(FBX_2013), UNorvoEditorFunctionLibrary::GetFbxOptions(FBX_2013)) << "a new object per call";
+
+	// The enum's MAX, which callers may send as one of its values, and what lies past it are no FBX version.
+	FLogCapture Log;
+	const uint8 Max = (uint8)StaticEnum<EFbxExportCompatibility>()->GetMaxEnumValue();
+	for (const uint8 Value : {Max, (uint8)(Max + 1), (uint8)255})
+	{
+		EXPECT_EQ(UNorvoEditorFunctionLibrary::GetFbxOptions(TEnumAsByte<EFbxExportCompatibility>(Value)), nullptr) << (int32)Value;
+		EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("GetFbxOptions: %d is no FBX export compatibility"), (int32)Value), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Error));
+	}
 }
 
 TEST_F(FEditorFunctionLibraryInEditor, CaptureSettingsAndWorldChecks)

@@ -66,8 +66,18 @@ UMovieSceneCapture* UNorvoEditorFunctionLibrary::GetCaptureSettings()
 	return NewObject<UMovieSceneCapture>(GetTransientPackage());
 }
 
-UFbxExportOption* UNorvoEditorFunctionLibrary::GetFbxOptions(const EFbxExportCompatibility ExportCompatibility)
+UFbxExportOption* UNorvoEditorFunctionLibrary::GetFbxOptions(const TEnumAsByte<EFbxExportCompatibility> ExportCompatibility)
 {
+	// The byte is looked at before it becomes the enum: callers may send any value the reflected enum lists, its MAX
+	// too, which no FBX version (nor the C++ enum, whose size is not fixed) has.
+	const UEnum* Compatibilities = StaticEnum<EFbxExportCompatibility>();
+	const uint8 Compatibility = ExportCompatibility.GetIntValue();
+	if (!Compatibilities || !Compatibilities->IsValidEnumValue(Compatibility) || Compatibility >= Compatibilities->GetMaxEnumValue())
+	{
+		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("GetFbxOptions: %d is no FBX export compatibility (0 to %lld)."), (int32)Compatibility,
+			Compatibilities ? (long long)Compatibilities->GetMaxEnumValue() - 1 : 0LL);
+		return nullptr;
+	}
 	UFbxExportOption* Options = NewObject<UFbxExportOption>(GetTransientPackage());
 	if (!Options)
 	{
