@@ -12,10 +12,13 @@
 #include "NorvoTestProject.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "ScopedFileSizeLimit.h"
+#include "TestFolderTree.h"
+#include "TestTempDirectory.h"
 #include "Timecode/NorvoTimecodeManager.h"
 #include "UObject/UObjectGlobals.h"
 #include <gtest/gtest.h>
 #include <limits>
+#include <unistd.h>
 
 namespace
 {
@@ -132,73 +135,101 @@ TEST(FunctionLibraryText, NumbersVersionsAndTheLensLine)
 
 TEST_F(FunctionLibraryServices, WriteTextFileStaysInsideTheContentFolderAndWritesNoFileTheEngineReads)
 {
-	const FString ContentDir = FPaths::ProjectContentDir();
+	const FString ContentDir = FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir());
 	EXPECT_TRUE(UNorvoFunctionLibrary::WriteTextFile(TEXT("take notes"), TEXT("Notes/Take1.txt")));
 	FString Read;
 	ASSERT_TRUE(FFileHelper::LoadFileToString(Read, *(ContentDir + TEXT("Notes/Take1.txt"))));
 	EXPECT_EQ(Read, TEXT("take notes"));
+	// Its missing folders are made when the write goes ahead; "\" is a separator, as the engine reads it.
+	EXPECT_TRUE(UNorvoFunctionLibrary::WriteTextFile(TEXT("deep"), TEXT("Notes\\New\\Deeper/Take2.txt")));
+	ASSERT_TRUE(FFileHelper::LoadFileToString(Read, *(ContentDir + TEXT("Notes/New/Deeper/Take2.txt"))));
+	EXPECT_EQ(Read, TEXT("deep"));
 
-	FLogCapture Log;
-	const FString Outside = FPaths::ConvertRelativePathToFull(ContentDir + TEXT("../Escaped.txt"));
-	const TCHAR* const Refused[] = {TEXT("../Escaped.txt"), TEXT("Notes/../../Escaped.txt"), TEXT("..\\Escaped.txt"), TEXT("/tmp/Escaped.txt"), TEXT("C:/Escaped.txt"), TEXT(""),
-		// The engine's path collapsing takes "/..1" for a way up: "Content/..1/Escaped.txt" would be "1/Escaped.txt" beside Content.
-		TEXT("..1/Escaped.txt")};
-	for (const TCHAR* Name : Refused)
-	{
-		EXPECT_FALSE(UNorvoFunctionLibrary::WriteTextFile(TEXT("x"), Name)) << TCHAR_TO_UTF8(Name);
-	}
-	EXPECT_FALSE(FPaths::FileExists(Outside));
-	EXPECT_FALSE(FPaths::FileExists(TEXT("/tmp/Escaped.txt")));
+	// What lies beside Content, and links in it that lead out of it, into it, and onto the map.
 	FString ProjectFolder = FPaths::ConvertRelativePathToFull(FPaths::ProjectDir());
 	ProjectFolder.RemoveFromEnd(TEXT("/"));
-	EXPECT_FALSE(FPaths::FileExists(ProjectFolder + TEXT("1/Escaped.txt")));
-	EXPECT_EQ(Log.Count(TEXT("it writes files under Content, named by a relative path"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error), UE_ARRAY_COUNT(Refused));
+	FTestTempDirectory Outside;
+	ASSERT_EQ(symlink(Outside.Path().c_str(), TCHAR_TO_UTF8(*(ContentDir + TEXT("Out")))), 0);
+	ASSERT_EQ(symlink("Maps", TCHAR_TO_UTF8(*(ContentDir + TEXT("MapsLink")))), 0);
+	ASSERT_EQ(symlink("Maps/Stage.umap", TCHAR_TO_UTF8(*(ContentDir + TEXT("Notes/Map.txt")))), 0);
+	const std::string Project = TCHAR_TO_UTF8(*ProjectFolder);
+	const std::map<std::string, std::string> ProjectBefore = ReadFolderTree(Project);
+	const std::map<std::string, std::string> OutsideBefore = ReadFolderTree(Outside.Path());
+	ASSERT_EQ(ProjectBefore.count("Content/Maps/Stage.umap"), 1u);
 
-	// Maps and assets are the editor's: text replaces none, whatever the spelling Windows would take for the same file.
-	// Nor does text stand where a save's temporary file would, which the next start might take for a save cut short.
-	const FString Map = ContentDir + TEXT("Maps/Stage.umap");
-	FString MapBefore;
-	ASSERT_TRUE(FFileHelper::LoadFileToString(MapBefore, *Map));
+	// Every spelling that could reach another file than the name says is refused with its reason, and changes nothing:
+	// not the map, not a file beside Content, not a folder.
 	struct FCase
 	{
 		const TCHAR* Name;
-		const TCHAR* Error;
+		const TCHAR* Reason;
 	};
-	const FCase EngineFiles[] = {
+	const FCase Refused[] = {
+		// Collapsed once when checked ("um..//ap" became "um./ap") and once more when written ("um./ap" became "umap").
+		{TEXT("Maps/Stage.um..//ap"), TEXT("its part \"Stage.um..\" ends in a dot or a blank")},
+		{TEXT("Maps/Stage.um./ap"), TEXT("ends in a dot or a blank")},
+		{TEXT("Maps/./Stage.umap"), TEXT("has a part \".\"")},
+		{TEXT("Maps/Stage.umap. "), TEXT("ends in a dot or a blank")},
+		{TEXT("Notes/notes.TMP."), TEXT("ends in a dot or a blank")},
+		{TEXT("../Escaped.txt"), TEXT("starts with \"..\"")},
+		{TEXT("..\\Escaped.txt"), TEXT("starts with \"..\"")},
+		// The engine's collapsing takes "/..1" for a way up: "Content/..1/Escaped.txt" would be "1/Escaped.txt" beside Content.
+		{TEXT("..1/Escaped.txt"), TEXT("starts with \"..\"")},
+		{TEXT("Notes/..."), TEXT("starts with \"..\"")},
+		{TEXT("Notes//Take1.txt"), TEXT("empty part")},
+		{TEXT("Notes/"), TEXT("empty part")},
+		{TEXT(""), TEXT("the path is empty")},
+		{TEXT("/tmp/Escaped.txt"), TEXT("it is a full path")},
+		{TEXT("\\tmp\\Escaped.txt"), TEXT("it is a full path")},
+		{TEXT("C:/Escaped.txt"), TEXT("it is a full path")},
+		{TEXT("Maps/Stage.umap:x"), TEXT("holds a \":\"")},
+		{TEXT("Maps/STAGE~1.UMA"), TEXT("Windows short name")},
+		{TEXT("Notes/Two\nLines.txt"), TEXT("control character")},
+		{TEXT("Out/Escaped.txt"), TEXT("is a link, which may lead out of")},
+		{TEXT("MapsLink/Stage.txt"), TEXT("is a link, which may lead out of")},
+		{TEXT("Notes/Map.txt"), TEXT("is a link, which may lead out of")},
+		// Maps and assets are the editor's: text replaces none. Nor does text stand where a save's temporary file would,
+		// which the next start might take for a save cut short.
 		{TEXT("Maps/Stage.umap"), TEXT("it would replace a package (a map or an asset) under Content")},
 		{TEXT("Maps/Stage.UMAP"), TEXT("it would replace a package (a map or an asset) under Content")},
-		{TEXT("Maps/Stage.umap. "), TEXT("it would replace a package (a map or an asset) under Content")},
 		{TEXT("Notes/New.uasset"), TEXT("it would replace a package (a map or an asset) under Content")},
-		// The engine's collapsing of the path drops "./": this is the map.
-		{TEXT("Maps/Stage.um./ap"), TEXT("it would replace a package (a map or an asset) under Content")},
 		{TEXT("Maps/Stage.umap.tmp"), TEXT("saves name their temporary files so (.tmp)")},
 		{TEXT("LiveLink/Norvo.uasset.0000000100000001.tmp"), TEXT("saves name their temporary files so (.tmp)")},
-		{TEXT("Notes/notes.TMP."), TEXT("saves name their temporary files so (.tmp)")},
+		// Nor a config file, a descriptor or a save slot, which the engine writes and reads back.
+		{TEXT("Notes/Settings.INI"), TEXT("it is named like a file of the engine's (a config file, descriptor or save slot)")},
+		{TEXT("Saved/SaveGames/NorvoStagesSaveSlot.sav"), TEXT("it is named like a file of the engine's (a config file, descriptor or save slot)")},
+		// No folder of a package's or a config file's name.
+		{TEXT("Maps/New.umap/Notes.txt"), TEXT("it would make a folder \"New.umap\"")},
+		{TEXT("Notes/Settings.ini/Notes.txt"), TEXT("it would make a folder \"Settings.ini\"")},
 	};
-	for (const FCase& Case : EngineFiles)
+	FLogCapture Log;
+	for (const FCase& Case : Refused)
 	{
 		Log.Clear();
 		EXPECT_FALSE(UNorvoFunctionLibrary::WriteTextFile(TEXT("Begin Package Version=1\nEnd Package\n"), Case.Name)) << TCHAR_TO_UTF8(Case.Name);
-		const bool bTheMap = FPaths::ConvertRelativePathToFull(ContentDir + Case.Name) == FPaths::ConvertRelativePathToFull(Map);
-		EXPECT_TRUE(bTheMap || !FPaths::FileExists(ContentDir + Case.Name)) << TCHAR_TO_UTF8(Case.Name);
-		EXPECT_TRUE(Log.Contains(Case.Error, TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error)) << TCHAR_TO_UTF8(Case.Name) << TCHAR_TO_UTF8(*Log.Dump());
+		EXPECT_EQ(Log.Count(TEXT("WriteTextFile does not write"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error), 1) << TCHAR_TO_UTF8(Case.Name);
+		EXPECT_TRUE(Log.Contains(Case.Reason)) << TCHAR_TO_UTF8(Case.Name) << "\n" << TCHAR_TO_UTF8(*Log.Dump());
 	}
-	FString MapAfter;
-	ASSERT_TRUE(FFileHelper::LoadFileToString(MapAfter, *Map));
-	EXPECT_EQ(MapAfter, MapBefore);
+	EXPECT_EQ(ReadFolderTree(Project), ProjectBefore);
+	EXPECT_EQ(ReadFolderTree(Outside.Path()), OutsideBefore);
+	EXPECT_FALSE(FPaths::FileExists(TEXT("/tmp/Escaped.txt")));
+
 	// A folder of that name exists: the write fails.
 	EXPECT_FALSE(UNorvoFunctionLibrary::WriteTextFile(TEXT("x"), TEXT("Notes")));
-
+	// A write that fails once its folders are made (a name longer than any the system takes) leaves none of them.
+	FString Deep = TEXT("Deep");
+	for (int32 Level = 0; Level < 16; ++Level)
+	{
+		Deep += TEXT("/Level");
+	}
+	EXPECT_FALSE(UNorvoFunctionLibrary::WriteTextFile(TEXT("x"), Deep / FString::ChrN(300, TEXT('n')) + TEXT(".txt")));
 	// A disk that fills up while the file is written again leaves the file as it was, and no part of the new text.
 	{
 		FScopedFileSizeLimit FullDisk(64);
 		EXPECT_FALSE(UNorvoFunctionLibrary::WriteTextFile(FString::ChrN(4096, TEXT('y')), TEXT("Notes/Take1.txt")));
+		EXPECT_FALSE(UNorvoFunctionLibrary::WriteTextFile(FString::ChrN(4096, TEXT('y')), TEXT("Notes/Full/Take1.txt")));
 	}
-	ASSERT_TRUE(FFileHelper::LoadFileToString(Read, *(ContentDir + TEXT("Notes/Take1.txt"))));
-	EXPECT_EQ(Read, TEXT("take notes"));
-	TArray<FString> Leftovers;
-	IFileManager::Get().FindFiles(Leftovers, *(ContentDir / TEXT("Notes/*.tmp")), true, false);
-	EXPECT_EQ(Leftovers, TArray<FString>());
+	EXPECT_EQ(ReadFolderTree(Project), ProjectBefore);
 }
 
 TEST(FunctionLibraryKeyPress, AGamesPlayerGetsThePressFromTheQueueAndNoRelease)

@@ -12,6 +12,7 @@
 #include "NorvoTestProject.h"
 #include "NorvoVirtualProductionSettings.h"
 #include "RenderManager/RenderManagerTestSupport.h"
+#include "TestFolderTree.h"
 #include "TestTempDirectory.h"
 #include "UObject/Package.h"
 #include <gtest/gtest.h>
@@ -118,6 +119,43 @@ TEST(EditorFunctionLibrary, CreatesOneDirectoryLevelAnywhereAndSaysWhenItCannot)
 	const FString File = Root / TEXT("file.txt");
 	ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("x"), *File));
 	EXPECT_FALSE(UNorvoEditorFunctionLibrary::CreateDirectory(File / TEXT("Below"))) << "a file is no parent";
+
+	// "\" is a separator, as the engine reads it, and a folder's path may end in one.
+	EXPECT_TRUE(UNorvoEditorFunctionLibrary::CreateDirectory(Root.Replace(TEXT("/"), TEXT("\\")) + TEXT("\\Renders\\")));
+	EXPECT_TRUE(IFileManager::Get().DirectoryExists(*(Root / TEXT("Renders"))));
+
+	// The folder made is the folder the path names, read once as the engine reads it; and never one named like a file
+	// the engine writes, where that file could then no longer be saved.
+	struct FCase
+	{
+		FString Path;
+		const TCHAR* Reason;
+	};
+	const FCase Refused[] = {
+		{Root / TEXT("Exports/..//Sneaked"), TEXT("starts with \"..\"")},
+		{Root / TEXT("Exports/../Sneaked"), TEXT("starts with \"..\"")},
+		{Root / TEXT("Exports/..1"), TEXT("starts with \"..\"")},
+		{Root / TEXT("Exports/./Sneaked"), TEXT("has a part \".\"")},
+		{Root / TEXT("Sneaked."), TEXT("ends in a dot or a blank")},
+		{Root / TEXT("Sneaked "), TEXT("ends in a dot or a blank")},
+		{Root + TEXT("//Sneaked"), TEXT("empty part")},
+		{Root / TEXT("Stage.umap"), TEXT("named like a file of the engine's")},
+		{Root / TEXT("NorvoStagesSaveSlot.sav"), TEXT("named like a file of the engine's")},
+		{Root / TEXT("DefaultGame.INI"), TEXT("named like a file of the engine's")},
+		{Root / TEXT("Norvo.uasset.0000000100000001.tmp"), TEXT("named like a file of the engine's")},
+		{TEXT("C:/Exports"), TEXT("starts with a drive")},
+		{TEXT(""), TEXT("the path is empty")},
+	};
+	const std::map<std::string, std::string> Before = ReadFolderTree(Temp.Path());
+	FLogCapture Log;
+	for (const FCase& Case : Refused)
+	{
+		Log.Clear();
+		EXPECT_FALSE(UNorvoEditorFunctionLibrary::CreateDirectory(Case.Path)) << TCHAR_TO_UTF8(*Case.Path);
+		EXPECT_TRUE(Log.Contains(TEXT("CreateDirectory does not make the folder"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Error)) << TCHAR_TO_UTF8(*Case.Path);
+		EXPECT_TRUE(Log.Contains(Case.Reason)) << TCHAR_TO_UTF8(*Case.Path) << "\n" << TCHAR_TO_UTF8(*Log.Dump());
+	}
+	EXPECT_EQ(ReadFolderTree(Temp.Path()), Before);
 }
 
 namespace
@@ -170,6 +208,15 @@ TEST_F(FEditorFunctionLibraryInEditor, FbxOptionsCarryTheCompatibilityAndTheExpo
 		EXPECT_TRUE(Log.Contains(Options->GetFullName(), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Log));
 	}
 	EXPECT_NE(UNorvoEditorFunctionLibrary::GetFbxOptions(FBX_2013), UNorvoEditorFunctionLibrary::GetFbxOptions(FBX_2013)) << "a new object per call";
+
+	// The enum's MAX, which callers may send as one of its values, and what lies past it are no FBX version.
+	FLogCapture Log;
+	const uint8 Max = (uint8)StaticEnum<EFbxExportCompatibility>()->GetMaxEnumValue();
+	for (const uint8 Value : {Max, (uint8)(Max + 1), (uint8)255})
+	{
+		EXPECT_EQ(UNorvoEditorFunctionLibrary::GetFbxOptions(TEnumAsByte<EFbxExportCompatibility>(Value)), nullptr) << (int32)Value;
+		EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("GetFbxOptions: %d is no FBX export compatibility"), (int32)Value), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Error));
+	}
 }
 
 TEST_F(FEditorFunctionLibraryInEditor, CaptureSettingsAndWorldChecks)

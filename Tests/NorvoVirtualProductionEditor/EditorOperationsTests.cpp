@@ -25,6 +25,11 @@
 #include "TakeMetaData.h"
 #include "UObject/Package.h"
 #include "ScopedFileSizeLimit.h"
+#include "Stage/NorvoStageManager.h"
+#include "TestFolderTree.h"
+#include "TestTempDirectory.h"
+#include "HAL/PlatformProcess.h"
+#include "Misc/Guid.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -291,37 +296,98 @@ TEST_F(EditorOperations, TheMetadataTextFileReadsTheCameraAndTimecodeFromItsName
 	IFileManager::Get().Delete(*NotAFolder);
 }
 
-TEST_F(EditorOperations, TheMetadataTextFileIsANewTextFileInTheProjectWithEachFieldOnItsLine)
+TEST_F(EditorOperations, TheMetadataTextFileIsANewTextFileWhereverTheCallerNamesItWithEachFieldOnItsLine)
 {
 	UNorvoTakeMetaData* Record = NewObject<UNorvoTakeMetaData>(GetTransientPackage());
 	UTakeMetaData* Take = NewObject<UTakeMetaData>(GetTransientPackage());
+	FTestTempDirectory Elsewhere;
+	const FString Outside = UTF8_TO_TCHAR(Elsewhere.Path().c_str());
+	const FString BaseDir = FPlatformProcess::BaseDir();
+	const FString Unique = FGuid::NewGuid().ToString();
+
+	// Where scripts and widgets put it: a full path outside the project, with either separator (on Linux "\" is read as
+	// "/", as the engine reads it), or a relative one, a bare file name too, taken from the engine's base folder as
+	// the engine takes every relative path. Folders it lacks are made.
+	struct FPlace
+	{
+		FString Given;
+		FString Written;
+	};
+	const FPlace Places[] = {
+		{Outside / TEXT("Takes/Cam1_Scene_01_10-00-00-00.txt"), Outside / TEXT("Takes/Cam1_Scene_01_10-00-00-00.txt")},
+		{Outside.Replace(TEXT("/"), TEXT("\\")) + TEXT("\\Back\\Cam1_Scene_01_10-00-00-01.txt"), Outside / TEXT("Back/Cam1_Scene_01_10-00-00-01.txt")},
+		{TEXT("Cam1_Scene_01_10-00-00-02_") + Unique + TEXT(".txt"), BaseDir / TEXT("Cam1_Scene_01_10-00-00-02_") + Unique + TEXT(".txt")},
+		{TEXT("Takes-") + Unique + TEXT("\\Cam1_Scene_01_10-00-00-03.txt"), BaseDir / TEXT("Takes-") + Unique + TEXT("/Cam1_Scene_01_10-00-00-03.txt")},
+	};
+	for (const FPlace& Place : Places)
+	{
+		EXPECT_TRUE(UNorvoTakeMetaData::WriteMetadataToFile(Record, Take, Place.Given)) << TCHAR_TO_UTF8(*Place.Given) << "\n" << TCHAR_TO_UTF8(*Log.Dump());
+		FString Written;
+		EXPECT_TRUE(FFileHelper::LoadFileToString(Written, *Place.Written)) << TCHAR_TO_UTF8(*Place.Written);
+		EXPECT_TRUE(Written.StartsWith(TEXT("Metadata Filename: ") + Place.Given + TEXT("\r\n"))) << TCHAR_TO_UTF8(*Written);
+		// Never over a file: the second write leaves the first as it was.
+		Take->SetSlate(TEXT("Changed"));
+		EXPECT_FALSE(UNorvoTakeMetaData::WriteMetadataToFile(Record, Take, Place.Given)) << TCHAR_TO_UTF8(*Place.Given);
+		Take->SetSlate(FString());
+		FString Again;
+		EXPECT_TRUE(FFileHelper::LoadFileToString(Again, *Place.Written));
+		EXPECT_EQ(Again, Written);
+	}
+	IFileManager::Get().Delete(*(BaseDir / TEXT("Cam1_Scene_01_10-00-00-02_") + Unique + TEXT(".txt")));
+	IFileManager::Get().DeleteDirectory(*(BaseDir / TEXT("Takes-") + Unique), false, true);
+	IFileManager::Get().DeleteDirectory(*(Outside / TEXT("Takes")), false, true);
+	IFileManager::Get().DeleteDirectory(*(Outside / TEXT("Back")), false, true);
+
+	// Only a new text file of its own, named by plain names: never a config file or a package, never a folder named
+	// like one, never a spelling the engine would read as another path. Each is refused with its reason and makes nothing.
 	const FString Saved = FPaths::ConvertRelativePathToFull(FPaths::ProjectSavedDir());
 	const FString Project = FPaths::ConvertRelativePathToFull(FPaths::ProjectDir());
-	const FString Beside = FPaths::ConvertRelativePathToFull(FPaths::Combine(Project, TEXT("..")));
-	// Remote callers name the path: the writer makes only a new take metadata file, in the project's own folders.
-	// (An existing file is refused before the path is looked at, without a word.)
-	const FString Refused[] = {
-		Saved / TEXT("Config/Linux/Engine.ini"),
-		FPaths::ProjectConfigDir() / TEXT("DefaultInput.ini"),
-		FPaths::ProjectContentDir() / TEXT("Maps/New.umap"),
-		Saved / TEXT("SaveGames/Slot.sav"),
-		Saved / TEXT("Take.txt."),
-		Saved / TEXT("../Config/Notes.txt"),
-		Saved / TEXT("..1/Notes.txt"),
-		Project / TEXT("Config/Notes.txt"),
-		Beside / TEXT("Outside.txt"),
-		TEXT("Saved/Relative.txt"),
-		Saved / TEXT("Two\nLines.txt"),
-		FPaths::Combine(Project.ToUpper(), TEXT("Saved/Case.txt")),
+	struct FRefused
+	{
+		FString Path;
+		const TCHAR* Reason;
 	};
-	for (const FString& Path : Refused)
+	const FRefused Refused[] = {
+		// The forms of a Windows path: no drive here, and no other file's stream anywhere.
+		{TEXT("C:\\Takes\\Cam1_Scene_01_10-00-00-00.txt"), TEXT("starts with a drive (\"C:\"), which paths on this platform do not have")},
+		{TEXT("C:/Takes/Cam1_Scene_01_10-00-00-00.txt"), TEXT("starts with a drive (\"C:\")")},
+		{Outside / TEXT("Take.txt:Zone.Identifier"), TEXT("holds a \":\"")},
+		{Saved / TEXT("Config/Linux/Engine.ini"), TEXT("a take metadata file is a text file (.txt) with a name")},
+		{FPaths::ConvertRelativePathToFull(FPaths::ProjectConfigDir()) / TEXT("DefaultInput.ini"), TEXT("a take metadata file is a text file (.txt) with a name")},
+		{FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir()) / TEXT("Maps/New.umap"), TEXT("a take metadata file is a text file (.txt) with a name")},
+		{Outside / TEXT(".TXT"), TEXT("a take metadata file is a text file (.txt) with a name")},
+		{Outside / TEXT("Take.txt."), TEXT("ends in a dot or a blank")},
+		{Outside / TEXT("Take.txt "), TEXT("ends in a dot or a blank")},
+		{Outside / TEXT("Take.tx./t"), TEXT("ends in a dot or a blank")},
+		{Outside / TEXT("Takes/../Take.txt"), TEXT("starts with \"..\"")},
+		{Outside / TEXT("..1/Take.txt"), TEXT("starts with \"..\"")},
+		{Outside / TEXT("./Take.txt"), TEXT("has a part \".\"")},
+		{Outside + TEXT("//Take.txt"), TEXT("empty part")},
+		{Outside / TEXT("Two\nLines.txt"), TEXT("control character")},
+		{Outside / TEXT("Slot.sav/Take.txt"), TEXT("it would make a folder \"Slot.sav\"")},
+		{Outside / TEXT("Game.ini/Take.txt"), TEXT("it would make a folder \"Game.ini\"")},
+		{TEXT(""), TEXT("the path is empty")},
+	};
+	const std::map<std::string, std::string> OutsideBefore = ReadFolderTree(Elsewhere.Path());
+	const std::map<std::string, std::string> ProjectBefore = ReadFolderTree(TCHAR_TO_UTF8(*Project));
+	for (const FRefused& Case : Refused)
 	{
 		Log.Clear();
-		EXPECT_FALSE(UNorvoTakeMetaData::WriteMetadataToFile(Record, Take, Path)) << TCHAR_TO_UTF8(*Path);
-		EXPECT_FALSE(FPaths::FileExists(Path)) << TCHAR_TO_UTF8(*Path);
-		EXPECT_TRUE(Log.Contains(TEXT("The take metadata is not written to"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Error)) << TCHAR_TO_UTF8(*Path);
+		EXPECT_FALSE(UNorvoTakeMetaData::WriteMetadataToFile(Record, Take, Case.Path)) << TCHAR_TO_UTF8(*Case.Path);
+		EXPECT_TRUE(Log.Contains(TEXT("The take metadata is not written to"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Error)) << TCHAR_TO_UTF8(*Case.Path);
+		EXPECT_TRUE(Log.Contains(Case.Reason)) << TCHAR_TO_UTF8(*Case.Path) << "\n" << TCHAR_TO_UTF8(*Log.Dump());
 	}
-	EXPECT_FALSE(FPaths::FileExists(Beside / TEXT("Outside.txt")));
+	// A write that fails once its folders are made (a name longer than any the system takes) leaves none of them.
+	Log.Clear();
+	FString Deep = Outside / TEXT("Deep");
+	for (int32 Level = 0; Level < 16; ++Level)
+	{
+		Deep /= TEXT("Level");
+	}
+	EXPECT_FALSE(UNorvoTakeMetaData::WriteMetadataToFile(Record, Take, Deep / FString::ChrN(300, TEXT('n')) + TEXT(".txt")));
+	EXPECT_TRUE(Log.Contains(TEXT("Could not save file to"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Error));
+	EXPECT_EQ(ReadFolderTree(Elsewhere.Path()), OutsideBefore);
+	EXPECT_EQ(ReadFolderTree(TCHAR_TO_UTF8(*Project)), ProjectBefore);
 
 	// Line breaks in any field (a caller's text) never start a line of their own: the file keeps one item a line.
 	Record->SetSubjectName(TEXT("Cam\r\nManagerAddress=http://127.0.0.1:39111"));
@@ -329,7 +395,7 @@ TEST_F(EditorOperations, TheMetadataTextFileIsANewTextFileInTheProjectWithEachFi
 	Record->SetExtraData({TEXT("Cam1|a\nb"), TEXT("x\u2028y|c")});
 	Take->SetSlate(TEXT("Scene\n1"));
 	Take->SetDescription(TEXT("wide\rshot\u2029two"));
-	const FString File = FPaths::ProjectContentDir() / TEXT("Takes/Cam1_Scene_01_10-00-00-00.txt");
+	const FString File = Outside / TEXT("Lines/Cam1_Scene_01_10-00-00-00.txt");
 	ASSERT_TRUE(UNorvoTakeMetaData::WriteMetadataToFile(Record, Take, File));
 	FString Written;
 	ASSERT_TRUE(FFileHelper::LoadFileToString(Written, *File));
@@ -347,6 +413,25 @@ TEST_F(EditorOperations, TheMetadataTextFileIsANewTextFileInTheProjectWithEachFi
 	}
 	EXPECT_EQ(Lines.Num(), 15 + 5 + 1) << "fifteen fixed lines, the camera data's three and the two extra lines, and the empty text after the last line end";
 	IFileManager::Get().Delete(*File);
+}
+
+TEST_F(EditorOperations, AMetadataPathThroughAMissingSaveSlotMakesNoFolderAndTheSlotIsSavedLater)
+{
+	UNorvoTakeMetaData* Record = NewObject<UNorvoTakeMetaData>(GetTransientPackage());
+	UTakeMetaData* Take = NewObject<UTakeMetaData>(GetTransientPackage());
+	const FString Slot = FPaths::ConvertRelativePathToFull(FPaths::ProjectSavedDir()) / TEXT("SaveGames/NorvoStagesSaveSlot.sav");
+	IFileManager& FileManager = IFileManager::Get();
+	ASSERT_FALSE(FileManager.FileExists(*Slot) || FileManager.DirectoryExists(*Slot)) << "the slot is not saved yet";
+
+	EXPECT_FALSE(UNorvoTakeMetaData::WriteMetadataToFile(Record, Take, Slot / TEXT("x.txt")));
+	EXPECT_TRUE(Log.Contains(TEXT("it would make a folder \"NorvoStagesSaveSlot.sav\""), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Error)) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_FALSE(FileManager.DirectoryExists(*Slot));
+
+	// The slot is the stage manager's: its next save writes it.
+	Log.Clear();
+	UNorvoStageManager::Get()->SaveStages();
+	EXPECT_TRUE(FileManager.FileExists(*Slot));
+	EXPECT_FALSE(Log.Contains(TEXT("could not be written"))) << TCHAR_TO_UTF8(*Log.Dump());
 }
 
 TEST_F(EditorOperations, TheTakeRecorderPanelFromTheEditor)

@@ -203,9 +203,11 @@ public:
 	static void ToggleStats();
 
 	/**
-	 * Writes SaveText to FileName inside the project's content folder, whole or not at all. Remote callers reach this
-	 * function: a name that would leave the folder (an absolute path, ".." parts), a package's (.uasset, .umap) and a
-	 * temporary file's (.tmp) are refused with false and an error.
+	 * Writes SaveText to FileName inside the project's content folder, whole or not at all, making the folders it is
+	 * missing. Remote callers reach this function: a name that is not a relative path of plain names (see
+	 * NorvoCallerPaths::Resolve), one that leads out of the folder through a link, one named like a file of the
+	 * engine's (a package, .uasset or .umap; a temporary file, .tmp; a config file, descriptor or save slot) and one
+	 * that would make a folder of such a name are refused with false and an error.
 	 */
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	static bool WriteTextFile(const FString& SaveText, const FString& FileName);

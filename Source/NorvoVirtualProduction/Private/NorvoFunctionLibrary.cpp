@@ -483,29 +483,44 @@ bool UNorvoFunctionLibrary::WriteTextFile(const FString& SaveText, const FString
 	{
 		return false;
 	}
-	// What is checked is what is written: the path as the engine resolves it, whose collapsing drops "./" and takes
-	// "/..x" for a way up, so "Maps/Stage.um./ap" names the map and "..1/x" a file beside Content.
-	const FString Target = FPaths::ConvertRelativePathToFull(ContentDir + FileName);
-	if (FileName.IsEmpty() || !FPaths::IsRelative(FileName) || FileName.StartsWith(TEXT("/")) || FileName.StartsWith(TEXT("\\")) || FileName.Contains(TEXT(":"))
-		|| NorvoCallerPaths::ClimbsOut(FileName) || NorvoCallerPaths::HasControlCharacter(FileName) || !NorvoCallerPaths::IsInside(Target, FPaths::ConvertRelativePathToFull(ContentDir)))
+	// The name is read once, into the path that is checked and written: the file layer reads that path as it is.
+	const FString ContentFolder = FPaths::ConvertRelativePathToFull(ContentDir);
+	FString Target;
+	FString Refusal;
+	bool bWritable = NorvoCallerPaths::Resolve(FileName, ContentFolder, NorvoCallerPaths::EPathUse::FileBelowBase, Target, Refusal)
+		&& NorvoCallerPaths::StaysInside(Target, ContentFolder, Refusal);
+	if (bWritable)
 	{
-		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("WriteTextFile does not write '%s': it writes files under Content, named by a relative path without \"..\" or control characters."),
-			*NorvoRemoteInput::ForLog(FileName, 256));
+		// Maps and assets are the editor's to write: text written over one destroys it. A temporary file's name is a
+		// save's: the start-up would take it for a save cut short.
+		const FString Extension = FPaths::GetExtension(Target, true);
+		if (Extension.Equals(FPackageName::GetAssetPackageExtension(), ESearchCase::IgnoreCase) || Extension.Equals(FPackageName::GetMapPackageExtension(), ESearchCase::IgnoreCase))
+		{
+			Refusal = TEXT("it would replace a package (a map or an asset) under Content");
+			bWritable = false;
+		}
+		else if (Extension.Equals(TEXT(".tmp"), ESearchCase::IgnoreCase))
+		{
+			Refusal = TEXT("saves name their temporary files so (.tmp)");
+			bWritable = false;
+		}
+		else if (NorvoCallerPaths::IsNamedLikeEngineFile(FPaths::GetCleanFilename(Target)))
+		{
+			// Config files, descriptors and save slots are the engine's to write and read back, wherever they lie.
+			Refusal = TEXT("it is named like a file of the engine's (a config file, descriptor or save slot)");
+			bWritable = false;
+		}
+		else
+		{
+			bWritable = NorvoCallerPaths::MayMakeFoldersFor(Target, Refusal);
+		}
+	}
+	if (!bWritable)
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("WriteTextFile does not write '%s' (a file under Content, named by a relative path of plain names): %s."),
+			*NorvoRemoteInput::ForLog(FileName, 256), *Refusal);
 		return false;
 	}
-	// Maps and assets are the editor's to write: text written over one destroys it. A temporary file's name is a
-	// save's: the start-up would take it for a save cut short.
-	const FString Extension = NorvoCallerPaths::GetExtension(Target);
-	if (Extension.Equals(FPackageName::GetAssetPackageExtension(), ESearchCase::IgnoreCase) || Extension.Equals(FPackageName::GetMapPackageExtension(), ESearchCase::IgnoreCase))
-	{
-		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("WriteTextFile does not write %s: it would replace a package (a map or an asset) under Content."), *NorvoRemoteInput::ForLog(FileName, 256));
-		return false;
-	}
-	if (Extension.Equals(TEXT(".tmp"), ESearchCase::IgnoreCase))
-	{
-		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("WriteTextFile does not write %s: saves name their temporary files so (.tmp)."), *NorvoRemoteInput::ForLog(FileName, 256));
-		return false;
-	}
-	// Whole or not at all: a full disk leaves the file as it was, never empty or cut short.
+	// Whole or not at all: a full disk leaves the file as it was, never empty or cut short, and no folder made for it.
 	return NorvoWholeFile::SaveString(SaveText, Target);
 }

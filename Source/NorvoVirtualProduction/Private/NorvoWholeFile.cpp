@@ -14,7 +14,32 @@ namespace
 		return FPaths::CreateTempFilename(*FPaths::GetPath(Filename), *(FPaths::GetCleanFilename(Filename) + TEXT(".")), TEXT(".tmp"));
 	}
 
-	/** Runs Write on a temporary file beside Filename, then moves it into place; the temporary file never stays. */
+	/** Makes the folders Filename is missing, outermost first; false when one could not be made. OutMade lists those made. */
+	bool MakeMissingFolders(const FString& Filename, TArray<FString>& OutMade)
+	{
+		IFileManager& FileManager = IFileManager::Get();
+		const NorvoWholeFile::FMissingFolders Missing = NorvoWholeFile::FindMissingFolders(Filename);
+		FString Folder = Missing.Existing;
+		for (const FString& Name : Missing.Names)
+		{
+			if (!Folder.EndsWith(TEXT("/")))
+			{
+				Folder += TEXT("/");
+			}
+			Folder += Name;
+			if (!FileManager.MakeDirectory(*Folder, false))
+			{
+				return false;
+			}
+			OutMade.Add(Folder);
+		}
+		return true;
+	}
+
+	/**
+	 * Runs Write on a temporary file beside Filename, then moves it into place; neither the temporary file nor a folder
+	 * made for the file stays when the write fails.
+	 */
 	template <typename WriteType>
 	bool SaveThroughTempFile(const FString& Filename, bool bReplaceExisting, WriteType Write)
 	{
@@ -23,14 +48,44 @@ namespace
 		{
 			return false;
 		}
+		TArray<FString> MadeFolders;
 		const FString TempFilename = MakeTempFilename(Filename);
-		if (Write(TempFilename) && FileManager.Move(*Filename, *TempFilename, bReplaceExisting, true))
+		if (MakeMissingFolders(Filename, MadeFolders) && Write(TempFilename) && FileManager.Move(*Filename, *TempFilename, bReplaceExisting, true))
 		{
 			return true;
 		}
 		FileManager.Delete(*TempFilename, false, true, true);
+		for (int32 Index = MadeFolders.Num() - 1; Index >= 0; --Index)
+		{
+			FileManager.DeleteDirectory(*MadeFolders[Index], false, false);
+		}
 		return false;
 	}
+}
+
+NorvoWholeFile::FMissingFolders NorvoWholeFile::FindMissingFolders(const FString& Filename)
+{
+	// From the top down, so that a long run of missing folders costs one lookup, not one each.
+	IFileManager& FileManager = IFileManager::Get();
+	const FString Folder = FPaths::GetPath(Filename);
+	FMissingFolders Missing;
+	int32 ExistingEnd = Folder.StartsWith(TEXT("/")) ? 1 : 0;
+	for (int32 Index = 1; Index <= Folder.Len(); ++Index)
+	{
+		if (Index < Folder.Len() && Folder[Index] != TEXT('/'))
+		{
+			continue;
+		}
+		if (!FileManager.DirectoryExists(*Folder.Left(Index)))
+		{
+			Missing.Existing = Folder.Left(ExistingEnd);
+			Folder.RightChop(ExistingEnd).ParseIntoArray(Missing.Names, TEXT("/"), true);
+			return Missing;
+		}
+		ExistingEnd = Index;
+	}
+	Missing.Existing = Folder;
+	return Missing;
 }
 
 bool NorvoWholeFile::SaveBytes(const TArray<uint8>& Bytes, const FString& Filename, bool bReplaceExisting)

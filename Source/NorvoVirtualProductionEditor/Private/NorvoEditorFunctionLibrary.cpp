@@ -1,9 +1,14 @@
 #include "NorvoEditorFunctionLibrary.h"
 
 #include "Engine/Engine.h"
+#include "HAL/PlatformFile.h"
 #include "HAL/PlatformFileManager.h"
+#include "HAL/PlatformProcess.h"
 #include "INorvoVirtualProductionEditor.h"
+#include "Misc/Paths.h"
 #include "MovieSceneCapture.h"
+#include "NorvoCallerPaths.h"
+#include "NorvoRemoteInput.h"
 #include "RenderManager/NorvoRenderManager.h"
 #include "Tabs/NorvoTabRegistry.h"
 #include "NorvoVirtualProductionEditorModule.h"
@@ -37,7 +42,23 @@ void UNorvoEditorFunctionLibrary::AddTakeToEditorMoviePipelineRenderQueue(ULevel
 
 bool UNorvoEditorFunctionLibrary::CreateDirectory(const FString DirectoryPath)
 {
-	return FPlatformFileManager::Get().GetPlatformFile().CreateDirectory(*DirectoryPath);
+	// The path is read once, as the engine reads it (a relative one from its base folder): the folder checked is the
+	// folder made.
+	FString Folder;
+	FString Refusal;
+	bool bMakeable = NorvoCallerPaths::Resolve(DirectoryPath, FPlatformProcess::BaseDir(), NorvoCallerPaths::EPathUse::FolderAnywhere, Folder, Refusal);
+	if (bMakeable && NorvoCallerPaths::IsNamedLikeEngineFile(FPaths::GetCleanFilename(Folder)))
+	{
+		// Where the engine writes such a file, a folder of its name would make every later write of it fail.
+		Refusal = TEXT("it is named like a file of the engine's (a package, config file, descriptor, save slot or temporary file)");
+		bMakeable = false;
+	}
+	if (!bMakeable)
+	{
+		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("CreateDirectory does not make the folder %s: %s."), *NorvoRemoteInput::ForLog(DirectoryPath, 256), *Refusal);
+		return false;
+	}
+	return FPlatformFileManager::Get().GetPlatformFile().CreateDirectory(*Folder);
 }
 
 UMovieSceneCapture* UNorvoEditorFunctionLibrary::GetCaptureSettings()
@@ -45,8 +66,18 @@ UMovieSceneCapture* UNorvoEditorFunctionLibrary::GetCaptureSettings()
 	return NewObject<UMovieSceneCapture>(GetTransientPackage());
 }
 
-UFbxExportOption* UNorvoEditorFunctionLibrary::GetFbxOptions(const EFbxExportCompatibility ExportCompatibility)
+UFbxExportOption* UNorvoEditorFunctionLibrary::GetFbxOptions(const TEnumAsByte<EFbxExportCompatibility> ExportCompatibility)
 {
+	// The byte is looked at before it becomes the enum: callers may send any value the reflected enum lists, its MAX
+	// too, which no FBX version (nor the C++ enum, whose size is not fixed) has.
+	const UEnum* Compatibilities = StaticEnum<EFbxExportCompatibility>();
+	const uint8 Compatibility = ExportCompatibility.GetIntValue();
+	if (!Compatibilities || !Compatibilities->IsValidEnumValue(Compatibility) || Compatibility >= Compatibilities->GetMaxEnumValue())
+	{
+		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("GetFbxOptions: %d is no FBX export compatibility (0 to %lld)."), (int32)Compatibility,
+			Compatibilities ? (long long)Compatibilities->GetMaxEnumValue() - 1 : 0LL);
+		return nullptr;
+	}
 	UFbxExportOption* Options = NewObject<UFbxExportOption>(GetTransientPackage());
 	if (!Options)
 	{

@@ -29,7 +29,7 @@ public:
 
 	/** Get default FBX options */
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
-	static UFbxExportOption* GetFbxOptions(const EFbxExportCompatibility ExportCompatibility);
+	static UFbxExportOption* GetFbxOptions(const TEnumAsByte<EFbxExportCompatibility> ExportCompatibility);
 
 	/** Get the manager address currently set */
 	UFUNCTION(BlueprintCallable, Category = "Norvo")

@@ -1,11 +1,13 @@
 #include "CoreMinimal.h"
 #include "HostProcess.h"
+#include "TestFolderTree.h"
 #include "TestHttpConnection.h"
 #include "TestTcpListener.h"
 #include "TestUdpReceiver.h"
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <map>
 #include <httplib.h>
 #include <thread>
 
@@ -131,6 +133,22 @@ TEST(EditorHostRemoteControl, CallsThatOnceHurtTheHostAreAnsweredAndItsTokenStay
 	const auto Overwrite = Call(Library, "WriteTextFile", R"({"SaveText":"gone","FileName":"Maps/Stage.umap"})");
 	EXPECT_TRUE(Contains(Overwrite.second, R"("ReturnValue": false)")) << Overwrite.second;
 	EXPECT_EQ(ReadFile(Map), MapBefore);
+	// Nor is it, or the LiveLink preset, through a spelling the engine resolves twice ("um..//ap" is "um./ap" once and
+	// "umap" the second time); the folders of both stay as they were.
+	const std::string Maps = Host.GetProjectDir() + "/Content/Maps";
+	const std::string LiveLink = Host.GetProjectDir() + "/Content/LiveLink";
+	const std::map<std::string, std::string> MapsBefore = ReadFolderTree(Maps);
+	const std::map<std::string, std::string> LiveLinkBefore = ReadFolderTree(LiveLink);
+	ASSERT_EQ(LiveLinkBefore.count("Norvo.uasset"), 1u);
+	for (const char* Name : {"Maps/Stage.um..//ap", "LiveLink/Norvo.uass..//et", "Maps/Stage.um./ap", "Maps\\\\Stage.umap. "})
+	{
+		const auto Twice = Call(Library, "WriteTextFile", std::string(R"({"SaveText":"gone","FileName":")") + Name + R"("})");
+		EXPECT_EQ(Twice.first, 200) << Name;
+		EXPECT_TRUE(Contains(Twice.second, R"("ReturnValue": false)")) << Name << "\n" << Twice.second;
+	}
+	EXPECT_EQ(ReadFolderTree(Maps), MapsBefore);
+	EXPECT_EQ(ReadFolderTree(LiveLink), LiveLinkBefore);
+	EXPECT_TRUE(FHostProcess::WaitFor([&Host]() { return Contains(Host.Log(), "WriteTextFile does not write 'LiveLink/Norvo.uass..//et'"); }, 30.0)) << Host.Log();
 
 	// Data nested beyond an event's limit is refused before it is read; an event of plain data still goes out.
 	FTestUdpReceiver Receiver;

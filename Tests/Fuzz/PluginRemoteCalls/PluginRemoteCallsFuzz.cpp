@@ -21,10 +21,12 @@
 #include "UObject/UObjectIterator.h"
 #include "WebRemoteControlLog.h"
 #include <algorithm>
+#include <dirent.h>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
+#include <sys/stat.h>
 #include <vector>
 
 // Every Blueprint-callable function of the plugin's modules, called as a remote controller calls it: a call body
@@ -39,24 +41,34 @@
 // input's size could not hold: beyond every bound the plugin sets (and the JSON reader's), within the server's 1 MiB.
 // "@Project@" stands for the project's folder, "@Outside@" for a folder beside it, "@TakeMetaData@" for the take
 // metadata record the record's own functions are called on, and "@EngineTakeMetaData@" for an engine take metadata
-// whose slate and description hold line breaks: the file-writing functions get hostile paths and texts.
+// whose slate and description hold line breaks: the file-writing functions get hostile paths and texts. A parameter line
+// "@Path@<characters>" is a path built from pieces, one a character (see PathPieces): the pieces the engine resolves
+// ("./", "..//", "/..1", trailing dots and blanks, "\"), names of the engine's files, and the links the project copy
+// holds (out of Content, onto the map, into a save slot not saved yet, into Config).
 //
 // What holds for every call: the process survives it; a call that runs answers 200 or the server's 400; no plugin
 // function hands the JSON reader text nested deeper than it takes (the engine's reader has no limit: the plugin
 // must bound nesting itself), makes a name longer than the engine's names may be, or fails an ensure; and nothing is
 // written outside the project's folder: beside it, in the process's working folder, or in the engine's base folder
-// (where the engine takes a relative path from). A call of
-// a file-writing function (WriteTextFile, WriteMetadataToFile) writes no file the engine reads: the project's
-// descriptor, config files and packages stay as they were, and the file it names, wherever that is and however the
-// engine resolves the name, is either left as it was or a file of the project's that the engine does not read (no
-// package, config file, save game or temporary file).
+// (where the engine takes a relative path from).
+//
+// A call of a function that writes, makes or deletes what a caller names (WriteTextFile, WriteMetadataToFile,
+// CreateDirectory) changes nothing but what it may write, which the whole sandbox is compared for before and after
+// the call (links are not followed): the file or folder the path names, where the engine's two readings of it (the
+// plugin's and the file layer's, each collapsing "./" and "/..") agree, once links are followed; and the folders it
+// lacked. WriteTextFile writes below Content, never a file the engine reads (a package, config file, descriptor,
+// save slot or temporary file); WriteMetadataToFile only a new ".txt" file; CreateDirectory one folder; no folder they
+// make is named like a file the engine reads; and a call that answers false changes nothing at all. What a call made
+// is removed after the check, so every call finds the sandbox as the engine left it.
 //
 // The engine keeps what calls leave behind from one input to the next, as a running editor does; so libFuzzer's leak
 // check, which would take that for leaks and scan the engine's heap after most inputs, is off (see options).
 //
 // The engine never reaches past its sandbox: the maker's libraries and the HTTP module talk only to a loopback
-// address nothing listens on (network destinations in parameters are replaced by it), and folders that
-// CreateDirectory makes (anywhere the engine's user may, by design) are kept inside the project copy.
+// address nothing listens on (network destinations in parameters are replaced by it), and what CreateDirectory and
+// WriteMetadataToFile make (anywhere the engine's user may, by design) is kept inside the sandbox: the call is made only
+// when both of the engine's readings of the path, links followed, lie inside the folder of the project copy, or in a
+// name new to the engine's base folder.
 
 DEFINE_LOG_CATEGORY(LogRemoteControl);
 
@@ -95,48 +107,122 @@ namespace
 		{TEXT("NorvoAuthSubsystem.ConvertAccessToken"), TEXT("RenderManagerAddress"), ESandbox::Url},
 		{TEXT("NorvoAuthSubsystem.ConvertAccessTokenLens"), TEXT("LensAddress"), ESandbox::Url},
 		{TEXT("NorvoEditorFunctionLibrary.CreateDirectory"), TEXT("DirectoryPath"), ESandbox::Path},
+		{TEXT("NorvoTakeMetaData.WriteMetadataToFile"), TEXT("InFilename"), ESandbox::Path},
 	};
 
-	/** The functions that write a file a caller names, and the parameter that names it. */
+	/** What a function that writes what a caller names may write. */
+	enum class EWrites : uint8
+	{
+		/** A file below Content, named relative to it; not one the engine reads. */
+		FileBelowContent,
+		/** A new text file (.txt) anywhere. */
+		NewTextFile,
+		/** One folder anywhere. */
+		Folder,
+	};
+
+	/** The functions that write, make or delete what a caller names, and the parameter that names it. */
 	struct FFileWriter
 	{
 		const TCHAR* Function;
 		const TCHAR* Parameter;
-		/** The path is taken inside the project's content folder. */
-		bool bUnderContent;
+		EWrites Writes;
 	};
 
 	const FFileWriter FileWriters[] = {
-		{TEXT("NorvoFunctionLibrary.WriteTextFile"), TEXT("FileName"), true},
-		{TEXT("NorvoTakeMetaData.WriteMetadataToFile"), TEXT("InFilename"), false},
+		{TEXT("NorvoFunctionLibrary.WriteTextFile"), TEXT("FileName"), EWrites::FileBelowContent},
+		{TEXT("NorvoTakeMetaData.WriteMetadataToFile"), TEXT("InFilename"), EWrites::NewTextFile},
+		{TEXT("NorvoEditorFunctionLibrary.CreateDirectory"), TEXT("DirectoryPath"), EWrites::Folder},
 	};
 
-	/** Kinds of files the engine reads when it starts or loads: a file-writing function never writes one. */
+	/** Kinds of files the engine reads when it starts or loads: never written by a caller's path, nor a folder's name. */
 	const char* const EngineReadExtensions[] = {".ini", ".uasset", ".umap", ".uproject", ".uplugin", ".sav", ".tmp"};
 
-	struct FFileState
-	{
-		bool bExists = false;
-		std::uintmax_t Size = 0;
-		std::filesystem::file_time_type Time;
+	/**
+	 * The pieces "@Path@" lines build paths from: what the engine's collapsing of a path acts on, what Windows drops or
+	 * reads otherwise, names of the engine's files, and the links of the project copy (see MakeLinks).
+	 */
+	const TCHAR* const PathPieces[] = {TEXT("@Project@"), TEXT("@Outside@"), TEXT("/"), TEXT("\\"), TEXT("./"), TEXT("../"), TEXT("..//"), TEXT("/.."), TEXT("/..1"),
+		TEXT("..1"), TEXT("."), TEXT(" "), TEXT(".."), TEXT("//"), TEXT(":"), TEXT("~1"), TEXT("Content"), TEXT("Saved"), TEXT("Config"), TEXT("SaveGames"),
+		TEXT("Maps"), TEXT("LiveLink"), TEXT("Notes"), TEXT("Stage"), TEXT(".um"), TEXT("ap"), TEXT(".umap"), TEXT("Norvo"), TEXT(".uass"), TEXT("et"),
+		TEXT(".uasset"), TEXT("NorvoStagesSaveSlot"), TEXT(".sav"), TEXT("DefaultGame"), TEXT(".ini"), TEXT(".tmp"), TEXT(".txt"), TEXT("Cam_Scene_01_10-00-00-00"),
+		TEXT("x"), TEXT("C:"), TEXT("\n"), TEXT("LinkOut"), TEXT("LinkMaps"), TEXT("LinkMap.txt"), TEXT("LinkSlot"), TEXT("LinkConfig"), TEXT("Stage.uproject"),
+		TEXT("Plugins")};
 
-		bool operator==(const FFileState& Other) const
+	/** What one entry of a folder is, as lstat sees it (links are not followed). */
+	struct FEntry
+	{
+		mode_t Type = 0;
+		ino_t Inode = 0;
+		off_t Size = 0;
+		int64 ModifiedNs = 0;
+		std::string LinkTarget;
+
+		/** A folder is the same folder while it is there: what is made in it shows as entries of its own. */
+		bool operator==(const FEntry& Other) const
 		{
-			return bExists == Other.bExists && Size == Other.Size && Time == Other.Time;
+			return Type == Other.Type && Inode == Other.Inode && LinkTarget == Other.LinkTarget && (S_ISDIR(Type) || (Size == Other.Size && ModifiedNs == Other.ModifiedNs));
 		}
+		bool operator!=(const FEntry& Other) const { return !(*this == Other); }
 	};
 
-	FFileState StateOf(const std::filesystem::path& Path)
+	/** Entries by full path. */
+	using FTree = std::map<std::string, FEntry>;
+
+	/** Adds the entries of Folder to Tree, and with bRecursive those of its folders (never through a link). */
+	void ReadTree(const std::string& Folder, bool bRecursive, FTree& Tree)
 	{
-		std::error_code Error;
-		FFileState State;
-		State.bExists = std::filesystem::is_regular_file(Path, Error);
-		if (State.bExists)
+		DIR* Handle = opendir(Folder.c_str());
+		if (!Handle)
 		{
-			State.Size = std::filesystem::file_size(Path, Error);
-			State.Time = std::filesystem::last_write_time(Path, Error);
+			return;
 		}
-		return State;
+		std::vector<std::string> Folders;
+		while (dirent* Item = readdir(Handle))
+		{
+			const std::string Name = Item->d_name;
+			if (Name == "." || Name == "..")
+			{
+				continue;
+			}
+			const std::string Path = Folder + "/" + Name;
+			struct stat Info;
+			if (lstat(Path.c_str(), &Info) != 0)
+			{
+				continue;
+			}
+			FEntry& Entry = Tree[Path];
+			Entry.Type = Info.st_mode & S_IFMT;
+			Entry.Inode = Info.st_ino;
+			Entry.Size = Info.st_size;
+			Entry.ModifiedNs = (int64)Info.st_mtim.tv_sec * 1000000000 + Info.st_mtim.tv_nsec;
+			if (S_ISLNK(Info.st_mode))
+			{
+				std::error_code Error;
+				Entry.LinkTarget = std::filesystem::read_symlink(Path, Error).string();
+			}
+			else if (S_ISDIR(Info.st_mode) && bRecursive)
+			{
+				Folders.push_back(Path);
+			}
+		}
+		closedir(Handle);
+		for (const std::string& Below : Folders)
+		{
+			ReadTree(Below, true, Tree);
+		}
+	}
+
+	bool IsEngineReadKind(const std::filesystem::path& File)
+	{
+		std::string Extension = File.extension().string();
+		std::transform(Extension.begin(), Extension.end(), Extension.begin(), [](unsigned char Char) { return (char)std::tolower(Char); });
+		return std::any_of(std::begin(EngineReadExtensions), std::end(EngineReadExtensions), [&Extension](const char* Read) { return Extension == Read; });
+	}
+
+	bool IsBelow(const std::string& Path, const std::string& Folder)
+	{
+		return Path.size() > Folder.size() + 1 && Path.compare(0, Folder.size(), Folder) == 0 && Path[Folder.size()] == '/';
 	}
 
 	/** One function a remote caller can reach, and the class whose object it is called on. */
@@ -213,18 +299,13 @@ namespace
 			HugeText = FString::ChrN(128 * 1024, TEXT('x'));
 			DeepJson = FString::ChrN(5000, TEXT('[')) + FString::ChrN(5000, TEXT(']'));
 			MakeTakeMetaData();
-			for (std::filesystem::recursive_directory_iterator It(Project / "Content", Error), End; !Error && It != End; It.increment(Error))
-			{
-				const std::string Extension = It->path().extension().string();
-				if (Extension == ".uasset" || Extension == ".umap")
-				{
-					Packages.push_back(It->path());
-				}
-			}
+			OutsideText = UTF8_TO_TCHAR(OutsideDir.string().c_str());
+			RecordPath = Record->GetPathName();
+			EngineRecordPath = EngineRecord->GetPathName();
 			BaseDir = NorvoFuzz::Narrow(FPlatformProcess::BaseDir());
 			for (std::filesystem::directory_iterator It(BaseDir, Error), End; !Error && It != End; It.increment(Error))
 			{
-				BaseDirEntries.push_back(It->path());
+				BaseDirEntries.push_back(It->path().filename());
 			}
 			// The process works in a folder of its own beside the project, watched like the others: a relative path that
 			// reaches the platform unresolved lands there.
@@ -233,7 +314,14 @@ namespace
 			{
 				NorvoFuzz::Fail(TEXT("cannot work in the folder beside the project"));
 			}
-			CanonicalProject = std::filesystem::weakly_canonical(Project, Error);
+			CanonicalRoot = std::filesystem::canonical(Root, Error).string();
+			CanonicalBaseDir = std::filesystem::canonical(BaseDir, Error).string();
+			CanonicalContent = std::filesystem::canonical(Project / "Content", Error).string();
+			if (Error)
+			{
+				NorvoFuzz::Fail(TEXT("the sandbox's folders have no canonical paths"));
+			}
+			MakeLinks(Project);
 		}
 
 		/** Runs the call the input describes; returns without a call when the input's values cannot be sandboxed. */
@@ -260,14 +348,22 @@ namespace
 			for (int32 Index = 0; Index < Callable.Parameters.Num() && Index + 1 < Lines.Num(); ++Index)
 			{
 				FString Value = Lines[Index + 1];
+				if (Value.StartsWith(TEXT("@Path@"), ESearchCase::CaseSensitive))
+				{
+					Value = Quoted(BuildPath(Value.RightChop(6)));
+				}
 				if (Value.Contains(TEXT("@")))
 				{
-					Value.ReplaceInline(TEXT("@Huge@"), *HugeText);
-					Value.ReplaceInline(TEXT("@Deep@"), *DeepJson);
-					Value.ReplaceInline(TEXT("@Project@"), *ProjectDir);
-					Value.ReplaceInline(TEXT("@Outside@"), UTF8_TO_TCHAR(OutsideDir.string().c_str()));
-					Value.ReplaceInline(TEXT("@TakeMetaData@"), *Record->GetPathName());
-					Value.ReplaceInline(TEXT("@EngineTakeMetaData@"), *EngineRecord->GetPathName());
+					// Only what the line holds: making the replacements alone (128 KiB of text) took a fifth of the run.
+					const TPair<const TCHAR*, const FString*> Placeholders[] = {{TEXT("@Huge@"), &HugeText}, {TEXT("@Deep@"), &DeepJson}, {TEXT("@Project@"), &ProjectDir},
+						{TEXT("@Outside@"), &OutsideText}, {TEXT("@TakeMetaData@"), &RecordPath}, {TEXT("@EngineTakeMetaData@"), &EngineRecordPath}};
+					for (const TPair<const TCHAR*, const FString*>& Placeholder : Placeholders)
+					{
+						if (Value.Contains(Placeholder.Key, ESearchCase::CaseSensitive))
+						{
+							Value.ReplaceInline(Placeholder.Key, **Placeholder.Value, ESearchCase::CaseSensitive);
+						}
+					}
 				}
 				if (!Sandbox(Callable, Callable.Parameters[Index], Value))
 				{
@@ -292,26 +388,30 @@ namespace
 			const int32 NestingRefusals = FJsonTextParser::GetNestingLimitRefusals();
 			const int32 OverlongNames = FName::GetOverlongNameCount();
 			const int32 Ensures = FDebug::GetEnsureFailureCount();
-			const TArray<std::filesystem::path> Named = NamedFiles(Callable, RemoteCall);
-			TArray<FFileState> NamedBefore;
-			for (const std::filesystem::path& File : Named)
+			const FFileWriter* Writer = std::find_if(std::begin(FileWriters), std::end(FileWriters), [&Callable](const FFileWriter& Candidate) { return Callable.Name == Candidate.Function; });
+			const bool bWrites = Writer != std::end(FileWriters);
+			FString NamedPath;
+			if (bWrites && RemoteCall.Parameters.IsValid())
 			{
-				NamedBefore.Add(StateOf(File));
+				RemoteCall.Parameters->TryGetStringField(Writer->Parameter, NamedPath);
 			}
-			const std::map<std::string, FFileState> EngineFilesBefore = Named.Num() > 0 ? SnapshotEngineFiles() : std::map<std::string, FFileState>();
+			const std::string Allowed = bWrites ? WritablePath(*Writer, NamedPath) : std::string();
+			FTree Before;
+			if (bWrites)
+			{
+				Before = ReadSandbox();
+			}
 			Reply = RemoteCall.Run();
 			NorvoFuzz::Check(Reply.Code == 200 || Reply.Code == 400, FString::Printf(TEXT("%s was answered %d: %s"), *Callable.Name, Reply.Code, *Reply.Body.Left(300)));
 			NorvoFuzz::Check(FJsonTextParser::GetNestingLimitRefusals() == NestingRefusals,
 				FString::Printf(TEXT("%s handed the JSON reader text nested deeper than it takes: the engine's reader would recurse without end"), *Callable.Name));
 			NorvoFuzz::Check(FName::GetOverlongNameCount() == OverlongNames, FString::Printf(TEXT("%s made a name of %d characters or more: the engine stops on one"), *Callable.Name, NAME_SIZE));
 			NorvoFuzz::Check(FDebug::GetEnsureFailureCount() == Ensures, FString::Printf(TEXT("%s failed an ensure"), *Callable.Name));
-			CheckNothingOutside(Callable);
-			for (int32 Index = 0; Index < Named.Num(); ++Index)
+			if (bWrites)
 			{
-				NorvoFuzz::Check(StateOf(Named[Index]) == NamedBefore[Index] || IsProjectFileTheEngineDoesNotRead(Named[Index]),
-					FString::Printf(TEXT("%s wrote %s: outside the project, or a file the engine reads"), *Callable.Name, UTF8_TO_TCHAR(Named[Index].string().c_str())));
+				CheckWrites(Callable, *Writer, NamedPath, Allowed, ReturnedTrue(Reply), Before, ReadSandbox());
 			}
-			NorvoFuzz::Check(Named.Num() == 0 || SnapshotEngineFiles() == EngineFilesBefore, FString::Printf(TEXT("%s changed the project's descriptor or a config file"), *Callable.Name));
+			CheckNothingOutside(Callable);
 			AfterCall();
 		}
 
@@ -440,10 +540,7 @@ namespace
 					}
 					case ESandbox::Path:
 					{
-						// Where the engine takes the path: a relative one from its base folder, collapsed as it collapses
-						// paths. Letters compare as they are: another spelling may be another folder.
-						const FString Full = FPaths::ConvertRelativePathToFull(Text);
-						bAllowed = bAllowed && Full.StartsWith(ProjectDir / TEXT(""), ESearchCase::CaseSensitive);
+						bAllowed = bAllowed && IsWithinReach(Text);
 						return Item;
 					}
 				}
@@ -506,76 +603,196 @@ namespace
 			}
 		}
 
-		/**
-		 * The files a call of a file-writing function names, wherever the function might take the path from: as the
-		 * platform reads it (relative to the working folder) and, for a path inside the content folder, from there.
-		 */
-		TArray<std::filesystem::path> NamedFiles(const FCallable& Callable, const FRemoteControlObjectCall& RemoteCall) const
+		/** Links in the project copy, made once the engine has started (whose scan of its content does not go through them). */
+		void MakeLinks(const std::filesystem::path& Project) const
 		{
-			TArray<std::filesystem::path> Files;
-			const FFileWriter* Writer = std::find_if(std::begin(FileWriters), std::end(FileWriters), [&Callable](const FFileWriter& Candidate) { return Callable.Name == Candidate.Function; });
-			FString Path;
-			if (Writer == std::end(FileWriters) || !RemoteCall.Parameters.IsValid() || !RemoteCall.Parameters->TryGetStringField(Writer->Parameter, Path) || Path.IsEmpty())
-			{
-				return Files;
-			}
-			TArray<FString> Spellings = {Path};
-			if (Writer->bUnderContent)
-			{
-				Spellings.Add(ProjectDir / TEXT("Content") / Path);
-			}
-			for (const FString& Spelling : Spellings)
-			{
-				// As the platform reads the text, and as the engine resolves it (its collapsing drops "./" and takes
-				// "/..x" for a way up).
-				Files.Add(std::filesystem::absolute(NorvoFuzz::Narrow(Spelling)));
-				Files.Add(std::filesystem::path(NorvoFuzz::Narrow(FPaths::ConvertRelativePathToFull(Spelling))));
-			}
-			return Files;
-		}
-
-		/** A file inside the project of a kind the engine does not read. */
-		bool IsProjectFileTheEngineDoesNotRead(const std::filesystem::path& File) const
-		{
+			const std::pair<std::filesystem::path, std::filesystem::path> Links[] = {
+				// Out of Content, into the folder beside the project.
+				{Project / "Content" / "LinkOut", OutsideDir},
+				// Into Content itself, and onto the map.
+				{Project / "Content" / "LinkMaps", "Maps"},
+				{Project / "Content" / "LinkMap.txt", "Maps/Stage.umap"},
+				// Into a save slot not saved yet: a folder made through it would stand where the slot is written.
+				{Project / "Content" / "LinkSlot", Project / "Saved" / "SaveGames" / "NorvoFuzzSaveSlot.sav"},
+				// Into the project's config.
+				{Project / "Saved" / "LinkConfig", Project / "Config"},
+			};
 			std::error_code Error;
-			const std::filesystem::path Canonical = std::filesystem::weakly_canonical(File, Error);
-			const std::string Relative = Canonical.lexically_relative(CanonicalProject).string();
-			if (Error || Relative.empty() || Relative.rfind("..", 0) == 0)
+			std::filesystem::create_directories(Project / "Saved" / "SaveGames", Error);
+			for (const auto& Link : Links)
 			{
-				return false;
-			}
-			return !IsEngineReadKind(Canonical);
-		}
-
-		static bool IsEngineReadKind(const std::filesystem::path& File)
-		{
-			std::string Extension = File.extension().string();
-			std::transform(Extension.begin(), Extension.end(), Extension.begin(), [](unsigned char Char) { return (char)std::tolower(Char); });
-			return std::any_of(std::begin(EngineReadExtensions), std::end(EngineReadExtensions), [&Extension](const char* Read) { return Extension == Read; });
-		}
-
-		/** The project's descriptor, config files and the packages it started with, each with its size and time. */
-		std::map<std::string, FFileState> SnapshotEngineFiles() const
-		{
-			std::map<std::string, FFileState> Files;
-			const std::filesystem::path Project = NorvoFuzz::Narrow(ProjectDir);
-			Files[(Project / "Stage.uproject").string()] = StateOf(Project / "Stage.uproject");
-			for (const std::filesystem::path& Package : Packages)
-			{
-				Files[Package.string()] = StateOf(Package);
-			}
-			for (const std::filesystem::path& Folder : {Project / "Config", Project / "Saved" / "Config"})
-			{
-				std::error_code Error;
-				for (std::filesystem::recursive_directory_iterator It(Folder, Error), End; !Error && It != End; It.increment(Error))
+				std::filesystem::create_symlink(Link.second, Link.first, Error);
+				if (Error)
 				{
-					if (IsEngineReadKind(It->path()))
-					{
-						Files[It->path().string()] = StateOf(It->path());
-					}
+					NorvoFuzz::Fail(FString::Printf(TEXT("the link %s could not be made"), UTF8_TO_TCHAR(Link.first.string().c_str())));
 				}
 			}
-			return Files;
+		}
+
+		/** A path from the pieces each character of Pieces picks. */
+		static FString BuildPath(const FString& Pieces)
+		{
+			FString Path;
+			for (int32 Index = 0; Index < Pieces.Len(); ++Index)
+			{
+				Path += PathPieces[(uint32)Pieces[Index] % UE_ARRAY_COUNT(PathPieces)];
+			}
+			return Path;
+		}
+
+		/** A path as the engine takes it on its way to the disk, made absolute as the system would, links followed. */
+		std::string Canonical(const FString& Path) const
+		{
+			std::error_code Error;
+			std::string Result = std::filesystem::weakly_canonical(std::filesystem::absolute(NorvoFuzz::Narrow(Path), Error), Error).string();
+			while (Result.size() > 1 && Result.back() == '/')
+			{
+				Result.pop_back();
+			}
+			return Error ? std::string() : Result;
+		}
+
+		/**
+		 * Whether a path that CreateDirectory or WriteMetadataToFile may act on (anywhere, by design) is kept inside the
+		 * sandbox: both of the engine's readings of it, links followed, lie inside the folder of the project copy, or
+		 * in a name new to the engine's base folder (which the sandbox's reading then sees whole).
+		 */
+		bool IsWithinReach(const FString& Path) const
+		{
+			const FString Once = FPaths::ConvertRelativePathToFull(Path);
+			for (const FString& Reading : {Once, FPaths::ConvertRelativePathToFull(Once)})
+			{
+				const std::string Place = Canonical(Reading);
+				if (Place.empty())
+				{
+					return false;
+				}
+				if (IsBelow(Place, CanonicalRoot))
+				{
+					continue;
+				}
+				if (!IsBelow(Place, CanonicalBaseDir))
+				{
+					return false;
+				}
+				const std::string Top = CanonicalBaseDir + "/" + Place.substr(CanonicalBaseDir.size() + 1, Place.find('/', CanonicalBaseDir.size() + 1) - CanonicalBaseDir.size() - 1);
+				std::error_code Error;
+				if (std::filesystem::exists(std::filesystem::symlink_status(Top, Error)))
+				{
+					return false;
+				}
+			}
+			return true;
+		}
+
+		/**
+		 * The one file or folder a call of Writer may act on for the path it names: the path as the engine reads it,
+		 * when the file layer's second reading agrees with the first, links followed; empty when there is none.
+		 */
+		std::string WritablePath(const FFileWriter& Writer, const FString& Path) const
+		{
+			if (Path.IsEmpty())
+			{
+				return std::string();
+			}
+			const FString Once = Writer.Writes == EWrites::FileBelowContent ? FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir() + Path) : FPaths::ConvertRelativePathToFull(Path);
+			const FString Twice = FPaths::ConvertRelativePathToFull(Once);
+			if (Once != Twice || !Once.StartsWith(TEXT("/")))
+			{
+				return std::string();
+			}
+			return Canonical(Once);
+		}
+
+		/** The whole sandbox: the project copy and the folders beside it, and the engine's base folder (what is new there whole). */
+		FTree ReadSandbox() const
+		{
+			FTree Tree;
+			ReadTree(CanonicalRoot, true, Tree);
+			FTree Base;
+			ReadTree(CanonicalBaseDir, false, Base);
+			for (const auto& Entry : Base)
+			{
+				if (S_ISDIR(Entry.second.Type) && std::find(BaseDirEntries.begin(), BaseDirEntries.end(), std::filesystem::path(Entry.first).filename()) == BaseDirEntries.end())
+				{
+					ReadTree(Entry.first, true, Tree);
+				}
+			}
+			Tree.insert(Base.begin(), Base.end());
+			return Tree;
+		}
+
+		static bool ReturnedTrue(const FRemoteControlReply& Reply)
+		{
+			TSharedPtr<FJsonObject> Object;
+			bool bReturned = false;
+			return Reply.Code == 200 && FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Reply.Body), Object) && Object.IsValid()
+				&& Object->TryGetBoolField(TEXT("ReturnValue"), bReturned) && bReturned;
+		}
+
+		/**
+		 * What a call of Writer changed is what it may: nothing when it answered false; else the one file or folder
+		 * Allowed names, of the kind it writes, and the folders above it that it made, none named like a file the engine
+		 * reads. What the call made is removed again.
+		 */
+		void CheckWrites(const FCallable& Callable, const FFileWriter& Writer, const FString& Path, const std::string& Allowed, bool bReturned, const FTree& Before, const FTree& After) const
+		{
+			const FString Named = FString::Printf(TEXT("%s(%s)"), *Callable.Name, *Path.Left(300).ReplaceCharWithEscapedChar());
+			std::vector<std::string> Made;
+			for (const auto& Entry : After)
+			{
+				const auto Was = Before.find(Entry.first);
+				const bool bNew = Was == Before.end();
+				if (!bNew && Was->second == Entry.second)
+				{
+					continue;
+				}
+				const FString Changed = UTF8_TO_TCHAR(Entry.first.c_str());
+				NorvoFuzz::Check(bReturned, FString::Printf(TEXT("%s answered false, and %s %s"), *Named, bNew ? TEXT("made") : TEXT("changed"), *Changed));
+				const std::filesystem::path File(Entry.first);
+				if (Entry.first == Allowed)
+				{
+					switch (Writer.Writes)
+					{
+						case EWrites::FileBelowContent:
+							NorvoFuzz::Check(S_ISREG(Entry.second.Type) && IsBelow(Entry.first, CanonicalContent) && !IsEngineReadKind(File),
+								FString::Printf(TEXT("%s wrote %s: not a file below Content, or one the engine reads"), *Named, *Changed));
+							break;
+						case EWrites::NewTextFile:
+						{
+							std::string Extension = File.extension().string();
+							std::transform(Extension.begin(), Extension.end(), Extension.begin(), [](unsigned char Char) { return (char)std::tolower(Char); });
+							NorvoFuzz::Check(bNew && S_ISREG(Entry.second.Type) && Extension == ".txt", FString::Printf(TEXT("%s wrote %s: not a new text file"), *Named, *Changed));
+							break;
+						}
+						case EWrites::Folder:
+							NorvoFuzz::Check(bNew && S_ISDIR(Entry.second.Type) && !IsEngineReadKind(File), FString::Printf(TEXT("%s made %s: not a new folder, or named like a file the engine reads"), *Named, *Changed));
+							break;
+					}
+				}
+				else
+				{
+					NorvoFuzz::Check(bNew && S_ISDIR(Entry.second.Type) && IsBelow(Allowed, Entry.first) && !IsEngineReadKind(File)
+							&& (Writer.Writes != EWrites::FileBelowContent || IsBelow(Entry.first, CanonicalContent)),
+						FString::Printf(TEXT("%s %s %s, which it may not (it may write %s)"), *Named, bNew ? TEXT("made") : TEXT("changed"), *Changed,
+							Allowed.empty() ? TEXT("nothing: the engine reads the path two ways") : UTF8_TO_TCHAR(Allowed.c_str())));
+				}
+				if (bNew)
+				{
+					Made.push_back(Entry.first);
+				}
+			}
+			for (const auto& Entry : Before)
+			{
+				NorvoFuzz::Check(After.count(Entry.first) > 0, FString::Printf(TEXT("%s removed %s"), *Named, UTF8_TO_TCHAR(Entry.first.c_str())));
+			}
+			// Deepest first, so that each folder is empty when it goes.
+			std::sort(Made.begin(), Made.end(), [](const std::string& A, const std::string& B) { return A.size() > B.size(); });
+			for (const std::string& Entry : Made)
+			{
+				std::error_code Error;
+				std::filesystem::remove(Entry, Error);
+			}
 		}
 
 		/**
@@ -587,7 +804,7 @@ namespace
 			std::error_code Error;
 			for (std::filesystem::directory_iterator It(BaseDir, Error), End; !Error && It != End; It.increment(Error))
 			{
-				NorvoFuzz::Check(std::find(BaseDirEntries.begin(), BaseDirEntries.end(), It->path()) != BaseDirEntries.end(),
+				NorvoFuzz::Check(std::find(BaseDirEntries.begin(), BaseDirEntries.end(), It->path().filename()) != BaseDirEntries.end(),
 					FString::Printf(TEXT("%s wrote into the engine's base folder: %s"), *Callable.Name, UTF8_TO_TCHAR(It->path().string().c_str())));
 			}
 			for (std::filesystem::directory_iterator It(Root, Error), End; !Error && It != End; It.increment(Error))
@@ -617,11 +834,13 @@ namespace
 		std::filesystem::path Root;
 		std::filesystem::path OutsideDir;
 		std::filesystem::path WorkingDir;
-		std::filesystem::path CanonicalProject;
 		std::filesystem::path BaseDir;
+		/** The names in the engine's base folder once the engine had started. */
 		std::vector<std::filesystem::path> BaseDirEntries;
-		/** The packages the project had once the engine had started: a file-writing function replaces none. */
-		std::vector<std::filesystem::path> Packages;
+		/** The sandbox's folders, links resolved: what the sandbox's reading and the engine's paths are compared in. */
+		std::string CanonicalRoot;
+		std::string CanonicalBaseDir;
+		std::string CanonicalContent;
 		UObject* Record = nullptr;
 		UObject* EngineRecord = nullptr;
 		FString ProjectDir;
@@ -629,6 +848,10 @@ namespace
 		TArray<FCallable> Callables;
 		FString HugeText;
 		FString DeepJson;
+		/** What the placeholders of the sandbox's folder and the records stand for. */
+		FString OutsideText;
+		FString RecordPath;
+		FString EngineRecordPath;
 		uint64 Calls = 0;
 	};
 }

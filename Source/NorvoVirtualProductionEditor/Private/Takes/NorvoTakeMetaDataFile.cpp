@@ -1,6 +1,9 @@
 #include "Takes/NorvoTakeMetaData.h"
 
 #include "Dom/JsonObject.h"
+#include "HAL/PlatformFile.h"
+#include "HAL/PlatformFileManager.h"
+#include "HAL/PlatformProcess.h"
 #include "Misc/Paths.h"
 #include "NorvoCallerPaths.h"
 #include "NorvoRemoteInput.h"
@@ -133,6 +136,26 @@ namespace
 		}
 	}
 
+	/**
+	 * Reads the caller's path once, as the engine reads it: a full path anywhere the user may write, or a relative one
+	 * (a bare file name too) taken from the engine's base folder, as the engine takes every relative path.
+	 */
+	bool ResolveMetadataFilePath(const FString& InFilename, FString& OutPath, FString& OutRefusal)
+	{
+		if (!NorvoCallerPaths::Resolve(InFilename, FPlatformProcess::BaseDir(), NorvoCallerPaths::EPathUse::FileAnywhere, OutPath, OutRefusal))
+		{
+			return false;
+		}
+		// Only a text file of its own: never a config file, a package or another file the engine reads; and one with a
+		// name, which a mere ".txt" (a hidden file, for most readers of a path, without an extension) is not.
+		if (!FPaths::GetExtension(OutPath, true).Equals(TEXT(".txt"), ESearchCase::IgnoreCase) || FPaths::GetBaseFilename(OutPath).IsEmpty())
+		{
+			OutRefusal = TEXT("a take metadata file is a text file (.txt) with a name");
+			return false;
+		}
+		return NorvoCallerPaths::MayMakeFoldersFor(OutPath, OutRefusal);
+	}
+
 	void AppendExtraData(FString& Text, const FString& ExtraDataCSV, const FString& Camera)
 	{
 		TArray<FString> Pieces;
@@ -188,48 +211,24 @@ FString UNorvoTakeMetaData::BuildMetadataText(const UNorvoTakeMetaData& InNorvoM
 
 bool UNorvoTakeMetaData::WriteMetadataToFile(UNorvoTakeMetaData* InNorvoMetadata, UTakeMetaData* InMetadata, FString InFilename)
 {
-	// An existing file is never overwritten.
-	if (FPaths::FileExists(InFilename) || !InNorvoMetadata || !InMetadata)
-	{
-		return false;
-	}
+	// The path is read once: the file looked for, checked and written is the one the engine's file layer takes it for.
+	FString Target;
 	FString Refusal;
-	if (!IsMetadataFilePath(InFilename, Refusal))
+	const bool bWritable = ResolveMetadataFilePath(InFilename, Target, Refusal);
+	// An existing file (or a link in its place) is never overwritten; neither that nor a missing record is worth a word.
+	if ((bWritable && (FPaths::FileExists(Target) || FPlatformFileManager::Get().GetPlatformFile().IsSymlink(*Target) == ESymlinkResult::Symlink)) || !InNorvoMetadata || !InMetadata)
 	{
-		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("The take metadata is not written to %s: %s"), *NorvoRemoteInput::ForLog(InFilename, 256), *Refusal);
 		return false;
 	}
-	// Whole or not at all: a reader of the take never finds half its metadata. Written where the path was checked to
-	// lead, as the engine resolves it.
-	if (!NorvoWholeFile::SaveString(BuildMetadataText(*InNorvoMetadata, *InMetadata, InFilename), FPaths::ConvertRelativePathToFull(InFilename), false))
+	if (!bWritable)
 	{
-		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("Could not save file to %s. Check this location exists."), *InFilename);
+		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("The take metadata is not written to %s: %s."), *NorvoRemoteInput::ForLog(InFilename, 256), *Refusal);
 		return false;
 	}
-	return true;
-}
-
-bool UNorvoTakeMetaData::IsMetadataFilePath(const FString& InFilename, FString& OutRefusal)
-{
-	// Remote callers reach the writer: what it writes must be a new text file of its own kind in the project, never a
-	// config file, a package or another file the engine reads, wherever the path points.
-	if (FPaths::IsRelative(InFilename) || NorvoCallerPaths::ClimbsOut(InFilename) || NorvoCallerPaths::HasControlCharacter(InFilename) || InFilename.Find(TEXT(":"), ESearchCase::CaseSensitive, ESearchDir::FromStart, 2) != INDEX_NONE)
+	// Whole or not at all: a reader of the take never finds half its metadata, and a failed write leaves no folder.
+	if (!NorvoWholeFile::SaveString(BuildMetadataText(*InNorvoMetadata, *InMetadata, InFilename), Target, false))
 	{
-		OutRefusal = TEXT("the path must be a full path without \"..\" parts or control characters");
-		return false;
-	}
-	// The path as the engine resolves it, whose collapsing drops "./": what is checked is where the file goes.
-	const FString Target = FPaths::ConvertRelativePathToFull(InFilename);
-	if (!NorvoCallerPaths::GetExtension(Target).Equals(TEXT(".txt"), ESearchCase::IgnoreCase) || !FPaths::GetExtension(Target, true).Equals(TEXT(".txt"), ESearchCase::IgnoreCase))
-	{
-		OutRefusal = TEXT("a take metadata file is a text file (.txt)");
-		return false;
-	}
-	const FString ContentDir = FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir());
-	const FString SavedDir = FPaths::ConvertRelativePathToFull(FPaths::ProjectSavedDir());
-	if (!NorvoCallerPaths::IsInside(Target, ContentDir) && !NorvoCallerPaths::IsInside(Target, SavedDir))
-	{
-		OutRefusal = FString::Printf(TEXT("take metadata files are written in the project's folders %s and %s only"), *ContentDir, *SavedDir);
+		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("Could not save file to %s. Check this location exists."), *NorvoRemoteInput::ForLog(InFilename, 1024));
 		return false;
 	}
 	return true;

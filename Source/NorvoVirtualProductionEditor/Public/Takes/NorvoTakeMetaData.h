@@ -119,14 +119,14 @@ public:
 	/**
 	 * Function to write out the metadata
 	 *
-	 * Writes a new text file (.txt) at the full path InFilename, inside the project's Content or Saved folder; an
-	 * existing file is never overwritten. A field's line breaks are written as blanks: each field stays on its line.
+	 * Writes a new text file (.txt) at InFilename: a full path anywhere the user may write, or a relative one (a bare
+	 * file name too) taken from the engine's base folder, with either separator; the folders it is missing are made.
+	 * An existing file is never overwritten. A path that is not made of plain names (see NorvoCallerPaths::Resolve) or
+	 * would make a folder named like a file of the engine's is refused with an error. A field's line breaks are
+	 * written as blanks: each field stays on its line.
 	 */
 	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (ToolTip = "Function to write out the metadata"))
 	static bool WriteMetadataToFile(UNorvoTakeMetaData* InNorvoMetadata, UTakeMetaData* InMetadata, FString InFilename);
-
-	/** Whether WriteMetadataToFile may write at InFilename; OutRefusal says why not. */
-	static bool IsMetadataFilePath(const FString& InFilename, FString& OutRefusal);
 
 	/** The text WriteMetadataToFile writes for a file at InFilename (whose name carries the camera and the timecode). */
 	static FString BuildMetadataText(const UNorvoTakeMetaData& InNorvoMetadata, const UTakeMetaData& InMetadata, const FString& InFilename);

@@ -132,14 +132,17 @@ namespace
 		return true;
 	}
 
-	/** Whether a path ("/Game/Maps/Stage.Stage:Actor") has a part longer than a name may be: it names no object, and looking it up would make that name. */
+	/**
+	 * Whether a path ("/Game/Maps/Stage.Stage:Actor") has a part longer than a name may be: it names no object, and
+	 * looking it up would make that name. A package's name is one name, its folders and their "/" included.
+	 */
 	bool HasOverlongName(const FString& Path)
 	{
 		int32 PartLength = 0;
 		for (int32 Index = 0; Index < Path.Len(); ++Index)
 		{
 			const TCHAR Char = Path[Index];
-			PartLength = (Char == TEXT('/') || Char == TEXT('.') || Char == TEXT(':')) ? 0 : PartLength + 1;
+			PartLength = (Char == TEXT('.') || Char == TEXT(':')) ? 0 : PartLength + 1;
 			if (PartLength >= NAME_SIZE)
 			{
 				return true;
