@@ -74,8 +74,47 @@ namespace
 		return false;
 	}
 
+	/**
+	 * Whether a path ("/Game/Maps/Stage.Stage:Actor") has a part longer than a name may be: it names no object, and
+	 * looking it up would make that name. A package's name is one name, its folders and their "/" included.
+	 */
+	bool HasOverlongName(const FString& Path)
+	{
+		int32 PartLength = 0;
+		for (int32 Index = 0; Index < Path.Len(); ++Index)
+		{
+			const TCHAR Char = Path[Index];
+			PartLength = (Char == TEXT('.') || Char == TEXT(':')) ? 0 : PartLength + 1;
+			if (PartLength >= NAME_SIZE)
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+
+	/**
+	 * Whether a soft reference's text names an asset path longer than a name may be: a soft reference keeps its
+	 * package and asset ("/Game/Maps/Stage.Stage", the part before a ':' or a second '.') as one name. The text up to
+	 * its first ':' holds that part, whatever wraps it.
+	 */
+	bool HasOverlongAssetPath(const FString& Path)
+	{
+		int32 Colon = INDEX_NONE;
+		return (Path.FindChar(TEXT(':'), Colon) ? Colon : Path.Len()) >= NAME_SIZE;
+	}
+
 	bool ImportFromText(const FString& Text, FProperty* Property, void* OutValue, FString& OutError)
 	{
+		// Reading a name, an object's path or a soft reference makes names of it: one the engine cannot hold stops it.
+		if (Property->IsA<FNameProperty>() && Text.Len() >= NAME_SIZE)
+		{
+			return Fail(OutError, Property, FString::Printf(TEXT("a name has at most %d characters, got %d"), NAME_SIZE - 1, Text.Len()));
+		}
+		if (Property->IsA<FObjectPropertyBase>() && (HasOverlongName(Text) || (Property->IsA<FSoftObjectProperty>() && HasOverlongAssetPath(Text))))
+		{
+			return Fail(OutError, Property, FString::Printf(TEXT("no object is named so: each name of a path (a soft reference's package and asset together) has at most %d characters"), NAME_SIZE - 1));
+		}
 		FImportErrorText Errors;
 		if (Property->ImportText(*Text, OutValue, PPF_None, nullptr, &Errors) == nullptr)
 		{
@@ -130,25 +169,6 @@ namespace
 			Property->SetIntPropertyValue(OutValue, (int64)Number);
 		}
 		return true;
-	}
-
-	/**
-	 * Whether a path ("/Game/Maps/Stage.Stage:Actor") has a part longer than a name may be: it names no object, and
-	 * looking it up would make that name. A package's name is one name, its folders and their "/" included.
-	 */
-	bool HasOverlongName(const FString& Path)
-	{
-		int32 PartLength = 0;
-		for (int32 Index = 0; Index < Path.Len(); ++Index)
-		{
-			const TCHAR Char = Path[Index];
-			PartLength = (Char == TEXT('.') || Char == TEXT(':')) ? 0 : PartLength + 1;
-			if (PartLength >= NAME_SIZE)
-			{
-				return true;
-			}
-		}
-		return false;
 	}
 
 	bool JsonToEnumValue(const TSharedPtr<FJsonValue>& JsonValue, const UEnum* Enum, FNumericProperty* Underlying, FProperty* Property, void* OutValue, const FImportOptions& Options, FString& OutError)
@@ -362,10 +382,6 @@ namespace
 		if (JsonValue->Type != EJson::String)
 		{
 			return Fail(OutError, Property, FString::Printf(TEXT("expected a string, got %s"), JsonKindName(JsonValue)));
-		}
-		if (HasOverlongName(JsonValue->AsString()))
-		{
-			return Fail(OutError, Property, FString::Printf(TEXT("no object is named so: each name of a path has at most %d characters"), NAME_SIZE - 1));
 		}
 		return ImportFromText(JsonValue->AsString(), Property, OutValue, OutError);
 	}

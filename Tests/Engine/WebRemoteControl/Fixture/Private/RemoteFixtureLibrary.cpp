@@ -55,3 +55,13 @@ void URemoteFixtureTarget::Remember(UObject* Other)
 {
 	Remembered = Other;
 }
+
+void URemoteFixtureTarget::RememberSoftly(TSoftObjectPtr<UObject> Other)
+{
+	SoftlyRemembered = Other;
+}
+
+void URemoteFixtureTarget::RememberNames(const TMap<FName, int32>& Names)
+{
+	RememberedNames = Names;
+}

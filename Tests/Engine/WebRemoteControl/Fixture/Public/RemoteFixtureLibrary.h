@@ -3,6 +3,7 @@
 #include "CoreMinimal.h"
 #include "Kismet/BlueprintFunctionLibrary.h"
 #include "UObject/Object.h"
+#include "UObject/SoftObjectPtr.h"
 #include "RemoteFixtureLibrary.generated.h"
 
 UENUM(BlueprintType)
@@ -84,4 +85,16 @@ public:
 
 	UFUNCTION(BlueprintCallable, Category = "Fixture")
 	void Remember(UObject* Other);
+
+	UFUNCTION(BlueprintCallable, Category = "Fixture")
+	void RememberSoftly(TSoftObjectPtr<UObject> Other);
+
+	UFUNCTION(BlueprintCallable, Category = "Fixture")
+	void RememberNames(const TMap<FName, int32>& Names);
+
+	UPROPERTY()
+	TSoftObjectPtr<UObject> SoftlyRemembered;
+
+	UPROPERTY()
+	TMap<FName, int32> RememberedNames;
 };
