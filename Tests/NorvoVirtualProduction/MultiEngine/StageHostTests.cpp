@@ -60,8 +60,11 @@ namespace
 			return Found;
 		}
 
-		/** Waits (real time, bounded) until the follower's log holds the line Times times. */
-		bool WaitForLine(const std::string& Line, size_t Times = 1, double TimeoutSeconds = 30.0) const
+		/**
+		 * Waits (real time, bounded) until the follower's log holds the line Times times. The bound has room for a host
+		 * built with a sanitizer starting on a loaded machine, whose module loads alone took some 30 seconds.
+		 */
+		bool WaitForLine(const std::string& Line, size_t Times = 1, double TimeoutSeconds = 180.0) const
 		{
 			const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(TimeoutSeconds);
 			while (Count(Line) < Times)
