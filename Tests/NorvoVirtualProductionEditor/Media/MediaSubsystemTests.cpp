@@ -181,8 +181,8 @@ TEST_F(MediaSubsystemTest, PlayInEditorStopsTheOutputsAndTheyStartAgainASecondAf
 	EXPECT_TRUE(Engine->WaitUntil([this]() { Engine->StepFrames(1); return Media().IsCapturing(ENorvoMediaIOSignal::Fill); }, 5.0)) << "and running again a second later";
 }
 
-// An editor slow to settle after play makes its camera active again only after the outputs' restart, which then
-// found the play world's camera gone: the outputs start with the camera made active next.
+// An editor slow to settle after play makes its camera active again only after the outputs' restart, which finds the
+// play world's camera gone: the outputs wait, and start with the camera made active next.
 TEST_F(MediaSubsystemTest, OutputsWhoseRestartAfterPlayFoundNoCameraStartWithTheNextActiveCamera)
 {
 	OpenOutputPane(UNorvoVPEditorSubsystem::FillViewportTypeName, TEXT("NorvoFillOutputViewport"));
@@ -199,8 +199,10 @@ TEST_F(MediaSubsystemTest, OutputsWhoseRestartAfterPlayFoundNoCameraStartWithThe
 	Manager->CameraSwitchFrameDelay = 1000;
 	FLogCapture Log;
 	ASSERT_TRUE(Engine->StopPlayInEditor());
-	ASSERT_TRUE(Engine->WaitUntil([this, &Log]() { Engine->PumpGameThread(); return Log.Contains(TEXT("cannot start capturing: it has no camera")); }, 10.0)) << TCHAR_TO_UTF8(*Log.Dump());
+	ASSERT_TRUE(Engine->WaitUntil([this, &Log]() { Engine->PumpGameThread(); return Log.Contains(TEXT("The video outputs start again once a camera is active.")); }, 10.0)) << TCHAR_TO_UTF8(*Log.Dump());
 	EXPECT_FALSE(Media().IsCapturing(ENorvoMediaIOSignal::Fill));
+	// Waiting for the editor to settle is no failure: nothing is logged as one.
+	EXPECT_EQ(Log.CountAtVerbosity(ELogVerbosity::Error, TEXT("LogNorvoVirtualProductionEditor")), 0) << TCHAR_TO_UTF8(*Log.Dump());
 	Manager->CameraSwitchFrameDelay = SwitchDelay;
 	AnnounceCamera(Camera);
 	EXPECT_TRUE(Engine->StepFramesUntil([this]() { return Media().IsCapturing(ENorvoMediaIOSignal::Fill); }, 10)) << TCHAR_TO_UTF8(*Log.Dump());

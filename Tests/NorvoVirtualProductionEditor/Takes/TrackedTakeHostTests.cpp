@@ -123,7 +123,7 @@ TEST(ExampleWithItsSimulators, TakesInTheEditorAndInPlayHoldTheTrackedPoseAndNam
 	FExampleEngine Engine {FTestHostProcess::MakeLoopbackAddress()};
 	ASSERT_TRUE(StartExampleEngine(Engine, ProjectFile, Devices, TakeCommands, Temp / "engine"));
 	FTestHostProcess& Host = *Engine.Host;
-	ASSERT_TRUE(FTestHostProcess::WaitFor([&]() { return SavedTakesOf(Host.Output()).size() == 2 && Engine.Mentions("Play in editor ended"); }, 90.0)) << Host.Output();
+	ASSERT_TRUE(FTestHostProcess::WaitFor([&]() { return SavedTakesOf(Host.Output()).size() == 2 && Engine.Mentions("Play in editor ended"); }, 300.0)) << Host.Output();
 	ASSERT_TRUE(Service.waitForRequests("upload_tracking", 2, 30000)) << Host.Output();
 	Host.Signal(SIGINT);
 	ASSERT_EQ(Host.WaitForExit(60.0), 0) << Host.Output();

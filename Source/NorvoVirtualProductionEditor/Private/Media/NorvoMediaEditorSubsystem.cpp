@@ -235,13 +235,21 @@ void UNorvoMediaEditorSubsystem::EndPIE(bool bIsSimulating)
 		AsyncTask(ENamedThreads::GameThread, [WeakThis]()
 		{
 			UNorvoMediaEditorSubsystem* Subsystem = WeakThis.Get();
-			if (Subsystem && !Subsystem->bIsInPIE && !Subsystem->bIsShuttingDown)
+			if (!Subsystem || Subsystem->bIsInPIE || Subsystem->bIsShuttingDown)
+			{
+				return;
+			}
+			// The active camera of the play world went with it, and an editor slow to settle makes its own camera
+			// active only after this second. An output cannot capture without a camera, and a new camera takes effect
+			// at an output's next start: the outputs start with that camera instead of failing now.
+			if (FNorvoCameraRef(Subsystem->ActiveCamera.Get()).IsValid())
 			{
 				Subsystem->RestartOutputs();
-				// The active camera of the play world went with it, and an editor slow to settle makes its own camera
-				// active only after this second: the outputs would stay stopped, since a new camera takes effect at an
-				// output's next start. They start with that camera instead.
-				Subsystem->bOutputsAwaitCamera = !FNorvoCameraRef(Subsystem->ActiveCamera.Get()).IsValid();
+			}
+			else
+			{
+				UE_LOG(LogNorvoVirtualProductionEditor, Log, TEXT("The video outputs start again once a camera is active."));
+				Subsystem->bOutputsAwaitCamera = true;
 			}
 		});
 	});
