@@ -109,6 +109,15 @@ namespace
 		return TCHAR_TO_UTF8(*Message);
 	}
 
+	/** A request the server refuses: the status, and a part of the errorMessage that says why. */
+	struct FRefusedRequest
+	{
+		const char* Name;
+		std::string Request;
+		int Status;
+		const char* MessagePart;
+	};
+
 	class FRemoteControlConnectionTest : public FRemoteControlTest
 	{
 	protected:
@@ -159,6 +168,14 @@ namespace
 			return Held;
 		}
 
+		/** Sends the case's request and expects its refusal, with its status and its reason. */
+		void ExpectRefused(const FRefusedRequest& Case)
+		{
+			const std::string Reply = Exchange(Case.Request);
+			EXPECT_EQ(FTestHttpConnection::StatusOf(Reply), Case.Status) << Case.Name << ": " << Reply.substr(0, 300);
+			EXPECT_NE(ErrorMessageOf(Reply).find(Case.MessagePart), std::string::npos) << Case.Name << ": " << Reply.substr(0, 300);
+		}
+
 		/** Sends Request on a connection of its own from another thread and reads the reply, pumping the game thread meanwhile. */
 		std::string Exchange(const std::string& Request, const std::string& Address = "127.0.0.1", const std::string& SourceAddress = std::string())
 		{
@@ -187,14 +204,7 @@ TEST_F(FRemoteControlConnectionTest, BodiesOverTheLimitAreRefusedInEveryTransfer
 	const std::string Host = "127.0.0.1:" + std::to_string(Port());
 	const std::string Json = "Content-Type: application/json\r\n";
 	const std::string Chunked = Json + "Transfer-Encoding: chunked\r\n";
-	struct FCase
-	{
-		const char* Name;
-		std::string Request;
-		int Status;
-		const char* MessagePart;
-	};
-	const FCase Cases[] = {
+	const FRefusedRequest Cases[] = {
 		{"chunked, 2 MiB in chunks of 64 KiB", Head("PUT", CallPath, Host, Chunked) + ChunkedSpaces(2 * 1024 * 1024, 64 * 1024), 413, "larger than 1 MiB"},
 		{"chunked, one chunk said to be 64 MiB", Head("PUT", CallPath, Host, Chunked) + "4000000\r\n" + std::string(1024, ' '), 413, "larger than 1 MiB"},
 		{"chunked, 1 MiB in chunks of one byte", Head("PUT", CallPath, Host, Chunked) + ChunkedSpaces(1024 * 1024, 1), 413, "chunk framing is larger than 64 KiB"},
@@ -208,11 +218,9 @@ TEST_F(FRemoteControlConnectionTest, BodiesOverTheLimitAreRefusedInEveryTransfer
 		{"a field over 8 KiB once its '%' are written for the library", Head("GET", "/remote/info", Host, "X-Padding: " + std::string(3 * 1024, '%') + "\r\n"), 431,
 			"X-Padding is longer than 8 KiB"},
 	};
-	for (const FCase& Case : Cases)
+	for (const FRefusedRequest& Case : Cases)
 	{
-		const std::string Reply = Exchange(Case.Request);
-		EXPECT_EQ(FTestHttpConnection::StatusOf(Reply), Case.Status) << Case.Name << ": " << Reply.substr(0, 300);
-		EXPECT_NE(ErrorMessageOf(Reply).find(Case.MessagePart), std::string::npos) << Case.Name << ": " << Reply.substr(0, 300);
+		ExpectRefused(Case);
 	}
 	EXPECT_EQ(FTaskGraphInterface::Get().GetNumQueuedGameThreadTasks(), 0) << "no refused request reached the game thread";
 
@@ -377,14 +385,7 @@ TEST_F(FRemoteControlConnectionTest, AHeadThatReadsTwoWaysIsRefusedAndNothingItC
 	// skips the bare LF, it is two more fields and a gzip bomb in chunks: the call and 32 MiB of blanks after it.
 	const std::string Smuggled = "Content-Encoding: gzip\r\n" + Chunked + "\r\n" + Chunk(Gzipped(Call + std::string(32 * 1024 * 1024, ' '))) + "0\r\n\r\n";
 	ASSERT_LT(Smuggled.size(), 64u * 1024u);
-	struct FCase
-	{
-		const char* Name;
-		std::string Request;
-		int Status;
-		const char* MessagePart;
-	};
-	const FCase Cases[] = {
+	const FRefusedRequest Cases[] = {
 		{"a bare LF ending the head, a gzip body behind it", Line + Host + Json + Length(Smuggled) + "\n" + Smuggled, 400, "ends in a bare LF"},
 		{"a bare LF ending a field", Line + "Host: 127.0.0.1\n" + Json + Length(Call) + "\r\n" + Call, 400, "ends in a bare LF"},
 		{"a bare LF ending the request line", "PUT /remote/object/call HTTP/1.1\n" + Host + Json + Length(Call) + "\r\n" + Call, 400, "ends in a bare LF"},
@@ -403,11 +404,9 @@ TEST_F(FRemoteControlConnectionTest, AHeadThatReadsTwoWaysIsRefusedAndNothingItC
 		{"two blanks after the method", "PUT  /remote/object/call HTTP/1.1\r\n" + Host + Json + Length(Call) + "\r\n" + Call, 400, "one space between each"},
 		{"a second '?' in the target", "PUT /remote/object/call?a?b HTTP/1.1\r\n" + Host + Json + Length(Call) + "\r\n" + Call, 400, "a second '?'"},
 	};
-	for (const FCase& Case : Cases)
+	for (const FRefusedRequest& Case : Cases)
 	{
-		const std::string Reply = Exchange(Case.Request);
-		EXPECT_EQ(FTestHttpConnection::StatusOf(Reply), Case.Status) << Case.Name << ": " << Reply.substr(0, 300);
-		EXPECT_NE(ErrorMessageOf(Reply).find(Case.MessagePart), std::string::npos) << Case.Name << ": " << Reply.substr(0, 300);
+		ExpectRefused(Case);
 		EXPECT_EQ(Target->Value, 0) << Case.Name << ": the call it carried ran";
 	}
 	EXPECT_EQ(FTaskGraphInterface::Get().GetNumQueuedGameThreadTasks(), 0) << "no refused request reached the game thread";
