@@ -38,14 +38,14 @@ bool UNorvoManager::CheckGenlockStatus()
 void UNorvoManager::UpdateSyncStatus()
 {
 	SyncStatus.Reset();
-	if (!CheckGenlockStatus())
-	{
-		return;
-	}
+	const bool bGenlocked = CheckGenlockStatus();
 	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
 	if (CachedMode == ENorvoVirtualProductionMode::ZVP_PreKeyer || (Settings && !Settings->bHasTimecodeSync))
 	{
-		SyncStatus.SetGood();
+		if (bGenlocked)
+		{
+			SyncStatus.SetGood();
+		}
 		return;
 	}
 	UNorvoTimecodeManager* TimecodeManager = UNorvoTimecodeManager::Get();
@@ -54,7 +54,13 @@ void UNorvoManager::UpdateSyncStatus()
 		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("UNorvoTimecodeManager was nullptr"));
 		return;
 	}
-	SyncStatus = TimecodeManager->GetStatus();
+	// The synchronizer's sources come from inputs that a session brings in any order; this refresh catches the ones
+	// that came up unannounced, genlocked or not, so the operator finds them in the Timecode Manager.
+	TimecodeManager->RefreshSynchronizerSourcesIfInputsChanged();
+	if (bGenlocked)
+	{
+		SyncStatus = TimecodeManager->GetStatus();
+	}
 }
 
 void UNorvoManager::OnSyncEvent(ETimecodeSynchronizationEvent Event)

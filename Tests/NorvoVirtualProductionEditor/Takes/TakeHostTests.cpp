@@ -240,6 +240,41 @@ TEST(ExampleWithItsSimulators, SyncNamesTheLightItWaitedForAndItsTextWhenTrackin
 	EXPECT_EQ(Host.WaitForExit(60.0), 0) << Host.Output();
 }
 
+// The operator's first act on a stage: save its map. The saved camera holds its subject from the start of the next
+// session, so nothing hands it one again; its timecode still synchronizes there as on the map as shipped.
+TEST(ExampleWithItsSimulators, AMapSavedInOneSessionSynchronizesInTheNext)
+{
+	FTestTempDirectory Temp;
+	const std::string ProjectFile = CopyExampleProject(Temp.Path());
+	const std::filesystem::path Map = std::filesystem::path(ProjectFile).parent_path() / "Content" / "Maps" / "Stage.umap";
+	FExampleDevices Devices;
+	ASSERT_TRUE(ReadExampleDevices(ProjectFile, Devices));
+	{
+		FExampleEngine Engine {FTestHostProcess::MakeLoopbackAddress()};
+		ASSERT_TRUE(StartExampleEngine(Engine, ProjectFile, Devices, "stat none", Temp / "first"));
+		ASSERT_TRUE(FTestHostProcess::WaitFor([&]() { return ShowsGreenLights(Engine); }, 120.0)) << Engine.Host->Output();
+		// As the editor's save does, through Remote Control.
+		httplib::Client Client(Engine.Address, 30010);
+		Client.set_read_timeout(30, 0);
+		const httplib::Result Saved = Client.Put("/remote/object/call",
+			R"({"objectPath":"/Script/EditorScriptingUtilities.Default__EditorAssetLibrary","functionName":"SaveAsset","parameters":{"AssetToSave":"/Game/Maps/Stage","bOnlyIfIsDirty":false}})",
+			"application/json");
+		ASSERT_TRUE(Saved && Saved->status == 200 && Saved->body.find(R"("ReturnValue": true)") != std::string::npos) << (Saved ? Saved->body : "no answer");
+		Engine.Host->Signal(SIGINT);
+		ASSERT_EQ(Engine.Host->WaitForExit(60.0), 0) << Engine.Host->Output();
+	}
+	ASSERT_NE(FTestHostProcess::ReadFile(Map.string()).find(R"(Subject=(Name="Kynmar1"))"), std::string::npos) << "the saved camera holds its subject";
+
+	FExampleEngine Engine {FTestHostProcess::MakeLoopbackAddress()};
+	ASSERT_TRUE(StartExampleEngine(Engine, ProjectFile, Devices, "stat none", Temp / "second"));
+	ASSERT_TRUE(FTestHostProcess::WaitFor([&]() { return ShowsGreenLights(Engine) && Engine.Mentions("Sync light yellow: Not all sources synchronized"); }, 120.0)) << Engine.Host->Output();
+	ASSERT_TRUE(SynchronizeTimecode(Engine, Temp / "second")) << Engine.Host->Output();
+	ASSERT_TRUE(FTestHostProcess::WaitFor([&]() { return Engine.Mentions("Sync light green"); }, 60.0)) << Engine.Host->Output();
+	Engine.Host->Signal(SIGINT);
+	ASSERT_EQ(Engine.Host->WaitForExit(60.0), 0) << Engine.Host->Output();
+	EXPECT_EQ(Engine.Host->Output().find(": Error: "), std::string::npos) << Engine.Host->Output();
+}
+
 namespace
 {
 	/** Adds to a project's game configuration the multi-engine settings ./stage.sh gives its master or a follower. */

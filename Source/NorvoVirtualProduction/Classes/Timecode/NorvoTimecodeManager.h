@@ -40,6 +40,14 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	void RefreshSynchronizerSources();
 
+	/**
+	 * Rebuilds the sources when they no longer stand for the inputs there are now. A session brings the video inputs,
+	 * the cameras' subjects and the devices in any order, and not every arrival is announced: a camera of a saved map
+	 * holds its subject from the start, and the video input comes up after the editor has opened. The manager's status
+	 * refresh calls this.
+	 */
+	void RefreshSynchronizerSourcesIfInputsChanged();
+
 	/** Registers the one listener; false for null, the same listener again, or an object without the interface. */
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	bool RegisterDelegate(UObject* InDelegate);
@@ -115,11 +123,24 @@ private:
 	bool CreateTimecodeSynchronizer();
 	void OnSynchronizationEvent(ETimecodeSynchronizationEvent Event);
 	void OnKynmarsChanged();
+	/** Keeps the device list and follows each device's subject. */
+	void TakeKynmars();
 	void OnKynmarSubjectNameChanged(UNorvoKynmar* Kynmar);
 	void PostRefresh();
 
+	/** A subject of the tracked cameras, and the names of the cameras that follow it. */
+	struct FLiveLinkInput
+	{
+		FLiveLinkSubjectName SubjectName;
+		FString OwnerName;
+	};
+	TArray<FLiveLinkInput> CollectLiveLinkInputs() const;
+
 	void AddVideoSources();
 	void AddLiveLinkSources();
+	/** Whether the records were made from the inputs there are now (the video inputs, the subjects and their devices). */
+	bool AreVideoSourcesCurrent();
+	bool AreLiveLinkSourcesCurrent();
 	UNorvoKynmar* FindKynmarForSubject(FName SubjectName) const;
 
 	/** The record with Guid; null when none has it. Call with the lock held. */

@@ -41,6 +41,9 @@ UNorvoTimecodeManager::UNorvoTimecodeManager()
 		INorvoVirtualProduction::Get().OnKynmarsChanged().AddUObject(this, &UNorvoTimecodeManager::OnKynmarsChanged);
 		bSubscribedToKynmarsChanged = true;
 	}
+	// The devices found before this manager was first asked for (the Kynmars panel discovers them as the editor opens)
+	// were announced to no one: take them as they are now.
+	TakeKynmars();
 	if (!CreateTimecodeSynchronizer())
 	{
 		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Failed to create Timecode Synchronizer"));
@@ -118,6 +121,11 @@ void UNorvoTimecodeManager::PostRefresh()
 void UNorvoTimecodeManager::OnKynmarsChanged()
 {
 	PostRefresh();
+	TakeKynmars();
+}
+
+void UNorvoTimecodeManager::TakeKynmars()
+{
 	Kynmars = INorvoVirtualProduction::Get().GetAllKynmars();
 	for (UNorvoKynmar* Kynmar : Kynmars)
 	{
@@ -174,8 +182,9 @@ void UNorvoTimecodeManager::RefreshSynchronizerSources()
 	SendSourcesChanged();
 }
 
-void UNorvoTimecodeManager::AddLiveLinkSources()
+TArray<UNorvoTimecodeManager::FLiveLinkInput> UNorvoTimecodeManager::CollectLiveLinkInputs() const
 {
+	TArray<FLiveLinkInput> Inputs;
 	for (UNorvoLiveLinkComponentController* Component : UNorvoManager::Get()->GetNorvoLiveLinkComponents())
 	{
 		if (!Component)
@@ -183,36 +192,73 @@ void UNorvoTimecodeManager::AddLiveLinkSources()
 			continue;
 		}
 		const AActor* Owner = Component->GetOwner();
-		const FString OwnerName = Owner ? Owner->GetName() : FString();
 		const FLiveLinkSubjectName SubjectName = Component->SubjectRepresentation.Subject;
-
-		FScopeLock Lock(&SourcesLock);
-		FNorvoSynchronizationSourceData* Existing = SourcesData.FindByPredicate([&SubjectName](const FNorvoSynchronizationSourceData& Record)
-			{
-				return Record.Type == ENorvoSynchronizerDataType::LiveLink && Record.SubjectName == SubjectName;
-			});
-		if (Existing)
+		// Cameras sharing a subject share its source, which names them all.
+		if (FLiveLinkInput* Existing = Inputs.FindByPredicate([&SubjectName](const FLiveLinkInput& Input) { return Input.SubjectName.Name == SubjectName.Name; }))
 		{
 			if (Owner)
 			{
-				Existing->OwnerName += TEXT(", ") + OwnerName;
+				Existing->OwnerName += TEXT(", ") + Owner->GetName();
 			}
 			continue;
 		}
+		Inputs.Add({SubjectName, Owner ? Owner->GetName() : FString()});
+	}
+	return Inputs;
+}
 
+void UNorvoTimecodeManager::AddLiveLinkSources()
+{
+	for (const FLiveLinkInput& Input : CollectLiveLinkInputs())
+	{
 		UNorvoTimeSynchronizationSource* Source = NewObject<UNorvoTimeSynchronizationSource>(GetTransientPackage());
-		Source->SubjectName = SubjectName;
-		Source->bUseForSynchronization = LoadSourceState(SubjectName.ToString()).bUseForSynchronization;
+		Source->SubjectName = Input.SubjectName;
+		Source->bUseForSynchronization = LoadSourceState(Input.SubjectName.ToString()).bUseForSynchronization;
 		TimecodeSynchronizer->TimeSynchronizationInputSources.Add(Source);
 
 		FNorvoSynchronizationSourceData Record;
 		Record.Type = ENorvoSynchronizerDataType::LiveLink;
-		Record.SubjectName = SubjectName;
-		Record.Kynmar = FindKynmarForSubject(SubjectName.Name);
-		Record.OwnerName = OwnerName;
+		Record.SubjectName = Input.SubjectName;
+		Record.Kynmar = FindKynmarForSubject(Input.SubjectName.Name);
+		Record.OwnerName = Input.OwnerName;
 		Record.SynchronizationSource = Source;
 		Record.Guid = FGuid::NewGuid();
+		FScopeLock Lock(&SourcesLock);
 		SourcesData.Add(Record);
+	}
+}
+
+bool UNorvoTimecodeManager::AreLiveLinkSourcesCurrent()
+{
+	const TArray<FLiveLinkInput> Inputs = CollectLiveLinkInputs();
+	FScopeLock Lock(&SourcesLock);
+	int32 InputIndex = 0;
+	for (const FNorvoSynchronizationSourceData& Record : SourcesData)
+	{
+		if (Record.Type != ENorvoSynchronizerDataType::LiveLink)
+		{
+			continue;
+		}
+		if (!Inputs.IsValidIndex(InputIndex) || Record.SubjectName.Name != Inputs[InputIndex].SubjectName.Name || Record.OwnerName != Inputs[InputIndex].OwnerName
+			|| Record.Kynmar != FindKynmarForSubject(Record.SubjectName.Name))
+		{
+			return false;
+		}
+		++InputIndex;
+	}
+	return InputIndex == Inputs.Num();
+}
+
+void UNorvoTimecodeManager::RefreshSynchronizerSourcesIfInputsChanged()
+{
+	FString Message;
+	if (!TimecodeSynchronizer || !UNorvoManager::Get() || !CanTimecodeSync(Message))
+	{
+		return;
+	}
+	if (!AreVideoSourcesCurrent() || !AreLiveLinkSourcesCurrent())
+	{
+		RefreshSynchronizerSources();
 	}
 }
 

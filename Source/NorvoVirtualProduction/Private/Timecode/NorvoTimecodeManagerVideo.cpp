@@ -32,20 +32,33 @@ namespace
 		UMediaTexture* MediaTexture = nullptr;
 	};
 
-	/** The active camera's video inputs the editor built: Fill, and Key in post-keyer mode. */
-	TArray<FVideoInput> CollectVideoInputs(ENorvoVirtualProductionMode Mode)
+	/**
+	 * The active camera's video inputs the editor built that can be sources (a media source and its texture): Fill, and
+	 * Key in post-keyer mode. None where timecode cannot be synchronized.
+	 */
+	TArray<FVideoInput> CollectVideoInputs(UNorvoTimecodeManager& Manager)
 	{
 		TArray<FVideoInput> Inputs;
 #if WITH_EDITOR
+		const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
+		FString Message;
 		INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded();
-		if (!Editor)
+		if (!Settings || !Editor || !Manager.CanTimecodeSync(Message))
 		{
 			return Inputs;
 		}
-		Inputs.Add({Editor->GetMediaSource(ENorvoMediaIOSignal::Fill), Editor->GetMediaTexture(ENorvoMediaIOSignal::Fill)});
-		if (Mode == ENorvoVirtualProductionMode::ZVP_PostKeyer)
+		auto AddInput = [Editor, &Inputs](ENorvoMediaIOSignal Signal)
 		{
-			Inputs.Add({Editor->GetMediaSource(ENorvoMediaIOSignal::Key), Editor->GetMediaTexture(ENorvoMediaIOSignal::Key)});
+			const FVideoInput Input {Editor->GetMediaSource(Signal), Editor->GetMediaTexture(Signal)};
+			if (Input.MediaSource && Input.MediaTexture)
+			{
+				Inputs.Add(Input);
+			}
+		};
+		AddInput(ENorvoMediaIOSignal::Fill);
+		if (Settings->Mode == ENorvoVirtualProductionMode::ZVP_PostKeyer)
+		{
+			AddInput(ENorvoMediaIOSignal::Key);
 		}
 #endif
 		return Inputs;
@@ -54,18 +67,8 @@ namespace
 
 void UNorvoTimecodeManager::AddVideoSources()
 {
-	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
-	FString Message;
-	if (!Settings || !CanTimecodeSync(Message))
+	for (const FVideoInput& Input : CollectVideoInputs(*this))
 	{
-		return;
-	}
-	for (const FVideoInput& Input : CollectVideoInputs(Settings->Mode))
-	{
-		if (!Input.MediaSource || !Input.MediaTexture)
-		{
-			continue;
-		}
 		const FNorvoSourceState State = LoadSourceState(Input.MediaSource->GetName());
 
 		UMediaPlayerTimeSynchronizationSource* Source = NewObject<UMediaPlayerTimeSynchronizationSource>(GetTransientPackage());
@@ -87,6 +90,27 @@ void UNorvoTimecodeManager::AddVideoSources()
 			SetMediaSourceFrameDelay(Record.Guid, State.FrameDelay);
 		}
 	}
+}
+
+bool UNorvoTimecodeManager::AreVideoSourcesCurrent()
+{
+	const TArray<FVideoInput> Inputs = CollectVideoInputs(*this);
+	FScopeLock Lock(&SourcesLock);
+	int32 InputIndex = 0;
+	for (const FNorvoSynchronizationSourceData& Record : SourcesData)
+	{
+		if (Record.Type != ENorvoSynchronizerDataType::Video)
+		{
+			continue;
+		}
+		const UMediaPlayerTimeSynchronizationSource* Source = Cast<UMediaPlayerTimeSynchronizationSource>(Record.SynchronizationSource);
+		if (!Inputs.IsValidIndex(InputIndex) || !Source || Source->MediaSource != Inputs[InputIndex].MediaSource || Source->MediaTexture != Inputs[InputIndex].MediaTexture)
+		{
+			return false;
+		}
+		++InputIndex;
+	}
+	return InputIndex == Inputs.Num();
 }
 
 bool UNorvoTimecodeManager::GetMediaSourceName(const FGuid& Guid, FString& OutMediaSourceName)
