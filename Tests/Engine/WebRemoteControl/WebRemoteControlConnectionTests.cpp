@@ -542,6 +542,55 @@ TEST_F(FRemoteControlConnectionTest, ARequestIsServedOnlyWithOneHostHeaderThatNa
 	}
 }
 
+// A client that waits for "100 Continue" before its body learns from the head alone that it will not be served: it is
+// never invited to send a body the server then refuses.
+TEST_F(FRemoteControlConnectionTest, ARequestRefusedByItsHeadIsAnsweredBeforeItsBodyIsInvited)
+{
+	StartServer();
+	URemoteFixtureTarget* Target = MakeTarget(TEXT("ContinueTarget"));
+	const std::string Own = "127.0.0.1:" + std::to_string(Port());
+	struct FCase
+	{
+		const char* Name;
+		std::string Fields;
+		int Status;
+	};
+	const FCase Cases[] = {
+		{"a name rebound to it", "Host: attacker.example\r\n", 403},
+		{"a Host that is no host", "Host: 127.0.0.%31\r\n", 400},
+		{"a page of another origin", "Host: " + Own + "\r\nOrigin: http://attacker.example\r\n", 403},
+		{"its own address", "Host: " + Own + "\r\n", 200},
+	};
+	int32 Value = 0;
+	for (const FCase& Case : Cases)
+	{
+		const std::string Body = SetValueCall(Target, ++Value);
+		FTestHttpConnection Connection("127.0.0.1", Port());
+		ASSERT_TRUE(Connection.Send("PUT /remote/object/call HTTP/1.1\r\n" + Case.Fields + "Content-Type: application/json\r\nExpect: 100-continue\r\nContent-Length: "
+			+ std::to_string(Body.size()) + "\r\nConnection: close\r\n\r\n")) << Case.Name;
+		if (Case.Status != 200)
+		{
+			const std::string Reply = Connection.ReadReply(10.0);
+			EXPECT_EQ(FTestHttpConnection::StatusOf(Reply), Case.Status) << Case.Name << ": " << Reply;
+			EXPECT_FALSE(Connection.WasContinued()) << Case.Name;
+			continue;
+		}
+		// The server's own address is invited, and then served on the game thread.
+		ASSERT_TRUE(FTestHostProcess::WaitFor([&Connection]() { return Connection.HasAnswered(); }, 10.0)) << Case.Name;
+		ASSERT_TRUE(Connection.Send(Body)) << Case.Name;
+		std::future<std::string> Answer = std::async(std::launch::async, [&Connection]() { return Connection.ReadReply(10.0); });
+		while (Answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+		{
+			FTaskGraphInterface::Get().ProcessThreadUntilIdle(ENamedThreads::GameThread);
+		}
+		const std::string Reply = Answer.get();
+		EXPECT_EQ(FTestHttpConnection::StatusOf(Reply), 200) << Case.Name << ": " << Reply;
+		EXPECT_TRUE(Connection.WasContinued()) << Case.Name;
+		EXPECT_EQ(Target->Value, Value) << Case.Name;
+	}
+	EXPECT_EQ(Target->Value, Value) << "only the served call set a value";
+}
+
 TEST_F(FRemoteControlConnectionTest, ListeningOnEveryAddressIsWarnedAboutAndTakesAddressesButNoNames)
 {
 	FLogCapture Log;

@@ -103,12 +103,14 @@ std::string FTestHttpConnection::ReadReply(double TimeoutSeconds)
 	const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(TimeoutSeconds));
 	std::string Reply;
 	char Buffer[64 * 1024];
+	bContinued = false;
 	while (Socket >= 0)
 	{
 		// An interim "100 Continue" is not the reply.
 		while (Reply.compare(0, 12, "HTTP/1.1 100") == 0 && Reply.find("\r\n\r\n") != std::string::npos)
 		{
 			Reply.erase(0, Reply.find("\r\n\r\n") + 4);
+			bContinued = true;
 		}
 		if (const size_t Length = WholeReplyLength(Reply))
 		{

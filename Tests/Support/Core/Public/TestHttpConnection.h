@@ -22,6 +22,8 @@ public:
 	bool HasAnswered() const;
 	/** Reads one reply (a head and its Content-Length body) or what came until the server closed; at most TimeoutSeconds. */
 	std::string ReadReply(double TimeoutSeconds = 10.0);
+	/** Whether an interim "100 Continue" came before the reply the last ReadReply gave. */
+	bool WasContinued() const { return bContinued; }
 	/** Whether the server closed the connection within TimeoutSeconds (what it still sent is read and dropped). */
 	bool WaitForClose(double TimeoutSeconds = 10.0);
 	/** Ends both directions but keeps the socket: a send running on another thread returns. */
@@ -37,4 +39,5 @@ public:
 
 private:
 	int Socket = -1;
+	bool bContinued = false;
 };

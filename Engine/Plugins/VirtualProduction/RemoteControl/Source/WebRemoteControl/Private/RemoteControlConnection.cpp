@@ -88,7 +88,7 @@ bool FRemoteControlConnection::Receive(std::string& Buffer)
 	}
 }
 
-FRemoteControlConnection::EReadResult FRemoteControlConnection::ReadRequest(bool bFirstRequest, FRemoteControlRequest& OutRequest, FRemoteControlReply& OutRefusal)
+FRemoteControlConnection::EReadResult FRemoteControlConnection::ReadRequest(bool bFirstRequest, FHeadCheck AdmitsHead, FRemoteControlRequest& OutRequest, FRemoteControlReply& OutRefusal)
 {
 	std::string Buffer;
 	Buffer.swap(Pending);
@@ -105,28 +105,39 @@ FRemoteControlConnection::EReadResult FRemoteControlConnection::ReadRequest(bool
 	FRemoteControlRequestFraming Framing(Limits.MaxHeadBytes, Limits.MaxBodyBytes);
 	const double HeadDeadline = FPlatformTime::Seconds() + Limits.HeadSeconds;
 	double BodyDeadline = 0.0;
+	bool bHeadAdmitted = false;
 	for (;;)
 	{
-		switch (Framing.Scan(Buffer.data(), Buffer.size()))
+		const FRemoteControlRequestFraming::EState State = Framing.Scan(Buffer.data(), Buffer.size());
+		if (State == FRemoteControlRequestFraming::EState::Refused)
 		{
-			case FRemoteControlRequestFraming::EState::Complete:
-				Pending.assign(Buffer, Framing.GetRequestLength(), std::string::npos);
-				OutRequest = Framing.TakeRequest();
-				return EReadResult::Request;
-			case FRemoteControlRequestFraming::EState::Refused:
-				OutRefusal = FRemoteControlReply::Error(Framing.GetRefusalStatus(), Framing.GetRefusalMessage());
-				return EReadResult::Refused;
-			case FRemoteControlRequestFraming::EState::NeedMore:
-				break;
+			OutRefusal = FRemoteControlReply::Error(Framing.GetRefusalStatus(), Framing.GetRefusalMessage());
+			return EReadResult::Refused;
 		}
-		if (Framing.IsHeadComplete() && BodyDeadline == 0.0)
+		// A request without a body is whole as soon as its head is.
+		if (!bHeadAdmitted && (Framing.IsHeadComplete() || State == FRemoteControlRequestFraming::EState::Complete))
 		{
+			bHeadAdmitted = true;
+			// Who may call is told by the head: a refused caller is answered before it is invited to send its body.
+			int32 Status = 0;
+			FString Message;
+			if (!AdmitsHead(Framing.GetRequest(), Status, Message))
+			{
+				OutRefusal = FRemoteControlReply::Error(Status, Message);
+				return EReadResult::Refused;
+			}
 			BodyDeadline = FPlatformTime::Seconds() + Limits.BodySeconds;
 			static const char Continue[] = "HTTP/1.1 100 Continue\r\n\r\n";
 			if (Framing.IsWaitingForContinue() && !Write(Continue, sizeof(Continue) - 1))
 			{
 				return EReadResult::Closed;
 			}
+		}
+		if (State == FRemoteControlRequestFraming::EState::Complete)
+		{
+			Pending.assign(Buffer, Framing.GetRequestLength(), std::string::npos);
+			OutRequest = Framing.TakeRequest();
+			return EReadResult::Request;
 		}
 		switch (WaitFor(POLLIN, Framing.IsHeadComplete() ? BodyDeadline : HeadDeadline))
 		{

@@ -42,12 +42,15 @@ public:
 	/** Socket is the accepted connection (owned by the caller); StopEvent a descriptor that turns readable when the server stops. */
 	FRemoteControlConnection(int InSocket, int InStopEvent, const FRemoteControlConnectionLimits& InLimits);
 
+	/** Whether the server serves a request of this head; when not, the status and the message of the refusal. */
+	using FHeadCheck = TFunctionRef<bool(const FRemoteControlRequest& Head, int32& OutStatus, FString& OutMessage)>;
+
 	/**
 	 * Waits for the next request (at most the head time for the connection's first, the idle time for later ones) and
-	 * reads it whole, answering "100 Continue" when the client waits for it before its body. OutRequest then holds
-	 * the request as the framing read it.
+	 * reads it whole. Once its head is whole, AdmitsHead decides whether it is served at all, before "100 Continue"
+	 * invites a client that waits for it to send its body. OutRequest then holds the request as the framing read it.
 	 */
-	EReadResult ReadRequest(bool bFirstRequest, FRemoteControlRequest& OutRequest, FRemoteControlReply& OutRefusal);
+	EReadResult ReadRequest(bool bFirstRequest, FHeadCheck AdmitsHead, FRemoteControlRequest& OutRequest, FRemoteControlReply& OutRefusal);
 
 	/** Sends all of Data within the write time; false when the client is gone, too slow, or the server stops. */
 	bool Write(const char* Data, size_t Size);

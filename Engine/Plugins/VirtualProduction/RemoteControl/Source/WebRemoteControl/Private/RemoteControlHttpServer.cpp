@@ -358,20 +358,15 @@ void FRemoteControlHttpServer::ServeConnection(int Socket)
 		{
 			FRemoteControlRequest Request;
 			FRemoteControlReply Refusal;
-			const FRemoteControlConnection::EReadResult Result = Connection.ReadRequest(Served == 0, Request, Refusal);
+			const FRemoteControlConnection::EReadResult Result = Connection.ReadRequest(Served == 0,
+				[this](const FRemoteControlRequest& Head, int32& OutStatus, FString& OutMessage) { return OriginPolicy.Admits(Head, OutStatus, OutMessage); },
+				Request, Refusal);
 			if (Result == FRemoteControlConnection::EReadResult::Refused)
 			{
 				Connection.WriteClosingReply(Refusal);
 			}
 			if (Result != FRemoteControlConnection::EReadResult::Request)
 			{
-				break;
-			}
-			int32 Status = 0;
-			FString Message;
-			if (!OriginPolicy.Admits(Request, Status, Message))
-			{
-				Connection.WriteClosingReply(FRemoteControlReply::Error(Status, Message));
 				break;
 			}
 			// The router reads the request the checks read, written again from that one reading; never the bytes sent.
