@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything, installs the plugin in the example project (as its project plugin) and starts the editor host on
 # it, with the simulated devices its Config/Simulators.ini names (the Kynmars, the capture cards); arguments go to the
-# host (for example ./run.sh -Frames=120 or ./run.sh -game). The simulators stop when the host does.
+# host (for example ./run.sh -Frames=120 or ./run.sh -game). With -multihome=<address> the engine is on that address
+# and so are its simulators, as each engine of ./stage.sh is on its own. The simulators stop when the host does.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/Build/Setup.sh"
 source "$ROOT/Build/Simulators.sh"
+# Read before the build, so that an address the host would not take stops the run at once.
+ENGINE_ADDRESS="$(norvo_engine_address "$@")" || exit
 norvo_build
 HOST="$BUILD_DIR/Staged/Engine/Binaries/Linux/EditorHost"
 if [ ! -x "$HOST" ]; then
@@ -17,7 +20,7 @@ if ! [[ " $* " == *" -CaptureCards="* ]]; then
 	CARDS="$(norvo_capture_cards_option "$PROJECT")"
 	[ -z "$CARDS" ] || OPTIONS+=("$CARDS")
 fi
-norvo_start_kynmars "$PROJECT" 127.0.0.1 1 "$PROJECT/Saved/Logs/Simulators"
+norvo_start_kynmars "$PROJECT" "$ENGINE_ADDRESS" "$PROJECT/Saved/Logs/Simulators"
 
 HOST_PID=""
 # Ctrl-C reaches the host and the simulators together; a SIGTERM to this script is passed on to the host.

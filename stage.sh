@@ -61,7 +61,7 @@ for INDEX in $(seq "$ENGINES" -1 1); do
 	PROJECT_FILE="$(prepare_project "$INDEX")"
 	PROJECT="$(dirname "$PROJECT_FILE")"
 	LOG="$STAGE_DIR/engine-$INDEX/output.log"
-	norvo_start_kynmars "$PROJECT" "$(address "$INDEX")" "$INDEX" "$STAGE_DIR/engine-$INDEX"
+	norvo_start_kynmars "$PROJECT" "$(address "$INDEX")" "$STAGE_DIR/engine-$INDEX"
 	CARDS=()
 	CARDS_OPTION="$(norvo_capture_cards_option "$PROJECT")"
 	[ -z "$CARDS_OPTION" ] || CARDS=("$CARDS_OPTION")

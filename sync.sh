@@ -4,10 +4,12 @@
 # manager is used for synchronization, the first (the video input) becomes the master, and the synchronization starts
 # again. It ends once the synchronizer has lined the sources up, when the sync light turns green.
 #
-#   ./sync.sh [address]    the engine's address: 127.0.0.1 for ./run.sh (the default), 127.0.0.N for ./stage.sh's engine N
+#   ./sync.sh [address]    the engine's address: 127.0.0.1 (the default) for ./run.sh, or its -multihome= address;
+#                          127.0.0.N for ./stage.sh's engine N
 #
-# It waits for the engine's tracking and video lights to turn green, two minutes at most (NORVO_SYNC_LIGHT_WAIT, in
-# seconds), saying which light it waits for and what that light says.
+# It waits for the engine's Remote Control to answer, 30 seconds at most (NORVO_SYNC_ENGINE_WAIT, in seconds), then for
+# its tracking and video lights to turn green, two minutes at most (NORVO_SYNC_LIGHT_WAIT, in seconds), saying what it
+# waits for (which light, and what that light says).
 set -euo pipefail
 
 ADDRESS="${1:-127.0.0.1}"
@@ -49,11 +51,28 @@ return_value()
 	sed -n 's/^[[:space:]]*"ReturnValue": "\{0,1\}\([^"]*\)"\{0,1\}[[:space:]]*$/\1/p'
 }
 
-# Remote Control comes up with the engine's first frames.
-for _ in $(seq 1 120); do
-	curl -s -o /dev/null --max-time 2 "$SERVER/remote/info" && break
-	sleep 0.5
-done
+# Remote Control comes up with the engine's first frames, some seconds after it starts (more on a loaded machine or a
+# sanitized build); past that, no engine runs there.
+ENGINE_WAIT="${NORVO_SYNC_ENGINE_WAIT:-30}"
+if ! [[ "$ENGINE_WAIT" =~ ^[0-9]{1,5}$ ]]; then
+	echo "NORVO_SYNC_ENGINE_WAIT is a number of seconds, not '$ENGINE_WAIT'." >&2
+	exit 2
+fi
+remote_control_answers()
+{
+	curl -s -o /dev/null --max-time 2 "$SERVER/remote/info"
+}
+if ! remote_control_answers; then
+	echo "Waiting for the engine at $ADDRESS to answer on its Remote Control ($SERVER), at most $((10#$ENGINE_WAIT)) seconds..."
+	DEADLINE=$((SECONDS + 10#$ENGINE_WAIT))
+	until remote_control_answers; do
+		if [ "$SECONDS" -ge "$DEADLINE" ]; then
+			echo "No engine answered at $ADDRESS within $((10#$ENGINE_WAIT)) seconds (Remote Control, $SERVER): is one running there? ./run.sh's engine is on 127.0.0.1 or its -multihome= address, ./stage.sh's engine N on 127.0.0.N." >&2
+			exit 1
+		fi
+		sleep 0.5
+	done
+fi
 
 TIMECODE_MANAGER="$(call "$TIMECODE_MANAGER_CLASS" Get | return_value)"
 if [ -z "$TIMECODE_MANAGER" ]; then

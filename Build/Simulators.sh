@@ -13,17 +13,45 @@ norvo_capture_cards_option()
 	fi
 }
 
-# Starts the project's Kynmars for the engine on ENGINE_ADDRESS; with ENGINE_INDEX N above 1 each Kynmar moves to
-# 127.0.0.N (the engine's own). Exports NORVO_KYNMAR_DISCOVERY_ADDRESSES so the engine's discovery finds them.
-# Arguments: project folder, engine address, engine index, log folder.
+# The address an engine started with these host arguments is on, as the host reads it: the first -multihome=<address>
+# (any case, one dash or two), 127.0.0.1 without one; an engine on every interface (0.0.0.0) is reached on 127.0.0.1.
+# Fails, saying why, on a -multihome the host would read no address from.
+norvo_engine_address()
+{
+	local ARGUMENT NAME ADDRESS="127.0.0.1" OCTET="(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])"
+	for ARGUMENT in "$@"; do
+		NAME="${ARGUMENT%%=*}"
+		[[ "${NAME,,}" =~ ^-{1,2}multihome$ ]] || continue
+		if [ "$NAME" = "$ARGUMENT" ]; then
+			echo "$ARGUMENT takes its address after '=', as in -multihome=127.0.0.2: the host reads no address from '$ARGUMENT <address>'." >&2
+			return 2
+		fi
+		ADDRESS="${ARGUMENT#*=}"
+		if ! [[ "$ADDRESS" =~ ^$OCTET(\.$OCTET){3}$ ]]; then
+			echo "$ARGUMENT: '$ADDRESS' is not an IPv4 address (such as 127.0.0.2)." >&2
+			return 2
+		fi
+		break
+	done
+	if [ "$ADDRESS" = "0.0.0.0" ]; then
+		ADDRESS="127.0.0.1"
+	fi
+	echo "$ADDRESS"
+}
+
+# Starts the project's Kynmars for the engine on ENGINE_ADDRESS, sending their frames to that address. Its
+# Config/Simulators.ini places them for an engine on 127.0.0.1; an engine on an address of its own (./stage.sh's engine
+# N on 127.0.0.N, ./run.sh -multihome=) has each Kynmar on that address too, so that it meets no other engine's Kynmar.
+# Exports NORVO_KYNMAR_DISCOVERY_ADDRESSES so the engine's discovery finds them.
+# Arguments: project folder, engine address, log folder.
 norvo_start_kynmars()
 {
-	local PROJECT="$1" ENGINE_ADDRESS="$2" ENGINE_INDEX="$3" LOG_DIR="$4"
+	local PROJECT="$1" ENGINE_ADDRESS="$2" LOG_DIR="$3"
 	local ADDRESSES=() ADDRESS HARDWARE_ID PORT OPTIONS
 	mkdir -p "$LOG_DIR"
 	while read -r ADDRESS HARDWARE_ID PORT OPTIONS; do
 		[ -n "$ADDRESS" ] || continue
-		if [ "$ENGINE_INDEX" -gt 1 ]; then
+		if [ "$ENGINE_ADDRESS" != "127.0.0.1" ]; then
 			ADDRESS="$ENGINE_ADDRESS"
 		fi
 		# The simulator's options (such as --silent) follow the port on the line, each a word of its own.
