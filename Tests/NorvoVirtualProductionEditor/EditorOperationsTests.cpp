@@ -125,7 +125,7 @@ TEST_F(EditorOperations, LoadLevelRefusesNamesOutsideTheMapsFolderAndMapsThatDoN
 	EXPECT_EQ(Engine.GetEditorWorld()->GetMapName(), TEXT("Other"));
 }
 
-TEST_F(EditorOperations, LevelSequencesFollowTheTimecodeRateAndNumberAWholeDayOfItsFrames)
+TEST_F(EditorOperations, LevelSequencesFollowTheTimecodeRateWithWholeTicksAFrameAndNumberAWholeDayOfThem)
 {
 	struct FCase
 	{
@@ -134,24 +134,29 @@ TEST_F(EditorOperations, LevelSequencesFollowTheTimecodeRateAndNumberAWholeDayOf
 		const TCHAR* Ticks;
 	};
 	// A thousand ticks a frame up to 24 frames a second; above, the most ticks a frame that number a day and fifty
-	// minutes in an int32 and give whole ticks a second at the rate the display text reads (29.97 frames a second
-	// at 800 ticks a frame are 23976 ticks a second).
+	// minutes in an int32, with whole ticks a second where the rate allows. An NTSC rate takes the ticks a frame of the
+	// whole rate it is named after: 24000000/1001 ticks a second at each of them, as 24000 at the whole rates.
 	const FCase Cases[] = {
-		{FFrameRate(24000, 1001), TEXT("23.98fps"), TEXT("23980fps")},
+		{FFrameRate(24000, 1001), TEXT("23.98fps"), TEXT("24000000/1001")},
 		{FFrameRate(24, 1), TEXT("24fps"), TEXT("24000fps")},
 		{FFrameRate(25, 1), TEXT("25fps"), TEXT("24000fps")},
 		{FFrameRate(25000, 1000), TEXT("25fps"), TEXT("24000fps")},
-		{FFrameRate(30000, 1001), TEXT("29.97fps"), TEXT("23976fps")},
+		{FFrameRate(30000, 1001), TEXT("29.97fps"), TEXT("24000000/1001")},
 		{FFrameRate(30, 1), TEXT("30fps"), TEXT("24000fps")},
-		{FFrameRate(48000, 1001), TEXT("47.95fps"), TEXT("23975fps")},
+		{FFrameRate(48000, 1001), TEXT("47.95fps"), TEXT("24000000/1001")},
 		{FFrameRate(48, 1), TEXT("48fps"), TEXT("24000fps")},
 		{FFrameRate(50, 1), TEXT("50fps"), TEXT("24000fps")},
-		{FFrameRate(60000, 1001), TEXT("59.94fps"), TEXT("23976fps")},
+		{FFrameRate(60000, 1001), TEXT("59.94fps"), TEXT("24000000/1001")},
 		{FFrameRate(60, 1), TEXT("60fps"), TEXT("24000fps")},
+		{FFrameRate(120000, 1001), TEXT("119.88fps"), TEXT("24000000/1001")},
 		{FFrameRate(120, 1), TEXT("120fps"), TEXT("24000fps")},
 		{FFrameRate(10, 1), TEXT("10fps"), TEXT("10000fps")},
 		// Not cut down to 29: a fractional rate stays what it is.
 		{FFrameRate(2997, 100), TEXT("2997/100"), TEXT("23976fps")},
+		// Its two decimals (24.98) would read back as another rate: given as the fraction it is.
+		{FFrameRate(25000, 1001), TEXT("25000/1001"), TEXT("24000000/1001")},
+		// No whole ticks a second number the day, and 801 ticks a frame (which would) need more than an int32 to write.
+		{FFrameRate(2997003, 100000), TEXT("2997003/100000"), TEXT("2997003/125")},
 	};
 	const double SecondsToNumber = 24 * 3600 + 50 * 60;
 	for (const FCase& Case : Cases)
@@ -162,11 +167,14 @@ TEST_F(EditorOperations, LevelSequencesFollowTheTimecodeRateAndNumberAWholeDayOf
 		EXPECT_EQ(ConsoleValue(TEXT("LevelSequence.DefaultDisplayRate")), Case.Display);
 		EXPECT_EQ(ConsoleValue(TEXT("LevelSequence.DefaultTickResolution")), Case.Ticks);
 
-		// What a new sequence gets: whole ticks a second, and a day and fifty minutes of them are int32 frame numbers.
+		// What a new sequence gets: the timecode's rate, a whole number of ticks a frame of it (so that a take, which
+		// starts on its timecode's tick, starts on a frame), and a day and fifty minutes of ticks as int32 frames.
 		ULevelSequence* Sequence = NewObject<ULevelSequence>(GetTransientPackage());
 		Sequence->Initialize();
+		const FFrameRate Display = Sequence->GetMovieScene()->GetDisplayRate();
 		const FFrameRate Ticks = Sequence->GetMovieScene()->GetTickResolution();
-		EXPECT_EQ(Ticks.Denominator, 1);
+		EXPECT_TRUE(Display.IsMultipleOf(Case.Rate) && Case.Rate.IsMultipleOf(Display)) << Display.Numerator << "/" << Display.Denominator;
+		EXPECT_TRUE(Ticks.IsMultipleOf(Display)) << Ticks.Numerator << "/" << Ticks.Denominator;
 		EXPECT_LE(SecondsToNumber * Ticks.AsDecimal(), (double)MAX_int32);
 	}
 }

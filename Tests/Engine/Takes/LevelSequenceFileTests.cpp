@@ -150,7 +150,7 @@ TEST_F(LevelSequenceFileTest, NewSequencesTakeTheirTimeBaseFromTheConsoleVariabl
 		FFrameRate TickResolution;
 	};
 	const FCase Cases[] = {
-		{TEXT("LevelSequence.DefaultDisplayRate \"29.97fps\""), TEXT("LevelSequence.DefaultTickResolution \"23976fps\""), FFrameRate(30000, 1001), FFrameRate(23976, 1)},
+		{TEXT("LevelSequence.DefaultDisplayRate \"29.97fps\""), TEXT("LevelSequence.DefaultTickResolution \"24000000/1001\""), FFrameRate(30000, 1001), FFrameRate(24000000, 1001)},
 		{TEXT("LevelSequence.DefaultDisplayRate \"2997/100\""), TEXT("LevelSequence.DefaultTickResolution \"2997000/100\""), FFrameRate(2997, 100), FFrameRate(2997000, 100)},
 		{TEXT("LevelSequence.DefaultDisplayRate 25fps"), TEXT("LevelSequence.DefaultTickResolution 48000fps"), FFrameRate(25, 1), FFrameRate(48000, 1)},
 		// Text that is not a rate leaves the engine's defaults.

@@ -31,6 +31,11 @@ TEST_F(RenderManagerJobFiles, TheFrameCountCoversThePlaybackRangeAtTheDisplayRat
 		{TRange<FFrameNumber>(FFrameNumber(800), FFrameNumber(3200)), FFrameRate(24000, 1), FFrameRate(30000, 1001), 3},
 		{TRange<FFrameNumber>(FFrameNumber(-24000), FFrameNumber(0)), FFrameRate(24000, 1), FFrameRate(24, 1), 24},
 		{TRange<FFrameNumber>(TRangeBound<FFrameNumber>::Open(), FFrameNumber(120)), FFrameRate(60, 1), FFrameRate(30, 1), 0},
+		// A take saved at 799.9992 ticks a frame starts on the tick nearest its timecode, 09:00:00;00 (frame 971028),
+		// a fifth of a tick before that frame starts, and ends on the tick nearest frame 971278, just after it starts.
+		{TRange<FFrameNumber>(FFrameNumber(776821623), FFrameNumber(777021623)), FFrameRate(23976, 1), FFrameRate(30000, 1001), 250},
+		// A last tick of an inclusive range that is the last int32 tick ends one tick beyond the int32 ticks.
+		{TRange<FFrameNumber>(TRangeBound<FFrameNumber>::Inclusive(FFrameNumber(0)), TRangeBound<FFrameNumber>::Inclusive(FFrameNumber(MAX_int32))), FFrameRate(24000, 1), FFrameRate(24, 1), 2147483},
 	};
 	ULevelSequence* Sequence = NewObject<ULevelSequence>(GetTransientPackage());
 	Sequence->Initialize();

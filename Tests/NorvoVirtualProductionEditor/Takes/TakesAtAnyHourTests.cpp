@@ -1,13 +1,17 @@
 #include "CoreMinimal.h"
 #include "Cameras/NorvoCameraAR.h"
 #include "Channels/MovieSceneFloatChannel.h"
+#include "Engine/Engine.h"
+#include "Engine/World.h"
 #include "EngineTestHelpers.h"
+#include "HAL/FileManager.h"
 #include "LevelSequence.h"
 #include "LogCapture.h"
 #include "Misc/App.h"
 #include "Misc/Paths.h"
 #include "MovieScene.h"
 #include "MovieSceneTimeHelpers.h"
+#include "MoviePipelineQueue.h"
 #include "NorvoFunctionLibrary.h"
 #include "NorvoMultiCameraManager.h"
 #include "NorvoRecorder.h"
@@ -15,14 +19,23 @@
 #include "NorvoVirtualProductionSettings.h"
 #include "NorvoVirtualProductionEditorModule.h"
 #include "Recorder/TakeRecorder.h"
+#include "RenderManager/NorvoRenderManager.h"
+#include "RenderNode/NorvoMoviePipelineExecutorJob.h"
+#include "RenderNode/NorvoMoviePipelineInProcessExecutor.h"
+#include "RenderNode/RenderNodeTestSupport.h"
 #include "Sections/MovieScene3DTransformSection.h"
 #include "TakeMetaData.h"
+#include "Takes/NorvoTakeFrames.h"
+#include "TestTempDirectory.h"
 #include "Tracks/MovieScene3DTransformTrack.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 // A studio on time-of-day timecode records at any hour and at any rate its settings take: every take is saved at its
-// timecode, with its camera keyed on every frame from there, and a take that runs past midnight keeps every frame.
+// timecode, with its camera keyed on every frame from there, a render node renders it from its timecode's frame, and a
+// take that runs past midnight keeps every frame.
 
 namespace
 {
@@ -162,13 +175,53 @@ namespace
 		FString LastTakePath;
 	};
 
+	/**
+	 * The frames a render node renders of the saved take at TakePath when it is handed the take's first two frames
+	 * (-NorvoStartFrame=0 -NorvoEndFrame=2), by the numbers of the files it writes.
+	 */
+	std::vector<int32> RenderedFramesOf(FScopedTestEngine& Engine, const FString& TakePath)
+	{
+		std::vector<int32> Frames;
+		ULevelSequence* Take = LoadObject<ULevelSequence>(nullptr, *TakePath);
+		if (!Take)
+		{
+			ADD_FAILURE() << "the take " << TCHAR_TO_UTF8(*TakePath) << " does not load";
+			return Frames;
+		}
+		FTestTempDirectory Output;
+		FScopedRenderCommandLine Options(TEXT("-NorvoStartFrame=0 -NorvoEndFrame=2"));
+		UMoviePipelineQueue* Queue = MakeRenderQueue(Take, UTF8_TO_TCHAR(Output.Path().c_str()), UNorvoMoviePipelineExecutorJob::StaticClass());
+		Queue->GetJobs()[0]->Map = FSoftObjectPath(TEXT("/Game/Maps/Stage.Stage"));
+		UNorvoMoviePipelineInProcessExecutor* Executor = NewObject<UNorvoMoviePipelineInProcessExecutor>(GetTransientPackage());
+		Executor->AddToRoot();
+		Executor->Execute(Queue);
+		EXPECT_TRUE(Engine.StepFramesUntil([Executor]() { return !Executor->IsRendering(); }, 100000));
+		Executor->RemoveFromRoot();
+		Queue->RemoveFromRoot();
+		if (UWorld* World = Engine.GetGameWorld())
+		{
+			// The next take is recorded in the editor's world again.
+			World->DestroyWorld(true);
+			GEngine->DestroyWorldContext(World);
+		}
+		TArray<FString> Files;
+		IFileManager::Get().FindFilesRecursive(Files, UTF8_TO_TCHAR(Output.Path().c_str()), TEXT("*.png"), true, false);
+		for (const FString& File : Files)
+		{
+			// "<take>_CamA.<frame>.png"
+			Frames.push_back(FCString::Atoi(*FPaths::GetExtension(FPaths::GetBaseFilename(File))));
+		}
+		std::sort(Frames.begin(), Frames.end());
+		return Frames;
+	}
+
 	struct FRateCase
 	{
 		const char* Name;
 		/** The settings' frame rate and scan. */
 		FFrameRate Rate;
 		const char* IoStandard;
-		int32 TicksPerSecond;
+		FFrameRate TickResolution;
 		int32 TicksPerFrame;
 		/** The first frame of a take at each hour of Hours. */
 		int32 FirstFrames[3];
@@ -187,35 +240,105 @@ namespace
 	};
 }
 
-TEST_P(TakesAtAnyHour, EveryTakeIsSavedAtItsTimecodeWithItsCameraOnEveryFrame)
+TEST_P(TakesAtAnyHour, EveryTakeIsSavedAtItsTimecodeWithItsCameraOnEveryFrameAndRendersFromItsTimecodesFrame)
 {
 	const FRateCase& Case = GetParam();
 	FStageAtRate Stage(Case.Rate, Case.IoStandard);
 	ASSERT_TRUE(Stage.Prepare());
 	EXPECT_EQ(StaticEnum<EMediaIOStandardType>()->GetNameStringByValue((int64)GetDefault<UNorvoVirtualProductionSettings>()->IoStandard), Case.IoStandard);
 	const int32 Frames = 5;
+	FString TakePaths[3];
 	for (int32 Hour = 0; Hour < 3; ++Hour)
 	{
 		const FTimecode Start(Hours[Hour][0], Hours[Hour][1], 0, 0, FTimecode::UseDropFormatTimecode(Case.Rate));
 		SCOPED_TRACE(TCHAR_TO_UTF8(*Start.ToString()));
 		const ULevelSequence* Take = Stage.RecordTakeFrom(Start, Frames);
 		ASSERT_NE(Take, nullptr) << TCHAR_TO_UTF8(*Stage.Log.Dump());
-		EXPECT_EQ(Take->GetMovieScene()->GetTickResolution(), FFrameRate(Case.TicksPerSecond, 1));
+		EXPECT_EQ(Take->GetMovieScene()->GetTickResolution(), Case.TickResolution);
 		EXPECT_EQ(Take->FindMetaData<UTakeMetaData>()->GetTimecodeIn(), Start);
 		EXPECT_TRUE(HoldsEveryFrame(Take, Case.FirstFrames[Hour], Case.TicksPerFrame, Frames));
+		TakePaths[Hour] = Stage.LastTakePath;
+	}
+	EXPECT_EQ(Stage.Log.CountAtVerbosity(ELogVerbosity::Warning, TEXT("LogTakeRecorder")), 0) << TCHAR_TO_UTF8(*Stage.Log.Dump());
+
+	// A render node handed a take's first two frames renders the frames of its timecode, as the plate was recorded.
+	for (int32 Hour = 0; Hour < 3; ++Hour)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(*TakePaths[Hour]));
+		const FTimecode Start(Hours[Hour][0], Hours[Hour][1], 0, 0, FTimecode::UseDropFormatTimecode(Case.Rate));
+		const int32 TimecodeFrame = Start.ToFrameNumber(Case.Rate).Value;
+		EXPECT_EQ(RenderedFramesOf(Stage.Engine, TakePaths[Hour]), std::vector<int32>({TimecodeFrame, TimecodeFrame + 1})) << TCHAR_TO_UTF8(*Stage.Log.Dump());
+	}
+}
+
+// Drop-frame timecode (29.97 and 59.94) is a few frames short of the clock: 09:00:00;00 is 32400.0324 s. The NTSC
+// rates tick 24000000/1001 times a second, a whole number of ticks a frame.
+INSTANTIATE_TEST_SUITE_P(Rates, TakesAtAnyHour,
+	::testing::Values(
+		FRateCase {"At25", FFrameRate(25000, 1000), "Progressive", FFrameRate(24000, 1), 960, {777600000, 1036800000, 2030400000}},
+		FRateCase {"At2997", FFrameRate(30000, 1001), "Progressive", FFrameRate(24000000, 1001), 800, {776822400, 1035763200, 2028369600}},
+		FRateCase {"At1080i5994", FFrameRate(30000, 1001), "Interlaced", FFrameRate(24000000, 1001), 800, {776822400, 1035763200, 2028369600}},
+		FRateCase {"At50", FFrameRate(50, 1), "Progressive", FFrameRate(24000, 1), 480, {777600000, 1036800000, 2030400000}},
+		FRateCase {"At5994", FFrameRate(60000, 1001), "Progressive", FFrameRate(24000000, 1001), 400, {776822400, 1035763200, 2028369600}}),
+	[](const ::testing::TestParamInfo<FRateCase>& Info) { return std::string(Info.param.Name); });
+
+namespace
+{
+	/** An NTSC rate and the ticks a frame its takes count. */
+	struct FNtscCase
+	{
+		const char* Name;
+		FFrameRate Rate;
+		int32 TicksPerFrame;
+	};
+
+	void PrintTo(const FNtscCase& Case, std::ostream* Out)
+	{
+		*Out << Case.Name;
+	}
+
+	class NtscTakesOverTheDay : public ::testing::TestWithParam<FNtscCase>
+	{
+	};
+}
+
+TEST_P(NtscTakesOverTheDay, StartAndEndOnWholeFramesAndCountFromTheirTimecodesFrame)
+{
+	// Takes at frames spread over the day, each at another place in its second: a tick resolution that is not a whole
+	// number of ticks a frame starts about half of them a fraction of a tick before their frame.
+	const FNtscCase& Case = GetParam();
+	FStageAtRate Stage(Case.Rate);
+	ASSERT_TRUE(Stage.Prepare());
+	const bool bDropFrame = FTimecode::UseDropFormatTimecode(Case.Rate);
+	const int32 FramesADay = FTimecode(24, 0, 0, 0, bDropFrame).ToFrameNumber(Case.Rate).Value;
+	const int32 Starts = 16;
+	const int32 Frames = 2;
+	for (int32 Index = 0; Index < Starts; ++Index)
+	{
+		const int32 TimecodeFrame = (int32)((int64)FramesADay * Index / Starts) + 997 * Index + 1;
+		const FTimecode Start = FTimecode::FromFrameNumber(FFrameNumber(TimecodeFrame), Case.Rate, bDropFrame);
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Start.ToString()));
+		ULevelSequence* Take = Stage.RecordTakeFrom(Start, Frames);
+		ASSERT_NE(Take, nullptr) << TCHAR_TO_UTF8(*Stage.Log.Dump());
+		ASSERT_EQ(Take->FindMetaData<UTakeMetaData>()->GetTimecodeIn(), Start);
+		// Its first and end tick are whole frames of its display rate, from its timecode's frame on.
+		EXPECT_TRUE(HoldsEveryFrame(Take, TimecodeFrame * Case.TicksPerFrame, Case.TicksPerFrame, Frames));
+		// What the render node and the render job count from: the timecode's frame, and the take's frames.
+		int32 FirstFrame = -1;
+		EXPECT_TRUE(NorvoTakeFrames::FirstPlaybackFrame(*Take->GetMovieScene(), FirstFrame));
+		EXPECT_EQ(FirstFrame, TimecodeFrame);
+		EXPECT_EQ(UNorvoRenderManager::GetJobFrameCount(Take), Frames);
 	}
 	EXPECT_EQ(Stage.Log.CountAtVerbosity(ELogVerbosity::Warning, TEXT("LogTakeRecorder")), 0) << TCHAR_TO_UTF8(*Stage.Log.Dump());
 }
 
-// Drop-frame timecode (29.97 and 59.94) is a few frames short of the clock: 09:00:00;00 is 32400.0324 s.
-INSTANTIATE_TEST_SUITE_P(Rates, TakesAtAnyHour,
+INSTANTIATE_TEST_SUITE_P(Rates, NtscTakesOverTheDay,
 	::testing::Values(
-		FRateCase {"At25", FFrameRate(25000, 1000), "Progressive", 24000, 960, {777600000, 1036800000, 2030400000}},
-		FRateCase {"At2997", FFrameRate(30000, 1001), "Progressive", 23976, 800, {776821623, 1035762164, 2028367572}},
-		FRateCase {"At1080i5994", FFrameRate(30000, 1001), "Interlaced", 23976, 800, {776821623, 1035762164, 2028367572}},
-		FRateCase {"At50", FFrameRate(50, 1), "Progressive", 24000, 480, {777600000, 1036800000, 2030400000}},
-		FRateCase {"At5994", FFrameRate(60000, 1001), "Progressive", 23976, 400, {776821623, 1035762164, 2028367572}}),
-	[](const ::testing::TestParamInfo<FRateCase>& Info) { return std::string(Info.param.Name); });
+		FNtscCase {"At23976", FFrameRate(24000, 1001), 1000},
+		FNtscCase {"At2997", FFrameRate(30000, 1001), 800},
+		FNtscCase {"At4795", FFrameRate(48000, 1001), 500},
+		FNtscCase {"At5994", FFrameRate(60000, 1001), 400}),
+	[](const ::testing::TestParamInfo<FNtscCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(TakesAtMidnight, ATakeThatRunsPastMidnightKeepsEveryFrameAndIsSavedWhole)
 {

@@ -67,13 +67,17 @@ namespace
 	}
 
 	/**
-	 * The ticks a second a saved take counts its frames in. A movie scene saves its tick resolution only where it
-	 * differs from its default, 24000 a second.
+	 * The tick resolution a saved take counts its frames in. A movie scene saves it only where it differs from its
+	 * default, 24000 a second.
 	 */
-	int64_t TicksPerSecondOf(const std::string& TakeText)
+	FFrameRate TickResolutionOf(const std::string& TakeText)
 	{
 		std::smatch Match;
-		return std::regex_search(TakeText, Match, std::regex(R"(\n\t+TickResolution=\(Numerator=([0-9]+)\))")) ? std::stoll(Match[1].str()) : 24000;
+		if (!std::regex_search(TakeText, Match, std::regex(R"(\n\t+TickResolution=\(Numerator=([0-9]+)(,Denominator=([0-9]+))?\))")))
+		{
+			return FFrameRate(24000, 1);
+		}
+		return FFrameRate((uint32)std::stoul(Match[1].str()), Match[3].matched ? (uint32)std::stoul(Match[3].str()) : 1u);
 	}
 
 	/** The take's playback range, [first frame, end frame). */
@@ -142,7 +146,7 @@ TEST(ExampleWithItsSimulators, TakesInTheEditorAndInPlayHoldTheTrackedPoseAndNam
 		SCOPED_TRACE(std::string(Worlds[Index]) + ": " + Takes[Index]);
 		const fs::path TakeFile = fs::path(ProjectFile).parent_path() / "Content" / Takes[Index];
 		const std::string TakeText = FTestHostProcess::ReadFile(TakeFile.string());
-		EXPECT_EQ(TicksPerSecondOf(TakeText), 24000) << "every take counts 960 ticks a frame of the project's 25 frames a second";
+		EXPECT_EQ(TickResolutionOf(TakeText), FFrameRate(24000, 1)) << "every take counts 960 ticks a frame of the project's 25 frames a second";
 		const std::vector<float> Heights = ChannelValues(TakeText, "Translation(2)");
 		ASSERT_FALSE(Heights.empty()) << TakeText;
 		for (const float Height : Heights)
@@ -231,7 +235,7 @@ namespace
 		const char* TimeOfDay;
 		int32 Hours;
 		int32 Minutes;
-		int64_t TicksPerSecond;
+		FFrameRate TickResolution;
 		int64_t TicksPerFrame;
 	};
 
@@ -277,11 +281,10 @@ TEST_P(ExampleAtAStudiosRateAndHour, ATakeStartsAtItsTimecodeAndHoldsTheTrackedP
 	EXPECT_EQ(Start.Hours, Case.Hours);
 	EXPECT_EQ(Start.Minutes, Case.Minutes);
 
-	// Its first frame is its timecode's, at the tick resolution the rate takes.
-	EXPECT_EQ(TicksPerSecondOf(TakeText), Case.TicksPerSecond);
+	// Its first frame is its timecode's, a whole frame of its rate at the tick resolution the rate takes.
+	EXPECT_EQ(TickResolutionOf(TakeText), Case.TickResolution);
 	const int64_t TimecodeFrame = Start.ToFrameNumber(FFrameRate(Case.Numerator, Case.Denominator)).Value;
-	const int64_t Scaled = TimecodeFrame * Case.Denominator * Case.TicksPerSecond;
-	const int64_t FirstFrame = (Scaled + Case.Numerator / 2) / Case.Numerator;
+	const int64_t FirstFrame = TimecodeFrame * Case.TicksPerFrame;
 	int64_t PlaybackFirst = 0;
 	int64_t PlaybackEnd = 0;
 	ASSERT_TRUE(PlaybackRangeOf(TakeText, PlaybackFirst, PlaybackEnd)) << TakeText;
@@ -303,6 +306,6 @@ TEST_P(ExampleAtAStudiosRateAndHour, ATakeStartsAtItsTimecodeAndHoldsTheTrackedP
 
 INSTANTIATE_TEST_SUITE_P(ExampleWithItsSimulators, ExampleAtAStudiosRateAndHour,
 	::testing::Values(
-		FStudioDayCase {"At50FramesASecondAt2230", 50, 1, "1080p50", "22:30:00", 22, 30, 24000, 480},
-		FStudioDayCase {"At5994FramesASecondAt1200", 60000, 1001, "1080p59.94", "12:00:00", 12, 0, 23976, 400}),
+		FStudioDayCase {"At50FramesASecondAt2230", 50, 1, "1080p50", "22:30:00", 22, 30, FFrameRate(24000, 1), 480},
+		FStudioDayCase {"At5994FramesASecondAt1200", 60000, 1001, "1080p59.94", "12:00:00", 12, 0, FFrameRate(24000000, 1001), 400}),
 	[](const ::testing::TestParamInfo<FStudioDayCase>& Info) { return std::string(Info.param.Name); });

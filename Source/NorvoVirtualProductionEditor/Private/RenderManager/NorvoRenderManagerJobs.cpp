@@ -12,6 +12,7 @@
 #include "RenderManager/NorvoRenderMetadata.h"
 #include "NorvoVirtualProductionEditorModule.h"
 #include "SourceControlHelpers.h"
+#include "Takes/NorvoTakeFrames.h"
 #include "UObject/Package.h"
 
 namespace
@@ -32,23 +33,14 @@ namespace
 int32 UNorvoRenderManager::GetJobFrameCount(const ULevelSequence* Sequence)
 {
 	const UMovieScene* MovieScene = Sequence ? Sequence->GetMovieScene() : nullptr;
-	if (!MovieScene)
-	{
-		return 0;
-	}
+	int32 FirstFrame = 0;
+	int32 EndFrame = 0;
 	// An open range has no length to render.
-	const TRange<FFrameNumber> Range = MovieScene->GetPlaybackRange();
-	if (!Range.GetLowerBound().IsClosed() || !Range.GetUpperBound().IsClosed())
+	if (!MovieScene || !NorvoTakeFrames::PlaybackFrames(*MovieScene, FirstFrame, EndFrame))
 	{
 		return 0;
 	}
-	const int32 FirstTick = Range.GetLowerBoundValue().Value + (Range.GetLowerBound().IsExclusive() ? 1 : 0);
-	const int32 EndTick = Range.GetUpperBoundValue().Value + (Range.GetUpperBound().IsInclusive() ? 1 : 0);
-	const FFrameRate TickResolution = MovieScene->GetTickResolution();
-	const FFrameRate DisplayRate = MovieScene->GetDisplayRate();
-	const int32 FirstFrame = FFrameRate::TransformTime(FFrameTime(FFrameNumber(FirstTick)), TickResolution, DisplayRate).FloorToFrame().Value;
-	const int32 EndFrame = FFrameRate::TransformTime(FFrameTime(FFrameNumber(EndTick)), TickResolution, DisplayRate).FloorToFrame().Value;
-	return EndFrame - FirstFrame;
+	return (int32)FMath::Clamp<int64>((int64)EndFrame - FirstFrame, MIN_int32, MAX_int32);
 }
 
 FString UNorvoRenderManager::GetAssetFilePath(uint8 FileType, UObject* Object)

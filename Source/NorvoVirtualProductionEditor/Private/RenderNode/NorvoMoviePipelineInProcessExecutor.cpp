@@ -14,7 +14,7 @@
 #include "MoviePipelineMasterConfig.h"
 #include "MoviePipelineOutputSetting.h"
 #include "MovieScene.h"
-#include "MovieSceneTimeHelpers.h"
+#include "Takes/NorvoTakeFrames.h"
 #include "NorvoCameraCGBase.h"
 #include "RenderNode/NorvoMoviePipelineExecutorGetters.h"
 #include "RenderManager/NorvoRenderManager.h"
@@ -128,11 +128,10 @@ bool UNorvoMoviePipelineInProcessExecutor::ApplySegmentOptions(const UMoviePipel
 			return false;
 		}
 		SceneViewExtension->TimeOffsetSeconds = (1.0 / DisplayRate.AsDecimal()) * (double)StartFrameNumber;
-		const TRange<FFrameNumber> PlaybackRange = MovieScene->GetPlaybackRange();
 		// A range open at its start has no first frame to count from: the segment counts from frame 0.
-		if (PlaybackRange.HasLowerBound())
+		if (!NorvoTakeFrames::FirstPlaybackFrame(*MovieScene, Offset))
 		{
-			Offset = ConvertFrameTime(UE::MovieScene::DiscreteInclusiveLower(PlaybackRange), MovieScene->GetTickResolution(), DisplayRate).FloorToFrame().Value;
+			Offset = 0;
 		}
 	}
 	// Counted from the take's first frame, which may itself lie far from 0: the sum must still be a frame.

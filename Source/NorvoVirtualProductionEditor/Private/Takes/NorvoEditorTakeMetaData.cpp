@@ -8,6 +8,7 @@
 #include "INorvoVirtualProduction.h"
 #include "LevelSequence.h"
 #include "Misc/App.h"
+#include "Misc/FrameRate.h"
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 #include "MovieScene.h"
@@ -36,81 +37,112 @@ namespace
 	constexpr int64 SecondsToNumber = 24 * 3600 + 50 * 60;
 	constexpr int64 PreferredTicksPerFrame = 1000;
 
-	/** The display rate's text for its console variable, and the rate that text gives as an exact fraction. */
-	struct FDisplayRate
+	/** A rate as an exact fraction in lowest terms, wide enough to multiply. */
+	struct FExactRate
 	{
-		/** "29.97fps", "25fps", or "2997/100" for a fractional rate. */
-		FString Text;
-		/** An NTSC rate, whose text is rounded to two decimals. */
-		bool bNtsc = false;
 		int64 Numerator = 0;
 		int64 Denominator = 1;
 	};
 
-	FDisplayRate DisplayRateOf(const FFrameRate& Rate)
+	FExactRate Reduced(int64 Numerator, int64 Denominator)
 	{
-		FDisplayRate Display;
+		int64 A = Numerator;
+		int64 B = Denominator;
+		while (B != 0)
+		{
+			const int64 Rest = A % B;
+			A = B;
+			B = Rest;
+		}
+		return A > 0 ? FExactRate {Numerator / A, Denominator / A} : FExactRate {Numerator, Denominator};
+	}
+
+	/**
+	 * The display rate's text for its console variable: "25fps", "29.97fps" for the NTSC rates, "2997/100" for another
+	 * fractional rate. A level sequence reads its rate from that text, so a text that does not read back as the rate
+	 * itself (a rate of 25000/1001 shows as 24.98, which reads as 2498/100) is given as the exact fraction instead.
+	 */
+	FString DisplayRateText(const FFrameRate& Rate)
+	{
+		FString Text;
 		if (Rate.Denominator == 1001)
 		{
-			Display.Text = FString::Printf(TEXT("%.02ffps"), Rate.Numerator * 0.000999000999000999);
-			Display.Numerator = (int64)FMath::RoundToDouble(FCString::Atod(*Display.Text.LeftChop(3)) * 100.0);
-			Display.Denominator = 100;
-			Display.bNtsc = true;
+			Text = FString::Printf(TEXT("%.02ffps"), Rate.Numerator * 0.000999000999000999);
 		}
 		else if (Rate.Numerator % Rate.Denominator == 0)
 		{
-			Display.Numerator = Rate.Numerator / Rate.Denominator;
-			Display.Text = FString::Printf(TEXT("%lldfps"), Display.Numerator);
+			Text = FString::Printf(TEXT("%dfps"), Rate.Numerator / Rate.Denominator);
 		}
 		else
 		{
 			// A fractional rate such as 2997/100 is given exactly, never rounded down to a whole number.
-			Display.Numerator = Rate.Numerator;
-			Display.Denominator = Rate.Denominator;
-			Display.Text = FString::Printf(TEXT("%d/%d"), Rate.Numerator, Rate.Denominator);
+			Text = FString::Printf(TEXT("%d/%d"), Rate.Numerator, Rate.Denominator);
 		}
-		return Display;
+		FFrameRate ReadBack;
+		const bool bReadsBack = TryParseString(ReadBack, *Text) && (int64)ReadBack.Numerator * Rate.Denominator == (int64)Rate.Numerator * ReadBack.Denominator;
+		return bReadsBack ? Text : FString::Printf(TEXT("%d/%d"), Rate.Numerator, Rate.Denominator);
 	}
 
-	/** Whether TicksPerFrame ticks a frame of Display number every tick up to SecondsToNumber in an int32. */
-	bool NumbersTheDay(const FDisplayRate& Display, int64 TicksPerFrame)
+	/** Whether TicksPerFrame ticks a frame of Rate number every tick up to SecondsToNumber in an int32. */
+	bool NumbersTheDay(const FExactRate& Rate, int64 TicksPerFrame)
 	{
-		return SecondsToNumber * Display.Numerator * TicksPerFrame <= (int64)MAX_int32 * Display.Denominator;
+		return SecondsToNumber * Rate.Numerator * TicksPerFrame <= (int64)MAX_int32 * Rate.Denominator;
+	}
+
+	/** Whether Rate's ticks a second at TicksPerFrame fit the int32 numbers a frame rate is written in. */
+	bool FitsAFrameRate(const FExactRate& Rate, int64 TicksPerFrame)
+	{
+		const FExactRate Ticks = Reduced(Rate.Numerator * TicksPerFrame, Rate.Denominator);
+		return Ticks.Numerator <= MAX_int32 && Ticks.Denominator <= MAX_int32;
 	}
 
 	/**
-	 * The tick resolution's text: a thousand ticks a frame where that numbers the day, otherwise the most ticks a frame
-	 * that do and give a whole number of ticks a second (29.97 takes 800: 23976 ticks a second).
+	 * Ticks a frame of Rate: a thousand where that numbers the day, otherwise the most ticks a frame that do and give a
+	 * whole number of ticks a second (25 frames a second take 960: 24000 ticks a second). Without such a number (a
+	 * fraction with a large denominator) the most ticks a frame that number the day.
 	 */
-	FString TickResolutionText(const FDisplayRate& Display)
+	int64 TicksPerFrameOf(const FExactRate& Rate)
 	{
-		if (NumbersTheDay(Display, PreferredTicksPerFrame))
+		if (NumbersTheDay(Rate, PreferredTicksPerFrame) && FitsAFrameRate(Rate, PreferredTicksPerFrame))
 		{
-			if (Display.bNtsc)
-			{
-				// The NTSC rates' ticks as their display text reads in single precision: 23.98 gives 23980.
-				const float Shown = FCString::Atof(*Display.Text.LeftChop(3));
-				return FString::Printf(TEXT("%dfps"), (int32)(Shown * 1000.0f));
-			}
-			const int64 Ticks = Display.Numerator * PreferredTicksPerFrame;
-			return Ticks % Display.Denominator == 0 ? FString::Printf(TEXT("%lldfps"), Ticks / Display.Denominator) : FString::Printf(TEXT("%lld/%lld"), Ticks, Display.Denominator);
+			return PreferredTicksPerFrame;
 		}
 		int64 Fitting = 0;
 		for (int64 TicksPerFrame = PreferredTicksPerFrame - 1; TicksPerFrame > 0; --TicksPerFrame)
 		{
-			if (!NumbersTheDay(Display, TicksPerFrame))
+			if (!NumbersTheDay(Rate, TicksPerFrame) || !FitsAFrameRate(Rate, TicksPerFrame))
 			{
 				continue;
 			}
 			Fitting = Fitting > 0 ? Fitting : TicksPerFrame;
-			if (Display.Numerator * TicksPerFrame % Display.Denominator == 0)
+			if (Rate.Numerator * TicksPerFrame % Rate.Denominator == 0)
 			{
-				return FString::Printf(TEXT("%lldfps"), Display.Numerator * TicksPerFrame / Display.Denominator);
+				return TicksPerFrame;
 			}
 		}
-		// No whole number of ticks a second numbers the day (a rate whose fraction has a large denominator): the most
-		// ticks a frame that do, as a fraction.
-		return FString::Printf(TEXT("%lld/%lld"), Display.Numerator * FMath::Max<int64>(Fitting, 1), Display.Denominator);
+		// A rate too fast for even one tick a frame to number the day still gets one tick a frame.
+		return FMath::Max<int64>(Fitting, 1);
+	}
+
+	/**
+	 * The tick resolution's text: always a whole number of ticks a display frame, so that a take, which starts on the
+	 * tick of its timecode, starts on a frame of its display rate and ends on one. An NTSC rate runs a thousandth slower
+	 * than the whole rate it is named after and takes that rate's ticks a frame, so every NTSC rate ticks 24000000/1001
+	 * times a second (1000 ticks a frame at 23.976, 800 at 29.97, 500 at 47.95, 400 at 59.94), as the whole rates from
+	 * 25 to 60 tick 24000 times. Whole ticks a second fall on every frame of 29.97 only as a multiple of 30000, which
+	 * int32 frames cannot number a day of.
+	 */
+	FString TickResolutionText(const FFrameRate& Rate)
+	{
+		const FExactRate Exact = Reduced(Rate.Numerator, Rate.Denominator);
+		const bool bNtsc = Exact.Denominator == 1001 && Exact.Numerator % 1000 == 0;
+		int64 TicksPerFrame = bNtsc ? TicksPerFrameOf(FExactRate {Exact.Numerator / 1000, 1}) : TicksPerFrameOf(Exact);
+		if (!FitsAFrameRate(Exact, TicksPerFrame))
+		{
+			TicksPerFrame = TicksPerFrameOf(Exact);
+		}
+		const FExactRate Ticks = Reduced(Exact.Numerator * TicksPerFrame, Exact.Denominator);
+		return Ticks.Denominator == 1 ? FString::Printf(TEXT("%lldfps"), Ticks.Numerator) : FString::Printf(TEXT("%lld/%lld"), Ticks.Numerator, Ticks.Denominator);
 	}
 
 	void SetConsoleVariable(const TCHAR* Name, const FString& Value)
@@ -135,9 +167,8 @@ void FNorvoVirtualProductionEditorModule::InitLevelSequenceFrameRate()
 	{
 		return;
 	}
-	const FDisplayRate Display = DisplayRateOf(Rate);
-	SetConsoleVariable(TEXT("LevelSequence.DefaultDisplayRate"), Display.Text);
-	SetConsoleVariable(TEXT("LevelSequence.DefaultTickResolution"), TickResolutionText(Display));
+	SetConsoleVariable(TEXT("LevelSequence.DefaultDisplayRate"), DisplayRateText(Rate));
+	SetConsoleVariable(TEXT("LevelSequence.DefaultTickResolution"), TickResolutionText(Rate));
 }
 
 void FNorvoVirtualProductionEditorModule::AddTakeMetaData(UObject* Sequence, const TArray<FString>& ExtraData)
