@@ -189,10 +189,10 @@ function(norvo_add_game_objects NAME DIR)
 	norvo_unity_build(${GAME})
 endfunction()
 
-# norvo_add_test(<Name> LINK <targets>...): one GoogleTest executable; every test case runs in its own process,
+# norvo_add_test(<Name> LINK <targets>... [TIMEOUT <seconds>]): one GoogleTest executable; every test case runs in its own process,
 # so engine-wide state never leaks from one case into the next and CTest runs them in parallel.
 function(norvo_add_test NAME)
-	cmake_parse_arguments(T "" "" "LINK;SOURCES" ${ARGN})
+	cmake_parse_arguments(T "" "TIMEOUT" "LINK;SOURCES" ${ARGN})
 	if(NOT T_SOURCES)
 		file(GLOB_RECURSE T_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
 	endif()
@@ -205,9 +205,12 @@ function(norvo_add_test NAME)
 	set_target_properties(${NAME} PROPERTIES
 		RUNTIME_OUTPUT_DIRECTORY "${NORVO_TEST_BIN}"
 		BUILD_RPATH "${NORVO_ENGINE_BIN};${NORVO_PLUGIN_BIN}")
-	# A sanitized engine runs several times slower; its tests get the longer bound the sanitizer run asks for.
-	set(T_TIMEOUT 120)
-	if(NOT NORVO_SANITIZERS STREQUAL "")
+	# A sanitized engine runs several times slower; its tests get the longer bound the sanitizer run asks for. Tests
+	# that run whole stages of engine processes ask for a longer bound of their own (TIMEOUT).
+	if(NOT T_TIMEOUT)
+		set(T_TIMEOUT 120)
+	endif()
+	if(NOT NORVO_SANITIZERS STREQUAL "" AND T_TIMEOUT LESS 900)
 		set(T_TIMEOUT 900)
 	endif()
 	gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300
