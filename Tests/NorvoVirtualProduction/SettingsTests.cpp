@@ -241,3 +241,120 @@ TEST_P(SharedFileTokenMove, RemovesOnlyTheTokensLineAndLeavesEveryOtherByteOfThe
 INSTANTIATE_TEST_SUITE_P(Encodings, SharedFileTokenMove,
 	::testing::Values(FSharedFileCase {"Latin1", false}, FSharedFileCase {"Utf16", true}),
 	[](const ::testing::TestParamInfo<FSharedFileCase>& Info) { return std::string(Info.param.Name); });
+
+namespace
+{
+	const TCHAR* const StoredToken = TEXT("qlr-stored-1d2e");
+	const TCHAR* const RenewedToken = TEXT("qlr-renewed-9c4b");
+
+	FString SharedIniPath()
+	{
+		return FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("DefaultGame.ini"));
+	}
+
+	/** Writes a token line into the shared file's settings section, as a user renewing the token by hand does. */
+	void WriteTokenIntoSharedFile(const FString& SharedIni, const FString& Token)
+	{
+		std::ofstream(TCHAR_TO_UTF8(*SharedIni), std::ios::binary | std::ios::app) << "\n[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nAuthenticationToken=" << TCHAR_TO_UTF8(*Token) << "\n";
+	}
+
+	FString ReadUserIni()
+	{
+		FString Text;
+		FFileHelper::LoadFileToString(Text, *UNorvoVirtualProductionSettings::GetPerUserConfigFilename());
+		return Text;
+	}
+
+	struct FTokenRenewalCase
+	{
+		const char* Name;
+		/** The value of the line written into the shared file of a project whose user has StoredToken. */
+		const TCHAR* SharedValue;
+		/** The token used after the restart, and the one the user's store holds. */
+		const TCHAR* UsedToken;
+		/** What the start says, at which verbosity. */
+		const TCHAR* Said;
+		ELogVerbosity::Type Verbosity;
+	};
+
+	void PrintTo(const FTokenRenewalCase& Case, std::ostream* Out)
+	{
+		*Out << Case.Name;
+	}
+
+	class SharedFileTokenRenewal : public ::testing::TestWithParam<FTokenRenewalCase>
+	{
+	};
+}
+
+TEST_P(SharedFileTokenRenewal, TheSharedFilesTokenIsTheOneUsedAfterTheRestartAndTheSharedFileKeepsNone)
+{
+	const FTokenRenewalCase& Case = GetParam();
+	FNorvoTestProject Project(std::string(GNorvoQuietMultiEngine) + "AuthenticationToken=" + TCHAR_TO_UTF8(StoredToken) + "\n");
+	FLogCapture Log;
+	FScopedTestEngine Engine(Project.MakeOptions());
+	ASSERT_TRUE(Engine.IsRunning());
+	ASSERT_EQ(GetDefault<UNorvoVirtualProductionSettings>()->AuthenticationToken, StoredToken);
+	ASSERT_TRUE(ReadUserIni().Contains(StoredToken)) << "the project has run and stored its token";
+	const FString SharedIni = SharedIniPath();
+	const FString UserIni = UNorvoVirtualProductionSettings::GetPerUserConfigFilename();
+	Engine.Shutdown();
+
+	WriteTokenIntoSharedFile(SharedIni, Case.SharedValue);
+	Log.Clear();
+	ASSERT_TRUE(Engine.Restart());
+
+	// What the render-manager client reads and sends.
+	EXPECT_EQ(GetDefault<UNorvoVirtualProductionSettings>()->AuthenticationToken, Case.UsedToken);
+	FString SharedText;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(SharedText, *SharedIni));
+	EXPECT_FALSE(SharedText.Contains(TEXT("AuthenticationToken"))) << *SharedText;
+	EXPECT_TRUE(SharedText.Contains(TEXT("bDisableMultiEngine=True"))) << "the rest of the section stays";
+	const FString UserText = ReadUserIni();
+	EXPECT_TRUE(UserText.Contains(FString(TEXT("AuthenticationToken=")) + Case.UsedToken + TEXT("\n"))) << *UserText;
+	EXPECT_EQ(UserText.Contains(StoredToken), FCString::Strcmp(Case.UsedToken, StoredToken) == 0) << *UserText;
+	EXPECT_TRUE(IsOwnerOnly(UserIni));
+	EXPECT_TRUE(Log.Contains(Case.Said, TEXT("LogNorvoVirtualProduction"), Case.Verbosity)) << *Log.Dump();
+	EXPECT_FALSE(Log.Dump().Contains(StoredToken));
+	EXPECT_FALSE(Log.Dump().Contains(RenewedToken));
+
+	// And at every start after it, from the user's store alone.
+	ASSERT_TRUE(Engine.Restart());
+	EXPECT_EQ(GetDefault<UNorvoVirtualProductionSettings>()->AuthenticationToken, Case.UsedToken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SharedFileTokenRenewal,
+	::testing::Values(
+		FTokenRenewalCase {"Renewed", RenewedToken, RenewedToken, TEXT("replaces the one stored in"), ELogVerbosity::Log},
+		// Both files hold the token, as a start that stopped between its two writes leaves them.
+		FTokenRenewalCase {"AlreadyStored", StoredToken, StoredToken, TEXT("is moved to"), ELogVerbosity::Log},
+		// An empty line is no token: the stored one stays.
+		FTokenRenewalCase {"EmptyLine", TEXT(""), StoredToken, TEXT("holds an empty AuthenticationToken line, which is no token: the line is removed and the token stored in"), ELogVerbosity::Warning}),
+	[](const ::testing::TestParamInfo<FTokenRenewalCase>& Info) { return std::string(Info.param.Name); });
+
+TEST(ProjectSettings, ARenewedTokenThatCannotBeStoredStaysInTheSharedFileAndIsUsed)
+{
+	FNorvoTestProject Project(std::string(GNorvoQuietMultiEngine) + "AuthenticationToken=" + TCHAR_TO_UTF8(StoredToken) + "\n");
+	FLogCapture Log;
+	FScopedTestEngine Engine(Project.MakeOptions());
+	ASSERT_TRUE(Engine.IsRunning());
+	const FString SharedIni = SharedIniPath();
+	const FString UserIni = UNorvoVirtualProductionSettings::GetPerUserConfigFilename();
+	Engine.Shutdown();
+
+	// The user's settings file cannot be written: a folder stands where it would be.
+	namespace fs = std::filesystem;
+	fs::remove(TCHAR_TO_UTF8(*UserIni));
+	ASSERT_TRUE(fs::create_directory(TCHAR_TO_UTF8(*UserIni)));
+	WriteTokenIntoSharedFile(SharedIni, RenewedToken);
+	Log.Clear();
+	ASSERT_TRUE(Engine.Restart());
+
+	EXPECT_EQ(GetDefault<UNorvoVirtualProductionSettings>()->AuthenticationToken, RenewedToken) << "the newer token, never the stored one";
+	FString SharedText;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(SharedText, *SharedIni));
+	EXPECT_TRUE(SharedText.Contains(FString(TEXT("AuthenticationToken=")) + RenewedToken)) << "left where it is rather than lost";
+	EXPECT_TRUE(Log.Contains(TEXT("Could not move the authentication token from"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Error)) << *Log.Dump();
+	EXPECT_FALSE(Log.Dump().Contains(RenewedToken));
+	EXPECT_FALSE(Log.Dump().Contains(StoredToken));
+}

@@ -73,6 +73,11 @@ public:
 	static FString SafeTimecodeString(const FString& Timecode);
 	/** A take number as the Take Recorder writes it in a take's name: at least two digits. */
 	static FString GetTakeName(int32 TakeNumber);
+	/**
+	 * Text usable whole in a take's name, its package and its file: every character that a package, object or file
+	 * name cannot hold ("/" among them) becomes "_". Takes are named with the slate in this form.
+	 */
+	static FString SafeNameString(const FString& Text);
 
 protected:
 	UPROPERTY(BlueprintReadOnly, Category = "Norvo")

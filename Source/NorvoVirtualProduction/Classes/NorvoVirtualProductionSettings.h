@@ -159,7 +159,11 @@ public:
 #endif
 
 private:
-	/** Reads the token from the per-user store, moving a token left in DefaultGame.ini over first. */
+	/** Reads the token from the per-user store, moving a token written into DefaultGame.ini over first. */
 	void LoadAuthenticationToken();
-	void MigrateTokenFromSharedConfig();
+	/**
+	 * Moves a token found in DefaultGame.ini to the per-user store, replacing the one there, and out of the shared file.
+	 * A token that could not be stored stays in the shared file and is handed back in OutUnmovedToken.
+	 */
+	void MigrateTokenFromSharedConfig(FString& OutUnmovedToken);
 };

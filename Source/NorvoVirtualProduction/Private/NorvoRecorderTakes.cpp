@@ -19,8 +19,8 @@
 #endif
 
 // How a take is named before it starts and found, copied and saved after it stops. The Take Recorder panel writes
-// each take to <TakesDirectory>/<slate>_<take>; the copy goes to /Game/Takes/<date>/ under a name that adds the take's
-// start timecode, so every take of a day has a name of its own and sorts by time.
+// each take to <TakesDirectory>/<slate>_<take>, the slate in its name-safe form; the copy goes to /Game/Takes/<date>/
+// under a name that adds the take's start timecode, so every take of a day has a name of its own and sorts by time.
 
 bool UNorvoRecorder::FindNextFilename()
 {
@@ -34,7 +34,7 @@ bool UNorvoRecorder::FindNextFilename()
 		TakeNumber = Info.TakeNumber;
 	}
 #endif
-	NextFilename = Slate + TEXT("_") + GetTakeName(TakeNumber);
+	NextFilename = SafeNameString(Slate) + TEXT("_") + GetTakeName(TakeNumber);
 	UE_LOG(LogNorvoVirtualProduction, Log, TEXT("Next filename will be %s"), *NextFilename);
 	return true;
 }
@@ -42,6 +42,22 @@ bool UNorvoRecorder::FindNextFilename()
 FString UNorvoRecorder::GetTakeName(int32 TakeNumber)
 {
 	return TakeNumber >= 10 ? FString::FromInt(TakeNumber) : TEXT("0") + FString::FromInt(TakeNumber);
+}
+
+FString UNorvoRecorder::SafeNameString(const FString& Text)
+{
+	// The Take Recorder puts the slate into the take's package path as it is: a "/" would file the take in a folder of
+	// the slate's first part, a character a package name cannot hold stops the take from starting, and one an object
+	// name cannot hold makes a name that an object path cannot carry. The file-name characters are among them.
+	FString Safe = Text;
+	for (TCHAR& Char : Safe.GetCharArray())
+	{
+		if (Char != TEXT('\0') && (FCString::Strchr(INVALID_LONGPACKAGE_CHARACTERS, Char) || FCString::Strchr(INVALID_OBJECTNAME_CHARACTERS, Char)))
+		{
+			Char = TEXT('_');
+		}
+	}
+	return Safe;
 }
 
 FString UNorvoRecorder::SafeDate()
@@ -74,8 +90,8 @@ void UNorvoRecorder::SetTakesDirectory()
 
 void UNorvoRecorder::FollowRecordedTake(const UObject& Take)
 {
-	// The slate foretells the name only roughly: the Take Recorder leaves out what a package name cannot hold and
-	// numbers a name that is taken already. The take is found again, at its stop, by the name it was given.
+	// The slate foretells the name only roughly: the Take Recorder numbers a name that is taken already. The take is
+	// found again, at its stop, by the name it was given.
 	if (Take.GetName() != NextFilename)
 	{
 		UE_LOG(LogNorvoVirtualProduction, Log, TEXT("The Take Recorder records the take as %s"), *Take.GetName());
@@ -201,7 +217,7 @@ bool UNorvoRecorder::SaveMainAsset(ULevelSequence*& OutSequence)
 	const FString RelativeFolder = GetSavedTakesFolder();
 	const FString PackagePath = FPaths::Combine(TEXT("/Game"), RelativeFolder);
 	// Another take may have this name (another editor of the project, the same slate, take and timecode): both are kept.
-	const FString SavedName = GetFreeTakeName(PackagePath, Recorded->GetName() + TEXT("_") + SafeTimecodeString(LastTimecode));
+	const FString SavedName = GetFreeTakeName(PackagePath, SafeNameString(Recorded->GetName() + TEXT("_") + SafeTimecodeString(LastTimecode)));
 
 	OutSequence = Cast<ULevelSequence>(Editor->DuplicateAsset(SavedName, PackagePath, Recorded));
 	if (!OutSequence)

@@ -109,17 +109,24 @@ void UNorvoVirtualProductionSettings::LoadAuthenticationToken()
 	{
 		return;
 	}
-	MigrateTokenFromSharedConfig();
+	FString UnmovedToken;
+	MigrateTokenFromSharedConfig(UnmovedToken);
 	FString StoredToken;
-	if (GConfig->GetString(*GetSettingsSectionName(), TokenKey, StoredToken, GetPerUserConfigFilename()))
+	if (!UnmovedToken.IsEmpty())
+	{
+		// Newer than any the user's store holds, and still kept in the shared file until it can be moved.
+		AuthenticationToken = UnmovedToken;
+	}
+	else if (GConfig->GetString(*GetSettingsSectionName(), TokenKey, StoredToken, GetPerUserConfigFilename()))
 	{
 		AuthenticationToken = StoredToken;
 	}
 }
 
-void UNorvoVirtualProductionSettings::MigrateTokenFromSharedConfig()
+void UNorvoVirtualProductionSettings::MigrateTokenFromSharedConfig(FString& OutUnmovedToken)
 {
-	// An earlier project kept the token in the shared DefaultGame.ini: move it to this user's store once.
+	// A token written into the shared DefaultGame.ini (an earlier project's, or a renewed one) is moved to this user's
+	// store, replacing the one there: it is the newer of the two.
 	const FString SharedIni = FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("DefaultGame.ini"));
 	if (!FPaths::FileExists(SharedIni))
 	{
@@ -133,13 +140,40 @@ void UNorvoVirtualProductionSettings::MigrateTokenFromSharedConfig()
 		return;
 	}
 
-	FString ExistingToken;
-	const bool bUserHasToken = GConfig->GetString(*GetSettingsSectionName(), TokenKey, ExistingToken, GetPerUserConfigFilename()) && !ExistingToken.IsEmpty();
-	if (!bUserHasToken && !StoreTokenForUser(SharedToken))
+	const FString UserIni = GetPerUserConfigFilename();
+	FString StoredToken;
+	const bool bUserHasToken = GConfig->GetString(*GetSettingsSectionName(), TokenKey, StoredToken, UserIni) && !StoredToken.IsEmpty();
+	if (SharedToken.IsEmpty())
 	{
-		// Left where it is rather than lost.
-		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not move the authentication token from %s to %s"), *SharedIni, *GetPerUserConfigFilename());
-		return;
+		// An empty line is no token: it never wipes the one this user stored.
+		if (bUserHasToken)
+		{
+			UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("%s holds an empty %s line, which is no token: the line is removed and the token stored in %s is kept"), *SharedIni, TokenKey, *UserIni);
+		}
+		else
+		{
+			UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("%s holds an empty %s line, which is no token: the line is removed"), *SharedIni, TokenKey);
+		}
+	}
+	else
+	{
+		// The user's store is written first: a crash before the shared line is removed leaves the token in both files,
+		// and the next start moves it again.
+		if (!StoreTokenForUser(SharedToken))
+		{
+			// Left where it is rather than lost, and used meanwhile.
+			UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not move the authentication token from %s to %s: it stays in the shared file and is used from there until it can be moved"), *SharedIni, *UserIni);
+			OutUnmovedToken = SharedToken;
+			return;
+		}
+		if (bUserHasToken && StoredToken != SharedToken)
+		{
+			UE_LOG(LogNorvoVirtualProduction, Log, TEXT("The authentication token found in %s replaces the one stored in %s"), *SharedIni, *UserIni);
+		}
+		else
+		{
+			UE_LOG(LogNorvoVirtualProduction, Log, TEXT("The authentication token found in %s is moved to %s"), *SharedIni, *UserIni);
+		}
 	}
 	RemoveTokenFromSharedFile(SharedIni);
 	// The game configuration was read from that file too: forget the token there so no later save writes it back.

@@ -47,10 +47,10 @@ TEST_F(EditorServicesTest, AssetToolsDuplicateIntoNewPackagesAndRefuseTakenOrInv
 	IAssetTools& AssetTools = FAssetToolsModule::GetModule().Get();
 	EXPECT_EQ(&AssetTools, &IAssetTools::Get());
 
-	// A name with blanks is an asset name like any other.
-	UObject* Copy = AssetTools.DuplicateAsset(TEXT("Scene_01 10-00-00-00"), TEXT("/Game/Takes/Day"), Source);
+	// A take's saved name: its start timecode after the take's name.
+	UObject* Copy = AssetTools.DuplicateAsset(TEXT("Scene_01_10-00-00-00"), TEXT("/Game/Takes/Day"), Source);
 	ASSERT_NE(Cast<ULevelSequence>(Copy), nullptr);
-	EXPECT_EQ(Copy->GetPathName(), TEXT("/Game/Takes/Day/Scene_01 10-00-00-00.Scene_01 10-00-00-00"));
+	EXPECT_EQ(Copy->GetPathName(), TEXT("/Game/Takes/Day/Scene_01_10-00-00-00.Scene_01_10-00-00-00"));
 	ULevelSequence* CopiedSequence = Cast<ULevelSequence>(Copy);
 	ASSERT_NE(CopiedSequence->GetMovieScene(), nullptr);
 	EXPECT_NE(CopiedSequence->GetMovieScene(), Source->GetMovieScene()) << "the copy owns a movie scene of its own";
@@ -59,7 +59,7 @@ TEST_F(EditorServicesTest, AssetToolsDuplicateIntoNewPackagesAndRefuseTakenOrInv
 	EXPECT_TRUE(Copy->HasAllFlags((EObjectFlags)(RF_Public | RF_Standalone)));
 	EXPECT_TRUE(Copy->GetOutermost()->IsDirty());
 	EXPECT_TRUE(IAssetRegistry::Get()->GetAssetByObjectPath(FName(*Copy->GetPathName())).IsValid());
-	EXPECT_FALSE(FPaths::FileExists(FPaths::Combine(ContentDir(), TEXT("Takes/Day/Scene_01 10-00-00-00.uasset")))) << "duplicating writes nothing";
+	EXPECT_FALSE(FPaths::FileExists(FPaths::Combine(ContentDir(), TEXT("Takes/Day/Scene_01_10-00-00-00.uasset")))) << "duplicating writes nothing";
 
 	struct FRefusal
 	{
@@ -68,9 +68,11 @@ TEST_F(EditorServicesTest, AssetToolsDuplicateIntoNewPackagesAndRefuseTakenOrInv
 		const TCHAR* Logged;
 	};
 	const FRefusal Refusals[] = {
-		{TEXT("Scene_01 10-00-00-00"), TEXT("/Game/Takes/Day"), TEXT("an asset exists already")},
+		{TEXT("Scene_01_10-00-00-00"), TEXT("/Game/Takes/Day"), TEXT("an asset exists already")},
 		{TEXT("Take\"1"), TEXT("/Game/Takes/Day"), TEXT("is not a valid package name")},
 		{TEXT("Take.1"), TEXT("/Game/Takes/Day"), TEXT("is not a valid package name")},
+		{TEXT("Take 1"), TEXT("/Game/Takes/Day"), TEXT("is not a valid package name")},
+		{TEXT("Take"), TEXT("/Game/Takes/Day #2"), TEXT("is not a valid package name")},
 		{TEXT("../Escape"), TEXT("/Game/Takes"), TEXT("is not an asset name")},
 		{TEXT("Take"), TEXT("/Nowhere/Takes"), TEXT("not mounted")},
 		{TEXT(""), TEXT("/Game/Takes"), TEXT("is not an asset name")},
@@ -85,8 +87,8 @@ TEST_F(EditorServicesTest, AssetToolsDuplicateIntoNewPackagesAndRefuseTakenOrInv
 
 	FString PackageName;
 	FString AssetName;
-	AssetTools.CreateUniqueAssetName(TEXT("/Game/Takes/Day/Scene_01 10-00-00-00"), TEXT(""), PackageName, AssetName);
-	EXPECT_EQ(AssetName, TEXT("Scene_01 10-00-00-01"));
+	AssetTools.CreateUniqueAssetName(TEXT("/Game/Takes/Day/Scene_01_10-00-00-00"), TEXT(""), PackageName, AssetName);
+	EXPECT_EQ(AssetName, TEXT("Scene_01_10-00-00-01"));
 	AssetTools.CreateUniqueAssetName(TEXT("/Game/Takes/Day/Fresh"), TEXT("_Take"), PackageName, AssetName);
 	EXPECT_EQ(PackageName, TEXT("/Game/Takes/Day/Fresh_Take"));
 
@@ -98,9 +100,9 @@ TEST_F(EditorServicesTest, AssetToolsDuplicateIntoNewPackagesAndRefuseTakenOrInv
 
 TEST_F(EditorServicesTest, SavingWritesRealFilesThroughTheEditorsSaveFunctions)
 {
-	ULevelSequence* Take = MakeSequence(TEXT("/Game/Takes/Day/Scene_01 10-00-00-00"));
+	ULevelSequence* Take = MakeSequence(TEXT("/Game/Takes/Day/Scene_01_10-00-00-00"));
 	UPackage* Package = Take->GetOutermost();
-	const FString File = FPaths::Combine(ContentDir(), TEXT("Takes/Day/Scene_01 10-00-00-00.uasset"));
+	const FString File = FPaths::Combine(ContentDir(), TEXT("Takes/Day/Scene_01_10-00-00-00.uasset"));
 
 	// A package that is not dirty is left alone unless asked for.
 	Package->SetDirtyFlag(false);
@@ -110,7 +112,7 @@ TEST_F(EditorServicesTest, SavingWritesRealFilesThroughTheEditorsSaveFunctions)
 	ASSERT_TRUE(FPaths::FileExists(File));
 	EXPECT_FALSE(Package->IsDirty());
 	EXPECT_EQ(FEditorFileUtils::GetFilename(Package->GetFName()), File);
-	EXPECT_EQ(FPaths::Combine(UKismetSystemLibrary::GetProjectDirectory(), TEXT("Content/Takes/Day/Scene_01 10-00-00-00.uasset")), File);
+	EXPECT_EQ(FPaths::Combine(UKismetSystemLibrary::GetProjectDirectory(), TEXT("Content/Takes/Day/Scene_01_10-00-00-00.uasset")), File);
 	EXPECT_TRUE(UKismetSystemLibrary::GetProjectDirectory().EndsWith(TEXT("/")));
 
 	// Dirty packages are found and written; transient and play-in-editor ones are refused, with the others saved.
@@ -127,18 +129,18 @@ TEST_F(EditorServicesTest, SavingWritesRealFilesThroughTheEditorsSaveFunctions)
 	EXPECT_TRUE(Log.Contains(TEXT("cannot be saved")));
 
 	// The asset library reaches the same assets by path.
-	EXPECT_TRUE(UEditorAssetLibrary::DoesAssetExist(TEXT("/Game/Takes/Day/Scene_01 10-00-00-00")));
-	EXPECT_TRUE(UEditorAssetLibrary::DoesAssetExist(TEXT("LevelSequence'/Game/Takes/Day/Scene_01 10-00-00-00.Scene_01 10-00-00-00'")));
+	EXPECT_TRUE(UEditorAssetLibrary::DoesAssetExist(TEXT("/Game/Takes/Day/Scene_01_10-00-00-00")));
+	EXPECT_TRUE(UEditorAssetLibrary::DoesAssetExist(TEXT("LevelSequence'/Game/Takes/Day/Scene_01_10-00-00-00.Scene_01_10-00-00-00'")));
 	EXPECT_FALSE(UEditorAssetLibrary::DoesAssetExist(TEXT("/Game/Takes/Day/Missing")));
 	EXPECT_FALSE(UEditorAssetLibrary::DoesAssetExist(TEXT("Takes/Relative")));
-	UObject* Copy = UEditorAssetLibrary::DuplicateAsset(TEXT("/Game/Takes/Day/Scene_01 10-00-00-00"), TEXT("/Game/Takes/Copies/Kept"));
+	UObject* Copy = UEditorAssetLibrary::DuplicateAsset(TEXT("/Game/Takes/Day/Scene_01_10-00-00-00"), TEXT("/Game/Takes/Copies/Kept"));
 	ASSERT_NE(Copy, nullptr);
 	EXPECT_TRUE(UEditorAssetLibrary::SaveAsset(TEXT("/Game/Takes/Copies/Kept")));
 	EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(ContentDir(), TEXT("Takes/Copies/Kept.uasset"))));
 	EXPECT_EQ(UEditorAssetLibrary::DuplicateAsset(TEXT("/Game/Takes/Day/Missing"), TEXT("/Game/Takes/Copies/Other")), nullptr);
 	TArray<FString> Listed = UEditorAssetLibrary::ListAssets(TEXT("/Game/Takes"), true);
 	Listed.Sort();
-	EXPECT_EQ(Listed, TArray<FString>({TEXT("/Game/Takes/Copies/Kept.Kept"), TEXT("/Game/Takes/Day/Scene_01 10-00-00-00.Scene_01 10-00-00-00")}));
+	EXPECT_EQ(Listed, TArray<FString>({TEXT("/Game/Takes/Copies/Kept.Kept"), TEXT("/Game/Takes/Day/Scene_01_10-00-00-00.Scene_01_10-00-00-00")}));
 	EXPECT_EQ(UEditorAssetLibrary::ListAssets(TEXT("/Game/Takes/Copies"), false), TArray<FString>({TEXT("/Game/Takes/Copies/Kept.Kept")}));
 	EXPECT_TRUE(UEditorAssetLibrary::DoesDirectoryExist(TEXT("/Game/Takes/Copies")));
 	EXPECT_FALSE(UEditorAssetLibrary::DoesDirectoryExist(TEXT("/Game/Takes/../../..")));

@@ -103,7 +103,7 @@ TEST_F(TakeRecorderTest, RecordsTheCameraFrameByFrameIntoANewTakeAndRaisesItsEve
 	ASSERT_NE(Panel->GetTakeMetaData(), nullptr);
 	EXPECT_EQ(Panel->GetTakeMetaData()->GetSlate(), TEXT("Scene"));
 	EXPECT_EQ(Panel->GetTakeMetaData()->GetTakeNumber(), 1);
-	Panel->GetTakeMetaData()->SetSlate(TEXT("Shot A"));
+	Panel->GetTakeMetaData()->SetSlate(TEXT("Shot_A"));
 	FText Reason;
 	ASSERT_TRUE(Panel->CanStartRecording(Reason)) << TCHAR_TO_UTF8(*Reason.ToString());
 
@@ -123,8 +123,8 @@ TEST_F(TakeRecorderTest, RecordsTheCameraFrameByFrameIntoANewTakeAndRaisesItsEve
 
 	ULevelSequence* Take = Panel->GetLastRecordedLevelSequence();
 	ASSERT_NE(Take, nullptr);
-	EXPECT_EQ(Take->GetPathName(), FString::Printf(TEXT("/Game/Cinematics/Takes/%s/Shot A_01.Shot A_01"), *TodayFolder()));
-	const TArray<FString> ExpectedEvents = {TEXT("Initialized"), TEXT("Started"), TEXT("Stopped"), TEXT("Finished Shot A_01")};
+	EXPECT_EQ(Take->GetPathName(), FString::Printf(TEXT("/Game/Cinematics/Takes/%s/Shot_A_01.Shot_A_01"), *TodayFolder()));
+	const TArray<FString> ExpectedEvents = {TEXT("Initialized"), TEXT("Started"), TEXT("Stopped"), TEXT("Finished Shot_A_01")};
 	EXPECT_EQ(Recorded.Events, ExpectedEvents);
 
 	UMovieScene* MovieScene = Take->GetMovieScene();
@@ -162,7 +162,7 @@ TEST_F(TakeRecorderTest, RecordsTheCameraFrameByFrameIntoANewTakeAndRaisesItsEve
 	EXPECT_EQ(Cut->GetCameraBindingID().GetGuid(), Spawnable.GetGuid());
 	EXPECT_EQ(Cut->GetRange(), MovieScene->GetPlaybackRange());
 
-	EXPECT_EQ(MetaData->GetSlate(), TEXT("Shot A"));
+	EXPECT_EQ(MetaData->GetSlate(), TEXT("Shot_A"));
 	EXPECT_EQ(MetaData->GetTakeNumber(), 1);
 	EXPECT_TRUE(MetaData->IsLocked());
 	EXPECT_EQ(MetaData->GetDuration(), FFrameTime(Frames));
@@ -174,7 +174,7 @@ TEST_F(TakeRecorderTest, RecordsTheCameraFrameByFrameIntoANewTakeAndRaisesItsEve
 	// The registry knows the take, in memory, with its tags; the panel's next take moved on.
 	const FAssetData Found = IAssetRegistry::Get()->GetAssetByObjectPath(FName(*Take->GetPathName()));
 	ASSERT_TRUE(Found.IsValid());
-	EXPECT_EQ(Found.GetTagValueRef(UTakeMetaData::AssetRegistryTag_Slate), TEXT("Shot A"));
+	EXPECT_EQ(Found.GetTagValueRef(UTakeMetaData::AssetRegistryTag_Slate), TEXT("Shot_A"));
 	EXPECT_EQ(Found.GetTagValueRef(UTakeMetaData::AssetRegistryTag_TakeNumber), TEXT("1"));
 	EXPECT_EQ(IAssetRegistry::Get()->GetAssetByObjectPath(FName(*FString::Printf(TEXT("LevelSequence'%s'"), *Take->GetPathName()))), Found) << "a path may name its class";
 	TArray<FAssetData> InFolder;
@@ -182,8 +182,8 @@ TEST_F(TakeRecorderTest, RecordsTheCameraFrameByFrameIntoANewTakeAndRaisesItsEve
 	EXPECT_EQ(InFolder, TArray<FAssetData>({Found})) << "the day's take folder";
 	EXPECT_EQ(Panel->GetTakeMetaData()->GetTakeNumber(), 2);
 	EXPECT_FALSE(Panel->GetTakeMetaData()->IsLocked());
-	EXPECT_EQ(UTakesCoreBlueprintLibrary::ComputeNextTakeNumber(TEXT("Shot A")), 2);
-	EXPECT_EQ(UTakesCoreBlueprintLibrary::ComputeNextTakeNumber(TEXT("shot a")), 1) << "slates are told apart by case";
+	EXPECT_EQ(UTakesCoreBlueprintLibrary::ComputeNextTakeNumber(TEXT("Shot_A")), 2);
+	EXPECT_EQ(UTakesCoreBlueprintLibrary::ComputeNextTakeNumber(TEXT("shot_a")), 1) << "slates are told apart by case";
 	EXPECT_TRUE(Take->GetOutermost()->IsDirty()) << "the take is not written until it is saved";
 }
 
@@ -411,7 +411,7 @@ TEST_F(TakeRecorderTest, ATakeStartsAtItsTimecodeWheneverThatTickIsAFrameNumberA
 	TickResolution->Set(*TickResolutionBefore, ECVF_SetByConsole);
 }
 
-TEST_F(TakeRecorderTest, TakeNamesReplaceWhatAPackageCannotHoldAndNeverOverwriteAnEarlierTake)
+TEST_F(TakeRecorderTest, TheSlateGoesIntoTheTakesPathAsItIsAndATakeNeverOverwritesAnEarlierOne)
 {
 	UTakeMetaData* MetaData = UTakeMetaData::CreateFromDefaults(GetTransientPackage(), NAME_None);
 	MetaData->SetTimestamp(FDateTime(2024, 3, 5, 14, 7, 9));
@@ -421,16 +421,33 @@ TEST_F(TakeRecorderTest, TakeNamesReplaceWhatAPackageCannotHoldAndNeverOverwrite
 
 	UTakeRecorderSources* Sources = NewObject<UTakeRecorderSources>(GetTransientPackage());
 	UTakeRecorderActorSource::AddSourceForActor(Camera, Sources);
-	TArray<FString> Names;
-	for (int32 Attempt = 0; Attempt < 2; ++Attempt)
+	auto Record = [&]() -> FString
 	{
 		UTakeRecorder* Recorder = UTakeRecorderBlueprintLibrary::StartRecording(nullptr, Sources->GetSourcesCopy(), MetaData, UTakeRecorderBlueprintLibrary::GetDefaultParameters());
-		ASSERT_NE(Recorder, nullptr);
-		ASSERT_TRUE(StepUntilRecording());
+		if (!Recorder)
+		{
+			return FString();
+		}
+		EXPECT_TRUE(StepUntilRecording());
 		Recorder->Stop();
-		Names.Add(Recorder->GetSequence()->GetOutermost()->GetName());
+		return Recorder->GetSequence()->GetOutermost()->GetName();
+	};
+
+	// Characters a package name cannot hold refuse the take, each of them, and say why.
+	const TCHAR* const Refused[] = {TEXT("Int. Kitchen"), TEXT("Shot A"), TEXT("C:Shot"), TEXT("A\\B"), TEXT("Shot#1"), TEXT("Take's")};
+	for (const TCHAR* Slate : Refused)
+	{
+		Log.Clear();
+		MetaData->SetSlate(Slate);
+		EXPECT_EQ(Record(), FString()) << TCHAR_TO_UTF8(Slate);
+		EXPECT_TRUE(Log.Contains(TEXT("is not a valid take path: A long package name cannot hold any of the characters"), TEXT("LogTakeRecorder"), ELogVerbosity::Error)) << TCHAR_TO_UTF8(*Log.Dump());
+		EXPECT_FALSE(UTakeRecorderBlueprintLibrary::IsRecording());
 	}
-	EXPECT_EQ(Names[0], FString::Printf(TEXT("/Game/Cinematics/Takes/%s/Int_ _Kitchen_ 1_2_03"), *TodayFolder()));
+
+	// A "/" files the take in a folder named by the slate's first part; a name taken gets "_2".
+	MetaData->SetSlate(TEXT("X/A"));
+	TArray<FString> Names = {Record(), Record()};
+	EXPECT_EQ(Names[0], FString::Printf(TEXT("/Game/Cinematics/Takes/%s/X/A_03"), *TodayFolder()));
 	EXPECT_EQ(Names[1], Names[0] + TEXT("_2"));
 }
 

@@ -7,6 +7,7 @@
 #include "NorvoVirtualProductionSettings.h"
 #include "RenderManager/RenderManagerTestSupport.h"
 #include <gtest/gtest.h>
+#include <fstream>
 
 class RenderManagerClient : public FRenderManagerTest
 {
@@ -37,6 +38,39 @@ TEST_F(RenderManagerClient, ConvertsTheUsersTokenAtStartAndLearnsTheProjectId)
 	EXPECT_TRUE(Manager->GetMasterConfigPath().EndsWith(TEXT("/NorvoTessaly/Content/MovieRenderQueue/NorvoMoviePipelineMasterConfig.uasset")));
 	EXPECT_TRUE(Manager->GetShotConfigPath().EndsWith(TEXT("/NorvoTessaly/Content/MovieRenderQueue/NorvoMoviePipelineShotConfig.uasset")));
 	EXPECT_FALSE(FPaths::IsRelative(Manager->GetMasterConfigPath()));
+}
+
+namespace
+{
+	/** Writes a token line into the project's shared settings file, as a user renewing the token by hand does. */
+	void WriteTokenIntoSharedFile(const FString& ProjectDir, const char* Token)
+	{
+		std::ofstream(ToUtf8(FPaths::Combine(ProjectDir, TEXT("Config/DefaultGame.ini"))), std::ios::binary | std::ios::app) << "\n[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nAuthenticationToken=" << Token << "\n";
+	}
+}
+
+TEST(RenderManagerTokenRenewal, ATokenRenewedInTheSharedFileIsTheOneSentAfterTheRestart)
+{
+	// A project that has run with a token the service has since let expire: the service knows only the renewed one.
+	FRenderManagerStageOptions Options;
+	Options.bToken = false;
+	FRenderManagerStage Stage(Options);
+	ASSERT_TRUE(Stage.Engine.IsRunning());
+	Stage.Engine.Shutdown();
+	WriteTokenIntoSharedFile(Stage.Engine.GetProjectDir(), "qlr-expired-5a1f");
+	ASSERT_TRUE(Stage.Engine.Restart());
+	ASSERT_TRUE(Stage.RunUntil([&Stage]() { return Stage.Log.Contains(TEXT("Failed to convert QLR authentication token."), NORVO_RM_LOG_CATEGORY, ELogVerbosity::Error); })) << ToUtf8(Stage.Log.Dump());
+	EXPECT_EQ(Stage.Service.requestCount("convert"), 1);
+
+	// The renewed token goes where the expired one went, and the next start sends it.
+	Stage.Engine.Shutdown();
+	WriteTokenIntoSharedFile(Stage.Engine.GetProjectDir(), GNorvoTestServiceToken);
+	Stage.Log.Clear();
+	ASSERT_TRUE(Stage.Engine.Restart());
+	ASSERT_TRUE(Stage.WaitForProject()) << ToUtf8(Stage.Log.Dump());
+	EXPECT_EQ(Stage.Service.requestCount("convert"), 2);
+	EXPECT_TRUE(Stage.Manager()->IsTokenValid());
+	EXPECT_FALSE(Stage.Log.Contains(TEXT("Failed to convert QLR authentication token.")));
 }
 
 TEST_F(RenderManagerClient, ANewAddressInTheSettingsConvertsTheTokenAgain)

@@ -176,12 +176,13 @@ namespace
 
 TEST_F(TakeRecording, OneCallStartsAndOneStopsATakeThatIsSavedUnderItsStartTimecodeWithItsMetadata)
 {
-	// A slate with a blank: the take's names carry it into packages, files and the disk recorders' clip name.
+	// A slate with a blank: the take's names carry it, as "_", into packages, files and the disk recorders' clip name,
+	// and the take's metadata keeps it as it was typed.
 	UTakeRecorderBlueprintLibrary::GetTakeRecorderPanel()->GetTakeMetaData()->SetSlate(TEXT("Shot A"));
 	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
 	ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
 	EXPECT_TRUE(Recorder->IsTakeRecording());
-	EXPECT_EQ(Recorder->GetNextFilename(), TEXT("Shot A_01"));
+	EXPECT_EQ(Recorder->GetNextFilename(), TEXT("Shot_A_01"));
 	UNorvoFunctionLibrary::AddTakeMetaData(TEXT("Cam A"), TEXT("focus=3m"));
 	UNorvoFunctionLibrary::AddTakeMetaData(TEXT(""), TEXT("all cameras"));
 	const int32 Frames = 5;
@@ -192,7 +193,7 @@ TEST_F(TakeRecording, OneCallStartsAndOneStopsATakeThatIsSavedUnderItsStartTimec
 	}
 	const FString StartTimecode = Recorder->GetLastTimecode();
 	const FString SafeTimecode = UNorvoRecorder::SafeTimecodeString(StartTimecode);
-	const FString ClipName = TEXT("Shot A_01_") + SafeTimecode;
+	const FString ClipName = TEXT("Shot_A_01_") + SafeTimecode;
 	EXPECT_EQ(Recorder->LastFilename, ClipName) << "the disk recorders accepted the take's clip name";
 
 	ASSERT_TRUE(UNorvoFunctionLibrary::StopNorvoRecorder()) << TCHAR_TO_UTF8(*Log.Dump());
@@ -203,7 +204,7 @@ TEST_F(TakeRecording, OneCallStartsAndOneStopsATakeThatIsSavedUnderItsStartTimec
 	EXPECT_EQ(Commands, Expected);
 
 	// The copy, on disk under its start-timecode name in the day's folder.
-	const FString SavedName = TEXT("Shot A_01_") + SafeTimecode;
+	const FString SavedName = TEXT("Shot_A_01_") + SafeTimecode;
 	const FString TakeFile = FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), SavedName + TEXT(".uasset"));
 	ASSERT_TRUE(FPaths::FileExists(TakeFile)) << TCHAR_TO_UTF8(*TakeFile);
 	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Take saved to Takes/%s/%s.uasset"), *Today(), *SavedName), TEXT("LogNorvoVirtualProduction")));
@@ -455,7 +456,7 @@ TEST_F(TakeRecording, TheRecorderFollowsTheNameTheTakeRecorderGivesItsTake)
 		const TCHAR* TakeName;
 	};
 	const FNameCase Cases[] = {
-		// A package name holds no ".": the Take Recorder writes "_".
+		// A package name holds no ".": the take is named with "_".
 		{TEXT("Shot.1"), TEXT("Shot_1_01")},
 		{TEXT("Scene"), TEXT("Scene_01_2")},
 	};
@@ -486,6 +487,75 @@ TEST_F(TakeRecording, TheRecorderFollowsTheNameTheTakeRecorderGivesItsTake)
 		Engine.StepFrames(1);
 	}
 	EXPECT_EQ(Other->GetMovieScene()->GetSpawnableCount(), 0) << "the other sequence is left as it was";
+}
+
+TEST_F(TakeRecording, ATakesNameAndSavedFileCarryItsWholeSlate)
+{
+	struct FSlateCase
+	{
+		const TCHAR* Slate;
+		/** The take's name: what a package, object or file name cannot hold, "/" among it, becomes "_". */
+		const TCHAR* TakeName;
+	};
+	const FSlateCase Cases[] = {
+		{TEXT("Scene 2/A"), TEXT("Scene_2_A_01")},
+		// The next take of the slate is numbered on from it.
+		{TEXT("Scene 2/A"), TEXT("Scene_2_A_02")},
+		// Slates that differ before their "/" give takes and files of names of their own.
+		{TEXT("X/A"), TEXT("X_A_01")},
+		{TEXT("Y/A"), TEXT("Y_A_01")},
+		{TEXT("C:\\Shots\\B"), TEXT("C__Shots_B_01")},
+		{TEXT("Shot.1"), TEXT("Shot_1_01")},
+		{TEXT("Int. \"Kitchen\" (1)"), TEXT("Int___Kitchen___1__01")},
+		{TEXT("A?B*C|D<E>F"), TEXT("A_B_C_D_E_F_01")},
+		{TEXT("Take #1 & 2!"), TEXT("Take__1___2__01")},
+		{TEXT("[Wide]~{2}@Stage'"), TEXT("_Wide___2__Stage__01")},
+	};
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	UTakeRecorderPanel* Panel = UTakeRecorderBlueprintLibrary::GetTakeRecorderPanel();
+	TSet<FString> SavedFiles;
+	for (const FSlateCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(Case.Slate));
+		if (Panel->GetTakeMetaData()->GetSlate() != Case.Slate)
+		{
+			Panel->GetTakeMetaData()->SetSlate(Case.Slate);
+			Panel->GetTakeMetaData()->SetTakeNumber(1);
+		}
+		Log.Clear();
+		ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
+		EXPECT_EQ(Recorder->GetNextFilename(), Case.TakeName);
+		EXPECT_FALSE(Log.Contains(TEXT("The Take Recorder records the take as"))) << "the take is named as foretold";
+		EXPECT_EQ(Panel->GetTakeMetaData()->GetSlate(), Case.Slate) << "the panel keeps the slate as it was typed";
+		Engine.StepFrames(2);
+		const FString SavedName = FString(Case.TakeName) + TEXT("_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
+		ASSERT_TRUE(UNorvoFunctionLibrary::StopNorvoRecorder()) << TCHAR_TO_UTF8(*Log.Dump());
+
+		const FString SavedFile = FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), SavedName + TEXT(".uasset"));
+		EXPECT_TRUE(FPaths::FileExists(SavedFile)) << TCHAR_TO_UTF8(*Log.Dump());
+		EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Take saved to Takes/%s/%s.uasset"), *Today(), *SavedName), TEXT("LogNorvoVirtualProduction"))) << TCHAR_TO_UTF8(*Log.Dump());
+		EXPECT_FALSE(SavedFiles.Contains(SavedFile)) << "a file of its own";
+		SavedFiles.Add(SavedFile);
+		// The saved take keeps the slate as it was typed.
+		const ULevelSequence* Saved = FindObject<ULevelSequence>(nullptr, *FString::Printf(TEXT("/Game/Takes/%s/%s.%s"), *Today(), *SavedName, *SavedName));
+		ASSERT_NE(Saved, nullptr);
+		const UTakeMetaData* SavedMetaData = Saved->FindMetaData<UTakeMetaData>();
+		ASSERT_NE(SavedMetaData, nullptr);
+		EXPECT_EQ(SavedMetaData->GetSlate(), Case.Slate);
+		Engine.StepFrames(1);
+	}
+	// Nothing was filed in a folder named by a part of a slate, neither a recorded take nor a saved one.
+	TArray<FString> SavedFolders;
+	IFileManager::Get().FindFiles(SavedFolders, *FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), TEXT("*")), false, true);
+	EXPECT_EQ(SavedFolders, TArray<FString>());
+	const FString RecordedFolder = FString::Printf(TEXT("/Game/Cinematics/Takes/%s"), *Today());
+	TArray<FAssetData> Recorded;
+	IAssetRegistry::GetChecked().GetAssetsByPath(FName(*RecordedFolder), Recorded, true);
+	EXPECT_EQ(Recorded.Num(), UE_ARRAY_COUNT(Cases));
+	for (const FAssetData& Take : Recorded)
+	{
+		EXPECT_EQ(Take.PackagePath.ToString(), RecordedFolder) << TCHAR_TO_UTF8(*Take.PackageName.ToString());
+	}
 }
 
 TEST_F(TakeRecording, ASavedTakeNeverReplacesAnotherOfItsName)

@@ -6,6 +6,7 @@
 #include "ITakeRecorderModule.h"
 #include "LevelSequence.h"
 #include "NorvoMultiCameraManager.h"
+#include "NorvoRecorder.h"
 #include "RenderManager/NorvoRenderManager.h"
 #include "Recorder/TakeRecorder.h"
 #include "Recorder/TakeRecorderBlueprintLibrary.h"
@@ -48,13 +49,32 @@ void FNorvoVirtualProductionEditorModule::TakeRecorderStartRecording()
 	{
 		return;
 	}
+	// The Take Recorder names the take from the slate as it stands, where a "/" makes a folder and a blank refuses the
+	// take: it names it from the slate's name-safe form instead, so the take and its file carry the whole slate. The
+	// pending take and the recorded one keep the slate as it was typed.
+	UTakeMetaData* Pending = Panel->GetTakeMetaData();
+	const FString Slate = Pending ? Pending->GetSlate() : FString();
+	const FString NamingSlate = UNorvoRecorder::SafeNameString(Slate);
+	const bool bNamedBySafeSlate = Pending && !NamingSlate.Equals(Slate, ESearchCase::CaseSensitive);
+	if (bNamedBySafeSlate)
+	{
+		Pending->SetSlate(NamingSlate, false);
+	}
 	// The take is this call's only when the Take Recorder was idle before: a take it was already recording is another's.
 	const UTakeRecorder* Before = UTakeRecorder::GetActiveRecorder();
 	Panel->StartRecording();
-	const UTakeRecorder* Active = UTakeRecorder::GetActiveRecorder();
-	if (Active && Active != Before)
+	if (bNamedBySafeSlate)
 	{
-		StartedTake = Active->GetSequence();
+		Pending->SetSlate(Slate, false);
+	}
+	const UTakeRecorder* Active = UTakeRecorder::GetActiveRecorder();
+	ULevelSequence* Take = Active && Active != Before ? Active->GetSequence() : nullptr;
+	StartedTake = Take;
+	UTakeMetaData* TakeMetaData = Take && bNamedBySafeSlate ? Take->FindMetaData<UTakeMetaData>() : nullptr;
+	if (TakeMetaData && TakeMetaData->GetSlate().Equals(NamingSlate, ESearchCase::CaseSensitive))
+	{
+		TakeMetaData->SetSlate(Slate, false);
+		UE_LOG(LogNorvoVirtualProductionEditor, Log, TEXT("The take of slate %s is named %s: a package or file name cannot hold every character of its slate"), *Slate, *Take->GetName());
 	}
 }
 

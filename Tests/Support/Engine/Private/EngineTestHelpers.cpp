@@ -59,39 +59,57 @@ FScopedTestEngine::FScopedTestEngine(const FEngineTestOptions& Options)
 	}
 
 	ConfigureServerAddress(Options.ExtraCommandLine);
+	StartCommandLine = Options.ExtraCommandLine;
+	if (Options.bGame)
+	{
+		StartCommandLine = TEXT("-game ") + StartCommandLine;
+	}
+	// Engines of tests running side by side would all reach for the one Remote Control port: a test that wants the
+	// web server says so (-RCWebControlEnable) and gives it a port of its own.
+	if (!StartCommandLine.Contains(TEXT("-RCWebControl")))
+	{
+		StartCommandLine += TEXT(" -RCWebControlDisable");
+	}
+	EngineClockStart = Options.EngineClockStart;
+	bRunning = Start(Options.BeforeInit);
+}
+
+bool FScopedTestEngine::Start(const TFunction<void()>& BeforeInit)
+{
+	Loop = MakeUnique<FStandInEngineLoop>();
 	// The engine's start sets the process's command line and editor flag; its end puts them back (see Shutdown).
 	CommandLineBefore = FCommandLine::Get();
 	bIsEditorBefore = GIsEditor;
 	bRestoreProcessState = true;
-	Loop.SetEngineClockStart(Options.EngineClockStart);
+	Loop->SetEngineClockStart(EngineClockStart);
 	// A test sees the notifications of its own engine only.
 	FSlateNotificationManager::Get().ClearNotificationRecords();
-	FString CommandLine = Options.ExtraCommandLine;
-	if (Options.bGame)
-	{
-		CommandLine = TEXT("-game ") + CommandLine;
-	}
-	// Engines of tests running side by side would all reach for the one Remote Control port: a test that wants the
-	// web server says so (-RCWebControlEnable) and gives it a port of its own.
-	if (!CommandLine.Contains(TEXT("-RCWebControl")))
-	{
-		CommandLine += TEXT(" -RCWebControlDisable");
-	}
-	if (!Loop.PreInit(ProjectFile, CommandLine))
+	if (!Loop->PreInit(ProjectFile, StartCommandLine))
 	{
 		ADD_FAILURE() << "The engine's PreInit failed; see the log above.";
-		return;
+		return false;
 	}
-	if (Options.BeforeInit)
+	if (BeforeInit)
 	{
-		Options.BeforeInit();
+		BeforeInit();
 	}
-	if (Loop.Init() != 0)
+	if (Loop->Init() != 0)
 	{
 		ADD_FAILURE() << "The engine's Init failed; see the log above.";
-		return;
+		return false;
 	}
-	bRunning = true;
+	return true;
+}
+
+bool FScopedTestEngine::Restart()
+{
+	Shutdown();
+	if (ProjectFile.IsEmpty())
+	{
+		return false;
+	}
+	bRunning = Start(TFunction<void()>());
+	return bRunning;
 }
 
 FScopedTestEngine::~FScopedTestEngine()
@@ -123,7 +141,7 @@ void FScopedTestEngine::ConfigureServerAddress(const FString& CommandLine)
 
 void FScopedTestEngine::Shutdown()
 {
-	Loop.Exit();
+	Loop->Exit();
 	if (bRestoreProcessState)
 	{
 		FCommandLine::Set(*CommandLineBefore);
@@ -137,7 +155,7 @@ void FScopedTestEngine::StepFrames(int32 NumFrames, float DeltaSeconds)
 {
 	for (int32 Frame = 0; Frame < NumFrames; ++Frame)
 	{
-		Loop.Tick(DeltaSeconds);
+		Loop->Tick(DeltaSeconds);
 	}
 }
 
@@ -165,7 +183,7 @@ bool FScopedTestEngine::StepFramesUntil(TFunctionRef<bool()> Condition, int32 Ma
 {
 	for (int32 Frame = 0; Frame < MaxFrames; ++Frame)
 	{
-		Loop.Tick(DeltaSeconds);
+		Loop->Tick(DeltaSeconds);
 		if (Condition())
 		{
 			return true;

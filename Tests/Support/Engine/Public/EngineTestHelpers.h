@@ -57,6 +57,12 @@ public:
 	bool StepFramesUntil(TFunctionRef<bool()> Condition, int32 MaxFrames = 100, float DeltaSeconds = 0.f);
 	/** Shuts the engine down now (the destructor then has nothing left to do). */
 	void Shutdown();
+	/**
+	 * Shuts the engine down and starts it again on the same copy of the project with the same command line, as a user
+	 * restarts the editor: what the first run left in the project (its Saved/ folder too) is there for the second.
+	 * BeforeInit is not called again. True when the engine runs again.
+	 */
+	bool Restart();
 
 	// The editor (GEditor exists unless the engine runs as a game).
 
@@ -74,7 +80,7 @@ public:
 	/** Requests the end of the running session and steps frames until it ended; true when it did within MaxFrames. */
 	bool StopPlayInEditor(int32 MaxFrames = 10);
 
-	FStandInEngineLoop& GetLoop() { return Loop; }
+	FStandInEngineLoop& GetLoop() { return *Loop; }
 	/** The test's copy of the project, and its .uproject. */
 	const FString& GetProjectDir() const { return ProjectDir; }
 	const FString& GetProjectFile() const { return ProjectFile; }
@@ -82,11 +88,17 @@ public:
 private:
 	/** Has the maker's library listen on the engine's own address, when the command line gives one. */
 	void ConfigureServerAddress(const FString& CommandLine);
+	/** Starts a new engine loop on the project; BeforeInit runs between its PreInit and Init when set. */
+	bool Start(const TFunction<void()>& BeforeInit);
 
 	FTestTempDirectory TempDirectory;
 	FString ProjectDir;
 	FString ProjectFile;
-	FStandInEngineLoop Loop;
+	/** The command line every start of this engine is given. */
+	FString StartCommandLine;
+	double EngineClockStart = 0.0;
+	/** A loop runs one engine once: each start makes a new one. */
+	TUniquePtr<FStandInEngineLoop> Loop = MakeUnique<FStandInEngineLoop>();
 	bool bRunning = false;
 	/** Whether this engine configured the maker's library, and what the configuration was before (if anything). */
 	bool bConfiguredServerAddress = false;

@@ -12,6 +12,12 @@ enum EName
 	NAME_DGram = 2,
 };
 
+/** Characters an object's name cannot hold. */
+#define INVALID_OBJECTNAME_CHARACTERS TEXT("\"' ,/.:|&!~\n\r\t@#(){}[]=;^%$`")
+
+/** Characters a long package name cannot hold ("/" separates its folders). */
+#define INVALID_LONGPACKAGE_CHARACTERS TEXT("\\:*?\"<>|' ,.&!~\n\r\t@#")
+
 /** The longest a name may be, its terminating zero included: the engine stops on a longer one. */
 enum
 {

@@ -1,6 +1,7 @@
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 #include "Misc/ScopeLock.h"
+#include "UObject/NameTypes.h"
 #include "UObject/UObjectGlobals.h"
 
 namespace
@@ -214,13 +215,18 @@ bool FPackageName::IsValidLongPackageName(const FString& InLongPackageName, bool
 	{
 		return Fail(TEXT("A long package name has no empty parts."));
 	}
-	for (int32 Index = 0; Index < InLongPackageName.Len(); ++Index)
+	FString Refused;
+	for (const TCHAR* Invalid = INVALID_LONGPACKAGE_CHARACTERS; *Invalid; ++Invalid)
 	{
-		const TCHAR Char = InLongPackageName[Index];
-		if (Char == TEXT('.') || Char == TEXT(':') || Char == TEXT('\\') || Char == TEXT('"') || Char == TEXT('\''))
+		int32 Unused = INDEX_NONE;
+		if (InLongPackageName.FindChar(*Invalid, Unused))
 		{
-			return Fail(TEXT("A long package name holds no '.', ':', '\\' or quotes."));
+			Refused.AppendChar(*Invalid);
 		}
+	}
+	if (!Refused.IsEmpty())
+	{
+		return Fail(*FString::Printf(TEXT("A long package name cannot hold any of the characters '%s'."), *Refused));
 	}
 	const FString Root = GetRootOf(InLongPackageName);
 	if (Root.IsEmpty() || Root.Len() == InLongPackageName.Len())

@@ -40,24 +40,6 @@ namespace
 		return Numerator >= 0 ? (Numerator + Denominator / 2) / Denominator : -((-Numerator + Denominator / 2) / Denominator);
 	}
 
-	/** Characters a package name cannot hold, which a slate or map name may: each becomes "_". */
-	FString SanitizeTakePath(const FString& Path)
-	{
-		FString Result = Path;
-		for (TCHAR& Char : Result.GetCharArray())
-		{
-			if (Char == TEXT('.') || Char == TEXT(':') || Char == TEXT('\\') || Char == TEXT('"') || Char == TEXT('\'') || Char == TEXT('\n') || Char == TEXT('\r') || Char == TEXT('\t'))
-			{
-				Char = TEXT('_');
-			}
-		}
-		while (Result.Contains(TEXT("//")))
-		{
-			Result.ReplaceInline(TEXT("//"), TEXT("/"));
-		}
-		return Result;
-	}
-
 	/** The map being edited: the editor's world (its persistent level is the take's level of origin). */
 	UWorld* GetEditorWorld()
 	{
@@ -88,7 +70,9 @@ ULevelSequence* UTakeRecorder::CreateDestinationAsset(ULevelSequence* LevelSeque
 		return LevelSequenceBase;
 	}
 
-	const FString PackageName = SanitizeTakePath(MetaData->GenerateAssetPath(Parameters.Project.GetTakeAssetPath()));
+	// The slate goes into the path as it is: a "/" in it files the take in a folder, and a character a package name
+	// cannot hold refuses the take.
+	const FString PackageName = MetaData->GenerateAssetPath(Parameters.Project.GetTakeAssetPath());
 	FText Reason;
 	FString Filename;
 	if (!FPackageName::IsValidLongPackageName(PackageName, false, &Reason) || !FPackageName::TryConvertLongPackageNameToFilename(PackageName, Filename))
