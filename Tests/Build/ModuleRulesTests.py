@@ -4,6 +4,7 @@
 import argparse
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -176,6 +177,42 @@ class PluginModuleTests(unittest.TestCase):
 					parts = folder.rstrip("/").split("/")
 					owner = parts[-2] if parts[-1] in ("Public", "Classes", "Private") else parts[-1]
 					self.assertNotIn(owner, editor_modules, folder)
+
+
+class PlatformListTests(unittest.TestCase):
+	def test_a_module_is_built_for_linux_as_the_lists_4_27_reads_say(self):
+		# Each module's platform lists, and whether this build (Linux) builds it: the names of later engines are not read.
+		cases = {
+			"NorvoAll": ({}, True),
+			"NorvoBoth": ({"WhitelistPlatforms": ["Win64", "Linux"]}, True),
+			"NorvoWindows": ({"WhitelistPlatforms": ["Win64"]}, False),
+			"NorvoNotLinux": ({"BlacklistPlatforms": ["Linux"]}, False),
+			"NorvoLaterAllow": ({"PlatformAllowList": ["Win64"]}, True),
+			"NorvoLaterDeny": ({"PlatformDenyList": ["Linux"]}, True),
+		}
+		with tempfile.TemporaryDirectory() as plugin:
+			modules = [dict(lists, Name=name, Type="Runtime") for name, (lists, _) in cases.items()]
+			with open(os.path.join(plugin, "NorvoPlatforms.uplugin"), "w", encoding="utf-8") as descriptor:
+				json.dump({"FileVersion": 3, "Modules": modules}, descriptor)
+			build_files = []
+			for name in cases:
+				os.makedirs(os.path.join(plugin, "Source", name))
+				build_files.append(os.path.join(plugin, "Source", name, name + ".Build.cs"))
+				with open(build_files[-1], "w", encoding="utf-8") as rules:
+					rules.write(module_text("", name=name))
+			output = os.path.join(plugin, "ModuleRules.cmake")
+			self.assertEqual(ModuleRules.main(["--plugin-directory", plugin, "--output", output] + build_files), 0)
+			with open(output, "r", encoding="utf-8") as written:
+				built = re.search(r"^set\(NORVO_RULES_MODULES ([^)]*)\)$", written.read(), re.MULTILINE).group(1).split()
+		self.assertEqual(sorted(built), sorted(name for name, (_, linux) in cases.items() if linux))
+
+	def test_the_plugins_modules_name_their_platforms_as_4_27_reads_them(self):
+		with open(os.path.join(SOURCE_DIRECTORY, "NorvoTessaly.uplugin"), "r", encoding="utf-8") as descriptor:
+			modules = json.load(descriptor)["Modules"]
+		for module in modules:
+			with self.subTest(module=module["Name"]):
+				self.assertEqual(module.get("WhitelistPlatforms"), ["Win64", "Linux"])
+				self.assertEqual([key for key in module if key.startswith("Platform")], [])
 
 
 class PluginDependencyTests(unittest.TestCase):
