@@ -21,6 +21,9 @@ APPLIED_DIRECTORY = None
 # The build's own cmake and the options of its configure (generator, compilers), for configures of fixture plugins.
 CMAKE = None
 CONFIGURE_OPTIONS = []
+# Whether the build links the plugin's modules with undefined symbols refused: the plain build does; sanitizer builds,
+# whose runtimes' symbols the executable holds, do not.
+UNDEFINED_REFUSED = True
 FIXTURE = os.path.join(HERE, "Fixtures", "NorvoFixture", "NorvoFixture.Build.cs")
 PLUGIN = "/Plugins/NorvoTessaly"
 
@@ -148,10 +151,16 @@ class PluginModuleTests(unittest.TestCase):
 				for path in lists["PublicIncludePaths"]:
 					self.assertIn(path, applied["INTERFACE_INCLUDE_DIRECTORIES"])
 				for path in lists["RuntimeDependencies"]:
+					self.assertIn(os.path.basename(path)[len("lib"):-len(".so")], built_first)
+				# The maker's libraries are linked, passed on to the module's users as the build tool passes them, and
+				# found through a runtime path relative to the module's folder; undefined symbols are refused.
+				for path in lists["PublicAdditionalLibraries"]:
 					library = os.path.basename(path)[len("lib"):-len(".so")]
-					self.assertIn(library + "Headers", linked)
-					self.assertIn(library, built_first)
-					self.assertNotIn(library, linked)
+					self.assertIn(library, linked)
+					self.assertIn(library, passed_on)
+					self.assertIn("$ORIGIN/../../ThirdParty/Norvo", applied["INSTALL_RPATH"])
+				self.assertEqual("LINKER:--no-undefined" in applied["LINK_OPTIONS"], UNDEFINED_REFUSED)
+				self.assertEqual([path for path in applied["INSTALL_RPATH"] if "ThirdParty" in path and not path.startswith("$ORIGIN/")], [])
 				pch = modules[name].properties.get("PrivatePCHHeaderFile")
 				if pch:
 					self.assertIn(pch, applied["PRECOMPILE_HEADERS"])
@@ -215,6 +224,40 @@ class PlatformListTests(unittest.TestCase):
 				self.assertEqual([key for key in module if key.startswith("Platform")], [])
 
 
+class MakerLibraryTests(unittest.TestCase):
+	"""Linux has no delayed import: a module links on Linux the maker's libraries whose import libraries it links on
+	Windows, for the editor and for a game, and stages each of them."""
+
+	@staticmethod
+	def libraries(paths, prefix, extension):
+		names = set()
+		for path in paths:
+			name = os.path.basename(path)
+			if name.startswith(prefix) and name.endswith(extension):
+				names.add(name[len(prefix):-len(extension)])
+		return names
+
+	def test_each_module_links_on_linux_what_it_links_on_windows(self):
+		source = os.path.join(SOURCE_DIRECTORY, "Source")
+		linking = []
+		for name in sorted(os.listdir(source)):
+			build_file = os.path.join(source, name, name + ".Build.cs")
+			for editor in (True, False):
+				with self.subTest(module=name, editor=editor):
+					kind = {} if editor else dict(bBuildEditor=False, bBuildWithEditorOnlyData=False, Type=("TargetType", "Game"))
+					windows = ModuleRules.read_rules(build_file, SOURCE_DIRECTORY,
+						dict(ModuleRules.EDITOR_ON_LINUX, Platform=("UnrealTargetPlatform", "Win64"), **kind)).lists
+					linux = ModuleRules.read_rules(build_file, SOURCE_DIRECTORY, dict(ModuleRules.EDITOR_ON_LINUX, **kind)).lists
+					linked = self.libraries(windows["PublicAdditionalLibraries"], "", ".lib")
+					self.assertEqual(self.libraries(linux["PublicAdditionalLibraries"], "lib", ".so"), linked)
+					self.assertEqual(self.libraries(linux["RuntimeDependencies"], "lib", ".so"), linked)
+					self.assertEqual(self.libraries(windows["RuntimeDependencies"], "", ".dll"), linked)
+					if linked:
+						linking.append(name)
+		self.assertIn("NorvoVirtualProduction", linking)
+		self.assertIn("NorvoAuth", linking)
+
+
 class PluginDependencyTests(unittest.TestCase):
 	def test_each_engine_plugin_lists_the_modules_of_its_source_folder(self):
 		for path in engine_plugin_descriptors():
@@ -275,9 +318,11 @@ if __name__ == "__main__":
 	arguments.add_argument("--applied-directory")
 	arguments.add_argument("--cmake")
 	arguments.add_argument("--configure-option", action="append", default=[])
+	arguments.add_argument("--undefined-allowed", action="store_true")
 	known, rest = arguments.parse_known_args()
 	SOURCE_DIRECTORY = os.path.abspath(known.source_directory)
 	APPLIED_DIRECTORY = known.applied_directory
 	CMAKE = known.cmake
 	CONFIGURE_OPTIONS = known.configure_option
+	UNDEFINED_REFUSED = not known.undefined_allowed
 	unittest.main(argv=[sys.argv[0]] + rest)
