@@ -20,11 +20,11 @@ fi
 
 # Suites whose code runs on threads of its own: the task graph and threads, the collector, Slate's and the editor's
 # threads, sockets, HTTP, Remote Control, LiveLink, the maker's libraries (multi-engine server, devices,
-# authentication, late binding), the runtime module's devices and server, the headless module's follower poll and UDP
-# sender, the stage's multi-engine commands and follower hosts, and the editor module's render manager, render node and
-# asynchronous actions.
+# authentication, a module linked as the plugin's are), the runtime module's devices and server, the headless module's
+# follower poll and UDP sender, the stage's multi-engine commands and follower hosts, and the editor module's render
+# manager, render node and asynchronous actions.
 THREADED_SUITES=(CoreTests CoreUObjectTests EditorTests SocketsTests NetworkingTests HttpTests WebRemoteControlTests LiveLinkTests
-	NorvoThirdPartyTests NorvoLateBindingTests NorvoAuthServiceTests NorvoAuthTests NorvoVirtualProductionDeviceTests NorvoHeadlessTests
+	NorvoThirdPartyTests NorvoLinkedModuleTests NorvoAuthServiceTests NorvoAuthTests NorvoVirtualProductionDeviceTests NorvoHeadlessTests
 	NorvoVirtualProductionStageTests NorvoVirtualProductionStageHostTests NorvoVirtualProductionEditorTests
 	NorvoVirtualProductionEditorAsyncActionTests)
 

@@ -6,8 +6,9 @@ use: `using` lines, an optional namespace, one `ModuleRules` class whose constru
 (`X.Add(...)`, `X.AddRange(new string[] { ... })`), sets properties, declares string locals and branches on the target
 (`if (Target.bBuildEditor)`, `Target.Platform == UnrealTargetPlatform.Win64`, `&&`, `||`, `!`). Branches are decided
 for the targets this build makes: the editor on Linux, and a game on Linux for the modules the plugin's descriptor
-gives a type a game loads (Runtime, ...). Anything else is an error naming the file and line, so a rule the reader does
-not understand stops the configure instead of being dropped.
+gives a type a game loads (Runtime, ...). A module the descriptor keeps off Linux (its WhitelistPlatforms leave Linux
+out, or its BlacklistPlatforms name it) is not built, as the build tool of 4.27 reads those lists. Anything else is an
+error naming the file and line, so a rule the reader does not understand stops the configure instead of being dropped.
 
 Writes a CMake file that sets, for every module, NORVO_RULES_<Module>_<LIST> to the list's values for the editor, and
 for the game's modules (NORVO_RULES_GAME_MODULES) NORVO_GAME_RULES_<Module>_<LIST> for the game; module names stay
@@ -471,15 +472,31 @@ def order_dynamic_modules(modules):
 	return ordered
 
 
-class PluginDescriptor:
-	"""What the build needs of the plugin's descriptor: its file, the type of each module it lists by name, and the
-	plugins it enables (those its modules may depend on)."""
+# The platform this build makes its targets for, as a descriptor names it.
+THIS_PLATFORM = "Linux"
 
-	def __init__(self, path, types, plugins):
+
+class PluginDescriptor:
+	"""What the build needs of the plugin's descriptor: its file, the type of each module it lists by name, the modules
+	it builds for this platform, and the plugins it enables (those its modules may depend on)."""
+
+	def __init__(self, path, types, plugins, platform_modules=None):
 		self.path = path
 		self.name = os.path.splitext(os.path.basename(path))[0]
 		self.types = types
 		self.plugins = plugins
+		self.platform_modules = set(types) if platform_modules is None else set(platform_modules)
+
+
+def is_built_for_platform(module, platform):
+	"""Whether the engine's build tool builds a module entry of a descriptor for the platform: its lists under the names
+	4.27 reads (WhitelistPlatforms, BlacklistPlatforms) decide; the names of later engines (PlatformAllowList, ...) are
+	not read, so a module listing its platforms only under them is built for every platform, as 4.27 builds it."""
+	allowed = module.get("WhitelistPlatforms", [])
+	denied = module.get("BlacklistPlatforms", [])
+	if not isinstance(allowed, list) or not isinstance(denied, list):
+		raise TypeError("the platform lists of module %s are not lists" % module.get("Name"))
+	return (not allowed or platform in allowed) and platform not in denied
 
 
 def read_descriptor(plugin_directory):
@@ -490,9 +507,11 @@ def read_descriptor(plugin_directory):
 	try:
 		with open(descriptors[0], "r", encoding="utf-8-sig") as source:
 			descriptor = json.load(source)
-		types = {module["Name"]: module.get("Type", "") for module in descriptor.get("Modules", [])}
+		modules = descriptor.get("Modules", [])
+		types = {module["Name"]: module.get("Type", "") for module in modules}
+		platform_modules = [module["Name"] for module in modules if is_built_for_platform(module, THIS_PLATFORM)]
 		plugins = [plugin["Name"] for plugin in descriptor.get("Plugins", []) if plugin.get("Enabled", False)]
-		return PluginDescriptor(os.path.abspath(descriptors[0]).replace(os.sep, "/"), types, plugins)
+		return PluginDescriptor(os.path.abspath(descriptors[0]).replace(os.sep, "/"), types, plugins, platform_modules)
 	except (OSError, ValueError, KeyError, TypeError, AttributeError) as error:
 		raise RulesError("%s:1: error: cannot read the modules and plugins of the descriptor (%s)" % (descriptors[0], error))
 
@@ -562,6 +581,9 @@ def main(argv=None):
 			rules = read_rules(path, args.plugin_directory)
 			if rules.name not in descriptor.types:
 				raise RulesError("%s:1: error: module %s is not in the plugin's descriptor" % (path, rules.name))
+			if rules.name not in descriptor.platform_modules:
+				# The descriptor keeps the module off this platform: the build tool does not build it here.
+				continue
 			if descriptor.types[rules.name] in GAME_MODULE_TYPES:
 				game_modules[rules.name] = read_rules(path, args.plugin_directory, GAME_ON_LINUX)
 		except RulesError as error:

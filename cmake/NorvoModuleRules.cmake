@@ -6,11 +6,19 @@
 #   PublicIncludePathModuleNames / PrivateIncludePathModuleNames the module's headers only (and its API macro)
 #   DynamicallyLoadedModuleNames                                  built first, never linked
 #   PublicIncludePaths / PrivateIncludePaths                      include folders
-#   RuntimeDependencies (ThirdParty/Norvo/lib<Lib>.so)            <Lib>Headers, and <Lib> staged first
-#   PublicAdditionalLibraries, PublicSystemLibraries              linked
+#   RuntimeDependencies (ThirdParty/Norvo/lib<Lib>.so)            <Lib> staged first
+#   PublicAdditionalLibraries (ThirdParty/Norvo/lib<Lib>.so)      <Lib> staged first and linked, PUBLIC (its users link it
+#                                                                 too), found at run time through the rpath below
+#   PublicAdditionalLibraries (others), PublicSystemLibraries     linked
 #   PublicDefinitions / PrivateDefinitions                        compile definitions
 #   PrivatePCHHeaderFile                                          the module's precompiled header
 # Branches are decided for the editor on Linux; Windows-only entries (delay-loaded DLLs) have no part here.
+#
+# As the engine's Linux toolchain links a module: with undefined symbols refused (a maker's function the module calls
+# from a library its rules do not name fails the link, as it would fail a 4.27 build), and with an rpath relative to the
+# module's own folder for each linked library inside the plugin ($ORIGIN/../../ThirdParty/Norvo), so that an installed
+# copy of the plugin loads the maker's libraries of its own folder and no other. Sanitizer and fuzzing builds leave
+# their runtimes' symbols to the executable, so they link without the refusal; the plain build (CI) keeps it.
 #
 # The modules a game loads (Runtime in the plugin's descriptor) are also compiled as for a game on Linux: <Module>Game,
 # the module's sources and generated code with WITH_EDITOR=0 and WITH_EDITORONLY_DATA=0, against the headers of the
@@ -48,6 +56,7 @@ function(norvo_add_plugin_modules)
 	foreach(NAME ${NORVO_RULES_GAME_MODULES})
 		norvo_add_game_module_from_rules(${NAME})
 	endforeach()
+	norvo_link_plugin_modules_as_the_engine()
 endfunction()
 
 # The rules' variables are set in the caller's scope by the include above; this function reads them from there.
@@ -112,18 +121,22 @@ function(norvo_apply_module_rules MODULE_TARGET NAME PREFIX VARIANT)
 		target_compile_definitions(${MODULE_TARGET} ${KEYWORD} ${${P}${SCOPE}Definitions})
 	endforeach()
 
-	foreach(FILE ${${P}RuntimeDependencies} ${${P}PublicAdditionalLibraries})
+	foreach(FILE ${${P}RuntimeDependencies})
+		norvo_staged_library_target(TARGET_NAME "${FILE}")
+		if(NOT TARGET_NAME)
+			message(FATAL_ERROR "${NORVO_RULES_${NAME}_BUILD_FILE}: the runtime dependency ${FILE} is no library this build stages.")
+		endif()
+		# Staged beside the plugin's modules; whether the module links it is for PublicAdditionalLibraries to say.
+		if(NOT VARIANT)
+			add_dependencies(${MODULE_TARGET} ${TARGET_NAME})
+		endif()
+	endforeach()
+	foreach(FILE ${${P}PublicAdditionalLibraries})
 		norvo_staged_library_target(TARGET_NAME "${FILE}")
 		if(TARGET_NAME)
-			# Bound lazily, never linked: the module needs the maker's headers, and the library staged beside it.
-			target_link_libraries(${MODULE_TARGET} PUBLIC ${TARGET_NAME}Headers)
-			if(NOT VARIANT)
-				add_dependencies(${MODULE_TARGET} ${TARGET_NAME})
-			endif()
-		elseif(FILE IN_LIST ${P}PublicAdditionalLibraries)
-			target_link_libraries(${MODULE_TARGET} PUBLIC "${FILE}")
+			target_link_libraries(${MODULE_TARGET} PUBLIC ${TARGET_NAME})
 		else()
-			message(FATAL_ERROR "${NORVO_RULES_${NAME}_BUILD_FILE}: the runtime dependency ${FILE} is no library this build stages.")
+			target_link_libraries(${MODULE_TARGET} PUBLIC "${FILE}")
 		endif()
 	endforeach()
 	target_link_libraries(${MODULE_TARGET} PUBLIC ${${P}PublicSystemLibraries})
@@ -195,8 +208,74 @@ endfunction()
 function(norvo_write_applied_rules MODULE_TARGET)
 	set(APPLIED "")
 	foreach(PROPERTY LINK_LIBRARIES INTERFACE_LINK_LIBRARIES INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES
-			MANUALLY_ADDED_DEPENDENCIES PRECOMPILE_HEADERS COMPILE_DEFINITIONS)
+			MANUALLY_ADDED_DEPENDENCIES PRECOMPILE_HEADERS COMPILE_DEFINITIONS LINK_OPTIONS INSTALL_RPATH)
 		string(APPEND APPLIED "${PROPERTY}=$<JOIN:$<TARGET_PROPERTY:${MODULE_TARGET},${PROPERTY}>,|>\n")
 	endforeach()
 	file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/ModuleRulesApplied/${MODULE_TARGET}.txt" CONTENT "${APPLIED}")
+endfunction()
+
+# The plugin's module libraries as the engine's Linux toolchain links them (see the top of this file): undefined symbols
+# refused, and the maker's libraries found from the module's own folder. Applied once every module has its rules, since
+# a module also links the libraries its plugin dependencies pass on.
+function(norvo_link_plugin_modules_as_the_engine)
+	foreach(NAME ${NORVO_RULES_MODULES})
+		if(NORVO_SANITIZERS STREQUAL "")
+			target_link_options(${NAME} PRIVATE "LINKER:--no-undefined")
+		endif()
+		# Only the runtime path the build tool gives, taken as it stands: none to the staged folder, which would load the
+		# staged libraries into an installed copy of the plugin that lacks its own.
+		set(RPATH "${NORVO_ENGINE_BIN}" "$ORIGIN")
+		norvo_plugin_libraries_linked_by(LIBRARIES ${NAME})
+		foreach(LIBRARY ${LIBRARIES})
+			get_filename_component(FOLDER "${LIBRARY}" DIRECTORY)
+			file(RELATIVE_PATH RELATIVE "${NORVO_PLUGIN_SOURCE_DIR}/Binaries/Linux" "${FOLDER}")
+			list(APPEND RPATH "$ORIGIN/${RELATIVE}")
+		endforeach()
+		list(REMOVE_DUPLICATES RPATH)
+		set_target_properties(${NAME} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${RPATH}")
+	endforeach()
+endfunction()
+
+# The libraries of the plugin's folder (its maker's) that module NAME links: those of its own rules, and those its
+# plugin dependencies pass on (a module's PublicAdditionalLibraries, and what its public dependencies pass on), as the
+# engine's build tool gathers a module's link inputs.
+function(norvo_plugin_libraries_linked_by RESULT NAME)
+	set(P "NORVO_RULES_${NAME}_")
+	set(LIBRARIES "")
+	foreach(FILE ${${P}PublicAdditionalLibraries})
+		string(FIND "${FILE}" "${NORVO_PLUGIN_SOURCE_DIR}/" AT)
+		if(AT EQUAL 0)
+			list(APPEND LIBRARIES "${FILE}")
+		endif()
+	endforeach()
+	foreach(MODULE ${${P}PublicDependencyModuleNames} ${${P}PrivateDependencyModuleNames})
+		if(MODULE IN_LIST NORVO_RULES_MODULES)
+			norvo_plugin_libraries_passed_on_by(PASSED_ON ${MODULE} "")
+			list(APPEND LIBRARIES ${PASSED_ON})
+		endif()
+	endforeach()
+	list(REMOVE_DUPLICATES LIBRARIES)
+	set(${RESULT} ${LIBRARIES} PARENT_SCOPE)
+endfunction()
+
+# What module NAME passes on to the modules that link it; SEEN holds the modules already on the way, against cycles.
+function(norvo_plugin_libraries_passed_on_by RESULT NAME SEEN)
+	set(P "NORVO_RULES_${NAME}_")
+	set(LIBRARIES "")
+	if(NOT NAME IN_LIST SEEN)
+		list(APPEND SEEN ${NAME})
+		foreach(FILE ${${P}PublicAdditionalLibraries})
+			string(FIND "${FILE}" "${NORVO_PLUGIN_SOURCE_DIR}/" AT)
+			if(AT EQUAL 0)
+				list(APPEND LIBRARIES "${FILE}")
+			endif()
+		endforeach()
+		foreach(MODULE ${${P}PublicDependencyModuleNames})
+			if(MODULE IN_LIST NORVO_RULES_MODULES)
+				norvo_plugin_libraries_passed_on_by(PASSED_ON ${MODULE} "${SEEN}")
+				list(APPEND LIBRARIES ${PASSED_ON})
+			endif()
+		endforeach()
+	endif()
+	set(${RESULT} ${LIBRARIES} PARENT_SCOPE)
 endfunction()

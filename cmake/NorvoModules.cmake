@@ -108,20 +108,18 @@ function(norvo_add_module NAME)
 	if(M_PLUGIN AND NOT M_NO_WERROR)
 		target_compile_options(${NAME} PRIVATE -Werror)
 	endif()
-	# A plugin's module finds the plugin's other modules beside itself, wherever the plugin is installed: the copy of
-	# the project that loaded it, not the staged one.
+	# A plugin's module finds the plugin's other modules and its maker's libraries from its own folder, wherever the
+	# plugin is installed (the copy of the project that loaded it, not the staged one): its rules give its runtime path.
 	if(M_PLUGIN)
 		set(OUT_DIR "${NORVO_PLUGIN_BIN}")
-		set(RPATH "${NORVO_ENGINE_BIN};$ORIGIN")
 	else()
 		set(OUT_DIR "${NORVO_ENGINE_BIN}")
-		set(RPATH "${NORVO_ENGINE_BIN}")
+		set_target_properties(${NAME} PROPERTIES BUILD_RPATH "${NORVO_ENGINE_BIN}")
 	endif()
 	# The engine's name of an editor module's library on Linux; the manifest of its folder names it.
 	set_target_properties(${NAME} PROPERTIES
 		OUTPUT_NAME "UE4Editor-${NAME}"
-		LIBRARY_OUTPUT_DIRECTORY "${OUT_DIR}"
-		BUILD_RPATH "${RPATH}")
+		LIBRARY_OUTPUT_DIRECTORY "${OUT_DIR}")
 	# Listed in the module manifest of its folder (norvo_write_module_manifests).
 	set_property(GLOBAL APPEND PROPERTY NORVO_MODULES ${NAME})
 	norvo_use_precompiled_headers(${NAME})
@@ -200,8 +198,6 @@ function(norvo_add_test NAME)
 	norvo_unity_build(${NAME})
 	target_link_libraries(${NAME} PRIVATE EngineTestSupport ${T_LINK})
 	target_compile_options(${NAME} PRIVATE ${NORVO_WARNINGS})
-	# The plugin binds the maker's libraries lazily, as a delay-loaded import would on Windows.
-	target_link_options(${NAME} PRIVATE -Wl,--allow-shlib-undefined)
 	set_target_properties(${NAME} PROPERTIES
 		RUNTIME_OUTPUT_DIRECTORY "${NORVO_TEST_BIN}"
 		BUILD_RPATH "${NORVO_ENGINE_BIN};${NORVO_PLUGIN_BIN}")

@@ -25,7 +25,8 @@ public class NorvoAuth : ModuleRules
 		// Headers only, never linked: the check of the maker's library exports that the runtime module shares.
 		PrivateIncludePathModuleNames.Add("NorvoVirtualProduction");
 
-		// The maker's token client, loaded by the module at start-up from the plugin's own folder.
+		// The maker's token client and its value types: delay-loaded on Windows, loaded by the module at start-up from the
+		// plugin's own folder; linked on Linux, which has no delayed import, and found in the same folder.
 		string NorvoDirectory = Path.Combine(PluginDirectory, "ThirdParty", "Norvo");
 		PublicIncludePaths.Add(Path.Combine(NorvoDirectory, "Include"));
 		if (Target.Platform == UnrealTargetPlatform.Win64)
@@ -39,6 +40,8 @@ public class NorvoAuth : ModuleRules
 		}
 		else if (Target.Platform == UnrealTargetPlatform.Linux)
 		{
+			PublicAdditionalLibraries.Add(Path.Combine(NorvoDirectory, "libNorvoAuthAPI.so"));
+			PublicAdditionalLibraries.Add(Path.Combine(NorvoDirectory, "libNorvoTrackingAPI.so"));
 			RuntimeDependencies.Add(Path.Combine(NorvoDirectory, "libNorvoAuthAPI.so"));
 			RuntimeDependencies.Add(Path.Combine(NorvoDirectory, "libNorvoTrackingAPI.so"));
 		}

@@ -29,7 +29,8 @@ public class NorvoTracking : ModuleRules
 			"Sockets",
 		});
 
-		// The maker's value types (text, lists, frame rates, timecode), bound lazily like the runtime module's libraries.
+		// The maker's value types (text, lists, frame rates, timecode): delay-loaded on Windows like the runtime module's
+		// libraries, linked on Linux.
 		string NorvoDirectory = Path.Combine(PluginDirectory, "ThirdParty", "Norvo");
 		PublicIncludePaths.Add(Path.Combine(NorvoDirectory, "Include"));
 		if (Target.Platform == UnrealTargetPlatform.Win64)
@@ -40,6 +41,7 @@ public class NorvoTracking : ModuleRules
 		}
 		else if (Target.Platform == UnrealTargetPlatform.Linux)
 		{
+			PublicAdditionalLibraries.Add(Path.Combine(NorvoDirectory, "libNorvoTrackingAPI.so"));
 			RuntimeDependencies.Add(Path.Combine(NorvoDirectory, "libNorvoTrackingAPI.so"));
 		}
 	}

@@ -53,7 +53,9 @@ public class NorvoVirtualProduction : ModuleRules
 			DynamicallyLoadedModuleNames.AddRange(new string[] { "Settings", "NorvoVirtualProductionEditor" });
 		}
 
-		// The maker's libraries are bound lazily: the module loads them from the plugin's folder when it starts.
+		// The maker's libraries. On Windows they are delay-loaded: bound on first call, once the module has loaded them from
+		// the plugin's folder at start-up. Linux has no delayed import: the module links them, and the build tool gives it
+		// the way to them in the plugin's folder, so the engine refuses the module when one is missing from there.
 		string NorvoDirectory = Path.Combine(PluginDirectory, "ThirdParty", "Norvo");
 		PublicIncludePaths.Add(Path.Combine(NorvoDirectory, "Include"));
 		if (Target.Platform == UnrealTargetPlatform.Win64)
@@ -69,6 +71,8 @@ public class NorvoVirtualProduction : ModuleRules
 		}
 		else if (Target.Platform == UnrealTargetPlatform.Linux)
 		{
+			PublicAdditionalLibraries.Add(Path.Combine(NorvoDirectory, "libNorvoVirtualProductionAPI.so"));
+			PublicAdditionalLibraries.Add(Path.Combine(NorvoDirectory, "libNorvoTrackingAPI.so"));
 			RuntimeDependencies.Add(Path.Combine(NorvoDirectory, "libNorvoVirtualProductionAPI.so"));
 			RuntimeDependencies.Add(Path.Combine(NorvoDirectory, "libNorvoTrackingAPI.so"));
 		}

@@ -4,6 +4,7 @@
 import argparse
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -20,6 +21,9 @@ APPLIED_DIRECTORY = None
 # The build's own cmake and the options of its configure (generator, compilers), for configures of fixture plugins.
 CMAKE = None
 CONFIGURE_OPTIONS = []
+# Whether the build links the plugin's modules with undefined symbols refused: the plain build does; sanitizer builds,
+# whose runtimes' symbols the executable holds, do not.
+UNDEFINED_REFUSED = True
 FIXTURE = os.path.join(HERE, "Fixtures", "NorvoFixture", "NorvoFixture.Build.cs")
 PLUGIN = "/Plugins/NorvoTessaly"
 
@@ -147,10 +151,16 @@ class PluginModuleTests(unittest.TestCase):
 				for path in lists["PublicIncludePaths"]:
 					self.assertIn(path, applied["INTERFACE_INCLUDE_DIRECTORIES"])
 				for path in lists["RuntimeDependencies"]:
+					self.assertIn(os.path.basename(path)[len("lib"):-len(".so")], built_first)
+				# The maker's libraries are linked, passed on to the module's users as the build tool passes them, and
+				# found through a runtime path relative to the module's folder; undefined symbols are refused.
+				for path in lists["PublicAdditionalLibraries"]:
 					library = os.path.basename(path)[len("lib"):-len(".so")]
-					self.assertIn(library + "Headers", linked)
-					self.assertIn(library, built_first)
-					self.assertNotIn(library, linked)
+					self.assertIn(library, linked)
+					self.assertIn(library, passed_on)
+					self.assertIn("$ORIGIN/../../ThirdParty/Norvo", applied["INSTALL_RPATH"])
+				self.assertEqual("LINKER:--no-undefined" in applied["LINK_OPTIONS"], UNDEFINED_REFUSED)
+				self.assertEqual([path for path in applied["INSTALL_RPATH"] if "ThirdParty" in path and not path.startswith("$ORIGIN/")], [])
 				pch = modules[name].properties.get("PrivatePCHHeaderFile")
 				if pch:
 					self.assertIn(pch, applied["PRECOMPILE_HEADERS"])
@@ -176,6 +186,76 @@ class PluginModuleTests(unittest.TestCase):
 					parts = folder.rstrip("/").split("/")
 					owner = parts[-2] if parts[-1] in ("Public", "Classes", "Private") else parts[-1]
 					self.assertNotIn(owner, editor_modules, folder)
+
+
+class PlatformListTests(unittest.TestCase):
+	def test_a_module_is_built_for_linux_as_the_lists_4_27_reads_say(self):
+		# Each module's platform lists, and whether this build (Linux) builds it: the names of later engines are not read.
+		cases = {
+			"NorvoAll": ({}, True),
+			"NorvoBoth": ({"WhitelistPlatforms": ["Win64", "Linux"]}, True),
+			"NorvoWindows": ({"WhitelistPlatforms": ["Win64"]}, False),
+			"NorvoNotLinux": ({"BlacklistPlatforms": ["Linux"]}, False),
+			"NorvoLaterAllow": ({"PlatformAllowList": ["Win64"]}, True),
+			"NorvoLaterDeny": ({"PlatformDenyList": ["Linux"]}, True),
+		}
+		with tempfile.TemporaryDirectory() as plugin:
+			modules = [dict(lists, Name=name, Type="Runtime") for name, (lists, _) in cases.items()]
+			with open(os.path.join(plugin, "NorvoPlatforms.uplugin"), "w", encoding="utf-8") as descriptor:
+				json.dump({"FileVersion": 3, "Modules": modules}, descriptor)
+			build_files = []
+			for name in cases:
+				os.makedirs(os.path.join(plugin, "Source", name))
+				build_files.append(os.path.join(plugin, "Source", name, name + ".Build.cs"))
+				with open(build_files[-1], "w", encoding="utf-8") as rules:
+					rules.write(module_text("", name=name))
+			output = os.path.join(plugin, "ModuleRules.cmake")
+			self.assertEqual(ModuleRules.main(["--plugin-directory", plugin, "--output", output] + build_files), 0)
+			with open(output, "r", encoding="utf-8") as written:
+				built = re.search(r"^set\(NORVO_RULES_MODULES ([^)]*)\)$", written.read(), re.MULTILINE).group(1).split()
+		self.assertEqual(sorted(built), sorted(name for name, (_, linux) in cases.items() if linux))
+
+	def test_the_plugins_modules_name_their_platforms_as_4_27_reads_them(self):
+		with open(os.path.join(SOURCE_DIRECTORY, "NorvoTessaly.uplugin"), "r", encoding="utf-8") as descriptor:
+			modules = json.load(descriptor)["Modules"]
+		for module in modules:
+			with self.subTest(module=module["Name"]):
+				self.assertEqual(module.get("WhitelistPlatforms"), ["Win64", "Linux"])
+				self.assertEqual([key for key in module if key.startswith("Platform")], [])
+
+
+class MakerLibraryTests(unittest.TestCase):
+	"""Linux has no delayed import: a module links on Linux the maker's libraries whose import libraries it links on
+	Windows, for the editor and for a game, and stages each of them."""
+
+	@staticmethod
+	def libraries(paths, prefix, extension):
+		names = set()
+		for path in paths:
+			name = os.path.basename(path)
+			if name.startswith(prefix) and name.endswith(extension):
+				names.add(name[len(prefix):-len(extension)])
+		return names
+
+	def test_each_module_links_on_linux_what_it_links_on_windows(self):
+		source = os.path.join(SOURCE_DIRECTORY, "Source")
+		linking = []
+		for name in sorted(os.listdir(source)):
+			build_file = os.path.join(source, name, name + ".Build.cs")
+			for editor in (True, False):
+				with self.subTest(module=name, editor=editor):
+					kind = {} if editor else dict(bBuildEditor=False, bBuildWithEditorOnlyData=False, Type=("TargetType", "Game"))
+					windows = ModuleRules.read_rules(build_file, SOURCE_DIRECTORY,
+						dict(ModuleRules.EDITOR_ON_LINUX, Platform=("UnrealTargetPlatform", "Win64"), **kind)).lists
+					linux = ModuleRules.read_rules(build_file, SOURCE_DIRECTORY, dict(ModuleRules.EDITOR_ON_LINUX, **kind)).lists
+					linked = self.libraries(windows["PublicAdditionalLibraries"], "", ".lib")
+					self.assertEqual(self.libraries(linux["PublicAdditionalLibraries"], "lib", ".so"), linked)
+					self.assertEqual(self.libraries(linux["RuntimeDependencies"], "lib", ".so"), linked)
+					self.assertEqual(self.libraries(windows["RuntimeDependencies"], "", ".dll"), linked)
+					if linked:
+						linking.append(name)
+		self.assertIn("NorvoVirtualProduction", linking)
+		self.assertIn("NorvoAuth", linking)
 
 
 class PluginDependencyTests(unittest.TestCase):
@@ -238,9 +318,11 @@ if __name__ == "__main__":
 	arguments.add_argument("--applied-directory")
 	arguments.add_argument("--cmake")
 	arguments.add_argument("--configure-option", action="append", default=[])
+	arguments.add_argument("--undefined-allowed", action="store_true")
 	known, rest = arguments.parse_known_args()
 	SOURCE_DIRECTORY = os.path.abspath(known.source_directory)
 	APPLIED_DIRECTORY = known.applied_directory
 	CMAKE = known.cmake
 	CONFIGURE_OPTIONS = known.configure_option
+	UNDEFINED_REFUSED = not known.undefined_allowed
 	unittest.main(argv=[sys.argv[0]] + rest)

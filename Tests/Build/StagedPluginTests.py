@@ -131,6 +131,64 @@ class StagedLayoutTests(unittest.TestCase):
 		self.assertEqual(struct.unpack(">II", header[16:24]), (128, 128))
 
 
+# The maker's symbols, as nm lists them: functions, and classes' type information and tables.
+MAKERS_SYMBOL = re.compile(r"^_Z(?:NK?|TIN|TSN|TVN)5norvo")
+DYNAMIC_ENTRY = re.compile(r"\((NEEDED|RUNPATH|RPATH)\)\s+[^[]*\[([^]]*)\]")
+
+
+def dynamic_symbols(library, option):
+	output = subprocess.run(["nm", "-D", option, library], capture_output=True, text=True, check=True).stdout
+	return {line.split()[-1] for line in output.splitlines() if line.strip()}
+
+
+def dynamic_entries(library):
+	"""The libraries a library names (DT_NEEDED) and its runtime path, as the dynamic loader reads them."""
+	output = subprocess.run(["readelf", "-d", "-W", library], capture_output=True, text=True, check=True).stdout
+	needed = []
+	search = []
+	for kind, value in DYNAMIC_ENTRY.findall(output):
+		if kind == "NEEDED":
+			needed.append(value)
+		else:
+			search += value.split(":")
+	return needed, search
+
+
+class ModuleLinkTests(unittest.TestCase):
+	"""Each module library as the engine's Linux toolchain links it and its loader loads it: every symbol of the maker's
+	that the module uses is defined by a library the module names, found through the module's own runtime path in the
+	plugin's folder, so that an installed copy of the plugin loads its own libraries and a 4.27 build links."""
+
+	def test_every_makers_symbol_a_module_uses_is_defined_by_a_library_it_names_in_the_plugins_folder(self):
+		plugin = staged_plugin()
+		binaries = os.path.join(plugin, "Binaries", "Linux")
+		makers = os.path.join(plugin, "ThirdParty", "Norvo")
+		users = []
+		for module in descriptor_modules():
+			with self.subTest(module=module):
+				library = os.path.join(binaries, "libUE4Editor-%s.so" % module)
+				used = {symbol for symbol in dynamic_symbols(library, "--undefined-only") if MAKERS_SYMBOL.match(symbol)}
+				needed, search = dynamic_entries(library)
+				self.assertEqual([entry for entry in search if entry.startswith(plugin)], [],
+					"no absolute way into the staged plugin, which would serve a copy that lacks its own libraries")
+				defined = set()
+				for name in needed:
+					if not os.path.isfile(os.path.join(makers, name)):
+						continue
+					# The loader takes the first folder of the runtime path that holds the library.
+					found = [entry for entry in search if os.path.isfile(os.path.join(entry.replace("$ORIGIN", binaries), name))]
+					self.assertTrue(found, "%s is found through the runtime path %s" % (name, search))
+					self.assertTrue(found[0].startswith("$ORIGIN/"), found[0])
+					self.assertTrue(os.path.samefile(found[0].replace("$ORIGIN", binaries), makers), found[0])
+					defined |= dynamic_symbols(os.path.join(makers, name), "--defined-only")
+				self.assertEqual(sorted(used - defined), [], "used by %s but defined by none of %s" % (module, needed))
+				if used:
+					users.append(module)
+		# The modules that call the maker's functions: the check above looked at something.
+		for module in ("NorvoVirtualProduction", "NorvoVirtualProductionEditor", "NorvoAuth"):
+			self.assertIn(module, users)
+
+
 class BuildIdTests(unittest.TestCase):
 	def write(self, arguments):
 		subprocess.run([sys.executable, MANIFEST_WRITER] + arguments, check=True, capture_output=True, text=True)

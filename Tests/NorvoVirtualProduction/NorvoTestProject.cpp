@@ -56,20 +56,21 @@ FNorvoTestProject::FNorvoTestProject(const std::string& ExtraGameIni, EThirdPart
 	const fs::path Library = Project / "Plugins" / "NorvoTessaly" / "ThirdParty" / "Norvo";
 	const fs::path Staged = fs::path(GetStagedPluginDir()) / "ThirdParty" / "Norvo";
 	fs::remove_all(Library);
+	// The authentication module links its library, which the test does not: without it there the engine would refuse
+	// that module and not start.
+	fs::create_directories(Library);
+	fs::create_symlink(Staged / "libNorvoAuthAPI.so", Library / "libNorvoAuthAPI.so");
 	switch (ThirdParty)
 	{
 		case EThirdParty::NotALibrary:
-			fs::create_directories(Library);
 			std::ofstream(Library / "libNorvoVirtualProductionAPI.so") << "this is not a shared library\n";
 			break;
 		case EThirdParty::Incomplete:
-			fs::create_directories(Library);
 			fs::copy_file(NORVO_INCOMPLETE_VP_LIBRARY, Library / "libNorvoVirtualProductionAPI.so");
 			fs::create_symlink(Staged / "libNorvoTrackingAPI.so", Library / "libNorvoTrackingAPI.so");
 			break;
 		case EThirdParty::IncompleteTracking:
 			// A file of its own, so that it loads the value-type library beside it rather than share the staged one's.
-			fs::create_directories(Library);
 			fs::copy_file(Staged / "libNorvoVirtualProductionAPI.so", Library / "libNorvoVirtualProductionAPI.so");
 			fs::copy_file(NORVO_INCOMPLETE_TRACKING_LIBRARY, Library / "libNorvoTrackingAPI.so");
 			break;

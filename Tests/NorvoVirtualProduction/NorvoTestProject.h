@@ -18,7 +18,11 @@ public:
 	{
 		/** The staged plugin as it is, the maker's libraries with it. */
 		Staged,
-		/** The project's plugin has no ThirdParty/Norvo folder. */
+		/**
+		 * The project's plugin lacks the runtime module's libraries (its ThirdParty/Norvo holds the authentication
+		 * library alone). The process holds the staged ones, which the test links, so the module loads and finds none in
+		 * its plugin's folder, as when the loader took them from elsewhere.
+		 */
 		Missing,
 		/** The library file is there but is not a library. */
 		NotALibrary,

@@ -106,7 +106,7 @@ TEST_P(RuntimeModuleStartup, EndsWhereTheLibraryLetsIt)
 
 INSTANTIATE_TEST_SUITE_P(Cases, RuntimeModuleStartup,
 	::testing::Values(
-		FStartupCase{"NoThirdPartyFolder", FNorvoTestProject::EThirdParty::Missing, false, {TEXT("Failed to find the binary folder for the dll. Plug-in will not be functional")}, false, false},
+		FStartupCase{"NoLibraryInThePluginsFolder", FNorvoTestProject::EThirdParty::Missing, false, {TEXT("Failed to find the binary folder for the dll. Plug-in will not be functional")}, false, false},
 		FStartupCase{"FileIsNotALibrary", FNorvoTestProject::EThirdParty::NotALibrary, false, {TEXT("Failed to load required library libNorvoVirtualProductionAPI.so. Plug-in will not be functional")}, false, false},
 		// Lacking a function only the editor module calls: the check covers the calls of every module that uses it.
 		FStartupCase{"LibraryLacksAFunction", FNorvoTestProject::EThirdParty::Incomplete, false,

@@ -22,7 +22,7 @@ const TArray<FNorvoMakerLibraryExports::FExport>& NorvoAuthApiExports::GetRequir
 		{TrackingLibrary, TEXT("?c_str@NorvoString@norvo@@QEBAPEBDXZ")},
 	};
 #else
-	// The Itanium C++ names. The libraries are bound lazily: each import binds at its first call.
+	// The Itanium C++ names. The modules link the libraries, and each function binds at its first call.
 	static const TArray<FNorvoMakerLibraryExports::FExport> Exports = {
 		{AuthLibrary, TEXT("_ZN5norvo9NorvoAuth14getAccessTokenEPKcS2_St8functionIFbiRKNS_11NorvoStringEEE")},
 		{AuthLibrary, TEXT("_ZN5norvo9NorvoAuth15getRefreshTokenEPKcSt8functionIFbiRKNS_11NorvoStringEEE")},

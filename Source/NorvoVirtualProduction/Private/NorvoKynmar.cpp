@@ -37,8 +37,8 @@ namespace
 
 	/**
 	 * Reads one text from the device into a buffer of the given capacity; empty when the device says no.
-	 * The getter is a call, never a member-function pointer: the maker's library is bound lazily, and taking the
-	 * address of one of its functions would need the library before it is loaded.
+	 * The getter is a call, never a member-function pointer: the maker's functions bind on their first call, once the
+	 * start-up check has found them in the library, and taking the address of one would need it when the module loads.
 	 */
 	template <typename GetterType>
 	FString ReadDeviceText(norvo::NorvoHardware::NorvoKynmar* Device, size_t Capacity, GetterType Getter)

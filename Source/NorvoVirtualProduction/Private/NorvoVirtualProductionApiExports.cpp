@@ -85,7 +85,7 @@ const TArray<FNorvoMakerLibraryExports::FExport>& NorvoVirtualProductionApiExpor
 		{TrackingLibrary, TEXT("?isDropFrame@FrameRate@norvo@@QEBA_NXZ")},
 	};
 #else
-	// The Itanium C++ names. The libraries are bound lazily: each import binds at its first call.
+	// The Itanium C++ names. The modules link the libraries, and each function binds at its first call.
 	static const TArray<FNorvoMakerLibraryExports::FExport> Exports = {
 		{VirtualProductionLibrary, TEXT("_ZN5norvo13NorvoHardware11NorvoKynmar10getVersionERNS_11NorvoStringE")},
 		{VirtualProductionLibrary, TEXT("_ZN5norvo13NorvoHardware11NorvoKynmar11getAllDelayEv")},

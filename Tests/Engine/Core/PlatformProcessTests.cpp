@@ -3,6 +3,7 @@
 #include "HAL/PlatformProcess.h"
 #include "LogCapture.h"
 #include "TestTempDirectory.h"
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -104,6 +105,32 @@ TEST(PlatformProcess, LibrariesBindLazilyToLibrariesLoadedLater)
 	FLateBoundFunction Call = (FLateBoundFunction)FPlatformProcess::GetDllExport(LateBound, TEXT("NorvoFixtureCallLateBound"));
 	ASSERT_NE(Call, nullptr);
 	EXPECT_EQ(Call(), 42);
+}
+
+// A module library is opened as the engine opens it on Linux, its symbols kept to itself: a library loaded later
+// resolves nothing through it. A library that is no module, or a module that asks for global symbols through its
+// ue4_module_options, goes into the global scope.
+TEST(PlatformProcess, GetDllHandleKeepsAModulesSymbolsToItself)
+{
+	struct FCase
+	{
+		const char* Fixture;
+		const char* Function;
+		bool bGlobal;
+	};
+	const FCase Cases[] = {
+		{"libCoreDllFixtureModule.so", "NorvoFixtureModuleFunction", false},
+		{"libCoreDllFixtureGlobalModule.so", "NorvoFixtureGlobalModuleFunction", true},
+		{"libCoreDllFixturePlain.so", "NorvoFixturePlainFunction", true},
+	};
+	for (const FCase& Case : Cases)
+	{
+		void* Handle = FPlatformProcess::GetDllHandle(*ToFString(FixtureDir + "/" + Case.Fixture));
+		ASSERT_NE(Handle, nullptr) << Case.Fixture;
+		EXPECT_NE(FPlatformProcess::GetDllExport(Handle, *ToFString(Case.Function)), nullptr) << Case.Fixture;
+		EXPECT_EQ(dlsym(RTLD_DEFAULT, Case.Function) != nullptr, Case.bGlobal) << Case.Fixture;
+		FPlatformProcess::FreeDllHandle(Handle);
+	}
 }
 
 TEST(PlatformProcess, FoldersAndNamesDescribeThisProcess)

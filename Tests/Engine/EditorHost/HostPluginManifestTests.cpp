@@ -1,5 +1,7 @@
 #include "HostProcess.h"
 #include "StagedPluginInstall.h"
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -113,3 +115,53 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditorHostPluginManifestTest,
 			{"LogPluginManager: Error: Plugin 'NorvoTessaly': its manifest {manifest} (build '{engine}') names no library for module 'NorvoHeadless'.",
 				"Plugin 'NorvoTessaly' failed to load because module 'NorvoHeadless' could not be found."}}),
 	[](const ::testing::TestParamInfo<FManifestCase>& Info) { return std::string(Info.param.Name); });
+
+namespace
+{
+	struct FMakerLibraryCase
+	{
+		/** The maker's library gone from the installed plugin's ThirdParty/Norvo. */
+		const char* Library;
+		/** The first module that calls it, in the order the engine loads the plugin's modules. */
+		const char* Module;
+	};
+
+	void PrintTo(const FMakerLibraryCase& Case, std::ostream* Stream)
+	{
+		*Stream << Case.Library;
+	}
+
+	class EditorHostMakerLibraryTest : public ::testing::TestWithParam<FMakerLibraryCase>
+	{
+	};
+}
+
+// On Linux the plugin's modules link the maker's libraries and find them in the plugin's ThirdParty/Norvo: without one
+// there, the engine cannot load the first module that calls it and does not start, as 4.27 refuses such a module; the
+// log names the library and the module, and the process ends with an error, not a crash.
+TEST_P(EditorHostMakerLibraryTest, TheModuleThatLinksItIsRefusedAndTheLogNamesBoth)
+{
+	const FMakerLibraryCase& Case = GetParam();
+	FHostProcess Host({"-Frames=1"}, true, {}, [&Case](const fs::path& Project)
+	{
+		const fs::path Library = Project / "Plugins" / "NorvoTessaly" / "ThirdParty" / "Norvo" / Case.Library;
+		ASSERT_TRUE(fs::remove(Library)) << Library;
+	});
+	EXPECT_EQ(Host.WaitForExit(), 1) << Host.Output();
+	const std::string Output = Host.Output();
+	EXPECT_TRUE(Contains(Output, std::string("dlopen failed: ") + Case.Library + ": cannot open shared object file")) << Output;
+	EXPECT_TRUE(Contains(Output, std::string("Unable to load module '") + Case.Module + "'")) << Output;
+	EXPECT_TRUE(Contains(Output, std::string("Plugin 'NorvoTessaly' failed to load because module '") + Case.Module + "' could not be loaded.")) << Output;
+	EXPECT_TRUE(Contains(Output, "The engine could not start; see the errors above.")) << Output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditorHostMakerLibraryTest,
+	::testing::Values(
+		FMakerLibraryCase{"libNorvoVirtualProductionAPI.so", "NorvoVirtualProduction"},
+		FMakerLibraryCase{"libNorvoAuthAPI.so", "NorvoAuth"}),
+	[](const ::testing::TestParamInfo<FMakerLibraryCase>& Info)
+	{
+		std::string Name = Info.param.Library;
+		Name.erase(std::remove_if(Name.begin(), Name.end(), [](char Character) { return !std::isalnum((unsigned char)Character); }), Name.end());
+		return Name;
+	});

@@ -64,6 +64,7 @@ TEST(PluginDescriptor, StagedDescriptorDeclaresTheModulesInTheirPhases)
 		EXPECT_EQ(Module.Name, FName(Expected[Index].Name));
 		EXPECT_EQ(Module.Type, Expected[Index].Type) << Expected[Index].Name;
 		EXPECT_EQ(Module.LoadingPhase, Expected[Index].Phase) << Expected[Index].Name;
+		EXPECT_EQ(Module.WhitelistPlatforms, TArray<FString>({TEXT("Win64"), TEXT("Linux")})) << Expected[Index].Name;
 	}
 }
 
@@ -119,10 +120,37 @@ TEST(PluginDescriptor, EditorModulesLoadOnlyInTheEditor)
 		const FModuleDescriptor Module(TEXT("Any"), Case.Type, ELoadingPhase::Default);
 		EXPECT_EQ(Module.IsLoadedInCurrentConfiguration(), Case.bLoaded) << EHostType::ToString(Case.Type) << (Case.bEditor ? " in the editor" : " in a game");
 	}
-	FModuleDescriptor OtherPlatform(TEXT("Any"), EHostType::Runtime, ELoadingPhase::Default);
-	OtherPlatform.PlatformAllowList = {TEXT("Win64")};
-	EXPECT_FALSE(OtherPlatform.IsLoadedInCurrentConfiguration());
 	GIsEditor = bWasEditor;
+}
+
+// A module's platforms are read under the names 4.27 gives them; the names later engines use are not read, so a module
+// that lists its platforms only under them loads everywhere, as it does in 4.27.
+TEST(PluginDescriptor, PlatformListsAreReadUnderThisEnginesNamesOnly)
+{
+	struct FCase
+	{
+		const TCHAR* Lists;
+		bool bLoadedOnLinux;
+	};
+	const FCase Cases[] = {
+		{TEXT(""), true},
+		{TEXT(", \"WhitelistPlatforms\": [ \"Win64\", \"Linux\" ]"), true},
+		{TEXT(", \"WhitelistPlatforms\": [ \"Win64\" ]"), false},
+		{TEXT(", \"BlacklistPlatforms\": [ \"Linux\" ]"), false},
+		{TEXT(", \"WhitelistPlatforms\": [ \"Linux\" ], \"BlacklistPlatforms\": [ \"Linux\" ]"), false},
+		{TEXT(", \"PlatformAllowList\": [ \"Win64\" ]"), true},
+		{TEXT(", \"PlatformDenyList\": [ \"Linux\" ]"), true},
+		{TEXT(", \"PlatformAllowList\": [ \"Linux\" ], \"WhitelistPlatforms\": [ \"Win64\" ]"), false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FString Text = FString::Printf(TEXT("{ \"FileVersion\": 3, \"Modules\": [ { \"Name\": \"A\", \"Type\": \"Runtime\"%s } ] }"), Case.Lists);
+		FPluginDescriptor Descriptor;
+		FText FailReason;
+		ASSERT_TRUE(Descriptor.Read(Text, FailReason)) << *Text << ": " << *FailReason.ToString();
+		ASSERT_EQ(Descriptor.Modules.Num(), 1);
+		EXPECT_EQ(Descriptor.Modules[0].IsLoadedInCurrentConfiguration(), Case.bLoadedOnLinux) << *Text;
+	}
 }
 
 TEST(PluginManager, FindsThePluginInstalledInTheProjectAndEnablesItAndWhatItDependsOn)

@@ -92,9 +92,9 @@ bool FModuleDescriptor::Read(const FJsonObject& Object, FText& OutFailReason)
 		}
 	}
 
-	// Descriptors of earlier engine versions spell the platform lists differently.
-	Object.TryGetStringArrayField(TEXT("PlatformAllowList"), PlatformAllowList) || Object.TryGetStringArrayField(TEXT("WhitelistPlatforms"), PlatformAllowList);
-	Object.TryGetStringArrayField(TEXT("PlatformDenyList"), PlatformDenyList) || Object.TryGetStringArrayField(TEXT("BlacklistPlatforms"), PlatformDenyList);
+	// The platform lists under this engine's names; the names later engines gave them mean nothing here.
+	Object.TryGetStringArrayField(TEXT("WhitelistPlatforms"), WhitelistPlatforms);
+	Object.TryGetStringArrayField(TEXT("BlacklistPlatforms"), BlacklistPlatforms);
 	Object.TryGetStringArrayField(TEXT("AdditionalDependencies"), AdditionalDependencies);
 	return true;
 }
@@ -106,11 +106,11 @@ bool FModuleDescriptor::ReadArray(const FJsonObject& Object, const TCHAR* ArrayN
 
 bool FModuleDescriptor::IsLoadedInCurrentConfiguration() const
 {
-	if (PlatformAllowList.Num() > 0 && !PlatformAllowList.Contains(ThisPlatform))
+	if (WhitelistPlatforms.Num() > 0 && !WhitelistPlatforms.Contains(ThisPlatform))
 	{
 		return false;
 	}
-	if (PlatformDenyList.Contains(ThisPlatform))
+	if (BlacklistPlatforms.Contains(ThisPlatform))
 	{
 		return false;
 	}

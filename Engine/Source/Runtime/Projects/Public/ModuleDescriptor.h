@@ -60,8 +60,9 @@ struct PROJECTS_API FModuleDescriptor
 	FName Name;
 	EHostType::Type Type = EHostType::Runtime;
 	ELoadingPhase::Type LoadingPhase = ELoadingPhase::Default;
-	TArray<FString> PlatformAllowList;
-	TArray<FString> PlatformDenyList;
+	/** The platforms the module is built and loaded for (all when empty), and those it never is. */
+	TArray<FString> WhitelistPlatforms;
+	TArray<FString> BlacklistPlatforms;
 	TArray<FString> AdditionalDependencies;
 
 	FModuleDescriptor(const FName InName = NAME_None, EHostType::Type InType = EHostType::Runtime, ELoadingPhase::Type InLoadingPhase = ELoadingPhase::Default);

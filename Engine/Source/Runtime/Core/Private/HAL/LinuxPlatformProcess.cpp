@@ -18,6 +18,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <string>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -169,10 +170,61 @@ namespace
 			}
 			std::set<std::string> Visited;
 			LoadDependenciesFromPushedDirectories(Path, Visited, 0);
-			return dlopen(Path.c_str(), RTLD_LAZY | RTLD_GLOBAL);
+			return OpenLibrary(Path);
 		}
 
 	private:
+		/**
+		 * Opens a library as the engine does on Linux: its symbols stay its own (a module resolves what it uses through
+		 * the libraries it was linked against, never through another module loaded before it), unless it is no module
+		 * (it exports no InitializeModule: a third party's library, whose users may look its symbols up by name) or asks
+		 * for global symbols through its ue4_module_options.
+		 */
+		static void* OpenLibrary(const std::string& Path)
+		{
+			void* Handle = dlopen(Path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+			if (!Handle)
+			{
+				return nullptr;
+			}
+			bool bGlobal = false;
+			if (const char* const* Options = static_cast<const char* const*>(dlsym(Handle, "ue4_module_options")))
+			{
+				bGlobal = *Options && HasOption(*Options, "linux_global_symbols");
+			}
+			else
+			{
+				bGlobal = dlsym(Handle, "InitializeModule") == nullptr;
+			}
+			if (bGlobal)
+			{
+				// The same library, now also in the global scope; the handle counts one more use of it, as the first did.
+				if (void* GlobalHandle = dlopen(Path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_GLOBAL))
+				{
+					dlclose(Handle);
+					Handle = GlobalHandle;
+				}
+			}
+			return Handle;
+		}
+
+		/** Whether a comma-separated list of options holds Option, ignoring case. */
+		static bool HasOption(const char* Options, const char* Option)
+		{
+			std::string List = Options;
+			size_t Start = 0;
+			while (Start <= List.size())
+			{
+				const size_t End = std::min(List.find(',', Start), List.size());
+				if (strncasecmp(List.c_str() + Start, Option, End - Start) == 0 && strlen(Option) == End - Start)
+				{
+					return true;
+				}
+				Start = End + 1;
+			}
+			return false;
+		}
+
 		void LoadDependenciesFromPushedDirectories(const std::string& Path, std::set<std::string>& Visited, int32 Depth)
 		{
 			if (Directories.empty() || Depth > 16 || !Visited.insert(Path).second || !IsRegularFile(Path))
@@ -202,7 +254,7 @@ namespace
 				}
 				LoadDependenciesFromPushedDirectories(Found, Visited, Depth + 1);
 				// Kept loaded for the rest of the process, as the loader keeps a library's dependencies.
-				if (!dlopen(Found.c_str(), RTLD_LAZY | RTLD_GLOBAL))
+				if (!OpenLibrary(Found))
 				{
 					const char* Error = dlerror();
 					UE_LOG(LogLinux, Warning, TEXT("dlopen failed: %s"), UTF8_TO_TCHAR(Error ? Error : "unknown error"));

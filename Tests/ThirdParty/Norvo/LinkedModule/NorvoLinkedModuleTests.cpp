@@ -6,10 +6,9 @@
 #include <string>
 #include <thread>
 
-// The plugin loads the maker's library at start-up, after its own modules, and binds its calls lazily (a delay-loaded
-// import on the maker's platform). A module built like the plugin's must therefore load without the libraries and
-// work once they are loaded into the global scope.
-TEST(NorvoLateBindingTest, ModuleLoadsBeforeTheLibrariesAndWorksAfterThem)
+// The plugin's modules link the maker's libraries, which the loader brings in with the first module that needs them; the
+// engine opens a module with its symbols kept to itself. A module built like that must bring the libraries and work.
+TEST(NorvoLinkedModuleTest, TheLibrariesComeWithTheModuleAndOutliveIt)
 {
 	ASSERT_EQ(dlopen(NORVO_VP_LIBRARY_NAME, RTLD_NOW | RTLD_NOLOAD), nullptr) << "this test must not link the libraries";
 
@@ -18,10 +17,16 @@ TEST(NorvoLateBindingTest, ModuleLoadsBeforeTheLibrariesAndWorksAfterThem)
 	using FProbeRun = const char* (*)(const char*);
 	FProbeRun Run = reinterpret_cast<FProbeRun>(dlsym(Probe, "NorvoProbeRun"));
 	ASSERT_NE(Run, nullptr) << dlerror();
-
-	// Only the virtual-production library is loaded; its companion comes along through its own search path.
-	void* Library = dlopen(NORVO_VP_LIBRARY_PATH, RTLD_NOW | RTLD_GLOBAL);
-	ASSERT_NE(Library, nullptr) << dlerror();
+	// The libraries came with the module, found through its runtime path.
+	for (const char* Name : {NORVO_VP_LIBRARY_NAME, NORVO_TRACKING_LIBRARY_NAME})
+	{
+		void* Library = dlopen(Name, RTLD_NOW | RTLD_NOLOAD);
+		EXPECT_NE(Library, nullptr) << Name << " is loaded with the module";
+		if (Library)
+		{
+			dlclose(Library);
+		}
+	}
 
 	const std::string Address = NorvoTest::MakeRandomLoopbackAddress();
 	norvo::sim::KynmarSimulator Simulator("KYN-LATE");
@@ -34,9 +39,7 @@ TEST(NorvoLateBindingTest, ModuleLoadsBeforeTheLibrariesAndWorksAfterThem)
 	EXPECT_EQ(Simulator.getState().jamCount, 1);
 	EXPECT_EQ(Simulator.getState().networkPort, 14000);
 
-	// The plugin's modules and the library are closed as the engine shuts down; the device made above keeps a thread
-	// in the library.
+	// The plugin's modules are closed as the engine shuts down; the device made above keeps a thread in the library.
 	ASSERT_EQ(dlclose(Probe), 0) << dlerror();
-	ASSERT_EQ(dlclose(Library), 0) << dlerror();
 	EXPECT_NE(dlopen(NORVO_VP_LIBRARY_NAME, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library stays loaded while its threads run";
 }

@@ -1,6 +1,5 @@
-// Built as the plugin's modules are: against the maker's headers only, never linked to the libraries. The test loads it
-// before the libraries exist in the process, which only works when every use below needs nothing but function symbols
-// that the loader can bind on first call.
+// Built as the plugin's modules are on Linux: linked to the maker's libraries, with undefined symbols refused. The test
+// loads it as the engine loads a module, before the libraries are in the process: they come with it.
 #include "NorvoVirtualProductionAPI/NorvoVirtualProductionAPI.h"
 
 #include <string>
