@@ -17,6 +17,7 @@
 #include "Timecode/NorvoTimecodeManager.h"
 #include "UObject/UObjectGlobals.h"
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -360,9 +361,21 @@ TEST_F(FunctionLibraryServices, WriteTextFileUnderAFolderSwappedWithALinkChanges
 	std::atomic<bool> bSwapFailed{false};
 	std::thread Swapper([&]()
 	{
+		// In one step where the file system can; else by three renames, which leave the name missing for a moment.
+		bool bExchange = true;
+		const std::string Aside = Content + "RaceAside";
 		while (!bStop.load())
 		{
-			if (renameat2(AT_FDCWD, Folder.c_str(), AT_FDCWD, Link.c_str(), RENAME_EXCHANGE) != 0)
+			if (bExchange && renameat2(AT_FDCWD, Folder.c_str(), AT_FDCWD, Link.c_str(), RENAME_EXCHANGE) != 0)
+			{
+				bExchange = false;
+				if (errno != EINVAL && errno != ENOSYS)
+				{
+					bSwapFailed = true;
+					return;
+				}
+			}
+			if (!bExchange && (rename(Folder.c_str(), Aside.c_str()) != 0 || rename(Link.c_str(), Folder.c_str()) != 0 || rename(Aside.c_str(), Link.c_str()) != 0))
 			{
 				bSwapFailed = true;
 				return;

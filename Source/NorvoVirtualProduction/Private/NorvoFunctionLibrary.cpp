@@ -29,7 +29,6 @@
 #include "NorvoRemoteInput.h"
 #include "NorvoVirtualProductionServer.h"
 #include "NorvoVirtualProductionSettings.h"
-#include "NorvoWholeFile.h"
 #include "Stage/NorvoScreenshotCapture.h"
 #include "Timecode/NorvoTimecodeManager.h"
 

@@ -1,8 +1,6 @@
 #include "Takes/NorvoTakeMetaData.h"
 
 #include "Dom/JsonObject.h"
-#include "HAL/PlatformFile.h"
-#include "HAL/PlatformFileManager.h"
 #include "HAL/PlatformProcess.h"
 #include "Misc/Paths.h"
 #include "NorvoCallerFiles.h"
