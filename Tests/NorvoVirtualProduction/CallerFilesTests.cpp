@@ -117,6 +117,8 @@ TEST_P(CallerFiles, RefusesLinksBelowTheFolderAndNeverReplacesWhatItMayNot)
 	ASSERT_TRUE(Folder.IsValid());
 	EXPECT_EQ(NorvoCallerFiles::SaveStringIn(*Folder, TEXT("x"), Base / TEXT("Elsewhere.txt"), true, Reason), EWriteResult::Refused);
 	EXPECT_TRUE(Reason.Contains(TEXT("does not lie below"))) << TCHAR_TO_UTF8(*Reason);
+	EXPECT_EQ(NorvoCallerFiles::SaveStringIn(*Folder, TEXT("x"), Base / TEXT("Notes/../Out/Take.txt"), true, Reason), EWriteResult::Refused);
+	EXPECT_TRUE(Reason.Contains(TEXT("is no path of names below"))) << TCHAR_TO_UTF8(*Reason);
 
 	EXPECT_EQ(ReadFolderTree(Temp.Path()), Before);
 	EXPECT_EQ(ReadFolderTree(Outside.Path()), OutsideBefore);

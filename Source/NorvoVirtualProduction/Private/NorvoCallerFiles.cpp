@@ -157,6 +157,15 @@ NorvoCallerFiles::EWriteResult NorvoCallerFiles::SaveStringIn(FNorvoWriteFolder&
 	}
 	TArray<FString> Names;
 	Filename.RightChop(Prefix.Len()).ParseIntoArray(Names, TEXT("/"), false);
+	for (const FString& Part : Names)
+	{
+		// Each part is one step down: "." and ".." would lead elsewhere than the walk looked.
+		if (Part.IsEmpty() || Part == TEXT(".") || Part == TEXT(".."))
+		{
+			OutReason = FString::Printf(TEXT("%s is no path of names below %s"), *Shown(Filename), *Shown(Base.GetPath()));
+			return EWriteResult::Refused;
+		}
+	}
 	const FString Name = Names.Pop();
 
 	FWalk Walk;
