@@ -16,9 +16,20 @@
 #include "TestTempDirectory.h"
 #include "Timecode/NorvoTimecodeManager.h"
 #include "UObject/UObjectGlobals.h"
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
+#include <stdio.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -195,12 +206,17 @@ TEST_F(FunctionLibraryServices, WriteTextFileStaysInsideTheContentFolderAndWrite
 		{TEXT("Notes/New.uasset"), TEXT("it would replace a package (a map or an asset) under Content")},
 		{TEXT("Maps/Stage.umap.tmp"), TEXT("saves name their temporary files so (.tmp)")},
 		{TEXT("LiveLink/Norvo.uasset.0000000100000001.tmp"), TEXT("saves name their temporary files so (.tmp)")},
-		// Nor a config file, a descriptor or a save slot, which the engine writes and reads back.
-		{TEXT("Notes/Settings.INI"), TEXT("it is named like a file of the engine's (a config file, descriptor or save slot)")},
-		{TEXT("Saved/SaveGames/NorvoStagesSaveSlot.sav"), TEXT("it is named like a file of the engine's (a config file, descriptor or save slot)")},
-		// No folder of a package's or a config file's name.
+		// Nor a config file, a descriptor, a module list, a save slot or a package's export or bulk data, which the
+		// engine writes and reads back.
+		{TEXT("Notes/Settings.INI"), TEXT("it is named like a file of the engine's")},
+		{TEXT("Saved/SaveGames/NorvoStagesSaveSlot.sav"), TEXT("it is named like a file of the engine's")},
+		{TEXT("Maps/Stage.uexp"), TEXT("it is named like a file of the engine's")},
+		{TEXT("Maps/Stage.UBULK"), TEXT("it is named like a file of the engine's")},
+		{TEXT("Notes/UE4Editor.modules"), TEXT("it is named like a file of the engine's")},
+		// No folder of a package's, a config file's or a module list's name.
 		{TEXT("Maps/New.umap/Notes.txt"), TEXT("it would make a folder \"New.umap\"")},
 		{TEXT("Notes/Settings.ini/Notes.txt"), TEXT("it would make a folder \"Settings.ini\"")},
+		{TEXT("Notes/New/UE4Editor.modules/Notes.txt"), TEXT("it would make a folder \"UE4Editor.modules\"")},
 	};
 	FLogCapture Log;
 	for (const FCase& Case : Refused)
@@ -282,4 +298,133 @@ TEST_F(FunctionLibraryServices, AKeyPressReachesAPlaySessionButNotTheEditorWorld
 	Engine.PumpGameThread();
 	EXPECT_TRUE(Player->IsInputKeyDown(EKeys::B));
 	EXPECT_TRUE(Engine.StopPlayInEditor());
+}
+
+namespace
+{
+	/** Names below Folder (recursively, links not followed) that a whole-file write gives its temporary files. */
+	std::vector<std::string> TempFilesBelow(const std::string& Folder)
+	{
+		std::vector<std::string> Found;
+		std::error_code Error;
+		for (std::filesystem::recursive_directory_iterator Entry(Folder, Error), End; !Error && Entry != End; Entry.increment(Error))
+		{
+			if (Entry->path().extension() == ".tmp")
+			{
+				Found.push_back(Entry->path().string());
+			}
+		}
+		return Found;
+	}
+
+	/** How long the race runs: a few seconds by default, NORVO_RACE_SECONDS for a longer demonstration. */
+	std::chrono::seconds RaceDuration()
+	{
+		const char* Seconds = std::getenv("NORVO_RACE_SECONDS");
+		const int Value = Seconds ? std::atoi(Seconds) : 0;
+		return std::chrono::seconds(Value > 0 ? std::min(Value, 600) : 3);
+	}
+}
+
+TEST_F(FunctionLibraryServices, WriteTextFileUnderAFolderSwappedWithALinkChangesNothingOutsideContent)
+{
+	// A folder in Content and a link to a folder outside trade places over and over while names under the folder are
+	// written: a write acts only in the folders it opened, so what is outside never changes, whichever it found.
+	const std::string Content = TCHAR_TO_UTF8(*FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir()));
+	FTestTempDirectory Outside;
+	std::filesystem::create_directories(Outside / "Sub");
+	for (const char* File : {"Note.txt", "Sub/Note.txt"})
+	{
+		std::ofstream(Outside / File) << "outside";
+	}
+	const std::string Folder = Content + "Race";
+	const std::string Link = Content + "RaceLink";
+	std::filesystem::create_directories(Folder + "/Sub");
+	ASSERT_EQ(symlink(Outside.Path().c_str(), Link.c_str()), 0);
+	const std::map<std::string, std::string> OutsideBefore = ReadFolderTree(Outside.Path());
+	FString ProjectFolder = FPaths::ConvertRelativePathToFull(FPaths::ProjectDir());
+	ProjectFolder.RemoveFromEnd(TEXT("/"));
+	const std::string Project = TCHAR_TO_UTF8(*ProjectFolder);
+	auto BesideContent = [&Project]()
+	{
+		std::map<std::string, std::string> Tree = ReadFolderTree(Project);
+		for (auto Entry = Tree.begin(); Entry != Tree.end();)
+		{
+			Entry = Entry->first.rfind("Content/", 0) == 0 ? Tree.erase(Entry) : std::next(Entry);
+		}
+		return Tree;
+	};
+	const std::map<std::string, std::string> BesideBefore = BesideContent();
+
+	std::atomic<bool> bStop{false};
+	std::atomic<int64> Swaps{0};
+	std::atomic<bool> bSwapFailed{false};
+	std::thread Swapper([&]()
+	{
+		// In one step where the file system can; else by three renames, which leave the name missing for a moment.
+		bool bExchange = true;
+		const std::string Aside = Content + "RaceAside";
+		while (!bStop.load())
+		{
+			if (bExchange && renameat2(AT_FDCWD, Folder.c_str(), AT_FDCWD, Link.c_str(), RENAME_EXCHANGE) != 0)
+			{
+				bExchange = false;
+				if (errno != EINVAL && errno != ENOSYS)
+				{
+					bSwapFailed = true;
+					return;
+				}
+			}
+			if (!bExchange && (rename(Folder.c_str(), Aside.c_str()) != 0 || rename(Link.c_str(), Folder.c_str()) != 0 || rename(Aside.c_str(), Link.c_str()) != 0))
+			{
+				bSwapFailed = true;
+				return;
+			}
+			++Swaps;
+		}
+	});
+
+	// Bounded: the duration, and enough swaps that the writes met the folder in both of its places.
+	FLogCapture Log;
+	const auto Start = std::chrono::steady_clock::now();
+	const auto Duration = RaceDuration();
+	int64 Written = 0;
+	int64 Refused = 0;
+	for (int32 Round = 0; !bSwapFailed.load(); ++Round)
+	{
+		const auto Elapsed = std::chrono::steady_clock::now() - Start;
+		if ((Elapsed >= Duration && Swaps.load() >= 1000) || Elapsed >= Duration + std::chrono::seconds(120))
+		{
+			break;
+		}
+		const FString Names[] = {TEXT("Race/Note.txt"), TEXT("Race/Sub/Note.txt"), FString::Printf(TEXT("Race/New%d/Note.txt"), Round)};
+		for (const FString& Name : Names)
+		{
+			(UNorvoFunctionLibrary::WriteTextFile(TEXT("inside"), Name) ? Written : Refused) += 1;
+		}
+		if (Round % 64 == 0)
+		{
+			Log.Clear();
+		}
+	}
+	bStop = true;
+	Swapper.join();
+	ASSERT_FALSE(bSwapFailed.load());
+	std::printf("%lld swaps, %lld writes written, %lld refused in %.1f s\n", (long long)Swaps.load(), (long long)Written, (long long)Refused,
+		std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count());
+	EXPECT_GT(Swaps.load(), 0);
+	EXPECT_GT(Written + Refused, 0);
+
+	EXPECT_EQ(ReadFolderTree(Outside.Path()), OutsideBefore);
+	EXPECT_EQ(BesideContent(), BesideBefore);
+	EXPECT_EQ(TempFilesBelow(Outside.Path()), std::vector<std::string>());
+	EXPECT_EQ(TempFilesBelow(Content), std::vector<std::string>());
+	// What was written went into the folder itself, wherever it stood.
+	const std::string Real = std::filesystem::is_symlink(Folder) ? Link : Folder;
+	std::ifstream Note(Real + "/Note.txt");
+	std::string Text((std::istreambuf_iterator<char>(Note)), std::istreambuf_iterator<char>());
+	EXPECT_TRUE(Written == 0 || Text == "inside");
+	std::error_code Error;
+	std::filesystem::remove(std::filesystem::is_symlink(Folder) ? Folder : Link, Error);
+	std::filesystem::remove_all(Real, Error);
 }

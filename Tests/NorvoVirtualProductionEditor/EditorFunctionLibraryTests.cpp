@@ -124,6 +124,11 @@ TEST(EditorFunctionLibrary, CreatesOneDirectoryLevelAnywhereAndSaysWhenItCannot)
 	EXPECT_TRUE(UNorvoEditorFunctionLibrary::CreateDirectory(Root.Replace(TEXT("/"), TEXT("\\")) + TEXT("\\Renders\\")));
 	EXPECT_TRUE(IFileManager::Get().DirectoryExists(*(Root / TEXT("Renders"))));
 
+	// A way up in a full path is resolved once: the folder made is the one the resolved path names.
+	EXPECT_TRUE(UNorvoEditorFunctionLibrary::CreateDirectory(Root / TEXT("Exports/Old/../Resolved")));
+	EXPECT_TRUE(IFileManager::Get().DirectoryExists(*(Root / TEXT("Exports/Resolved"))));
+	EXPECT_FALSE(IFileManager::Get().DirectoryExists(*(Root / TEXT("Exports/Old"))));
+
 	// The folder made is the folder the path names, read once as the engine reads it; and never one named like a file
 	// the engine writes, where that file could then no longer be saved.
 	struct FCase
@@ -132,16 +137,19 @@ TEST(EditorFunctionLibrary, CreatesOneDirectoryLevelAnywhereAndSaysWhenItCannot)
 		const TCHAR* Reason;
 	};
 	const FCase Refused[] = {
-		{Root / TEXT("Exports/..//Sneaked"), TEXT("starts with \"..\"")},
-		{Root / TEXT("Exports/../Sneaked"), TEXT("starts with \"..\"")},
+		{Root / TEXT("Exports/..//Sneaked"), TEXT("empty part")},
 		{Root / TEXT("Exports/..1"), TEXT("starts with \"..\"")},
-		{Root / TEXT("Exports/./Sneaked"), TEXT("has a part \".\"")},
+		{Root / TEXT("Exports/.../Sneaked"), TEXT("starts with \"..\"")},
+		{TEXT("/../Sneaked"), TEXT("goes up past the start")},
 		{Root / TEXT("Sneaked."), TEXT("ends in a dot or a blank")},
 		{Root / TEXT("Sneaked "), TEXT("ends in a dot or a blank")},
 		{Root + TEXT("//Sneaked"), TEXT("empty part")},
 		{Root / TEXT("Stage.umap"), TEXT("named like a file of the engine's")},
 		{Root / TEXT("NorvoStagesSaveSlot.sav"), TEXT("named like a file of the engine's")},
 		{Root / TEXT("DefaultGame.INI"), TEXT("named like a file of the engine's")},
+		{Root / TEXT("Stage.uexp"), TEXT("named like a file of the engine's")},
+		{Root / TEXT("Stage.ubulk"), TEXT("named like a file of the engine's")},
+		{Root / TEXT("UE4Editor.modules"), TEXT("named like a file of the engine's")},
 		{Root / TEXT("Norvo.uasset.0000000100000001.tmp"), TEXT("named like a file of the engine's")},
 		{TEXT("C:/Exports"), TEXT("starts with a drive")},
 		{TEXT(""), TEXT("the path is empty")},

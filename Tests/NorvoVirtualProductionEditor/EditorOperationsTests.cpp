@@ -30,7 +30,9 @@
 #include "TestTempDirectory.h"
 #include "HAL/PlatformProcess.h"
 #include "Misc/Guid.h"
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace
 {
@@ -326,6 +328,8 @@ TEST_F(EditorOperations, TheMetadataTextFileIsANewTextFileWhereverTheCallerNames
 		{Outside.Replace(TEXT("/"), TEXT("\\")) + TEXT("\\Back\\Cam1_Scene_01_10-00-00-01.txt"), Outside / TEXT("Back/Cam1_Scene_01_10-00-00-01.txt")},
 		{TEXT("Cam1_Scene_01_10-00-00-02_") + Unique + TEXT(".txt"), BaseDir / TEXT("Cam1_Scene_01_10-00-00-02_") + Unique + TEXT(".txt")},
 		{TEXT("Takes-") + Unique + TEXT("\\Cam1_Scene_01_10-00-00-03.txt"), BaseDir / TEXT("Takes-") + Unique + TEXT("/Cam1_Scene_01_10-00-00-03.txt")},
+		// A full path's way up is resolved once, and the file goes where the resolved path says: Day1 is never made.
+		{Outside / TEXT("Takes/Day1/../Day2/./Cam1_Scene_01_10-00-00-04.txt"), Outside / TEXT("Takes/Day2/Cam1_Scene_01_10-00-00-04.txt")},
 	};
 	for (const FPlace& Place : Places)
 	{
@@ -341,6 +345,7 @@ TEST_F(EditorOperations, TheMetadataTextFileIsANewTextFileWhereverTheCallerNames
 		EXPECT_TRUE(FFileHelper::LoadFileToString(Again, *Place.Written));
 		EXPECT_EQ(Again, Written);
 	}
+	EXPECT_FALSE(FPaths::DirectoryExists(Outside / TEXT("Takes/Day1")));
 	IFileManager::Get().Delete(*(BaseDir / TEXT("Cam1_Scene_01_10-00-00-02_") + Unique + TEXT(".txt")));
 	IFileManager::Get().DeleteDirectory(*(BaseDir / TEXT("Takes-") + Unique), false, true);
 	IFileManager::Get().DeleteDirectory(*(Outside / TEXT("Takes")), false, true);
@@ -367,13 +372,15 @@ TEST_F(EditorOperations, TheMetadataTextFileIsANewTextFileWhereverTheCallerNames
 		{Outside / TEXT("Take.txt."), TEXT("ends in a dot or a blank")},
 		{Outside / TEXT("Take.txt "), TEXT("ends in a dot or a blank")},
 		{Outside / TEXT("Take.tx./t"), TEXT("ends in a dot or a blank")},
-		{Outside / TEXT("Takes/../Take.txt"), TEXT("starts with \"..\"")},
+		{TEXT("/../Take.txt"), TEXT("goes up past the start")},
 		{Outside / TEXT("..1/Take.txt"), TEXT("starts with \"..\"")},
-		{Outside / TEXT("./Take.txt"), TEXT("has a part \".\"")},
+		{Outside / TEXT(".../Take.txt"), TEXT("starts with \"..\"")},
 		{Outside + TEXT("//Take.txt"), TEXT("empty part")},
 		{Outside / TEXT("Two\nLines.txt"), TEXT("control character")},
 		{Outside / TEXT("Slot.sav/Take.txt"), TEXT("it would make a folder \"Slot.sav\"")},
 		{Outside / TEXT("Game.ini/Take.txt"), TEXT("it would make a folder \"Game.ini\"")},
+		{Outside / TEXT("Stage.uexp/Take.txt"), TEXT("it would make a folder \"Stage.uexp\"")},
+		{Outside / TEXT("Binaries/UE4Editor.modules/Take.txt"), TEXT("it would make a folder \"UE4Editor.modules\"")},
 		{TEXT(""), TEXT("the path is empty")},
 	};
 	const std::map<std::string, std::string> OutsideBefore = ReadFolderTree(Elsewhere.Path());
@@ -394,6 +401,21 @@ TEST_F(EditorOperations, TheMetadataTextFileIsANewTextFileWhereverTheCallerNames
 	}
 	EXPECT_FALSE(UNorvoTakeMetaData::WriteMetadataToFile(Record, Take, Deep / FString::ChrN(300, TEXT('n')) + TEXT(".txt")));
 	EXPECT_TRUE(Log.Contains(TEXT("Could not save file to"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Error));
+	// A link in the file's place is never written through, nor replaced; nor is a dangling one.
+	const std::string Target = Elsewhere / "Target.txt";
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("kept"), UTF8_TO_TCHAR(Target.c_str())));
+	ASSERT_EQ(symlink(Target.c_str(), (Elsewhere / "Linked.txt").c_str()), 0);
+	ASSERT_EQ(symlink((Elsewhere / "Missing.txt").c_str(), (Elsewhere / "Dangling.txt").c_str()), 0);
+	const std::map<std::string, std::string> WithLinks = ReadFolderTree(Elsewhere.Path());
+	Log.Clear();
+	EXPECT_FALSE(UNorvoTakeMetaData::WriteMetadataToFile(Record, Take, Outside / TEXT("Linked.txt")));
+	EXPECT_FALSE(UNorvoTakeMetaData::WriteMetadataToFile(Record, Take, Outside / TEXT("Dangling.txt")));
+	EXPECT_EQ(Log.CountAtVerbosity(ELogVerbosity::Error), 0) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_EQ(ReadFolderTree(Elsewhere.Path()), WithLinks);
+	for (const char* Made : {"Target.txt", "Linked.txt", "Dangling.txt"})
+	{
+		std::filesystem::remove(Elsewhere / Made);
+	}
 	EXPECT_EQ(ReadFolderTree(Elsewhere.Path()), OutsideBefore);
 	EXPECT_EQ(ReadFolderTree(TCHAR_TO_UTF8(*Project)), ProjectBefore);
 

@@ -22,27 +22,38 @@ namespace NorvoCallerPaths
 		FolderAnywhere,
 	};
 
+	/** How a platform reads a path: where a full path starts, and which names it takes. */
+	enum class EPathRules : uint8
+	{
+		/** Full from "/" only. */
+		Unix,
+		/** Full from a drive ("C:/"), from a network share ("//server/share/"), or from "/" on the current drive. */
+		Windows,
+	};
+
+	/** The rules of the platform the engine runs on. */
+	constexpr EPathRules HostRules = PLATFORM_WINDOWS ? EPathRules::Windows : EPathRules::Unix;
+
 	/**
 	 * Reads Path once, as the engine's file layer reads it ("\" is a separator; a relative path is taken from BaseDir,
 	 * itself a full path). OutFullPath is what the caller checks and writes; false with the reason in OutRefusal when
-	 * Path is empty or holds a control character, when a part is empty, ".", "..", starts with ".." or ends in a dot or
-	 * a blank (Windows drops those, so "Stage.umap." names the map), holds a ":" (a drive on this platform only as
-	 * the first part of a full path; elsewhere a file's stream on Windows) or is a Windows short name ("STAGE~1.UMA"),
-	 * when it is a full path and Use takes a relative one, and when the file layer would read the result as another path.
+	 * Path is empty or holds a control character, when a part is empty, starts with ".." (but for ".." itself) or ends
+	 * in a dot or a blank (Windows drops those, so "Stage.umap." names the map), holds a ":" (a drive on Windows only
+	 * as the first part of a full path; elsewhere a file's stream) or a character Windows keeps out of names, or is a
+	 * Windows short name ("STAGE~1.UMA"), when it is a full path and Use takes a relative one, and when the file layer
+	 * would read the result as another path. A file below the base is named by plain names alone. A file or folder
+	 * anywhere may go through "." and "..": they are resolved here, once, so the path handed on holds neither.
 	 */
 	NORVOVIRTUALPRODUCTION_API bool Resolve(const FString& Path, const FString& BaseDir, EPathUse Use, FString& OutFullPath, FString& OutRefusal);
 
-	/**
-	 * Whether FullPath (as Resolve gives it) stays inside Folder (a full path) once links are followed: it must lie
-	 * below Folder, and nothing on its way below Folder may be a link, which could lead anywhere. False with the
-	 * reason in OutRefusal; also when the platform cannot tell a link.
-	 */
-	NORVOVIRTUALPRODUCTION_API bool StaysInside(const FString& FullPath, const FString& Folder, FString& OutRefusal);
+	/** Resolve's reading of Path under the given platform's rules, without asking the file layer (which is this platform's). */
+	NORVOVIRTUALPRODUCTION_API bool ReadPath(const FString& Path, const FString& BaseDir, EPathUse Use, EPathRules Rules, FString& OutFullPath, FString& OutRefusal);
 
 	/**
-	 * Whether Name (one part of a path) is named like a file the engine writes and reads back: a package, a config
-	 * file, a descriptor, a save slot or a save's temporary file. A folder of such a name would stand where the engine
-	 * writes that file, and every later save of it would fail.
+	 * Whether Name (one part of a path) is named like a file the engine writes and reads back: a package or its export
+	 * and bulk data (.uexp, .ubulk), a config file, a descriptor, a module list (.modules), a save slot or a save's
+	 * temporary file. A folder of such a name would stand where the engine writes that file, and every later save of
+	 * it would fail; a file of such a name written for a caller would be read by the engine as its own.
 	 */
 	NORVOVIRTUALPRODUCTION_API bool IsNamedLikeEngineFile(const FString& Name);
 
@@ -51,4 +62,7 @@ namespace NorvoCallerPaths
 	 * the engine writes. False with the reason in OutRefusal.
 	 */
 	NORVOVIRTUALPRODUCTION_API bool MayMakeFoldersFor(const FString& File, FString& OutRefusal);
+
+	/** Whether a write may make a folder Name; false with the reason in OutRefusal. */
+	NORVOVIRTUALPRODUCTION_API bool MayMakeFolder(const FString& Name, FString& OutRefusal);
 }

@@ -32,15 +32,13 @@ namespace
 		return false;
 	}
 
-#if PLATFORM_WINDOWS
 	bool IsDrive(const FString& Part)
 	{
 		return Part.Len() == 2 && FChar::IsAlpha(Part[0]) && Part[1] == TEXT(':');
 	}
-#endif
 
-	/** Why Part (one part of a path) is not a plain name; empty when it is one. */
-	FString WhyNotAPlainName(const FString& Part)
+	/** Why Part (one part of a path) is not a plain name under Rules; empty when it is one. */
+	FString WhyNotAPlainName(const FString& Part, NorvoCallerPaths::EPathRules Rules)
 	{
 		const FString Shown = NorvoRemoteInput::ForLog(Part);
 		if (Part.IsEmpty())
@@ -63,15 +61,101 @@ namespace
 		{
 			return FString::Printf(TEXT("its part \"%s\" holds a \":\", which names a drive or another file's stream on Windows"), *Shown);
 		}
+		if (Rules == NorvoCallerPaths::EPathRules::Windows)
+		{
+			// "?" and "*" are wildcards there, and "\\?\" names a device rather than a file.
+			for (const TCHAR Char : {TEXT('<'), TEXT('>'), TEXT('"'), TEXT('|'), TEXT('?'), TEXT('*')})
+			{
+				if (Part.Contains(FString::Chr(Char)))
+				{
+					return FString::Printf(TEXT("its part \"%s\" holds \"%s\", which Windows keeps out of names"), *Shown, *FString::Chr(Char));
+				}
+			}
+		}
 		if (IsShortName(Part))
 		{
 			return FString::Printf(TEXT("its part \"%s\" is a Windows short name (\"~1\"), which may name another file"), *Shown);
 		}
 		return FString();
 	}
+
+	/** A path split into where it starts and its parts below that. */
+	struct FSplitPath
+	{
+		/** "" for the root, "C:" for a drive, "//server/share" for a network share; unset for a relative path. */
+		TOptional<FString> Root;
+		TArray<FString> Parts;
+	};
+
+	/** Splits a path whose separators are "/" as Rules read it; false with the reason when it starts with no root they know. */
+	bool SplitPath(const FString& Path, NorvoCallerPaths::EPathRules Rules, FSplitPath& OutSplit, FString& OutRefusal)
+	{
+		TArray<FString> Parts;
+		Path.ParseIntoArray(Parts, TEXT("/"), false);
+		int32 FirstName = 0;
+		const bool bWindows = Rules == NorvoCallerPaths::EPathRules::Windows;
+		if (bWindows && Path.StartsWith(TEXT("//")))
+		{
+			// A network share: "//server/share" is where the path starts, as a drive would be.
+			if (Parts.Num() < 4)
+			{
+				OutRefusal = TEXT("it names a network share without a server and a share");
+				return false;
+			}
+			for (int32 Index = 2; Index < 4; ++Index)
+			{
+				const FString Why = WhyNotAPlainName(Parts[Index], Rules);
+				if (!Why.IsEmpty())
+				{
+					OutRefusal = TEXT("as a network path, ") + Why;
+					return false;
+				}
+			}
+			OutSplit.Root = TEXT("//") + Parts[2] + TEXT("/") + Parts[3];
+			FirstName = 4;
+		}
+		else if (Path.StartsWith(TEXT("/")))
+		{
+			OutSplit.Root = FString();
+			FirstName = 1;
+		}
+		else if (Parts.Num() > 0 && Parts[0].Contains(TEXT(":")))
+		{
+			if (!bWindows)
+			{
+				// Here a path is full only from the root: the file layer would take "C:/x" from the process's working folder.
+				OutRefusal = FString::Printf(TEXT("it starts with a drive (\"%s\"), which paths on this platform do not have: a full path starts with \"/\""),
+					*NorvoRemoteInput::ForLog(Parts[0]));
+				return false;
+			}
+			if (!IsDrive(Parts[0]))
+			{
+				OutRefusal = FString::Printf(TEXT("it starts with \"%s\", which is no drive"), *NorvoRemoteInput::ForLog(Parts[0]));
+				return false;
+			}
+			OutSplit.Root = Parts[0];
+			FirstName = 1;
+		}
+		for (int32 Index = FirstName; Index < Parts.Num(); ++Index)
+		{
+			OutSplit.Parts.Add(MoveTemp(Parts[Index]));
+		}
+		return true;
+	}
+
+	FString JoinPath(const FString& Root, const TArray<FString>& Parts)
+	{
+		FString Joined = Root;
+		for (const FString& Part : Parts)
+		{
+			Joined += TEXT("/");
+			Joined += Part;
+		}
+		return Joined;
+	}
 }
 
-bool NorvoCallerPaths::Resolve(const FString& Path, const FString& BaseDir, EPathUse Use, FString& OutFullPath, FString& OutRefusal)
+bool NorvoCallerPaths::ReadPath(const FString& Path, const FString& BaseDir, EPathUse Use, EPathRules Rules, FString& OutFullPath, FString& OutRefusal)
 {
 	OutFullPath.Reset();
 	if (Path.IsEmpty())
@@ -89,58 +173,83 @@ bool NorvoCallerPaths::Resolve(const FString& Path, const FString& BaseDir, EPat
 	}
 
 	// The engine's file layer takes "\" for a separator on every platform.
-	FString Normalized = Path;
-	FPaths::NormalizeFilename(Normalized);
+	FString Normalized = Path.Replace(TEXT("\\"), TEXT("/"));
 	if (Use == EPathUse::FolderAnywhere && Normalized.Len() > 1 && Normalized.EndsWith(TEXT("/")))
 	{
 		Normalized.LeftChopInline(1);
 	}
-	const bool bFullPath = !FPaths::IsRelative(Normalized);
-	if (bFullPath && Use == EPathUse::FileBelowBase)
+	// A drive, a share or the root: a full path on some platform, and no name below the base on any.
+	const bool bLooksFull = Normalized.StartsWith(TEXT("/")) || (Normalized.Len() >= 2 && Normalized[1] == TEXT(':'));
+	if (bLooksFull && Use == EPathUse::FileBelowBase)
 	{
 		OutRefusal = FString::Printf(TEXT("it is a full path, and the name is taken below %s"), *BaseDir);
 		return false;
 	}
-	TArray<FString> Parts;
-	Normalized.ParseIntoArray(Parts, TEXT("/"), false);
-	int32 FirstName = 0;
-	if (Normalized.StartsWith(TEXT("/")))
+	FSplitPath Split;
+	if (!SplitPath(Normalized, Rules, Split, OutRefusal))
 	{
-		// The root.
-		FirstName = 1;
+		return false;
 	}
-	else if (bFullPath)
+
+	// Where a relative path starts: the base folder, itself a full path of the platform's.
+	FString NormalizedBase = BaseDir.Replace(TEXT("\\"), TEXT("/"));
+	while (NormalizedBase.Len() > 1 && NormalizedBase.EndsWith(TEXT("/")))
 	{
-#if PLATFORM_WINDOWS
-		if (!IsDrive(Parts[0]))
+		NormalizedBase.LeftChopInline(1);
+	}
+	FSplitPath Base;
+	FString BaseRefusal;
+	if (!Split.Root.IsSet() && (!SplitPath(NormalizedBase, Rules, Base, BaseRefusal) || !Base.Root.IsSet()))
+	{
+		OutRefusal = FString::Printf(TEXT("the folder it is taken from (%s) is no full path"), *BaseDir);
+		return false;
+	}
+	const FString Root = Split.Root.IsSet() ? Split.Root.GetValue() : Base.Root.GetValue();
+	TArray<FString> Resolved = Split.Root.IsSet() ? TArray<FString>() : Base.Parts;
+	const int32 BaseParts = Resolved.Num();
+
+	// A file below the base is named by plain names alone; a path anywhere is resolved here, once: "." stays, ".."
+	// goes up one, and what the file layer gets is the result, which holds neither.
+	const bool bMayGoUp = Use != EPathUse::FileBelowBase;
+	for (const FString& Part : Split.Parts)
+	{
+		if (bMayGoUp && Part == TEXT("."))
 		{
-			OutRefusal = FString::Printf(TEXT("it starts with \"%s\", which is no drive"), *NorvoRemoteInput::ForLog(Parts[0]));
-			return false;
+			continue;
 		}
-		FirstName = 1;
-#else
-		// Here a path is full only from the root: the file layer would take "C:/x" from the process's working folder.
-		OutRefusal = FString::Printf(TEXT("it starts with a drive (\"%s\"), which paths on this platform do not have: a full path starts with \"/\""),
-			*NorvoRemoteInput::ForLog(Parts[0]));
-		return false;
-#endif
-	}
-	if (FirstName >= Parts.Num())
-	{
-		OutRefusal = TEXT("it names nothing below the root");
-		return false;
-	}
-	for (int32 Index = FirstName; Index < Parts.Num(); ++Index)
-	{
-		const FString Why = WhyNotAPlainName(Parts[Index]);
+		if (bMayGoUp && Part == TEXT(".."))
+		{
+			if (Resolved.Num() == 0)
+			{
+				OutRefusal = TEXT("its \"..\" goes up past the start of the path");
+				return false;
+			}
+			Resolved.Pop();
+			continue;
+		}
+		const FString Why = WhyNotAPlainName(Part, Rules);
 		if (!Why.IsEmpty())
 		{
 			OutRefusal = Why;
 			return false;
 		}
+		Resolved.Add(Part);
 	}
+	if (Resolved.Num() == 0 || (Use == EPathUse::FileBelowBase && Resolved.Num() == BaseParts))
+	{
+		OutRefusal = TEXT("it names nothing below the root");
+		return false;
+	}
+	OutFullPath = JoinPath(Root, Resolved);
+	return true;
+}
 
-	OutFullPath = FPaths::ConvertRelativePathToFull(BaseDir, Normalized);
+bool NorvoCallerPaths::Resolve(const FString& Path, const FString& BaseDir, EPathUse Use, FString& OutFullPath, FString& OutRefusal)
+{
+	if (!ReadPath(Path, BaseDir, Use, HostRules, OutFullPath, OutRefusal))
+	{
+		return false;
+	}
 	// The file layer resolves every path it is given once more: what it acts on must be this very path.
 	const FString AsTheFileLayerReadsIt = FPlatformFileManager::Get().GetPlatformFile().ConvertToAbsolutePathForExternalAppForWrite(*OutFullPath);
 	if (AsTheFileLayerReadsIt != OutFullPath)
@@ -153,51 +262,10 @@ bool NorvoCallerPaths::Resolve(const FString& Path, const FString& BaseDir, EPat
 	return true;
 }
 
-bool NorvoCallerPaths::StaysInside(const FString& FullPath, const FString& Folder, FString& OutRefusal)
-{
-	FString Prefix = Folder;
-	if (!Prefix.EndsWith(TEXT("/")))
-	{
-		Prefix += TEXT("/");
-	}
-	if (FullPath.Len() <= Prefix.Len() || !FullPath.StartsWith(Prefix, ESearchCase::CaseSensitive))
-	{
-		OutRefusal = FString::Printf(TEXT("it does not lie below %s"), *Folder);
-		return false;
-	}
-	// A link leads wherever it points, and the file layer follows it: below the folder, every part must be what it says.
-	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
-	for (int32 Index = Prefix.Len(); Index <= FullPath.Len(); ++Index)
-	{
-		if (Index < FullPath.Len() && FullPath[Index] != TEXT('/'))
-		{
-			continue;
-		}
-		const FString Part = FullPath.Left(Index);
-		const ESymlinkResult Link = PlatformFile.IsSymlink(*Part);
-		if (Link == ESymlinkResult::Symlink)
-		{
-			OutRefusal = FString::Printf(TEXT("%s is a link, which may lead out of %s"), *NorvoRemoteInput::ForLog(Part, 256), *Folder);
-			return false;
-		}
-		if (Link == ESymlinkResult::Unimplemented)
-		{
-			OutRefusal = FString::Printf(TEXT("this platform cannot tell whether %s is a link, which may lead out of %s"), *NorvoRemoteInput::ForLog(Part, 256), *Folder);
-			return false;
-		}
-		if (!PlatformFile.DirectoryExists(*Part))
-		{
-			// What does not exist is no link, and nothing below it exists.
-			break;
-		}
-	}
-	return true;
-}
-
 bool NorvoCallerPaths::IsNamedLikeEngineFile(const FString& Name)
 {
 	const FString EngineFileExtensions[] = {FPackageName::GetAssetPackageExtension(), FPackageName::GetMapPackageExtension(), TEXT(".ini"), TEXT(".sav"), TEXT(".tmp"),
-		TEXT(".uproject"), TEXT(".uplugin")};
+		TEXT(".uproject"), TEXT(".uplugin"), TEXT(".uexp"), TEXT(".ubulk"), TEXT(".modules")};
 	const FString Extension = FPaths::GetExtension(Name, true);
 	for (const FString& EngineFileExtension : EngineFileExtensions)
 	{
@@ -209,15 +277,24 @@ bool NorvoCallerPaths::IsNamedLikeEngineFile(const FString& Name)
 	return false;
 }
 
+bool NorvoCallerPaths::MayMakeFolder(const FString& Name, FString& OutRefusal)
+{
+	if (IsNamedLikeEngineFile(Name))
+	{
+		OutRefusal = FString::Printf(TEXT("it would make a folder \"%s\", named like a file of the engine's (a package, config file, descriptor, module list, save slot or "
+			"temporary file), which the engine could then no longer write"), *NorvoRemoteInput::ForLog(Name));
+		return false;
+	}
+	return true;
+}
+
 bool NorvoCallerPaths::MayMakeFoldersFor(const FString& File, FString& OutRefusal)
 {
 	const NorvoWholeFile::FMissingFolders Missing = NorvoWholeFile::FindMissingFolders(File);
 	for (const FString& Name : Missing.Names)
 	{
-		if (IsNamedLikeEngineFile(Name))
+		if (!MayMakeFolder(Name, OutRefusal))
 		{
-			OutRefusal = FString::Printf(TEXT("it would make a folder \"%s\", named like a file of the engine's (a package, config file, descriptor, save slot or temporary file), "
-				"which the engine could then no longer write"), *NorvoRemoteInput::ForLog(Name));
 			return false;
 		}
 	}

@@ -21,6 +21,7 @@
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 #include "Levels/NorvoLevelSubsystem.h"
+#include "NorvoCallerFiles.h"
 #include "NorvoCallerPaths.h"
 #include "NorvoKynmar.h"
 #include "NorvoManager.h"
@@ -28,7 +29,6 @@
 #include "NorvoRemoteInput.h"
 #include "NorvoVirtualProductionServer.h"
 #include "NorvoVirtualProductionSettings.h"
-#include "NorvoWholeFile.h"
 #include "Stage/NorvoScreenshotCapture.h"
 #include "Timecode/NorvoTimecodeManager.h"
 
@@ -487,8 +487,7 @@ bool UNorvoFunctionLibrary::WriteTextFile(const FString& SaveText, const FString
 	const FString ContentFolder = FPaths::ConvertRelativePathToFull(ContentDir);
 	FString Target;
 	FString Refusal;
-	bool bWritable = NorvoCallerPaths::Resolve(FileName, ContentFolder, NorvoCallerPaths::EPathUse::FileBelowBase, Target, Refusal)
-		&& NorvoCallerPaths::StaysInside(Target, ContentFolder, Refusal);
+	bool bWritable = NorvoCallerPaths::Resolve(FileName, ContentFolder, NorvoCallerPaths::EPathUse::FileBelowBase, Target, Refusal);
 	if (bWritable)
 	{
 		// Maps and assets are the editor's to write: text written over one destroys it. A temporary file's name is a
@@ -506,21 +505,21 @@ bool UNorvoFunctionLibrary::WriteTextFile(const FString& SaveText, const FString
 		}
 		else if (NorvoCallerPaths::IsNamedLikeEngineFile(FPaths::GetCleanFilename(Target)))
 		{
-			// Config files, descriptors and save slots are the engine's to write and read back, wherever they lie.
-			Refusal = TEXT("it is named like a file of the engine's (a config file, descriptor or save slot)");
+			// Config files, descriptors, module lists, save slots and a package's export and bulk data are the
+			// engine's to write and read back, wherever they lie.
+			Refusal = TEXT("it is named like a file of the engine's (a package's data, a config file, descriptor, module list or save slot)");
 			bWritable = false;
 		}
-		else
-		{
-			bWritable = NorvoCallerPaths::MayMakeFoldersFor(Target, Refusal);
-		}
 	}
-	if (!bWritable)
+	FString Reason;
+	// Whole or not at all, and only in the folders it walks: a link below Content (there already, or swapped in for a
+	// folder while the write goes) is refused, a full disk leaves the file as it was, and no folder made for it stays.
+	const NorvoCallerFiles::EWriteResult Result = bWritable ? NorvoCallerFiles::SaveString(SaveText, ContentFolder, Target, true, Reason)
+		: NorvoCallerFiles::EWriteResult::Refused;
+	if (Result == NorvoCallerFiles::EWriteResult::Refused)
 	{
 		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("WriteTextFile does not write '%s' (a file under Content, named by a relative path of plain names): %s."),
-			*NorvoRemoteInput::ForLog(FileName, 256), *Refusal);
-		return false;
+			*NorvoRemoteInput::ForLog(FileName, 256), bWritable ? *Reason : *Refusal);
 	}
-	// Whole or not at all: a full disk leaves the file as it was, never empty or cut short, and no folder made for it.
-	return NorvoWholeFile::SaveString(SaveText, Target);
+	return Result == NorvoCallerFiles::EWriteResult::Written;
 }

@@ -65,12 +65,29 @@ namespace
 
 NorvoWholeFile::FMissingFolders NorvoWholeFile::FindMissingFolders(const FString& Filename)
 {
-	// From the top down, so that a long run of missing folders costs one lookup, not one each.
+	// From the top down, so that a long run of missing folders costs one lookup, not one each. The path's root (the
+	// "/", a drive's "C:/", a network share's "//server/share") is where a path starts, never a folder to make.
 	IFileManager& FileManager = IFileManager::Get();
 	const FString Folder = FPaths::GetPath(Filename);
 	FMissingFolders Missing;
-	int32 ExistingEnd = Folder.StartsWith(TEXT("/")) ? 1 : 0;
-	for (int32 Index = 1; Index <= Folder.Len(); ++Index)
+	int32 ExistingEnd = 0;
+	if (Folder.StartsWith(TEXT("//")))
+	{
+		int32 Slashes = 0;
+		while (ExistingEnd < Folder.Len() && (Folder[ExistingEnd] != TEXT('/') || ++Slashes < 4))
+		{
+			++ExistingEnd;
+		}
+	}
+	else if (Folder.Len() >= 2 && Folder[1] == TEXT(':'))
+	{
+		ExistingEnd = Folder.Len() >= 3 && Folder[2] == TEXT('/') ? 3 : 2;
+	}
+	else if (Folder.StartsWith(TEXT("/")))
+	{
+		ExistingEnd = 1;
+	}
+	for (int32 Index = ExistingEnd + 1; Index <= Folder.Len(); ++Index)
 	{
 		if (Index < Folder.Len() && Folder[Index] != TEXT('/'))
 		{

@@ -11,9 +11,12 @@
 #include "Misc/Paths.h"
 #include "Misc/StandInWholeFiles.h"
 #include "ScopedFileSizeLimit.h"
+#include "TestFolderTree.h"
+#include "TestTempDirectory.h"
 #include "UObject/Package.h"
 #include <csignal>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -178,6 +181,21 @@ TEST(InterruptedSaves, WhatAKillLeftBehindIsFinishedOrRemovedAtTheNextStart)
 		ASSERT_FALSE(Leftovers.Last().IsEmpty()) << TCHAR_TO_UTF8(*Case.File);
 	}
 
+	// Links in the content and the config to a folder outside, holding files of a leftover's name: a save's killed
+	// midway and anyone's. The start settles what lies in the project's folders, and never follows a link out of them.
+	FTestTempDirectory Outside;
+	const FString OutsideDir = UTF8_TO_TCHAR(Outside.Path().c_str());
+	const FString OutsideAnyone = TempNameOf(OutsideDir / TEXT("Notes.txt"), Ended, 9);
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("not the project's"), *OutsideAnyone));
+	pid_t NotStopped = 0;
+	const FString OutsideSave = LeaveSaveCutShort(OutsideDir / TEXT("Outside.uasset"), Whole, ESaveEnd::Killed, NotStopped);
+	ASSERT_FALSE(OutsideSave.IsEmpty());
+	for (const FString& Link : {Takes / TEXT("LinkOut"), Project / TEXT("Config/LinkOut"), Project / TEXT("Saved/Config/LinkOut")})
+	{
+		ASSERT_EQ(symlink(Outside.Path().c_str(), TCHAR_TO_UTF8(*Link)), 0) << TCHAR_TO_UTF8(*Link);
+	}
+	const std::map<std::string, std::string> OutsideBefore = ReadFolderTree(Outside.Path());
+
 	FLogCapture Log;
 	FStandInEngineLoop Second;
 	ASSERT_TRUE(Second.PreInit(First.GetProjectFile(), TEXT("-RCWebControlDisable")));
@@ -204,6 +222,10 @@ TEST(InterruptedSaves, WhatAKillLeftBehindIsFinishedOrRemovedAtTheNextStart)
 	EXPECT_EQ(ReadText(Takes / TEXT("Saved.uasset")), SavedBefore) << "a file anyone could write never replaces a package";
 	EXPECT_FALSE(FPaths::FileExists(Takes / TEXT("Earlier.uasset")));
 	EXPECT_EQ(ReadText(Project / TEXT("Config/DefaultGame.ini")), DefaultGame);
+	EXPECT_EQ(ReadFolderTree(Outside.Path()), OutsideBefore) << "the start followed a link out of the project";
+	EXPECT_TRUE(FPaths::FileExists(OutsideAnyone));
+	EXPECT_TRUE(FPaths::FileExists(OutsideSave));
+	EXPECT_FALSE(FPaths::FileExists(OutsideDir / TEXT("Outside.uasset")));
 	// The finished take is there for whoever lists the takes.
 	EXPECT_TRUE(IAssetRegistry::GetChecked().GetAssetByObjectPath(TEXT("/Game/Takes/Take.Take")).IsValid());
 	Second.Exit();

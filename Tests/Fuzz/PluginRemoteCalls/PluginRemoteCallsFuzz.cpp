@@ -136,7 +136,7 @@ namespace
 	};
 
 	/** Kinds of files the engine reads when it starts or loads: never written by a caller's path, nor a folder's name. */
-	const char* const EngineReadExtensions[] = {".ini", ".uasset", ".umap", ".uproject", ".uplugin", ".sav", ".tmp"};
+	const char* const EngineReadExtensions[] = {".ini", ".uasset", ".umap", ".uexp", ".ubulk", ".uproject", ".uplugin", ".modules", ".sav", ".tmp"};
 
 	/**
 	 * The pieces "@Path@" lines build paths from: what the engine's collapsing of a path acts on, what Windows drops or

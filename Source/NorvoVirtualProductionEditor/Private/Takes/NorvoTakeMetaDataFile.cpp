@@ -1,10 +1,9 @@
 #include "Takes/NorvoTakeMetaData.h"
 
 #include "Dom/JsonObject.h"
-#include "HAL/PlatformFile.h"
-#include "HAL/PlatformFileManager.h"
 #include "HAL/PlatformProcess.h"
 #include "Misc/Paths.h"
+#include "NorvoCallerFiles.h"
 #include "NorvoCallerPaths.h"
 #include "NorvoRemoteInput.h"
 #include "NorvoVirtualProductionEditorModule.h"
@@ -215,8 +214,8 @@ bool UNorvoTakeMetaData::WriteMetadataToFile(UNorvoTakeMetaData* InNorvoMetadata
 	FString Target;
 	FString Refusal;
 	const bool bWritable = ResolveMetadataFilePath(InFilename, Target, Refusal);
-	// An existing file (or a link in its place) is never overwritten; neither that nor a missing record is worth a word.
-	if ((bWritable && (FPaths::FileExists(Target) || FPlatformFileManager::Get().GetPlatformFile().IsSymlink(*Target) == ESymlinkResult::Symlink)) || !InNorvoMetadata || !InMetadata)
+	// An existing file is never overwritten; neither that nor a missing record is worth a word.
+	if ((bWritable && FPaths::FileExists(Target)) || !InNorvoMetadata || !InMetadata)
 	{
 		return false;
 	}
@@ -226,10 +225,21 @@ bool UNorvoTakeMetaData::WriteMetadataToFile(UNorvoTakeMetaData* InNorvoMetadata
 		return false;
 	}
 	// Whole or not at all: a reader of the take never finds half its metadata, and a failed write leaves no folder.
-	if (!NorvoWholeFile::SaveString(BuildMetadataText(*InNorvoMetadata, *InMetadata, InFilename), Target, false))
+	// The folders it makes are walked as they are made, so none swapped for a link takes the file elsewhere, and the
+	// file takes its name only where nothing (a file, a link) has it.
+	const FString Folder = NorvoWholeFile::FindMissingFolders(Target).Existing;
+	FString Reason;
+	switch (NorvoCallerFiles::SaveString(BuildMetadataText(*InNorvoMetadata, *InMetadata, InFilename), Folder, Target, false, Reason))
 	{
+	case NorvoCallerFiles::EWriteResult::Written:
+		return true;
+	case NorvoCallerFiles::EWriteResult::NameTaken:
+		return false;
+	case NorvoCallerFiles::EWriteResult::Refused:
+		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("The take metadata is not written to %s: %s."), *NorvoRemoteInput::ForLog(InFilename, 256), *Reason);
+		return false;
+	default:
 		UE_LOG(LogNorvoVirtualProductionEditor, Error, TEXT("Could not save file to %s. Check this location exists."), *NorvoRemoteInput::ForLog(InFilename, 1024));
 		return false;
 	}
-	return true;
 }

@@ -19,11 +19,19 @@ namespace PackageSaveLeftoversPrivate
 	{
 		TArray<FPackageTextObject> Objects;
 		FString Error;
-		if (FPackageTextFormat::ParseFile(Leftover.TempFilename, Objects, Error))
+		FString Text;
+		if (!StandInWholeFiles::ReadLeftover(Leftover, Text))
 		{
-			if (IFileManager::Get().Move(*Leftover.Filename, *Leftover.TempFilename, true, true))
+			Error = FString::Printf(TEXT("cannot read %s"), *Leftover.TempFilename);
+		}
+		else if (!FPackageTextFormat::Parse(Text, Objects, Error))
+		{
+			Error = FString::Printf(TEXT("%s: %s"), *Leftover.TempFilename, *Error);
+		}
+		else
+		{
+			if (StandInWholeFiles::FinishLeftover(Leftover))
 			{
-				StandInWholeFiles::RemoveSaveMark(Leftover.Filename);
 				UE_LOG(LogSavePackage, Warning, TEXT("The save of %s was cut short after the package was written whole: it is finished now"), *Leftover.Filename);
 				return;
 			}
@@ -31,7 +39,7 @@ namespace PackageSaveLeftoversPrivate
 				*Leftover.Filename, *Leftover.TempFilename);
 			return;
 		}
-		if (IFileManager::Get().Delete(*Leftover.TempFilename, false, true, true))
+		if (StandInWholeFiles::RemoveLeftover(Leftover))
 		{
 			UE_LOG(LogSavePackage, Warning, TEXT("The save of %s was cut short before the package was written whole (%s): its part is removed"),
 				*Leftover.Filename, *Error);
@@ -49,7 +57,7 @@ void PackageSaveLeftovers::FinishOrRemove(const FString& ContentFolder)
 	{
 		if (!PackageSaveLeftoversPrivate::IsPackageFilename(Leftover.Filename))
 		{
-			if (IFileManager::Get().Delete(*Leftover.TempFilename, false, true, true))
+			if (StandInWholeFiles::RemoveLeftover(Leftover))
 			{
 				UE_LOG(LogSavePackage, Log, TEXT("Removed %s, left by a save of %s that did not finish"), *Leftover.TempFilename, *Leftover.Filename);
 			}

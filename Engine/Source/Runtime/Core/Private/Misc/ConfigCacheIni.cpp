@@ -155,7 +155,7 @@ namespace UE4ConfigCache_Private
 		{
 			for (const StandInWholeFiles::FLeftover& Leftover : StandInWholeFiles::FindLeftovers(Folder))
 			{
-				if (IFileManager::Get().Delete(*Leftover.TempFilename, false, true, true))
+				if (StandInWholeFiles::RemoveLeftover(Leftover))
 				{
 					UE_LOG(LogConfig, Log, TEXT("Removed %s, left by a save of %s that did not finish"), *Leftover.TempFilename, *Leftover.Filename);
 				}

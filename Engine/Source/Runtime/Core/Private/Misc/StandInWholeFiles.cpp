@@ -5,7 +5,13 @@
 #include "HAL/UnixPlatformFile.h"
 #include "Misc/CString.h"
 #include "Misc/Paths.h"
+#include "Misc/FileHelper.h"
+#include "Misc/UnicodeText.h"
+#include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,32 +128,161 @@ bool StandInWholeFiles::RemoveSaveMark(const FString& Filename)
 	return stat(NativeFilename.c_str(), &Info) == 0 && chmod(NativeFilename.c_str(), Info.st_mode & 07777 & ~StandInWholeFilesPrivate::SaveMark) == 0;
 }
 
+StandInWholeFiles::FLeftoverFolder::FLeftoverFolder(int32 InDescriptor)
+	: Descriptor(InDescriptor)
+{
+}
+
+StandInWholeFiles::FLeftoverFolder::~FLeftoverFolder()
+{
+	close(Descriptor);
+}
+
+namespace StandInWholeFilesPrivate
+{
+	/** Deeper than any content folder goes: a bound on the walk whatever the folders hold. */
+	const int32 MaxScanDepth = 128;
+
+	/**
+	 * Lists the candidates in the folder held by Folder (whose path is Path) and walks into its subfolders, each opened
+	 * without following a link, so the walk stays below where it started.
+	 */
+	void ScanFolder(const TSharedPtr<StandInWholeFiles::FLeftoverFolder>& Folder, const FString& Path, int32 Depth, TArray<StandInWholeFiles::FLeftover>& OutFound)
+	{
+		const int Listing = dup(Folder->Descriptor);
+		DIR* Entries = Listing >= 0 ? fdopendir(Listing) : nullptr;
+		if (!Entries)
+		{
+			if (Listing >= 0)
+			{
+				close(Listing);
+			}
+			return;
+		}
+		std::vector<std::string> Names;
+		while (dirent* Entry = readdir(Entries))
+		{
+			const char* Name = Entry->d_name;
+			if (!(Name[0] == '.' && (Name[1] == 0 || (Name[1] == '.' && Name[2] == 0))))
+			{
+				Names.emplace_back(Name);
+			}
+		}
+		closedir(Entries);
+		for (const std::string& Name : Names)
+		{
+			struct stat Info;
+			if (fstatat(Folder->Descriptor, Name.c_str(), &Info, AT_SYMLINK_NOFOLLOW) != 0)
+			{
+				continue;
+			}
+			const FString EntryPath = Path / UE4UnicodeText::FromUtf8(Name);
+			if (S_ISDIR(Info.st_mode) && Depth < MaxScanDepth)
+			{
+				const int Child = openat(Folder->Descriptor, Name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+				if (Child >= 0)
+				{
+					ScanFolder(MakeShared<StandInWholeFiles::FLeftoverFolder>(Child), EntryPath, Depth + 1, OutFound);
+				}
+				continue;
+			}
+			StandInWholeFiles::FLeftover Leftover;
+			uint32 ProcessId = 0;
+			if (!S_ISREG(Info.st_mode) || !ParseTempFilename(EntryPath, Leftover.Filename, ProcessId))
+			{
+				continue;
+			}
+			if (ProcessId != FPlatformProcess::GetCurrentProcessId() && FPlatformProcess::IsApplicationRunning(ProcessId))
+			{
+				continue;
+			}
+			Leftover.TempFilename = EntryPath;
+			Leftover.bMarkedBySave = (Info.st_mode & SaveMark) != 0;
+			Leftover.Folder = Folder;
+			OutFound.Add(MoveTemp(Leftover));
+		}
+	}
+
+	std::string NameIn(const FString& Path)
+	{
+		return UE4UnicodeText::ToUtf8(FPaths::GetCleanFilename(Path));
+	}
+}
+
 TArray<StandInWholeFiles::FLeftover> StandInWholeFiles::FindLeftovers(const FString& Folder)
 {
 	TArray<FLeftover> Leftovers;
-	if (Folder.IsEmpty() || !FPaths::DirectoryExists(Folder))
+	if (Folder.IsEmpty())
 	{
 		return Leftovers;
 	}
-	TArray<FString> Candidates;
-	IFileManager::Get().FindFilesRecursive(Candidates, *Folder, *(FString(TEXT("*")) + StandInWholeFilesPrivate::TempExtension), true, false);
-	Candidates.Sort();
-	const uint32 ThisProcess = FPlatformProcess::GetCurrentProcessId();
-	for (const FString& Candidate : Candidates)
+	FString Start = FPaths::ConvertRelativePathToFull(Folder);
+	while (Start.Len() > 1 && Start.EndsWith(TEXT("/")))
 	{
-		FLeftover Leftover;
-		uint32 ProcessId = 0;
-		if (!StandInWholeFilesPrivate::ParseTempFilename(Candidate, Leftover.Filename, ProcessId))
-		{
-			continue;
-		}
-		if (ProcessId != ThisProcess && FPlatformProcess::IsApplicationRunning(ProcessId))
-		{
-			continue;
-		}
-		Leftover.TempFilename = Candidate;
-		Leftover.bMarkedBySave = StandInWholeFilesPrivate::HasSaveMark(Candidate);
-		Leftovers.Add(MoveTemp(Leftover));
+		Start.LeftChopInline(1);
 	}
+	const int Descriptor = open(FUnixPlatformFile::ToNativePath(*Start).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (Descriptor < 0)
+	{
+		return Leftovers;
+	}
+	StandInWholeFilesPrivate::ScanFolder(MakeShared<FLeftoverFolder>(Descriptor), Start, 0, Leftovers);
+	Leftovers.Sort([](const FLeftover& A, const FLeftover& B) { return A.TempFilename.Compare(B.TempFilename, ESearchCase::CaseSensitive) < 0; });
 	return Leftovers;
+}
+
+bool StandInWholeFiles::RemoveLeftover(const FLeftover& Leftover)
+{
+	return Leftover.Folder.IsValid() && unlinkat(Leftover.Folder->Descriptor, StandInWholeFilesPrivate::NameIn(Leftover.TempFilename).c_str(), 0) == 0;
+}
+
+bool StandInWholeFiles::ReadLeftover(const FLeftover& Leftover, FString& OutText)
+{
+	const int File = Leftover.Folder.IsValid()
+		? openat(Leftover.Folder->Descriptor, StandInWholeFilesPrivate::NameIn(Leftover.TempFilename).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
+	if (File < 0)
+	{
+		return false;
+	}
+	TArray<uint8> Bytes;
+	uint8 Buffer[65536];
+	ssize_t Count = 0;
+	while ((Count = read(File, Buffer, sizeof(Buffer))) > 0 || (Count < 0 && errno == EINTR))
+	{
+		if (Count > 0)
+		{
+			Bytes.Append(Buffer, (int32)Count);
+		}
+	}
+	close(File);
+	if (Count < 0)
+	{
+		return false;
+	}
+	FFileHelper::BufferToString(OutText, Bytes.GetData(), Bytes.Num());
+	return true;
+}
+
+bool StandInWholeFiles::FinishLeftover(const FLeftover& Leftover)
+{
+	if (!Leftover.Folder.IsValid())
+	{
+		return false;
+	}
+	const int Folder = Leftover.Folder->Descriptor;
+	const std::string TempName = StandInWholeFilesPrivate::NameIn(Leftover.TempFilename);
+	// The mark comes off the file itself, held open: the name may stand for something else by then.
+	const int File = openat(Folder, TempName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+	if (File < 0)
+	{
+		return false;
+	}
+	const bool bInPlace = renameat(Folder, TempName.c_str(), Folder, StandInWholeFilesPrivate::NameIn(Leftover.Filename).c_str()) == 0;
+	struct stat Info;
+	if (bInPlace && fstat(File, &Info) == 0)
+	{
+		fchmod(File, Info.st_mode & 07777 & ~StandInWholeFilesPrivate::SaveMark);
+	}
+	close(File);
+	return bInPlace;
 }

@@ -1,0 +1,222 @@
+#include "CoreMinimal.h"
+#include "HAL/PlatformFile.h"
+#include "HAL/PlatformFileManager.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "NorvoCallerFiles.h"
+#include "NorvoFunctionLibrary.h"
+#include "NorvoTestProject.h"
+#include "NorvoWriteFolder.h"
+#include "TestFolderTree.h"
+#include "TestTempDirectory.h"
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+// A caller's file is written in the folders the write opened, whatever is renamed or linked in their place meanwhile,
+// both where folders are held open (here) and where they are reached by path (as on Windows).
+
+namespace
+{
+	using NorvoCallerFiles::EWriteResult;
+
+	std::string ReadCallerFileBytes(const std::string& File)
+	{
+		std::ifstream Stream(File, std::ios::binary);
+		return std::string((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
+	}
+
+	struct FFolderAccess
+	{
+		const char* Name;
+		TUniquePtr<FNorvoWriteFolder> (*Open)(const FString&);
+	};
+
+	void PrintTo(const FFolderAccess& Access, std::ostream* Stream)
+	{
+		*Stream << Access.Name;
+	}
+
+	const FFolderAccess FolderAccesses[] = {
+		{"held open", &NorvoWriteFolder::Open},
+		{"by path", &NorvoWriteFolder::OpenByPath},
+	};
+
+	class CallerFiles : public ::testing::TestWithParam<FFolderAccess>
+	{
+	protected:
+		EWriteResult Save(const FString& Text, const std::string& Relative, bool bReplaceExisting, FString& OutReason)
+		{
+			TUniquePtr<FNorvoWriteFolder> Folder = GetParam().Open(Base);
+			EXPECT_TRUE(Folder.IsValid());
+			return Folder ? NorvoCallerFiles::SaveStringIn(*Folder, Text, Base / UTF8_TO_TCHAR(Relative.c_str()), bReplaceExisting, OutReason) : EWriteResult::Failed;
+		}
+
+		FTestTempDirectory Temp;
+		FTestTempDirectory Outside;
+		FString Base = UTF8_TO_TCHAR(Temp.Path().c_str());
+	};
+}
+
+TEST_P(CallerFiles, WritesWholeFilesAsTheFileHelperEncodesThemAndMakesTheMissingFolders)
+{
+	for (const FString& Text : {FString(TEXT("take notes\r\n")), FString(TEXT("Szene 1 \u00fcber Br\u00fccke \u2013 Kamera A"))})
+	{
+		FString Reason;
+		EXPECT_EQ(Save(Text, "Notes/Day 1/Take.txt", true, Reason), EWriteResult::Written) << TCHAR_TO_UTF8(*Reason);
+		ASSERT_TRUE(FFileHelper::SaveStringToFile(Text, *(Base / TEXT("Reference.txt"))));
+		EXPECT_EQ(ReadCallerFileBytes(Temp / "Notes/Day 1/Take.txt"), ReadCallerFileBytes(Temp / "Reference.txt"));
+	}
+	std::filesystem::remove(Temp / "Reference.txt");
+	const std::map<std::string, std::string> Expected = {{"Notes", "folder"}, {"Notes/Day 1", "folder"}};
+	std::map<std::string, std::string> Tree = ReadFolderTree(Temp.Path());
+	Tree.erase("Notes/Day 1/Take.txt");
+	EXPECT_EQ(Tree, Expected) << "no temporary file stays";
+}
+
+TEST_P(CallerFiles, RefusesLinksBelowTheFolderAndNeverReplacesWhatItMayNot)
+{
+	std::filesystem::create_directories(Temp / "Notes");
+	std::ofstream(Outside / "Take.txt") << "outside";
+	std::ofstream(Temp / "Notes/Kept.txt") << "kept";
+	ASSERT_EQ(symlink(Outside.Path().c_str(), (Temp / "Out").c_str()), 0);
+	ASSERT_EQ(symlink((Outside / "Take.txt").c_str(), (Temp / "Notes/Link.txt").c_str()), 0);
+	const std::map<std::string, std::string> Before = ReadFolderTree(Temp.Path());
+	const std::map<std::string, std::string> OutsideBefore = ReadFolderTree(Outside.Path());
+
+	struct FCase
+	{
+		std::string Relative;
+		bool bReplaceExisting;
+		EWriteResult Result;
+		const TCHAR* Reason;
+	};
+	const FCase Cases[] = {
+		{"Out/Take.txt", true, EWriteResult::Refused, TEXT("is a link, which may lead out of")},
+		{"Out/New/Take.txt", true, EWriteResult::Refused, TEXT("is a link, which may lead out of")},
+		{"Notes/Link.txt", true, EWriteResult::Refused, TEXT("is a link, which may lead out of")},
+		{"Notes/Link.txt", false, EWriteResult::NameTaken, TEXT("exists")},
+		{"Notes/Kept.txt", false, EWriteResult::NameTaken, TEXT("exists")},
+		// Nothing is made before every folder to make is known to be allowed.
+		{"New/Data.uexp/Take.txt", true, EWriteResult::Refused, TEXT("it would make a folder \"Data.uexp\"")},
+		{"New/Binaries/UE4Editor.modules/Take.txt", true, EWriteResult::Refused, TEXT("it would make a folder \"UE4Editor.modules\"")},
+		// A name longer than any the system takes fails once its folders are made: they go again.
+		{"New/Deeper/Deepest/" + std::string(300, 'n') + ".txt", true, EWriteResult::Failed, TEXT("could not be written")},
+		{"Notes", true, EWriteResult::Failed, TEXT("could not take its place")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Relative.substr(0, 80));
+		FString Reason;
+		EXPECT_EQ(Save(TEXT("caller's text"), Case.Relative, Case.bReplaceExisting, Reason), Case.Result);
+		EXPECT_TRUE(Reason.Contains(Case.Reason)) << TCHAR_TO_UTF8(*Reason);
+	}
+	FString Reason;
+	TUniquePtr<FNorvoWriteFolder> Folder = GetParam().Open(Base / TEXT("Notes"));
+	ASSERT_TRUE(Folder.IsValid());
+	EXPECT_EQ(NorvoCallerFiles::SaveStringIn(*Folder, TEXT("x"), Base / TEXT("Elsewhere.txt"), true, Reason), EWriteResult::Refused);
+	EXPECT_TRUE(Reason.Contains(TEXT("does not lie below"))) << TCHAR_TO_UTF8(*Reason);
+	EXPECT_EQ(NorvoCallerFiles::SaveStringIn(*Folder, TEXT("x"), Base / TEXT("Notes/../Out/Take.txt"), true, Reason), EWriteResult::Refused);
+	EXPECT_TRUE(Reason.Contains(TEXT("is no path of names below"))) << TCHAR_TO_UTF8(*Reason);
+
+	EXPECT_EQ(ReadFolderTree(Temp.Path()), Before);
+	EXPECT_EQ(ReadFolderTree(Outside.Path()), OutsideBefore);
+	// What may be replaced, is.
+	EXPECT_EQ(Save(TEXT("new"), "Notes/Kept.txt", true, Reason), EWriteResult::Written) << TCHAR_TO_UTF8(*Reason);
+	EXPECT_EQ(ReadCallerFileBytes(Temp / "Notes/Kept.txt"), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherWay, CallerFiles, ::testing::ValuesIn(FolderAccesses),
+	[](const ::testing::TestParamInfo<FFolderAccess>& Info) { return std::string(Info.param.Name) == "by path" ? std::string("ByPath") : std::string("HeldOpen"); });
+
+TEST(CallerFilesHeldOpen, AnOpenedFolderIsTheFolderWrittenWhenALinkTakesItsPlace)
+{
+	FTestTempDirectory Temp;
+	FTestTempDirectory Outside;
+	std::filesystem::create_directories(Temp / "Notes");
+	TUniquePtr<FNorvoWriteFolder> Base = NorvoWriteFolder::Open(UTF8_TO_TCHAR(Temp.Path().c_str()));
+	ASSERT_TRUE(Base.IsValid());
+	ENorvoFolderEntry Entry = ENorvoFolderEntry::None;
+	TUniquePtr<FNorvoWriteFolder> Notes = Base->OpenFolder(TEXT("Notes"), Entry);
+	ASSERT_TRUE(Notes.IsValid());
+
+	// Checked, then swapped: the folder moves away and a link to a folder outside stands under its name.
+	std::filesystem::rename(Temp / "Notes", Temp / "Moved");
+	ASSERT_EQ(symlink(Outside.Path().c_str(), (Temp / "Notes").c_str()), 0);
+	bool bNameTaken = false;
+	ASSERT_TRUE(Notes->WriteNewFile(TEXT("Take.txt.tmp"), {'x'}, bNameTaken));
+	EXPECT_EQ(Notes->PutInPlace(TEXT("Take.txt.tmp"), TEXT("Take.txt"), false), ENorvoPutInPlace::Done);
+	EXPECT_TRUE(Notes->MakeFolder(TEXT("Made")));
+	EXPECT_EQ(ReadCallerFileBytes(Temp / "Moved/Take.txt"), "x");
+	EXPECT_TRUE(std::filesystem::is_directory(Temp / "Moved/Made"));
+	EXPECT_TRUE(ReadFolderTree(Outside.Path()).empty());
+
+	// Seen from the base, the name is a link now, and is not walked into.
+	EXPECT_FALSE(Base->OpenFolder(TEXT("Notes"), Entry).IsValid());
+	EXPECT_EQ(Entry, ENorvoFolderEntry::Link);
+	// A name taken is never replaced, whatever has it.
+	ASSERT_TRUE(Notes->WriteNewFile(TEXT("Again.tmp"), {'y'}, bNameTaken));
+	EXPECT_FALSE(Notes->WriteNewFile(TEXT("Again.tmp"), {'z'}, bNameTaken));
+	EXPECT_TRUE(bNameTaken);
+	EXPECT_EQ(Notes->PutInPlace(TEXT("Again.tmp"), TEXT("Take.txt"), false), ENorvoPutInPlace::NameTaken);
+	EXPECT_EQ(ReadCallerFileBytes(Temp / "Moved/Take.txt"), "x");
+}
+
+namespace
+{
+	/** The engine's file layer as a platform may have it: it cannot tell a link. */
+	class FPlatformFileThatCannotTellALink : public IPlatformFile
+	{
+	public:
+		explicit FPlatformFileThatCannotTellALink(IPlatformFile& InLower)
+			: Lower(&InLower)
+		{
+		}
+
+		const TCHAR* GetName() const override { return TEXT("CannotTellALink"); }
+		IPlatformFile* GetLowerLevel() override { return Lower; }
+		void SetLowerLevel(IPlatformFile* NewLowerLevel) override { Lower = NewLowerLevel; }
+		bool FileExists(const TCHAR* Filename) override { return Lower->FileExists(Filename); }
+		int64 FileSize(const TCHAR* Filename) override { return Lower->FileSize(Filename); }
+		bool DeleteFile(const TCHAR* Filename) override { return Lower->DeleteFile(Filename); }
+		bool IsReadOnly(const TCHAR* Filename) override { return Lower->IsReadOnly(Filename); }
+		bool MoveFile(const TCHAR* To, const TCHAR* From) override { return Lower->MoveFile(To, From); }
+		bool SetReadOnly(const TCHAR* Filename, bool bNewReadOnlyValue) override { return Lower->SetReadOnly(Filename, bNewReadOnlyValue); }
+		FDateTime GetTimeStamp(const TCHAR* Filename) override { return Lower->GetTimeStamp(Filename); }
+		void SetTimeStamp(const TCHAR* Filename, FDateTime DateTime) override { Lower->SetTimeStamp(Filename, DateTime); }
+		FDateTime GetAccessTimeStamp(const TCHAR* Filename) override { return Lower->GetAccessTimeStamp(Filename); }
+		FString GetFilenameOnDisk(const TCHAR* Filename) override { return Lower->GetFilenameOnDisk(Filename); }
+		ESymlinkResult IsSymlink(const TCHAR* Filename) override { return ESymlinkResult::Unimplemented; }
+		IFileHandle* OpenRead(const TCHAR* Filename, bool bAllowWrite) override { return Lower->OpenRead(Filename, bAllowWrite); }
+		IFileHandle* OpenWrite(const TCHAR* Filename, bool bAppend, bool bAllowRead) override { return Lower->OpenWrite(Filename, bAppend, bAllowRead); }
+		bool DirectoryExists(const TCHAR* Directory) override { return Lower->DirectoryExists(Directory); }
+		bool CreateDirectory(const TCHAR* Directory) override { return Lower->CreateDirectory(Directory); }
+		bool DeleteDirectory(const TCHAR* Directory) override { return Lower->DeleteDirectory(Directory); }
+		bool IterateDirectory(const TCHAR* Directory, FDirectoryVisitor& Visitor) override { return Lower->IterateDirectory(Directory, Visitor); }
+		FString ConvertToAbsolutePathForExternalAppForRead(const TCHAR* Filename) override { return Lower->ConvertToAbsolutePathForExternalAppForRead(Filename); }
+		FString ConvertToAbsolutePathForExternalAppForWrite(const TCHAR* Filename) override { return Lower->ConvertToAbsolutePathForExternalAppForWrite(Filename); }
+
+	private:
+		IPlatformFile* Lower;
+	};
+
+	using CallerFilesInTheEngine = FNorvoEngineTest;
+}
+
+TEST_F(CallerFilesInTheEngine, AFileLayerThatCannotTellALinkStillWritesAndTheLinkIsStillRefused)
+{
+	const FString Content = FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir());
+	FTestTempDirectory Outside;
+	ASSERT_EQ(symlink(Outside.Path().c_str(), TCHAR_TO_UTF8(*(Content + TEXT("Out")))), 0);
+	FPlatformFileThatCannotTellALink CannotTell(FPlatformFileManager::Get().GetPlatformFile());
+	FPlatformFileManager::Get().SetPlatformFile(CannotTell);
+	const bool bWritten = UNorvoFunctionLibrary::WriteTextFile(TEXT("notes"), TEXT("Notes/New/Take1.txt"));
+	const bool bWrittenThroughTheLink = UNorvoFunctionLibrary::WriteTextFile(TEXT("notes"), TEXT("Out/Take1.txt"));
+	FPlatformFileManager::Get().RemovePlatformFile(&CannotTell);
+	EXPECT_TRUE(bWritten);
+	EXPECT_TRUE(FPaths::FileExists(Content + TEXT("Notes/New/Take1.txt")));
+	EXPECT_FALSE(bWrittenThroughTheLink);
+	EXPECT_TRUE(ReadFolderTree(Outside.Path()).empty());
+	unlink(TCHAR_TO_UTF8(*(Content + TEXT("Out"))));
+}
