@@ -236,18 +236,24 @@ function(norvo_link_plugin_modules_as_the_engine)
 	endforeach()
 endfunction()
 
-# The libraries of the plugin's folder (its maker's) that module NAME links: those of its own rules, and those its
-# plugin dependencies pass on (a module's PublicAdditionalLibraries, and what its public dependencies pass on), as the
-# engine's build tool gathers a module's link inputs.
-function(norvo_plugin_libraries_linked_by RESULT NAME)
-	set(P "NORVO_RULES_${NAME}_")
+# The libraries of the plugin's folder that module NAME's own rules name in PublicAdditionalLibraries.
+function(norvo_plugin_libraries_of RESULT NAME)
 	set(LIBRARIES "")
-	foreach(FILE ${${P}PublicAdditionalLibraries})
+	foreach(FILE ${NORVO_RULES_${NAME}_PublicAdditionalLibraries})
 		string(FIND "${FILE}" "${NORVO_PLUGIN_SOURCE_DIR}/" AT)
 		if(AT EQUAL 0)
 			list(APPEND LIBRARIES "${FILE}")
 		endif()
 	endforeach()
+	set(${RESULT} ${LIBRARIES} PARENT_SCOPE)
+endfunction()
+
+# The libraries of the plugin's folder (its maker's) that module NAME links: those of its own rules, and those its
+# plugin dependencies pass on (a module's PublicAdditionalLibraries, and what its public dependencies pass on), as the
+# engine's build tool gathers a module's link inputs.
+function(norvo_plugin_libraries_linked_by RESULT NAME)
+	set(P "NORVO_RULES_${NAME}_")
+	norvo_plugin_libraries_of(LIBRARIES ${NAME})
 	foreach(MODULE ${${P}PublicDependencyModuleNames} ${${P}PrivateDependencyModuleNames})
 		if(MODULE IN_LIST NORVO_RULES_MODULES)
 			norvo_plugin_libraries_passed_on_by(PASSED_ON ${MODULE} "")
@@ -264,12 +270,7 @@ function(norvo_plugin_libraries_passed_on_by RESULT NAME SEEN)
 	set(LIBRARIES "")
 	if(NOT NAME IN_LIST SEEN)
 		list(APPEND SEEN ${NAME})
-		foreach(FILE ${${P}PublicAdditionalLibraries})
-			string(FIND "${FILE}" "${NORVO_PLUGIN_SOURCE_DIR}/" AT)
-			if(AT EQUAL 0)
-				list(APPEND LIBRARIES "${FILE}")
-			endif()
-		endforeach()
+		norvo_plugin_libraries_of(LIBRARIES ${NAME})
 		foreach(MODULE ${${P}PublicDependencyModuleNames})
 			if(MODULE IN_LIST NORVO_RULES_MODULES)
 				norvo_plugin_libraries_passed_on_by(PASSED_ON ${MODULE} "${SEEN}")
