@@ -24,9 +24,6 @@ namespace NorvoWholeFile
 	/** Writes Bytes as Filename; an existing file is replaced only when bReplaceExisting. False when nothing was written. */
 	NORVOVIRTUALPRODUCTION_API bool SaveBytes(const TArray<uint8>& Bytes, const FString& Filename, bool bReplaceExisting = true);
 
-	/** Writes Text as Filename, encoded as FFileHelper::SaveStringToFile chooses; otherwise as SaveBytes. */
-	NORVOVIRTUALPRODUCTION_API bool SaveString(const FString& Text, const FString& Filename, bool bReplaceExisting = true);
-
 	/** Copies Source over Destination; false (and Destination as it was) when the copy did not get through. */
 	NORVOVIRTUALPRODUCTION_API bool Copy(const FString& Destination, const FString& Source);
 

@@ -110,11 +110,6 @@ bool NorvoWholeFile::SaveBytes(const TArray<uint8>& Bytes, const FString& Filena
 	return SaveThroughTempFile(Filename, bReplaceExisting, [&Bytes](const FString& TempFilename) { return FFileHelper::SaveArrayToFile(Bytes, *TempFilename); });
 }
 
-bool NorvoWholeFile::SaveString(const FString& Text, const FString& Filename, bool bReplaceExisting)
-{
-	return SaveThroughTempFile(Filename, bReplaceExisting, [&Text](const FString& TempFilename) { return FFileHelper::SaveStringToFile(Text, *TempFilename); });
-}
-
 bool NorvoWholeFile::Copy(const FString& Destination, const FString& Source)
 {
 	return SaveThroughTempFile(Destination, true, [&Source](const FString& TempFilename)
