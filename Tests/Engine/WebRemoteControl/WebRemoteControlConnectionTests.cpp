@@ -543,40 +543,52 @@ TEST_F(FRemoteControlConnectionTest, ARequestIsServedOnlyWithOneHostHeaderThatNa
 }
 
 // A client that waits for "100 Continue" before its body learns from the head alone that it will not be served: it is
-// never invited to send a body the server then refuses.
+// never invited to send a body the server then refuses (for who sent it, for want of a route, or for its type). An
+// HTTP/1.0 client knows no "100 Continue": it is never sent one, and its body is read as it comes.
 TEST_F(FRemoteControlConnectionTest, ARequestRefusedByItsHeadIsAnsweredBeforeItsBodyIsInvited)
 {
 	StartServer();
 	URemoteFixtureTarget* Target = MakeTarget(TEXT("ContinueTarget"));
-	const std::string Own = "127.0.0.1:" + std::to_string(Port());
+	const std::string Own = "Host: 127.0.0.1:" + std::to_string(Port()) + "\r\n";
+	const std::string Json = "Content-Type: application/json\r\n";
+	const std::string Call = "PUT /remote/object/call HTTP/1.1\r\n";
 	struct FCase
 	{
 		const char* Name;
-		std::string Fields;
+		std::string Head;
 		int Status;
+		bool bContinued;
 	};
 	const FCase Cases[] = {
-		{"a name rebound to it", "Host: attacker.example\r\n", 403},
-		{"a Host that is no host", "Host: 127.0.0.%31\r\n", 400},
-		{"a page of another origin", "Host: " + Own + "\r\nOrigin: http://attacker.example\r\n", 403},
-		{"its own address", "Host: " + Own + "\r\n", 200},
+		{"a name rebound to it", Call + "Host: attacker.example\r\n" + Json, 403, false},
+		{"a Host that is no host", Call + "Host: 127.0.0.%31\r\n" + Json, 400, false},
+		{"a page of another origin", Call + Own + "Origin: http://attacker.example\r\n" + Json, 403, false},
+		{"a body that is not JSON", Call + Own + "Content-Type: text/plain\r\n", 415, false},
+		{"no Content-Type", Call + Own, 415, false},
+		{"a route the server does not have", "PUT /remote/object/calls HTTP/1.1\r\n" + Own + Json, 404, false},
+		{"a verb the route does not take", "POST /remote/object/call HTTP/1.1\r\n" + Own + Json, 404, false},
+		{"its own address", Call + Own + Json, 200, true},
+		{"HTTP/1.0, which is served without 100", "PUT /remote/object/call HTTP/1.0\r\n" + Own + Json, 200, false},
 	};
 	int32 Value = 0;
 	for (const FCase& Case : Cases)
 	{
 		const std::string Body = SetValueCall(Target, ++Value);
 		FTestHttpConnection Connection("127.0.0.1", Port());
-		ASSERT_TRUE(Connection.Send("PUT /remote/object/call HTTP/1.1\r\n" + Case.Fields + "Content-Type: application/json\r\nExpect: 100-continue\r\nContent-Length: "
-			+ std::to_string(Body.size()) + "\r\nConnection: close\r\n\r\n")) << Case.Name;
+		ASSERT_TRUE(Connection.Send(Case.Head + "Expect: 100-continue\r\nContent-Length: " + std::to_string(Body.size()) + "\r\nConnection: close\r\n\r\n")) << Case.Name;
 		if (Case.Status != 200)
 		{
 			const std::string Reply = Connection.ReadReply(10.0);
 			EXPECT_EQ(FTestHttpConnection::StatusOf(Reply), Case.Status) << Case.Name << ": " << Reply;
 			EXPECT_FALSE(Connection.WasContinued()) << Case.Name;
+			EXPECT_NE(ErrorMessageOf(Reply), "") << Case.Name << ": " << Reply;
 			continue;
 		}
-		// The server's own address is invited, and then served on the game thread.
-		ASSERT_TRUE(FTestHostProcess::WaitFor([&Connection]() { return Connection.HasAnswered(); }, 10.0)) << Case.Name;
+		if (Case.bContinued)
+		{
+			// The server's own address is invited, and then served on the game thread.
+			ASSERT_TRUE(FTestHostProcess::WaitFor([&Connection]() { return Connection.HasAnswered(); }, 10.0)) << Case.Name;
+		}
 		ASSERT_TRUE(Connection.Send(Body)) << Case.Name;
 		std::future<std::string> Answer = std::async(std::launch::async, [&Connection]() { return Connection.ReadReply(10.0); });
 		while (Answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
@@ -585,10 +597,10 @@ TEST_F(FRemoteControlConnectionTest, ARequestRefusedByItsHeadIsAnsweredBeforeIts
 		}
 		const std::string Reply = Answer.get();
 		EXPECT_EQ(FTestHttpConnection::StatusOf(Reply), 200) << Case.Name << ": " << Reply;
-		EXPECT_TRUE(Connection.WasContinued()) << Case.Name;
+		EXPECT_EQ(Connection.WasContinued(), Case.bContinued) << Case.Name << ": " << Reply;
 		EXPECT_EQ(Target->Value, Value) << Case.Name;
 	}
-	EXPECT_EQ(Target->Value, Value) << "only the served call set a value";
+	EXPECT_EQ(Target->Value, Value) << "only the served calls set a value";
 }
 
 TEST_F(FRemoteControlConnectionTest, ListeningOnEveryAddressIsWarnedAboutAndTakesAddressesButNoNames)

@@ -88,7 +88,7 @@ bool FRemoteControlConnection::Receive(std::string& Buffer)
 	}
 }
 
-FRemoteControlConnection::EReadResult FRemoteControlConnection::ReadRequest(bool bFirstRequest, FHeadCheck AdmitsHead, FRemoteControlRequest& OutRequest, FRemoteControlReply& OutRefusal)
+FRemoteControlConnection::EReadResult FRemoteControlConnection::ReadRequest(bool bFirstRequest, FHeadCheck AdmitsHead, FHeadCheck AdmitsBody, FRemoteControlRequest& OutRequest, FRemoteControlReply& OutRefusal)
 {
 	std::string Buffer;
 	Buffer.swap(Pending);
@@ -127,10 +127,18 @@ FRemoteControlConnection::EReadResult FRemoteControlConnection::ReadRequest(bool
 				return EReadResult::Refused;
 			}
 			BodyDeadline = FPlatformTime::Seconds() + Limits.BodySeconds;
-			static const char Continue[] = "HTTP/1.1 100 Continue\r\n\r\n";
-			if (Framing.IsWaitingForContinue() && !Write(Continue, sizeof(Continue) - 1))
+			if (Framing.IsWaitingForContinue())
 			{
-				return EReadResult::Closed;
+				if (!AdmitsBody(Framing.GetRequest(), Status, Message))
+				{
+					OutRefusal = FRemoteControlReply::Error(Status, Message);
+					return EReadResult::Refused;
+				}
+				static const char Continue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+				if (!Write(Continue, sizeof(Continue) - 1))
+				{
+					return EReadResult::Closed;
+				}
 			}
 		}
 		if (State == FRemoteControlRequestFraming::EState::Complete)

@@ -47,10 +47,12 @@ public:
 
 	/**
 	 * Waits for the next request (at most the head time for the connection's first, the idle time for later ones) and
-	 * reads it whole. Once its head is whole, AdmitsHead decides whether it is served at all, before "100 Continue"
-	 * invites a client that waits for it to send its body. OutRequest then holds the request as the framing read it.
+	 * reads it whole. Once its head is whole, AdmitsHead decides whether it is served at all; for a client that waits for
+	 * "100 Continue" before its body, AdmitsBody then decides whether that body would be taken (a route for it, a type
+	 * it reads), so that no client is invited to send a body that is then refused. OutRequest then holds the request as
+	 * the framing read it.
 	 */
-	EReadResult ReadRequest(bool bFirstRequest, FHeadCheck AdmitsHead, FRemoteControlRequest& OutRequest, FRemoteControlReply& OutRefusal);
+	EReadResult ReadRequest(bool bFirstRequest, FHeadCheck AdmitsHead, FHeadCheck AdmitsBody, FRemoteControlRequest& OutRequest, FRemoteControlReply& OutRefusal);
 
 	/** Sends all of Data within the write time; false when the client is gone, too slow, or the server stops. */
 	bool Write(const char* Data, size_t Size);

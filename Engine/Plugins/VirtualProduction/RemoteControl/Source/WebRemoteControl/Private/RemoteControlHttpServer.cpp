@@ -1,5 +1,6 @@
 #include "RemoteControlHttpServer.h"
 #include "RemoteControlObjectProperty.h"
+#include "RemoteControlRoutes.h"
 #include "Async/Async.h"
 #include "HAL/PlatformTime.h"
 #include "WebRemoteControlLog.h"
@@ -31,18 +32,6 @@ namespace
 		return FString(Converted.Length(), Converted.Get());
 	}
 
-	bool IsJsonContentType(const httplib::Request& Request)
-	{
-		// "application/json", with or without parameters such as "; charset=utf-8".
-		std::string Type = Request.get_header_value("Content-Type");
-		Type = Type.substr(0, Type.find(';'));
-		while (!Type.empty() && (Type.back() == ' ' || Type.back() == '\t'))
-		{
-			Type.pop_back();
-		}
-		return ToFString(Type).Equals(TEXT("application/json"), ESearchCase::IgnoreCase);
-	}
-
 	/** The message of an error reply the router made itself (an unknown route or verb, a request it could not read). */
 	FString RouterErrorMessage(const httplib::Request& Request, int Status)
 	{
@@ -51,7 +40,7 @@ namespace
 		{
 			case 404:
 			case 405:
-				return FString::Printf(TEXT("No route %s: GET /remote/info lists the routes."), *Route);
+				return RemoteControlRoutes::NoRouteMessage(ToFString(Request.method).Left(16), ToFString(Request.path).Left(256));
 			case 413:
 				return FString::Printf(TEXT("The request body is larger than %d MiB."), (int32)(FRemoteControlHttpServer::MaxBodySize / (1024 * 1024)));
 			case 414:
@@ -236,15 +225,44 @@ bool FRemoteControlHttpServer::Start(const FString& Address, uint32 Port, const 
 		setsockopt(Socket, SOL_SOCKET, SO_REUSEADDR, &Yes, sizeof(Yes));
 		ListeningSocket = Socket;
 	});
-	NewServer->Put("/remote/object/call", [this](const httplib::Request& Request, httplib::Response& Response) { HandleJsonRequest<FRemoteControlObjectCall>(Request, Response); });
-	NewServer->Put("/remote/object/property", [this](const httplib::Request& Request, httplib::Response& Response) { HandleJsonRequest<FRemoteControlObjectProperty>(Request, Response); });
-	NewServer->Get("/remote/info", [this](const httplib::Request& Request, httplib::Response& Response) { HandleInfo(Request, Response); });
-	// A browser page of an allowed origin asks first whether it may send JSON.
-	NewServer->Options("/remote/.*", [](const httplib::Request&, httplib::Response& Response) {
-		Response.status = 204;
-		Response.set_header("Access-Control-Allow-Methods", "GET, PUT, OPTIONS");
-		Response.set_header("Access-Control-Allow-Headers", "Content-Type");
-	});
+	for (const FRemoteControlRouteEntry& Entry : RemoteControlRoutes::GetAll())
+	{
+		httplib::Server::Handler Handler;
+		switch (Entry.Route)
+		{
+			case ERemoteControlRoute::ObjectCall:
+				Handler = [this](const httplib::Request& Request, httplib::Response& Response) { HandleJsonRequest<FRemoteControlObjectCall>(Request, Response); };
+				break;
+			case ERemoteControlRoute::ObjectProperty:
+				Handler = [this](const httplib::Request& Request, httplib::Response& Response) { HandleJsonRequest<FRemoteControlObjectProperty>(Request, Response); };
+				break;
+			case ERemoteControlRoute::Info:
+				Handler = [this](const httplib::Request& Request, httplib::Response& Response) { HandleInfo(Request, Response); };
+				break;
+			case ERemoteControlRoute::Preflight:
+				Handler = [](const httplib::Request&, httplib::Response& Response) {
+					Response.status = 204;
+					Response.set_header("Access-Control-Allow-Methods", "GET, PUT, OPTIONS");
+					Response.set_header("Access-Control-Allow-Headers", "Content-Type");
+				};
+				break;
+			case ERemoteControlRoute::None:
+				continue;
+		}
+		const std::string Method = Entry.Method;
+		if (Method == "PUT")
+		{
+			NewServer->Put(Entry.PathPattern, MoveTemp(Handler));
+		}
+		else if (Method == "GET")
+		{
+			NewServer->Get(Entry.PathPattern, MoveTemp(Handler));
+		}
+		else if (Method == "OPTIONS")
+		{
+			NewServer->Options(Entry.PathPattern, MoveTemp(Handler));
+		}
+	}
 	NewServer->set_post_routing_handler([](const httplib::Request& Request, httplib::Response& Response) {
 		if (Request.has_header("Origin"))
 		{
@@ -360,7 +378,7 @@ void FRemoteControlHttpServer::ServeConnection(int Socket)
 			FRemoteControlReply Refusal;
 			const FRemoteControlConnection::EReadResult Result = Connection.ReadRequest(Served == 0,
 				[this](const FRemoteControlRequest& Head, int32& OutStatus, FString& OutMessage) { return OriginPolicy.Admits(Head, OutStatus, OutMessage); },
-				Request, Refusal);
+				&RemoteControlRoutes::AdmitsBodyOf, Request, Refusal);
 			if (Result == FRemoteControlConnection::EReadResult::Refused)
 			{
 				Connection.WriteClosingReply(Refusal);
@@ -429,9 +447,9 @@ FRemoteControlReply FRemoteControlHttpServer::RunOnGameThread(TUniqueFunction<FR
 template <typename RequestType>
 void FRemoteControlHttpServer::HandleJsonRequest(const httplib::Request& Request, httplib::Response& Response)
 {
-	if (!IsJsonContentType(Request))
+	if (!RemoteControlRoutes::IsJsonContentType(Request.get_header_value("Content-Type")))
 	{
-		SendReply(Response, FRemoteControlReply::Error(415, TEXT("The request body must be sent as \"Content-Type: application/json\".")));
+		SendReply(Response, FRemoteControlReply::Error(415, RemoteControlRoutes::NotJsonMessage()));
 		return;
 	}
 	RequestType Parsed;

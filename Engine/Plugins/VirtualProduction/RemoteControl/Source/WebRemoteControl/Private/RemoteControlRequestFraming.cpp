@@ -323,8 +323,9 @@ bool FRemoteControlRequestFraming::ReadHeaderField(const char* Line, size_t Leng
 			*Quoted(Value, ValueEnd - Value)));
 		return false;
 	}
-	else if (EqualsIgnoringCase(NameBegin, NameEnd, "Expect") && EqualsIgnoringCase(Value, ValueEnd, "100-continue"))
+	else if (EqualsIgnoringCase(NameBegin, NameEnd, "Expect") && EqualsIgnoringCase(Value, ValueEnd, "100-continue") && Request.Version == "HTTP/1.1")
 	{
+		// An HTTP/1.0 client knows no "100 Continue": it sends its body at once, and the expectation is ignored.
 		bExpectsContinue = true;
 	}
 	Request.Fields.push_back(MoveTemp(Field));
