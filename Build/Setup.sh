@@ -7,8 +7,9 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${NORVO_BUILD_DIR:-$ROOT/build}"
 # How many compile jobs a build runs at once: every core unless NORVO_JOBS says fewer (several builds side by side).
 JOBS="${NORVO_JOBS:-$(nproc)}"
+# clang and libc++: the check of the maker's export names as a 4.27 editor compiles them on Linux (LibCxxExportTests).
 PACKAGES=(cmake ninja-build g++ lld python3 libgtest-dev libgmock-dev nlohmann-json3-dev libcpp-httplib-dev
-	libcurl4-openssl-dev libpng-dev zlib1g-dev pkgconf libbenchmark-dev curl)
+	libcurl4-openssl-dev libpng-dev zlib1g-dev pkgconf libbenchmark-dev curl clang libc++-dev libc++abi-dev)
 
 norvo_install_packages()
 {

@@ -10,11 +10,13 @@ gives a type a game loads (Runtime, ...). A module the descriptor keeps off Linu
 out, or its BlacklistPlatforms name it) is not built, as the build tool of 4.27 reads those lists. Anything else is an
 error naming the file and line, so a rule the reader does not understand stops the configure instead of being dropped.
 
-Writes a CMake file that sets, for every module, NORVO_RULES_<Module>_<LIST> to the list's values for the editor, and
-for the game's modules (NORVO_RULES_GAME_MODULES) NORVO_GAME_RULES_<Module>_<LIST> for the game; module names stay
-names, paths become absolute (PluginDirectory is the plugin's root, ModuleDirectory the Build.cs's folder). It also sets
-what the build checks the modules' dependencies against: the plugin's name (NORVO_RULES_PLUGIN), its descriptor
-(NORVO_RULES_DESCRIPTOR) and the plugins the descriptor enables (NORVO_RULES_PLUGINS).
+Writes a CMake file that sets, for every module, NORVO_RULES_<Module>_<LIST> to the list's values for the editor (and
+NORVO_RULES_<Module>_RUNTIME_LIBRARY_FOLDERS to the folders its binary gets runtime paths to, its dependencies'
+included), and for the game's modules (NORVO_RULES_GAME_MODULES) NORVO_GAME_RULES_<Module>_<LIST> for the game; module
+names stay names, paths become absolute (PluginDirectory is the plugin's root, ModuleDirectory the Build.cs's folder),
+and a runtime library path must name a folder. It also sets what the build checks the modules' dependencies against:
+the plugin's name (NORVO_RULES_PLUGIN), its descriptor (NORVO_RULES_DESCRIPTOR) and the plugins the descriptor enables
+(NORVO_RULES_PLUGINS).
 """
 
 import glob
@@ -39,6 +41,8 @@ PATH_LISTS = (
 	"PrivateIncludePaths",
 	"PublicAdditionalLibraries",
 	"RuntimeDependencies",
+	"PublicRuntimeLibraryPaths",
+	"PrivateRuntimeLibraryPaths",
 )
 TEXT_LISTS = (
 	"PublicDefinitions",
@@ -426,6 +430,10 @@ class RulesParser:
 				self.fail("%r is not a module name" % value)
 			return value
 		if list_name in PATH_LISTS:
+			without_folders = value.replace("$(PluginDir)", "").replace("$(ModuleDir)", "")
+			if list_name.endswith("RuntimeLibraryPaths") and "$" in without_folders:
+				# The build tool takes such a path as written ($ORIGIN/...); this build writes runtime paths from folders.
+				self.fail("%r is not a folder: a runtime library path names the folder of the libraries" % value)
 			return self.resolve_module_path(value)
 		return value
 
@@ -470,6 +478,26 @@ def order_dynamic_modules(modules):
 				after[name].add(loaded)
 				ordered[name].append(loaded)
 	return ordered
+
+
+def runtime_library_paths(modules, name):
+	"""The folders the engine's build tool gives the binary of module `name` runtime paths to: those its own rules name
+	(PublicRuntimeLibraryPaths, PrivateRuntimeLibraryPaths), and the public ones each plugin module it depends on passes
+	on, with what that module's public dependencies pass on in turn. `modules` maps the plugin's module names to rules."""
+
+	def passed_on(module, seen):
+		if module not in modules or module in seen:
+			return []
+		seen.add(module)
+		lists = modules[module].lists
+		further = [path for other in lists["PublicDependencyModuleNames"] for path in passed_on(other, seen)]
+		return lists["PublicRuntimeLibraryPaths"] + further
+
+	lists = modules[name].lists
+	folders = lists["PublicRuntimeLibraryPaths"] + lists["PrivateRuntimeLibraryPaths"]
+	for other in lists["PublicDependencyModuleNames"] + lists["PrivateDependencyModuleNames"]:
+		folders += passed_on(other, set())
+	return list(dict.fromkeys(folders))
 
 
 # The platform this build makes its targets for, as a descriptor names it.
@@ -546,6 +574,7 @@ def write_cmake(descriptor, modules, game_modules, output):
 		lines.append("set(%sBUILD_FILE %s)" % (prefix, cmake_quote(os.path.abspath(rules.build_file).replace(os.sep, "/"))))
 		lines.append("set(%sDIR %s)" % (prefix, cmake_quote(rules.directory.replace(os.sep, "/"))))
 		lines.extend(rules_lines(prefix, rules, ordered[name]))
+		lines.append("set(%sRUNTIME_LIBRARY_FOLDERS %s)" % (prefix, " ".join(cmake_quote(folder) for folder in runtime_library_paths(modules, name))))
 	# A game loads no module by name at build time: its dynamically loaded modules are only listed.
 	for name in sorted(game_modules):
 		rules = game_modules[name]

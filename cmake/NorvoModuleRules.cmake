@@ -8,17 +8,22 @@
 #   PublicIncludePaths / PrivateIncludePaths                      include folders
 #   RuntimeDependencies (ThirdParty/Norvo/lib<Lib>.so)            <Lib> staged first
 #   PublicAdditionalLibraries (ThirdParty/Norvo/lib<Lib>.so)      <Lib> staged first and linked, PUBLIC (its users link it
-#                                                                 too), found at run time through the rpath below
+#                                                                 too)
 #   PublicAdditionalLibraries (others), PublicSystemLibraries     linked
+#   PublicRuntimeLibraryPaths / PrivateRuntimeLibraryPaths        a runtime path to each folder (the public ones also for
+#                                                                 the modules that link it), relative to the module's own
 #   PublicDefinitions / PrivateDefinitions                        compile definitions
 #   PrivatePCHHeaderFile                                          the module's precompiled header
 # Branches are decided for the editor on Linux; Windows-only entries (delay-loaded DLLs) have no part here.
 #
 # As the engine's Linux toolchain links a module: with undefined symbols refused (a maker's function the module calls
-# from a library its rules do not name fails the link, as it would fail a 4.27 build), and with an rpath relative to the
-# module's own folder for each linked library inside the plugin ($ORIGIN/../../ThirdParty/Norvo), so that an installed
-# copy of the plugin loads the maker's libraries of its own folder and no other. Sanitizer and fuzzing builds leave
-# their runtimes' symbols to the executable, so they link without the refusal; the plain build (CI) keeps it.
+# from a library its rules do not name fails the link, as it would fail a 4.27 build), and with a runtime path only where
+# its rules ask for one: PublicRuntimeLibraryPaths.Add(<plugin>/ThirdParty/Norvo) becomes $ORIGIN/../../ThirdParty/Norvo,
+# so that an installed copy of the plugin loads the maker's libraries of its own folder and no other, and a module whose
+# rules forget it links but is refused by the loader. (4.27 writes the same folder by way of the engine's root,
+# $ORIGIN/<to the root>/<root to the folder>; this build's plugin is installed away from where it was built, so it
+# writes the direct way.) Sanitizer and fuzzing builds leave their runtimes' symbols to the executable, so they link
+# without the refusal; the plain build (CI) keeps it.
 #
 # The modules a game loads (Runtime in the plugin's descriptor) are also compiled as for a game on Linux: <Module>Game,
 # the module's sources and generated code with WITH_EDITOR=0 and WITH_EDITORONLY_DATA=0, against the headers of the
@@ -142,12 +147,12 @@ function(norvo_apply_module_rules MODULE_TARGET NAME PREFIX VARIANT)
 	target_link_libraries(${MODULE_TARGET} PUBLIC ${${P}PublicSystemLibraries})
 endfunction()
 
-# The target that stages <file> in the plugin's ThirdParty/Norvo folder (lib<Lib>.so from target <Lib>), if any.
+# The target that stages <file> (lib<Lib>.so in the plugin's own ThirdParty/Norvo, from target <Lib>), if any.
 function(norvo_staged_library_target RESULT FILE)
 	set(${RESULT} "" PARENT_SCOPE)
 	get_filename_component(FOLDER "${FILE}" DIRECTORY)
 	get_filename_component(FILE_NAME "${FILE}" NAME)
-	if(NOT FOLDER STREQUAL "${CMAKE_SOURCE_DIR}/ThirdParty/Norvo" OR NOT FILE_NAME MATCHES "^lib(.+)\\.so$")
+	if(NOT FOLDER STREQUAL "${NORVO_PLUGIN_SOURCE_DIR}/ThirdParty/Norvo" OR NOT FILE_NAME MATCHES "^lib(.+)\\.so$")
 		return()
 	endif()
 	set(LIBRARY "${CMAKE_MATCH_1}")
@@ -215,68 +220,31 @@ function(norvo_write_applied_rules MODULE_TARGET)
 endfunction()
 
 # The plugin's module libraries as the engine's Linux toolchain links them (see the top of this file): undefined symbols
-# refused, and the maker's libraries found from the module's own folder. Applied once every module has its rules, since
-# a module also links the libraries its plugin dependencies pass on.
+# refused, and a runtime path for each folder the module's rules ask for, with those its plugin dependencies pass on (the
+# rule reader gathers them as the build tool does).
 function(norvo_link_plugin_modules_as_the_engine)
 	foreach(NAME ${NORVO_RULES_MODULES})
 		if(NORVO_SANITIZERS STREQUAL "")
 			target_link_options(${NAME} PRIVATE "LINKER:--no-undefined")
 		endif()
-		# Only the runtime path the build tool gives, taken as it stands: none to the staged folder, which would load the
-		# staged libraries into an installed copy of the plugin that lacks its own.
+		# The stand-in engine's folder and the module's own (the plugin's other modules), then what the rules ask for, each
+		# relative to the module's folder: no absolute way into a plugin folder, which would load the libraries of the
+		# staged plugin into an installed copy that lacks its own.
 		set(RPATH "${NORVO_ENGINE_BIN}" "$ORIGIN")
-		norvo_plugin_libraries_linked_by(LIBRARIES ${NAME})
-		foreach(LIBRARY ${LIBRARIES})
-			get_filename_component(FOLDER "${LIBRARY}" DIRECTORY)
+		foreach(FOLDER ${NORVO_RULES_${NAME}_RUNTIME_LIBRARY_FOLDERS})
+			string(FIND "${FOLDER}/" "${NORVO_PLUGIN_SOURCE_DIR}/" AT)
+			if(NOT AT EQUAL 0)
+				message(FATAL_ERROR "${NORVO_RULES_${NAME}_BUILD_FILE}: the runtime library path ${FOLDER} is outside the plugin's folder;"
+					" this build gives a module a runtime path into its own plugin only.")
+			endif()
 			file(RELATIVE_PATH RELATIVE "${NORVO_PLUGIN_SOURCE_DIR}/Binaries/Linux" "${FOLDER}")
-			list(APPEND RPATH "$ORIGIN/${RELATIVE}")
+			if(RELATIVE STREQUAL "")
+				list(APPEND RPATH "$ORIGIN")
+			else()
+				list(APPEND RPATH "$ORIGIN/${RELATIVE}")
+			endif()
 		endforeach()
 		list(REMOVE_DUPLICATES RPATH)
 		set_target_properties(${NAME} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${RPATH}")
 	endforeach()
-endfunction()
-
-# The libraries of the plugin's folder that module NAME's own rules name in PublicAdditionalLibraries.
-function(norvo_plugin_libraries_of RESULT NAME)
-	set(LIBRARIES "")
-	foreach(FILE ${NORVO_RULES_${NAME}_PublicAdditionalLibraries})
-		string(FIND "${FILE}" "${NORVO_PLUGIN_SOURCE_DIR}/" AT)
-		if(AT EQUAL 0)
-			list(APPEND LIBRARIES "${FILE}")
-		endif()
-	endforeach()
-	set(${RESULT} ${LIBRARIES} PARENT_SCOPE)
-endfunction()
-
-# The libraries of the plugin's folder (its maker's) that module NAME links: those of its own rules, and those its
-# plugin dependencies pass on (a module's PublicAdditionalLibraries, and what its public dependencies pass on), as the
-# engine's build tool gathers a module's link inputs.
-function(norvo_plugin_libraries_linked_by RESULT NAME)
-	set(P "NORVO_RULES_${NAME}_")
-	norvo_plugin_libraries_of(LIBRARIES ${NAME})
-	foreach(MODULE ${${P}PublicDependencyModuleNames} ${${P}PrivateDependencyModuleNames})
-		if(MODULE IN_LIST NORVO_RULES_MODULES)
-			norvo_plugin_libraries_passed_on_by(PASSED_ON ${MODULE} "")
-			list(APPEND LIBRARIES ${PASSED_ON})
-		endif()
-	endforeach()
-	list(REMOVE_DUPLICATES LIBRARIES)
-	set(${RESULT} ${LIBRARIES} PARENT_SCOPE)
-endfunction()
-
-# What module NAME passes on to the modules that link it; SEEN holds the modules already on the way, against cycles.
-function(norvo_plugin_libraries_passed_on_by RESULT NAME SEEN)
-	set(P "NORVO_RULES_${NAME}_")
-	set(LIBRARIES "")
-	if(NOT NAME IN_LIST SEEN)
-		list(APPEND SEEN ${NAME})
-		norvo_plugin_libraries_of(LIBRARIES ${NAME})
-		foreach(MODULE ${${P}PublicDependencyModuleNames})
-			if(MODULE IN_LIST NORVO_RULES_MODULES)
-				norvo_plugin_libraries_passed_on_by(PASSED_ON ${MODULE} "${SEEN}")
-				list(APPEND LIBRARIES ${PASSED_ON})
-			endif()
-		endforeach()
-	endif()
-	set(${RESULT} ${LIBRARIES} PARENT_SCOPE)
 endfunction()

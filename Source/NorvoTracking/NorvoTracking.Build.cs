@@ -43,6 +43,9 @@ public class NorvoTracking : ModuleRules
 		{
 			PublicAdditionalLibraries.Add(Path.Combine(NorvoDirectory, "libNorvoTrackingAPI.so"));
 			RuntimeDependencies.Add(Path.Combine(NorvoDirectory, "libNorvoTrackingAPI.so"));
+			// Found at run time through the module's runtime path to this folder, which the build tool writes relative to
+			// the module's own folder ($ORIGIN/...), never as an absolute path.
+			PublicRuntimeLibraryPaths.Add(NorvoDirectory);
 		}
 	}
 }

@@ -53,6 +53,8 @@ class ReadingTests(unittest.TestCase):
 		self.assertEqual(rules.lists["PublicIncludePaths"], [PLUGIN + "/ThirdParty/Norvo/Include"])
 		self.assertEqual(rules.lists["PrivateIncludePaths"], [module + "/Private/Detail"])
 		self.assertEqual(rules.lists["RuntimeDependencies"], [PLUGIN + "/ThirdParty/Norvo/libNorvoFixtureAPI.so"])
+		self.assertEqual(rules.lists["PublicRuntimeLibraryPaths"], [PLUGIN + "/ThirdParty/Norvo"])
+		self.assertEqual(rules.lists["PrivateRuntimeLibraryPaths"], [os.path.normpath(module + "/../../Binaries/ThirdParty")])
 		self.assertEqual(rules.lists["PublicDelayLoadDLLs"], [])
 		self.assertEqual(rules.lists["PublicDefinitions"], ["NORVO_FIXTURE_DIAGNOSTICS=\"on\""])
 		self.assertEqual(rules.properties["PrivatePCHHeaderFile"], module + "/Private/NorvoFixturePCH.h")
@@ -64,6 +66,7 @@ class ReadingTests(unittest.TestCase):
 		self.assertEqual(rules.lists["DynamicallyLoadedModuleNames"], [])
 		self.assertEqual(rules.lists["PublicDelayLoadDLLs"], ["NorvoFixtureAPI.dll"])
 		self.assertEqual(rules.lists["RuntimeDependencies"], [PLUGIN + "/ThirdParty/Norvo/NorvoFixtureAPI.dll"])
+		self.assertEqual(rules.lists["PublicRuntimeLibraryPaths"], [])
 		self.assertEqual(rules.lists["PublicDefinitions"], [])
 
 	def test_what_the_reader_does_not_understand_stops_with_the_line(self):
@@ -79,6 +82,7 @@ class ReadingTests(unittest.TestCase):
 			("PCHUsage = PCHUsageMode.Sometimes;", 6, "expected a PCHUsageMode value"),
 			("bUseRTTI = true;", 6, "is not a property of the module rules"),
 			("string A = \"x\";\n\t\tstring A = \"y\";", 7, "A is declared twice"),
+			("PublicRuntimeLibraryPaths.Add(\"$ORIGIN/../Lib\");", 6, "is not a folder"),
 		]
 		for body, line, message in cases:
 			with self.subTest(body=body):
@@ -107,6 +111,27 @@ class ReadingTests(unittest.TestCase):
 		ordered = ModuleRules.order_dynamic_modules(modules)
 		self.assertEqual(ordered["Runtime"], ["Settings"])
 		self.assertEqual(ordered["Editor"], ["Runtime"])
+
+	def test_a_module_gets_its_own_runtime_paths_and_the_public_ones_of_what_it_links(self):
+		def rules(name, public, private, public_paths, private_paths):
+			module = ModuleRules.ModuleRules(name, "/Source/%s/%s.Build.cs" % (name, name))
+			module.lists["PublicDependencyModuleNames"] = public
+			module.lists["PrivateDependencyModuleNames"] = private
+			module.lists["PublicRuntimeLibraryPaths"] = public_paths
+			module.lists["PrivateRuntimeLibraryPaths"] = private_paths
+			return module
+
+		# The editor links the runtime module through the headless one, which passes on what the runtime module passes on;
+		# a private path stays with its module, and so does what a private dependency passes on.
+		modules = {
+			"Runtime": rules("Runtime", ["Core"], [], ["/Maker"], ["/RuntimeOnly"]),
+			"Headless": rules("Headless", ["Runtime"], [], [], []),
+			"Auth": rules("Auth", [], ["Runtime"], ["/Auth"], []),
+			"Editor": rules("Editor", ["Headless"], ["Auth"], [], ["/Editor"]),
+		}
+		self.assertEqual(ModuleRules.runtime_library_paths(modules, "Runtime"), ["/Maker", "/RuntimeOnly"])
+		self.assertEqual(ModuleRules.runtime_library_paths(modules, "Headless"), ["/Maker"])
+		self.assertEqual(ModuleRules.runtime_library_paths(modules, "Editor"), ["/Editor", "/Maker", "/Auth"])
 
 
 class PluginModuleTests(unittest.TestCase):
@@ -152,15 +177,21 @@ class PluginModuleTests(unittest.TestCase):
 					self.assertIn(path, applied["INTERFACE_INCLUDE_DIRECTORIES"])
 				for path in lists["RuntimeDependencies"]:
 					self.assertIn(os.path.basename(path)[len("lib"):-len(".so")], built_first)
-				# The maker's libraries are linked, passed on to the module's users as the build tool passes them, and
-				# found through a runtime path relative to the module's folder; undefined symbols are refused.
+				# The maker's libraries are linked and passed on to the module's users as the build tool passes them;
+				# undefined symbols are refused.
 				for path in lists["PublicAdditionalLibraries"]:
 					library = os.path.basename(path)[len("lib"):-len(".so")]
 					self.assertIn(library, linked)
 					self.assertIn(library, passed_on)
-					self.assertIn("$ORIGIN/../../ThirdParty/Norvo", applied["INSTALL_RPATH"])
 				self.assertEqual("LINKER:--no-undefined" in applied["LINK_OPTIONS"], UNDEFINED_REFUSED)
+				# A runtime path into the plugin for each folder the rules ask for, relative to the module's folder, and
+				# no other: the build gives none of its own.
+				binaries = os.path.join(SOURCE_DIRECTORY, "Binaries", "Linux")
+				asked = {"$ORIGIN/" + os.path.relpath(folder, binaries) for folder in ModuleRules.runtime_library_paths(modules, name)}
+				self.assertEqual({path for path in applied["INSTALL_RPATH"] if path.startswith("$ORIGIN/")}, asked)
 				self.assertEqual([path for path in applied["INSTALL_RPATH"] if "ThirdParty" in path and not path.startswith("$ORIGIN/")], [])
+				if lists["PublicAdditionalLibraries"]:
+					self.assertIn("$ORIGIN/../../ThirdParty/Norvo", asked)
 				pch = modules[name].properties.get("PrivatePCHHeaderFile")
 				if pch:
 					self.assertIn(pch, applied["PRECOMPILE_HEADERS"])
@@ -283,6 +314,37 @@ class PluginDependencyTests(unittest.TestCase):
 		# An engine module, and a module of a plugin the descriptor enables, pass.
 		for module in ("'Core'", "'CoreUObject'", "'TimecodeSynchronizer'"):
 			self.assertNotIn(module, output)
+
+
+class RuntimePathTests(unittest.TestCase):
+	"""A module's runtime path to the maker's libraries comes from its Build.cs alone, as the engine's build tool writes
+	it: a module whose rules forget it links, and the loader then cannot find the library."""
+
+	def test_a_module_finds_the_makers_library_only_through_the_runtime_path_its_rules_ask_for(self):
+		if CMAKE is None:
+			raise unittest.SkipTest("no cmake given")
+		fixture = os.path.join(HERE, "Fixtures", "NorvoRuntimePaths")
+		modules = ["NorvoPathAsked", "NorvoPathForgotten"]
+		with tempfile.TemporaryDirectory() as build:
+			configure = subprocess.run([CMAKE, "-S", SOURCE_DIRECTORY, "-B", build, "-DNORVO_TESTS=OFF",
+				"-DNORVO_PLUGIN_SOURCE_DIR=" + fixture] + CONFIGURE_OPTIONS, capture_output=True, text=True, timeout=300)
+			self.assertEqual(configure.returncode, 0, configure.stdout + configure.stderr)
+			built = subprocess.run([CMAKE, "--build", build, "-j", "2", "--target"] + modules,
+				capture_output=True, text=True, timeout=300)
+			self.assertEqual(built.returncode, 0, built.stdout + built.stderr)
+			binaries = os.path.join(build, "Staged", "NorvoTessaly", "Binaries", "Linux")
+			# Each loaded as the engine loads a module, by a process of its own that has no library path set.
+			environment = {key: value for key, value in os.environ.items() if key != "LD_LIBRARY_PATH"}
+			loads = {}
+			for module in modules:
+				library = os.path.join(binaries, "libUE4Editor-%s.so" % module)
+				loads[module] = subprocess.run([sys.executable, "-c",
+					"import ctypes, sys\nText = ctypes.CDLL(sys.argv[1]).%sText\nText.restype = ctypes.c_char_p\nprint(Text().decode())" % module,
+					library], capture_output=True, text=True, timeout=60, env=environment)
+		self.assertEqual(loads["NorvoPathAsked"].returncode, 0, loads["NorvoPathAsked"].stderr)
+		self.assertEqual(loads["NorvoPathAsked"].stdout, "found\n")
+		self.assertNotEqual(loads["NorvoPathForgotten"].returncode, 0)
+		self.assertIn("libNorvoTrackingAPI.so: cannot open shared object file", loads["NorvoPathForgotten"].stderr)
 
 
 def engine_plugin_descriptors():

@@ -8,6 +8,7 @@ import filecmp
 import json
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -133,7 +134,8 @@ class StagedLayoutTests(unittest.TestCase):
 
 # The maker's symbols, as nm lists them: functions, and classes' type information and tables.
 MAKERS_SYMBOL = re.compile(r"^_Z(?:NK?|TIN|TSN|TVN)5norvo")
-DYNAMIC_ENTRY = re.compile(r"\((NEEDED|RUNPATH|RPATH)\)\s+[^[]*\[([^]]*)\]")
+DYNAMIC_ENTRY = re.compile(r"\((NEEDED|RUNPATH|RPATH|SONAME)\)\s+[^[]*\[([^]]*)\]")
+MAKERS_LIBRARIES = ("libNorvoAuthAPI.so", "libNorvoTrackingAPI.so", "libNorvoVirtualProductionAPI.so")
 
 
 def dynamic_symbols(library, option):
@@ -149,9 +151,14 @@ def dynamic_entries(library):
 	for kind, value in DYNAMIC_ENTRY.findall(output):
 		if kind == "NEEDED":
 			needed.append(value)
-		else:
+		elif kind != "SONAME":
 			search += value.split(":")
 	return needed, search
+
+
+def soname(library):
+	output = subprocess.run(["readelf", "-d", "-W", library], capture_output=True, text=True, check=True).stdout
+	return [value for kind, value in DYNAMIC_ENTRY.findall(output) if kind == "SONAME"]
 
 
 class ModuleLinkTests(unittest.TestCase):
@@ -187,6 +194,67 @@ class ModuleLinkTests(unittest.TestCase):
 		# The modules that call the maker's functions: the check above looked at something.
 		for module in ("NorvoVirtualProduction", "NorvoVirtualProductionEditor", "NorvoAuth"):
 			self.assertIn(module, users)
+
+
+class RuntimePathTests(unittest.TestCase):
+	"""The ways the loader takes into the plugin's folder: each module's comes from its Build.cs (PublicRuntimeLibraryPaths,
+	as the engine's build tool writes it, relative to the module's folder), and the maker's libraries carry none of this
+	build, so that an installed copy of the plugin loads its own libraries or none."""
+
+	def test_each_modules_runtime_path_into_the_plugin_is_what_its_rules_ask_for(self):
+		plugin = staged_plugin()
+		binaries = os.path.join(plugin, "Binaries", "Linux")
+		modules = {module: ModuleRules.read_rules(os.path.join(plugin, "Source", module, module + ".Build.cs"), plugin)
+			for module in descriptor_modules()}
+		asking = []
+		for module in sorted(modules):
+			with self.subTest(module=module):
+				_, search = dynamic_entries(os.path.join(binaries, "libUE4Editor-%s.so" % module))
+				# Past the module's own folder ($ORIGIN, where the plugin's other modules are).
+				into_plugin = [entry for entry in search if entry.startswith("$ORIGIN/")]
+				asked = ModuleRules.runtime_library_paths(modules, module)
+				self.assertEqual(sorted(os.path.realpath(entry.replace("$ORIGIN", binaries)) for entry in into_plugin),
+					sorted(os.path.realpath(folder) for folder in asked))
+				self.assertEqual([entry for entry in search if entry.startswith(plugin)], [])
+				if asked:
+					asking.append(module)
+		# The modules that link the maker's libraries, and those that link them through another module, ask for them.
+		for module in ("NorvoAuth", "NorvoTracking", "NorvoVirtualProduction", "NorvoHeadless", "NorvoVirtualProductionEditor"):
+			self.assertIn(module, asking)
+
+	def test_the_makers_libraries_carry_no_absolute_runtime_path_and_are_named_by_their_files(self):
+		makers = os.path.join(staged_plugin(), "ThirdParty", "Norvo")
+		libraries = sorted(name for name in os.listdir(makers) if name.endswith(".so"))
+		self.assertEqual(libraries, sorted(MAKERS_LIBRARIES))
+		for library in libraries:
+			with self.subTest(library=library):
+				_, search = dynamic_entries(os.path.join(makers, library))
+				self.assertEqual([entry for entry in search if not entry.startswith("$ORIGIN")], [])
+				# The loader takes a library already loaded for one that needs it by this name.
+				self.assertEqual(soname(os.path.join(makers, library)), [library])
+
+	def test_a_copy_without_the_value_type_library_does_not_load_it_from_elsewhere(self):
+		makers = os.path.join(staged_plugin(), "ThirdParty", "Norvo")
+		environment = {key: value for key, value in os.environ.items() if key != "LD_LIBRARY_PATH"}
+
+		def load(library):
+			return subprocess.run([sys.executable, "-c", "import ctypes, sys; ctypes.CDLL(sys.argv[1])", library],
+				capture_output=True, text=True, timeout=60, env=environment)
+
+		with tempfile.TemporaryDirectory() as folder:
+			users = ["libNorvoAuthAPI.so", "libNorvoVirtualProductionAPI.so"]
+			for library in users:
+				shutil.copy2(os.path.join(makers, library), folder)
+			for library in users:
+				with self.subTest(library=library, beside=False):
+					result = load(os.path.join(folder, library))
+					self.assertNotEqual(result.returncode, 0)
+					self.assertIn("libNorvoTrackingAPI.so: cannot open shared object file", result.stderr)
+			shutil.copy2(os.path.join(makers, "libNorvoTrackingAPI.so"), folder)
+			for library in users:
+				with self.subTest(library=library, beside=True):
+					result = load(os.path.join(folder, library))
+					self.assertEqual(result.returncode, 0, result.stderr)
 
 
 class BuildIdTests(unittest.TestCase):

@@ -1,5 +1,8 @@
 #include "NorvoVirtualProductionApiExports.h"
 
+// Its C++ library's version macro (_LIBCPP_VERSION for libc++) chooses the callback names below.
+#include <functional>
+
 
 namespace
 {
@@ -85,8 +88,23 @@ const TArray<FNorvoMakerLibraryExports::FExport>& NorvoVirtualProductionApiExpor
 		{TrackingLibrary, TEXT("?isDropFrame@FrameRate@norvo@@QEBA_NXZ")},
 	};
 #else
-	// The Itanium C++ names. The modules link the libraries, and each function binds at its first call.
+	// The Itanium C++ names. The modules link the libraries, and each function binds at its first call. A function that
+	// takes a callback names std::function as the C++ library the module is built with spells it: the engine's own
+	// libc++ (std::__1) in a 4.27 editor, or libstdc++ (std); the maker's libraries must be built with the same one.
 	static const TArray<FNorvoMakerLibraryExports::FExport> Exports = {
+#if defined(_LIBCPP_VERSION)
+		{VirtualProductionLibrary, TEXT("_ZN5norvo13NorvoHardware18NorvoKynmarManager8discoverENSt3__18functionIFvbPKcEEE")},
+		{VirtualProductionLibrary, TEXT("_ZN5norvo5Video13CameraManager13connectCameraENS0_10CameraTypeEPKcS4_NSt3__18functionIFNS6_IFvS4_S4_EEEbS4_S4_EEEb")},
+		{VirtualProductionLibrary, TEXT("_ZN5norvo5Video15RecorderManager19connectAllRecordersERKNS_9NorvoListENSt3__18functionIFvbPKcEEENS0_12RecorderTypeE")},
+		{VirtualProductionLibrary, TEXT("_ZN5norvo5Video15RecorderManager7stopAllENSt3__18functionIFvbPKcEEE")},
+		{VirtualProductionLibrary, TEXT("_ZN5norvo5Video15RecorderManager9recordAllEPKcNSt3__18functionIFvbS3_EEE")},
+#else
+		{VirtualProductionLibrary, TEXT("_ZN5norvo13NorvoHardware18NorvoKynmarManager8discoverESt8functionIFvbPKcEE")},
+		{VirtualProductionLibrary, TEXT("_ZN5norvo5Video13CameraManager13connectCameraENS0_10CameraTypeEPKcS4_St8functionIFS5_IFvS4_S4_EEbS4_S4_EEb")},
+		{VirtualProductionLibrary, TEXT("_ZN5norvo5Video15RecorderManager19connectAllRecordersERKNS_9NorvoListESt8functionIFvbPKcEENS0_12RecorderTypeE")},
+		{VirtualProductionLibrary, TEXT("_ZN5norvo5Video15RecorderManager7stopAllESt8functionIFvbPKcEE")},
+		{VirtualProductionLibrary, TEXT("_ZN5norvo5Video15RecorderManager9recordAllEPKcSt8functionIFvbS3_EE")},
+#endif
 		{VirtualProductionLibrary, TEXT("_ZN5norvo13NorvoHardware11NorvoKynmar10getVersionERNS_11NorvoStringE")},
 		{VirtualProductionLibrary, TEXT("_ZN5norvo13NorvoHardware11NorvoKynmar11getAllDelayEv")},
 		{VirtualProductionLibrary, TEXT("_ZN5norvo13NorvoHardware11NorvoKynmar11getTcOffsetEv")},
@@ -110,7 +128,6 @@ const TArray<FNorvoMakerLibraryExports::FExport>& NorvoVirtualProductionApiExpor
 		{VirtualProductionLibrary, TEXT("_ZN5norvo13NorvoHardware18NorvoKynmarManager16getKynmarAtIndexEi")},
 		{VirtualProductionLibrary, TEXT("_ZN5norvo13NorvoHardware18NorvoKynmarManager19createAndInitKynmarERPNS0_11NorvoKynmarEPKc")},
 		{VirtualProductionLibrary, TEXT("_ZN5norvo13NorvoHardware18NorvoKynmarManager19getLastErrorMessageERNS_11NorvoStringE")},
-		{VirtualProductionLibrary, TEXT("_ZN5norvo13NorvoHardware18NorvoKynmarManager8discoverESt8functionIFvbPKcEE")},
 		{VirtualProductionLibrary, TEXT("_ZN5norvo13NorvoHardware18NorvoKynmarManager8instanceEv")},
 		{VirtualProductionLibrary, TEXT("_ZN5norvo28NorvoVirtualProductionServer13broadcastPlayEv")},
 		{VirtualProductionLibrary, TEXT("_ZN5norvo28NorvoVirtualProductionServer13broadcastStopEv")},
@@ -130,14 +147,10 @@ const TArray<FNorvoMakerLibraryExports::FExport>& NorvoVirtualProductionApiExpor
 		{VirtualProductionLibrary, TEXT("_ZN5norvo5Video12KeyerManager8instanceEv")},
 		{VirtualProductionLibrary, TEXT("_ZN5norvo5Video13CameraManager10rollRecordEv")},
 		{VirtualProductionLibrary, TEXT("_ZN5norvo5Video13CameraManager10stopRecordEv")},
-		{VirtualProductionLibrary, TEXT("_ZN5norvo5Video13CameraManager13connectCameraENS0_10CameraTypeEPKcS4_St8functionIFS5_IFvS4_S4_EEbS4_S4_EEb")},
 		{VirtualProductionLibrary, TEXT("_ZN5norvo5Video13CameraManager16disconnectCameraEPKc")},
 		{VirtualProductionLibrary, TEXT("_ZN5norvo5Video13CameraManager8instanceEv")},
 		{VirtualProductionLibrary, TEXT("_ZN5norvo5Video15RecorderManager13disconnectAllEv")},
-		{VirtualProductionLibrary, TEXT("_ZN5norvo5Video15RecorderManager19connectAllRecordersERKNS_9NorvoListESt8functionIFvbPKcEENS0_12RecorderTypeE")},
-		{VirtualProductionLibrary, TEXT("_ZN5norvo5Video15RecorderManager7stopAllESt8functionIFvbPKcEE")},
 		{VirtualProductionLibrary, TEXT("_ZN5norvo5Video15RecorderManager8instanceEv")},
-		{VirtualProductionLibrary, TEXT("_ZN5norvo5Video15RecorderManager9recordAllEPKcSt8functionIFvbS3_EE")},
 		{TrackingLibrary, TEXT("_ZN5norvo11NorvoStringC1EPKc")},
 		{TrackingLibrary, TEXT("_ZN5norvo11NorvoStringC1Em")},
 		{TrackingLibrary, TEXT("_ZN5norvo11NorvoStringD1Ev")},

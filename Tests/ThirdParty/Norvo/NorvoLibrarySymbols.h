@@ -54,21 +54,27 @@ inline bool IsMakers(const std::string& Symbol)
 
 /**
  * What a library offers of its own: every symbol it exports but the instantiations of the C++ library that every
- * library using it exports alike; each constructor and destructor under the one name its callers bind.
+ * library using it exports alike, and what the linker defines in every library; each constructor and destructor under
+ * the one name its callers bind.
  */
 inline std::set<std::string> Offered(const std::string& Library)
 {
 	std::set<std::string> Own;
 	for (std::string Symbol : List(Library, "--defined-only"))
 	{
-		bool bStandard = false;
+		bool bNotItsOwn = false;
 		// clang also exports the iterator comparisons of __gnu_cxx that a library's code did not inline.
 		for (const char* Prefix : {"_ZNSt", "_ZNKSt", "_ZSt", "_ZZNSt", "_ZZNKSt", "_ZTISt", "_ZTSSt", "_ZTVSt", "_ZTINSt", "_ZTSNSt",
 				 "_ZTVNSt", "_ZN9__gnu_cxx", "_ZNK9__gnu_cxx", "_ZTIN9__gnu_cxx", "_ZTSN9__gnu_cxx", "_ZTVN9__gnu_cxx", "_ZGVZNSt"})
 		{
-			bStandard = bStandard || StartsWith(Symbol, Prefix);
+			bNotItsOwn = bNotItsOwn || StartsWith(Symbol, Prefix);
 		}
-		if (bStandard)
+		// The section bounds some linkers define in every library they make (lld when clang drives it with libc++).
+		for (const char* LinkerDefined : {"__bss_start", "_edata", "_end"})
+		{
+			bNotItsOwn = bNotItsOwn || Symbol == LinkerDefined;
+		}
+		if (bNotItsOwn)
 		{
 			continue;
 		}

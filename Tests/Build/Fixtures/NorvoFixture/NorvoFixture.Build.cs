@@ -39,6 +39,8 @@ namespace UnrealBuildTool.Rules
 			else if (Target.Platform == UnrealTargetPlatform.Linux && !(Target.Type == TargetType.Server))
 			{
 				RuntimeDependencies.Add(new RuntimeDependency(Path.Combine(Libraries, "libNorvoFixtureAPI.so")));
+				PublicRuntimeLibraryPaths.Add(Libraries);
+				PrivateRuntimeLibraryPaths.Add("$(ModuleDir)/../../Binaries/ThirdParty");
 			}
 			else
 				PublicDefinitions.Add("NORVO_FIXTURE_UNSUPPORTED=1");
