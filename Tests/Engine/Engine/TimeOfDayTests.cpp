@@ -37,8 +37,13 @@ TEST(EngineTimeOfDay, TheSystemTimecodeStartsAgainAtMidnightWhileTheEngineClockC
 		// Summed frame steps a hair short of midnight mean midnight.
 		{86400.0 - 1e-9, FFrameRate(25, 1), FTimecode(0, 0, 0, 0, false)},
 		{2 * 86400.0 + 3600.0, FFrameRate(50, 1), FTimecode(1, 0, 0, 0, false)},
-		// A day is no whole number of 29.97 frames: the new day's frames count from midnight.
-		{86400.0 + 1.001, FFrameRate(30000, 1001), FTimecode(0, 0, 1, 0, true)},
+		// A day of drop-frame timecode is 2589408 frames of 29.97 (2.59 short of the clock's day) and 5178816 of 59.94
+		// (5.18 short): its labels start again before the clock's midnight and go on from there, never in a 24th hour.
+		{86399.95, FFrameRate(30000, 1001), FTimecode(0, 0, 0, 1, true)},
+		{86400.0 + 1.001, FFrameRate(30000, 1001), FTimecode(0, 0, 1, 2, true)},
+		{86400.0 + 1.001, FFrameRate(60000, 1001), FTimecode(0, 0, 1, 5, true)},
+		// The engine clock's frames count on past the day: 71 frames after the new day's first comes 00:00:02;11.
+		{(2589408.0 + 71.0) * 1.001 / 30.0, FFrameRate(30000, 1001), FTimecode(0, 0, 2, 11, true)},
 	};
 	for (const FCase& Case : Cases)
 	{

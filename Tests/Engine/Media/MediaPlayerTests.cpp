@@ -84,6 +84,18 @@ namespace
 	protected:
 		FString GetCaptureCards() const override { return TEXT("NoSignal"); }
 	};
+
+	/** The engine clock starts ten frames of 29.97 before a day of its drop-frame timecode ends. */
+	class MidnightMediaPlayerTest : public FMediaTestFixture
+	{
+	protected:
+		FEngineTestOptions GetEngineOptions() const override
+		{
+			FEngineTestOptions Options = FMediaTestFixture::GetEngineOptions();
+			Options.EngineClockStart = (2589408.0 - 10.0) * 1001.0 / 30000.0;
+			return Options;
+		}
+	};
 }
 
 TEST_F(MediaPlayerTest, AnInputsFramesReachTheTextureOnEachSteppedFrame)
@@ -298,4 +310,35 @@ TEST_F(NoSignalMediaPlayerTest, InputsWithoutPictureOrThatFailReportItWhenTheCar
 	EXPECT_TRUE(Dark.Player->IsPlaying());
 	EXPECT_EQ(Dark.Texture->GetStandInFramesShown(), 0) << "no signal, no frame";
 	EXPECT_EQ(Dark.Texture->GetWidth(), 0);
+}
+
+TEST_F(MidnightMediaPlayerTest, ADropFrameInputsTimecodeGoesOnThroughMidnightAsASyncGeneratorsDoes)
+{
+	// A day of 29.97 drop-frame timecode is 2589408 frames, 2.59 fewer than the clock's day holds: the card's labels
+	// start the next day after 23:59:59;29 and go on from there, past the clock's midnight too.
+	const FFrameRate Rate(30000, 1001);
+	const int32 FramesPerDay = 2589408;
+	FPlayback Playback;
+	Playback.MakeBlackmagicSource(MediaTest::Input(MediaTest::Blackmagic(), 1, 1, TEXT("1080p29.97")));
+	ASSERT_TRUE(Playback.Player->OpenSource(Playback.Source.Get()));
+	Engine().StepFrames(1);
+	FTimecode Previous;
+	ASSERT_TRUE(Playback.ShownTimecode(Previous));
+	bool bSawTheLastLabel = false;
+	while (FApp::GetCurrentTime() < 86400.5)
+	{
+		Engine().StepFrames(1);
+		FTimecode Shown;
+		ASSERT_TRUE(Playback.ShownTimecode(Shown));
+		EXPECT_TRUE(Shown.bDropFrameFormat);
+		EXPECT_LT(Shown.Hours, 24) << TCHAR_TO_UTF8(*Shown.ToString());
+		// An engine frame of 25 a second brings one or two of the card's.
+		const int32 Advance = ((Shown.ToFrameNumber(Rate).Value - Previous.ToFrameNumber(Rate).Value) % FramesPerDay + FramesPerDay) % FramesPerDay;
+		EXPECT_TRUE(Advance == 1 || Advance == 2) << TCHAR_TO_UTF8(*Previous.ToString()) << " to " << TCHAR_TO_UTF8(*Shown.ToString());
+		bSawTheLastLabel |= Previous == FTimecode(23, 59, 59, 29, true) || Shown == FTimecode(0, 0, 0, 0, true);
+		Previous = Shown;
+	}
+	EXPECT_TRUE(bSawTheLastLabel) << "the labels ran through midnight";
+	// Past the clock's midnight too, the labels count the house clock's frames from the end of the day of timecode.
+	EXPECT_EQ(Previous, FTimecode::FromFrameNumber(FFrameNumber((int32)FMath::FloorToDouble(FApp::GetCurrentTime() * Rate.AsDecimal() + 1e-6) - FramesPerDay), Rate));
 }

@@ -1,16 +1,25 @@
 #include "CoreMinimal.h"
 #include "Dom/JsonObject.h"
+#include "EngineTestHelpers.h"
+#include "LevelSequence.h"
+#include "Misc/Paths.h"
+#include "MoviePipelineEditorBlueprintLibrary.h"
+#include "MoviePipelineQueue.h"
+#include "MovieScene.h"
 #include "NorvoRenderManagerService/RenderManagerService.h"
+#include "RenderNode/NorvoMoviePipelineExecutorJob.h"
 #include "RenderNode/RenderNodeTestSupport.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 #include "TestChildProcess.h"
 #include "TestProjectCopy.h"
 #include "TestTempDirectory.h"
+#include "UObject/Package.h"
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -252,4 +261,86 @@ TEST_F(FRenderNodeEndToEndTest, ANodeWhoseManifestOrExecutorCannotBeFoundEndsAsF
 		EXPECT_EQ(Node.WaitForExit(30.0), 1) << ReadText(Output);
 		EXPECT_NE(ReadText(Output).find(Case.Error), std::string::npos) << ReadText(Output);
 	}
+}
+
+namespace
+{
+	/** A frame a node wrote: its number, and the milliseconds of world time its picture shows. */
+	using FFramesShown = std::map<int32, int64>;
+
+	/**
+	 * The frames of "<take>_CamA.<frame><Suffix>.png" files in Folder (Suffix "" for a whole render, "_0001" for
+	 * segment 1), with what each shows.
+	 */
+	FFramesShown FramesIn(const fs::path& Folder, const std::string& Take, const std::string& Suffix)
+	{
+		FFramesShown Frames;
+		const std::regex Name(Take + "_CamA\\.(\\d+)" + Suffix + "\\.png");
+		for (const fs::directory_entry& Entry : fs::directory_iterator(Folder))
+		{
+			std::smatch Match;
+			const std::string File = Entry.path().filename().string();
+			if (std::regex_match(File, Match, Name))
+			{
+				Frames[std::stoi(Match[1].str())] = ReadFirstPixelMilliseconds(UTF8_TO_TCHAR(Entry.path().string().c_str()));
+			}
+		}
+		return Frames;
+	}
+}
+
+TEST(RenderNodeOldTakes, ATakeSavedAt23976TicksASecondRendersWholeTheFramesOfItsSegmentsFromItsTimecodesFrame)
+{
+	// A 59.94 take that a build before the tick-resolution change saved, whose first tick lies a fraction of a tick
+	// before its timecode's frame; the engine itself, rounding that tick down, starts the take a frame early.
+	const int32 Frames = 12;
+	const int32 SplitAt = 5;
+	const FFrameTime EngineStart = FFrameRate::TransformTime(FFrameTime(FFrameNumber(FTakeSavedAt23976::NearestTick(FTakeSavedAt23976::FirstFrame))),
+		FTakeSavedAt23976::TickResolution, FTakeSavedAt23976::DisplayRate);
+	ASSERT_EQ(EngineStart.FloorToFrame().Value, FTakeSavedAt23976::FirstFrame - 1) << "the take's first tick lies before its frame";
+	ASSERT_EQ(FTakeSavedAt23976::TimecodeIn.ToFrameNumber(FTakeSavedAt23976::DisplayRate).Value, FTakeSavedAt23976::FirstFrame);
+
+	// The project of the render nodes holds the take and its job, saved by an editor on it.
+	FTestTempDirectory Temp;
+	const fs::path Output = fs::path(Temp.Path()) / "Frames";
+	FRenderNodeProject Project;
+	FScopedTestEngine Editor(Project.MakeOptions());
+	ASSERT_TRUE(Editor.IsRunning());
+	ULevelSequence* Take = MakeTakeSavedAt23976(TEXT("Scene_04_Take_01"), Frames);
+	ASSERT_TRUE(UPackage::SavePackage(Take->GetOutermost(), Take, RF_Standalone, *FPaths::Combine(Editor.GetProjectDir(), TEXT("Content/Takes/Old/Scene_04_Take_01.uasset"))));
+	UMoviePipelineQueue* Queue = MakeRenderQueue(Take, UTF8_TO_TCHAR((Output.string() + "/").c_str()), UNorvoMoviePipelineExecutorJob::StaticClass());
+	FString Manifest;
+	ASSERT_NE(UMoviePipelineEditorBlueprintLibrary::SaveQueueToManifestFile(Queue, Manifest), nullptr);
+	Queue->RemoveFromRoot();
+	ReleaseRenderSequence(Take);
+	const fs::path ProjectFile(TCHAR_TO_UTF8(*Editor.GetProjectFile()));
+	Editor.Shutdown();
+
+	// The take rendered whole, then as two segments, each by a render node of its own.
+	const std::vector<std::vector<std::string>> Renders = {
+		{},
+		{"-NorvoStartFrame=0", "-NorvoEndFrame=" + std::to_string(SplitAt), "-NorvoSegment=1"},
+		{"-NorvoStartFrame=" + std::to_string(SplitAt), "-NorvoEndFrame=" + std::to_string(Frames), "-NorvoSegment=2"},
+	};
+	for (size_t Index = 0; Index < Renders.size(); ++Index)
+	{
+		std::vector<std::string> Arguments = {ProjectFile.string(), "-game", "-MoviePipelineConfig=" + std::string(TCHAR_TO_UTF8(*Manifest)), ExecutorClass};
+		Arguments.insert(Arguments.end(), Renders[Index].begin(), Renders[Index].end());
+		const fs::path NodeOutput = fs::path(Temp.Path()) / ("node" + std::to_string(Index) + ".txt");
+		FHost Node(Arguments, NodeOutput);
+		ASSERT_EQ(Node.WaitForExit(70.0), 0) << ReadText(NodeOutput);
+	}
+
+	// The whole render starts on the take's timecode's frame and renders exactly the frames of its segments, each
+	// showing the same moment of the take.
+	const FFramesShown Whole = FramesIn(Output, "Scene_04_Take_01", "");
+	FFramesShown Segments = FramesIn(Output, "Scene_04_Take_01", "_0001");
+	const FFramesShown Second = FramesIn(Output, "Scene_04_Take_01", "_0002");
+	ASSERT_EQ(Segments.size(), (size_t)SplitAt);
+	ASSERT_EQ(Second.size(), (size_t)(Frames - SplitAt));
+	Segments.insert(Second.begin(), Second.end());
+	ASSERT_EQ(Whole.size(), (size_t)Frames);
+	EXPECT_EQ(Whole.begin()->first, FTakeSavedAt23976::FirstFrame);
+	EXPECT_EQ(Whole.rbegin()->first, FTakeSavedAt23976::FirstFrame + Frames - 1);
+	EXPECT_EQ(Whole, Segments);
 }

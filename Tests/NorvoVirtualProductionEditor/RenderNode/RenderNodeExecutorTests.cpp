@@ -391,12 +391,14 @@ TEST_F(FRenderNodeTest, TheFrameAndSegmentOptionsBecomeTheOutputRangeNameAndTime
 	};
 	const TCHAR* const Plain = TEXT("{sequence_name}_CamA.{frame_number}");
 	const FCase Cases[] = {
-		{TEXT(""), FFrameRate(30, 1), 0, true, false, 0, 0, Plain, 0.0, nullptr},
+		// Rendered whole: the take's frames, as its segments count them.
+		{TEXT(""), FFrameRate(30, 1), 0, true, true, 0, 300, Plain, 0.0, nullptr},
+		{TEXT(""), FFrameRate(25, 1), 1000, true, true, 1000, 1300, Plain, 0.0, nullptr},
 		{TEXT("-NorvoStartFrame=100"), FFrameRate(30, 1), 0, true, true, 100, 0, Plain, 100.0 / 30.0, nullptr},
 		{TEXT("-NorvoStartFrame=100 -NorvoEndFrame=200"), FFrameRate(25, 1), 1000, true, true, 1100, 1200, Plain, 4.0, nullptr},
 		{TEXT("-NorvoEndFrame=40 -NorvoSegment=12345"), FFrameRate(25, 1), 1000, true, true, 0, 1040, TEXT("{sequence_name}_CamA.{frame_number}_12345"), 0.0, nullptr},
 		{TEXT("-NorvoStartFrame=-2 -NorvoSegment=7"), FFrameRate(30, 1), 10, true, true, 8, 0, TEXT("{sequence_name}_CamA.{frame_number}_0007"), -2.0 / 30.0, nullptr},
-		{TEXT("-NorvoSegment=7"), FFrameRate(30, 1), 0, true, false, 0, 0, Plain, 0.0, nullptr},
+		{TEXT("-NorvoSegment=7"), FFrameRate(30, 1), 0, true, true, 0, 300, Plain, 0.0, nullptr},
 		// What does not parse is refused, never read as frame 0 (which would render another segment's frames).
 		{TEXT("-NorvoStartFrame=abc"), FFrameRate(30, 1), 0, false, false, 0, 0, Plain, 0.0, TEXT("-NorvoStartFrame=abc is not a whole number")},
 		{TEXT("-NorvoStartFrame=5 -NorvoEndFrame=12x"), FFrameRate(30, 1), 0, false, false, 0, 0, Plain, 0.0, TEXT("-NorvoEndFrame=12x is not a whole number")},
@@ -578,4 +580,115 @@ TEST_F(FRenderNodeTest, TheExecutorsGettersWithAndWithoutAPipeline)
 	EXPECT_EQ(WrittenFiles(OutputDir()).Num(), 1000);
 	EXPECT_EQ(PIE->GetProgressPercentage(), -1);
 	EXPECT_FALSE(PIE->TriggerOutputUpload());
+}
+
+TEST_F(FRenderNodeTest, ThePlayInEditorExecutorRendersATakeWholeFromItsOwnFirstFrameAndLeavesTheJobAsTheUserSetIt)
+{
+	// A take saved at 23976 ticks a second, which the engine alone would start a frame before its timecode's frame.
+	const int32 Frames = 6;
+	ULevelSequence* Take = Keep(MakeTakeSavedAt23976(TEXT("Scene_05_Take_01"), Frames));
+	const FFrameTime EngineStart = FFrameRate::TransformTime(FFrameTime(FFrameNumber(FTakeSavedAt23976::NearestTick(FTakeSavedAt23976::FirstFrame))),
+		FTakeSavedAt23976::TickResolution, FTakeSavedAt23976::DisplayRate);
+	ASSERT_EQ(EngineStart.FloorToFrame().Value, FTakeSavedAt23976::FirstFrame - 1);
+
+	struct FCase
+	{
+		const char* Name;
+		bool bUserRange;
+		/** The frames rendered: from the take's first frame on. */
+		int32 FirstRendered;
+		int32 Rendered;
+	};
+	const FCase Cases[] = {
+		{"no range of the user's: the take whole", false, 0, Frames},
+		{"the user's own range", true, 2, 3},
+	};
+	int32 Index = 0;
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		const FString Folder = OutputDir() / FString::Printf(TEXT("Render_%d"), Index++);
+		UMoviePipelineQueue* Queue = Keep(MakeRenderQueue(Take, Folder, UMoviePipelineExecutorJob::StaticClass()));
+		UMoviePipelineOutputSetting* Output = OutputSettingOf(Queue);
+		Output->bUseCustomPlaybackRange = Case.bUserRange;
+		Output->CustomStartFrame = Case.bUserRange ? FTakeSavedAt23976::FirstFrame + Case.FirstRendered : 17;
+		Output->CustomEndFrame = Case.bUserRange ? FTakeSavedAt23976::FirstFrame + Case.FirstRendered + Case.Rendered : 19;
+		const int32 StartBefore = Output->CustomStartFrame;
+		const int32 EndBefore = Output->CustomEndFrame;
+		UNorvoMoviePipelinePIEExecutor* PIE = Keep(NewObject<UNorvoMoviePipelinePIEExecutor>(GetTransientPackage()));
+		PIE->AddToRoot();
+		PIE->Execute(Queue);
+		ASSERT_TRUE(Engine.StepFramesUntil([PIE]() { return !PIE->IsRendering(); }, 500));
+
+		const TArray<FString> Files = WrittenFiles(Folder);
+		ASSERT_EQ(Files.Num(), Case.Rendered) << TCHAR_TO_UTF8(*Log.Dump());
+		EXPECT_EQ(FPaths::GetCleanFilename(Files[0]), FString::Printf(TEXT("Scene_05_Take_01_CamA.%d.png"), FTakeSavedAt23976::FirstFrame + Case.FirstRendered));
+		EXPECT_EQ(FPaths::GetCleanFilename(Files.Last()), FString::Printf(TEXT("Scene_05_Take_01_CamA.%d.png"), FTakeSavedAt23976::FirstFrame + Case.FirstRendered + Case.Rendered - 1));
+		// The job in the user's queue reads as it did before the render.
+		EXPECT_EQ(Output->bUseCustomPlaybackRange, Case.bUserRange);
+		EXPECT_EQ(Output->CustomStartFrame, StartBefore);
+		EXPECT_EQ(Output->CustomEndFrame, EndBefore);
+	}
+}
+
+TEST_F(FRenderNodeTest, ATakeRenderedWholeStartsOnItsOwnFirstFrameAtEveryTickResolution)
+{
+	// Earlier builds saved takes at 23976, 23980 or 29970 ticks a second, no whole number of ticks a frame: a take then
+	// starts on the tick nearest its frame, which for about half of them lies a fraction of a tick before it. Today's
+	// resolutions are whole ticks a frame.
+	struct FCase
+	{
+		const char* Name;
+		FFrameRate DisplayRate;
+		FFrameRate TickResolution;
+		/** Whether some first tick lies before its frame (otherwise every tick a take starts on is a frame's first). */
+		bool bTickBeforeItsFrame;
+	};
+	const FCase Cases[] = {
+		{"59.94 at 23976", FFrameRate(60000, 1001), FFrameRate(23976, 1), true},
+		{"29.97 at 23976", FFrameRate(30000, 1001), FFrameRate(23976, 1), true},
+		{"23.976 at 23980", FFrameRate(24000, 1001), FFrameRate(23980, 1), true},
+		{"29.97 at 29970", FFrameRate(30000, 1001), FFrameRate(29970, 1), true},
+		{"59.94 at 29970", FFrameRate(60000, 1001), FFrameRate(29970, 1), true},
+		{"29.97 at 24000000/1001", FFrameRate(30000, 1001), FFrameRate(24000000, 1001), false},
+		{"59.94 at 24000000/1001", FFrameRate(60000, 1001), FFrameRate(24000000, 1001), false},
+		{"25 at 24000", FFrameRate(25, 1), FFrameRate(24000, 1), false},
+	};
+	const int32 Frames = 4;
+	int32 Index = 0;
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		// A frame of 14:00 whose nearest tick lies before it where there is one, which the engine would round down.
+		const int32 Hour = FTimecode(14, 0, 0, 0, FTimecode::UseDropFormatTimecode(Case.DisplayRate)).ToFrameNumber(Case.DisplayRate).Value;
+		int32 FirstFrame = Hour;
+		const auto EngineFirstFrame = [&Case](int32 Frame)
+		{
+			const FFrameNumber Tick(NearestTickOfFrame(Frame, Case.DisplayRate, Case.TickResolution));
+			return FFrameRate::TransformTime(FFrameTime(Tick), Case.TickResolution, Case.DisplayRate).FloorToFrame().Value;
+		};
+		while (Case.bTickBeforeItsFrame && EngineFirstFrame(FirstFrame) == FirstFrame && FirstFrame < Hour + 1000)
+		{
+			++FirstFrame;
+		}
+		ASSERT_EQ(EngineFirstFrame(FirstFrame), Case.bTickBeforeItsFrame ? FirstFrame - 1 : FirstFrame);
+
+		const FString Name = FString::Printf(TEXT("Take_%d"), Index++);
+		ULevelSequence* Take = Keep(MakeTakeAtTicks(*Name, Case.DisplayRate, Case.TickResolution, FirstFrame, Frames));
+		const FString Folder = OutputDir() / Name;
+		UMoviePipelineQueue* Queue = Keep(MakeRenderQueue(Take, Folder, UNorvoMoviePipelineExecutorJob::StaticClass()));
+		UNorvoMoviePipelineInProcessExecutor* Executor = MakeExecutor();
+		Executor->Execute(Queue);
+		ASSERT_TRUE(RenderToEnd(Executor)) << TCHAR_TO_UTF8(*Log.Dump());
+		const TArray<FString> Files = WrittenFiles(Folder);
+		ASSERT_EQ(Files.Num(), Frames) << TCHAR_TO_UTF8(*Log.Dump());
+		EXPECT_EQ(FPaths::GetCleanFilename(Files[0]), FString::Printf(TEXT("%s_CamA.%d.png"), *Name, FirstFrame));
+		EXPECT_EQ(FPaths::GetCleanFilename(Files.Last()), FString::Printf(TEXT("%s_CamA.%d.png"), *Name, FirstFrame + Frames - 1));
+		if (UWorld* World = Engine.GetGameWorld())
+		{
+			// The next render opens the map again from a world that is not it.
+			World->DestroyWorld(true);
+			GEngine->DestroyWorldContext(World);
+		}
+	}
 }

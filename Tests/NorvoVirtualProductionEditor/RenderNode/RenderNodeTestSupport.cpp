@@ -6,6 +6,7 @@
 #include "MoviePipelineOutputSetting.h"
 #include "MoviePipelineQueue.h"
 #include "MovieScene.h"
+#include "TakeMetaData.h"
 #include "UObject/UnrealType.h"
 #include "UObject/Package.h"
 #include <arpa/inet.h>
@@ -55,6 +56,44 @@ ULevelSequence* MakeRenderSequence(const TCHAR* Name, FFrameRate DisplayRate, in
 	MovieScene->SetPlaybackRange(FFrameNumber(StartFrame * 2), (EndFrame - StartFrame) * 2);
 	Sequence->AddToRoot();
 	return Sequence;
+}
+
+const FFrameRate FTakeSavedAt23976::DisplayRate(60000, 1001);
+const FFrameRate FTakeSavedAt23976::TickResolution(23976, 1);
+const FTimecode FTakeSavedAt23976::TimecodeIn(14, 0, 8, 16, true);
+const int32 FTakeSavedAt23976::FirstFrame = 3021472;
+
+int32 NearestTickOfFrame(int32 Frame, FFrameRate DisplayRate, FFrameRate TickResolution)
+{
+	// Exact in 64 bits: the frame times the ticks a second over the frames a second, halves rounded up.
+	const int64 Numerator = (int64)Frame * TickResolution.Numerator * DisplayRate.Denominator;
+	const int64 Denominator = (int64)TickResolution.Denominator * DisplayRate.Numerator;
+	return (int32)((Numerator + Denominator / 2) / Denominator);
+}
+
+ULevelSequence* MakeTakeAtTicks(const TCHAR* Name, FFrameRate DisplayRate, FFrameRate TickResolution, int32 FirstFrame, int32 Frames)
+{
+	UPackage* Package = CreatePackage(*(FString(TEXT("/Game/Takes/Old/")) + Name));
+	ULevelSequence* Take = NewObject<ULevelSequence>(Package, Name, RF_Public | RF_Standalone);
+	Take->Initialize();
+	UMovieScene* MovieScene = Take->GetMovieScene();
+	MovieScene->SetDisplayRate(DisplayRate);
+	MovieScene->SetTickResolutionDirectly(TickResolution);
+	const int32 FirstTick = NearestTickOfFrame(FirstFrame, DisplayRate, TickResolution);
+	const int32 EndTick = NearestTickOfFrame(FirstFrame + Frames, DisplayRate, TickResolution);
+	MovieScene->SetPlaybackRange(TRange<FFrameNumber>(FFrameNumber(FirstTick), FFrameNumber(EndTick)));
+	UTakeMetaData* MetaData = Take->FindOrAddMetaData<UTakeMetaData>();
+	MetaData->SetSlate(Name);
+	MetaData->SetTakeNumber(1);
+	MetaData->SetFrameRate(DisplayRate);
+	MetaData->SetTimecodeIn(FTimecode::FromFrameNumber(FFrameNumber(FirstFrame), DisplayRate));
+	Take->AddToRoot();
+	return Take;
+}
+
+ULevelSequence* MakeTakeSavedAt23976(const TCHAR* Name, int32 Frames)
+{
+	return MakeTakeAtTicks(Name, FTakeSavedAt23976::DisplayRate, FTakeSavedAt23976::TickResolution, FTakeSavedAt23976::FirstFrame, Frames);
 }
 
 void ReleaseRenderSequence(ULevelSequence* Sequence)

@@ -366,3 +366,52 @@ TEST(TakesAtMidnight, ATakeThatRunsPastMidnightKeepsEveryFrameAndIsSavedWhole)
 	EXPECT_TRUE(HoldsEveryFrame(Loaded, FirstFrame, 480, Frames));
 	Restarted.Shutdown();
 }
+
+namespace
+{
+	/** A take from a few frames before midnight at a rate, and the timecode of its last frame. */
+	struct FMidnightCase
+	{
+		const char* Name;
+		FFrameRate Rate;
+		int32 TicksPerFrame;
+		FTimecode Start;
+		int32 Frames;
+		FTimecode LastFrame;
+	};
+
+	void PrintTo(const FMidnightCase& Case, std::ostream* Out)
+	{
+		*Out << Case.Name;
+	}
+
+	class TakesAcrossMidnight : public ::testing::TestWithParam<FMidnightCase>
+	{
+	};
+}
+
+TEST_P(TakesAcrossMidnight, EndOnTheTimecodeOfTheirLastFrame)
+{
+	// The take's frames count on from its timecode's frame; the engine's timecode starts the day again. At the
+	// drop-frame rates a day of timecode ends a few frames before the clock's midnight, and the take runs past both.
+	const FMidnightCase& Case = GetParam();
+	FStageAtRate Stage(Case.Rate);
+	ASSERT_TRUE(Stage.Prepare());
+	ULevelSequence* Take = Stage.RecordTakeFrom(Case.Start, Case.Frames);
+	ASSERT_NE(Take, nullptr) << TCHAR_TO_UTF8(*Stage.Log.Dump());
+	ASSERT_GT(FApp::GetCurrentTime(), 86400.0) << "the take ran past the clock's midnight";
+	const UTakeMetaData* MetaData = Take->FindMetaData<UTakeMetaData>();
+	EXPECT_EQ(MetaData->GetTimecodeIn(), Case.Start);
+	EXPECT_EQ(MetaData->GetTimecodeOut(), Case.LastFrame) << TCHAR_TO_UTF8(*MetaData->GetTimecodeOut().ToString());
+	EXPECT_TRUE(HoldsEveryFrame(Take, Case.Start.ToFrameNumber(Case.Rate).Value * Case.TicksPerFrame, Case.TicksPerFrame, Case.Frames));
+	EXPECT_EQ(Stage.Log.CountAtVerbosity(ELogVerbosity::Warning, TEXT("LogTakeRecorder")), 0) << TCHAR_TO_UTF8(*Stage.Log.Dump());
+}
+
+// 72 frames from two frames before midnight (four at 59.94).
+INSTANTIATE_TEST_SUITE_P(Rates, TakesAcrossMidnight,
+	::testing::Values(
+		FMidnightCase {"At25", FFrameRate(25, 1), 960, FTimecode(23, 59, 59, 23, false), 72, FTimecode(0, 0, 2, 19, false)},
+		FMidnightCase {"At2997", FFrameRate(30000, 1001), 800, FTimecode(23, 59, 59, 28, true), 72, FTimecode(0, 0, 2, 9, true)},
+		FMidnightCase {"At5994", FFrameRate(60000, 1001), 400, FTimecode(23, 59, 59, 56, true), 72, FTimecode(0, 0, 1, 7, true)},
+		FMidnightCase {"At30", FFrameRate(30, 1), 800, FTimecode(23, 59, 59, 28, false), 72, FTimecode(0, 0, 2, 9, false)}),
+	[](const ::testing::TestParamInfo<FMidnightCase>& Info) { return std::string(Info.param.Name); });

@@ -20,6 +20,7 @@
 #include "RenderManager/NorvoRenderManager.h"
 #include "RenderNode/NorvoRenderNodeOptions.h"
 #include "RenderNode/NorvoRenderSceneViewExtension.h"
+#include "RenderNode/NorvoTakeRenderRange.h"
 #include "NorvoVirtualProductionEditorModule.h"
 #include "Stage/NorvoScreenshotCapture.h"
 #include "Stage/NorvoStage.h"
@@ -115,6 +116,8 @@ bool UNorvoMoviePipelineInProcessExecutor::ApplySegmentOptions(const UMoviePipel
 	OutputSetting->bUseCustomPlaybackRange = bCustom;
 	if (!bCustom)
 	{
+		// Rendered whole, the job renders the frames its segments render together.
+		NorvoTakeRenderRange::RenderWholeTake(*InJob, *OutputSetting);
 		return true;
 	}
 	int32 Offset = 0;

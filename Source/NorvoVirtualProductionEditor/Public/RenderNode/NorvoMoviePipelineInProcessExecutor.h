@@ -14,8 +14,9 @@ class UWorld;
 
 /**
  * The executor of a render node: the engine's in-process executor that renders a segment of the job when the process
- * is given "-NorvoStartFrame=", "-NorvoEndFrame=" and "-NorvoSegment=", removes the stage rig the map was saved with,
- * and reports progress, the end or failure and the files written as UDP events through the headless module.
+ * is given "-NorvoStartFrame=", "-NorvoEndFrame=" and "-NorvoSegment=" (and otherwise the take's frames whole, from its
+ * own first frame), removes the stage rig the map was saved with, and reports progress, the end or failure and the
+ * files written as UDP events through the headless module.
  */
 UCLASS(BlueprintType, meta = (IsBlueprintBase = "true"))
 class NORVOVIRTUALPRODUCTIONEDITOR_API UNorvoMoviePipelineInProcessExecutor : public UMoviePipelineInProcessExecutor

@@ -9,8 +9,16 @@ USystemTimeTimecodeProvider::USystemTimeTimecodeProvider()
 
 FQualifiedFrameTime USystemTimeTimecodeProvider::GenerateFrameTime(double Seconds, const FFrameRate& Rate, bool bFullFrame)
 {
-	// The engine clock reads the time of day, which starts again at midnight: so does the timecode.
-	const double FramesPerDay = 86400.0 * (double)Rate.Numerator / (double)Rate.Denominator;
+	// The engine clock counts its frames from the midnight of the day it started on, and the timecode starts again
+	// after a day of its own labels. At the drop-frame rates that day is a few frames shorter than one of the clock
+	// (2589408 frames of 29.97, where the clock's day holds 2589410.6), so the frames after 23:59:59;29 are the next
+	// day's 00:00:00;00 on, each labelled as the frames before it count on: never a 24th hour, nor a label the clock's
+	// midnight would give a second time.
+	if (Rate.Numerator <= 0 || Rate.Denominator <= 0)
+	{
+		return FQualifiedFrameTime(FFrameTime(0), Rate);
+	}
+	const double FramesPerDay = (double)FTimecode(24, 0, 0, 0, FTimecode::UseDropFormatTimecode(Rate)).ToFrameNumber(Rate).Value;
 	const double AllFrames = Seconds * (double)Rate.Numerator / (double)Rate.Denominator;
 	const double Frames = AllFrames - FramesPerDay * std::floor(AllFrames / FramesPerDay);
 	// Summed frame steps land a hair below a whole frame now and then; such a value means that frame.

@@ -22,10 +22,13 @@ namespace StandInCaptureCards
 		return (double)FrameNumber * (double)Rate.Denominator / (double)Rate.Numerator;
 	}
 
-	/** The timecode a card stamps on a frame: its frame count on the house clock, wrapped at 24 hours. */
+	/**
+	 * The timecode a card stamps on a frame: its frame count on the house clock, wrapped after 24 hours of timecode as
+	 * a sync generator's labels are (at the drop-frame rates a few frames before the clock's midnight).
+	 */
 	FTimecode TimecodeOfFrame(int64 FrameNumber, const FFrameRate& Rate)
 	{
-		const int64 FramesPerDay = FMath::Max<int64>(1, (int64)FMath::FloorToDouble(86400.0 * Rate.AsDecimal()));
+		const int64 FramesPerDay = FMath::Max<int64>(1, FTimecode(24, 0, 0, 0, FTimecode::UseDropFormatTimecode(Rate)).ToFrameNumber(Rate).Value);
 		const int64 Wrapped = ((FrameNumber % FramesPerDay) + FramesPerDay) % FramesPerDay;
 		return FTimecode::FromFrameNumber(FFrameNumber((int32)Wrapped), Rate);
 	}
