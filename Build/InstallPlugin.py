@@ -144,8 +144,12 @@ def install(staged_plugin, project):
     os.makedirs(plugins, exist_ok=True)
     install_folder(installed_plugin)
     remove_unstaged_from_build_folders(staged_plugin, installed_plugin)
-    # Top down: each folder is the plugin's own before anything is written into it.
-    for folder, folders, files in os.walk(staged_plugin):
+    # Top down: each folder is the plugin's own before anything is written into it. A staged folder that cannot be
+    # listed stops the install rather than leave its files out.
+    def stop(error):
+        raise error
+
+    for folder, folders, files in os.walk(staged_plugin, onerror=stop):
         relative_folder = os.path.relpath(folder, staged_plugin)
         target_folder = os.path.normpath(os.path.join(installed_plugin, relative_folder))
         for name in folders:
