@@ -6,8 +6,11 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/Build/Setup.sh"
 source "$ROOT/Build/Simulators.sh"
-# Read before the build, so that an address the host would not take stops the run at once.
+# Read and checked before the build, so that an address the host would not take, or could not serve on, stops the run
+# at once.
 ENGINE_ADDRESS="$(norvo_engine_address "$@")" || exit
+command -v python3 > /dev/null 2>&1 || norvo_install_packages
+norvo_require_own_address "$ENGINE_ADDRESS" || exit
 norvo_build
 HOST="$BUILD_DIR/Staged/Engine/Binaries/Linux/EditorHost"
 if [ ! -x "$HOST" ]; then

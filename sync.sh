@@ -2,14 +2,15 @@
 # Synchronizes the timecode of a running engine of the example stage over its Remote Control, as the operator does in
 # the Kynmars and Timecode Manager panels: every Kynmar jams its timecode to the engine's, every source of the timecode
 # manager is used for synchronization, the first (the video input) becomes the master, and the synchronization starts
-# again. It ends once the synchronizer has lined the sources up, when the sync light turns green.
+# again. It succeeds only once the synchronizer has lined the sources up and the engine's sync light is green.
 #
 #   ./sync.sh [address]    the engine's address: 127.0.0.1 (the default) for ./run.sh, or its -multihome= address;
 #                          127.0.0.N for ./stage.sh's engine N
 #
 # It waits for the engine's Remote Control to answer, 30 seconds at most (NORVO_SYNC_ENGINE_WAIT, in seconds), then for
-# its tracking and video lights to turn green, two minutes at most (NORVO_SYNC_LIGHT_WAIT, in seconds), saying what it
-# waits for (which light, and what that light says).
+# its tracking and video lights to turn green, and once synchronized for its sync light, each wait two minutes at most
+# (NORVO_SYNC_LIGHT_WAIT, in seconds), saying what it waits for (which light, and what that light says); a light that
+# does not turn green ends it, non-zero, with the light's text.
 set -euo pipefail
 
 ADDRESS="${1:-127.0.0.1}"
@@ -106,30 +107,36 @@ except (ValueError, StopIteration, AttributeError):
 print("%s|%s" % ({1: "green", 0: "yellow", -1: "red"}.get(value, "unknown"), " ".join(text.split())))
 ' "$STATUSES" "$STATUS" "$1"
 }
-WAITING_FOR=""
-DEADLINE=$((SECONDS + 10#$LIGHT_WAIT))
-while [ "$SECONDS" -lt "$DEADLINE" ]; do
-	WAITING_FOR=""
-	for LIGHT in tracking video; do
-		STATE="$(light "$LIGHT")" || exit 1
-		if [ "${STATE%%|*}" != "green" ]; then
-			WAITING_FOR="$LIGHT"
-			break
-		fi
-	done
-	[ -z "$WAITING_FOR" ] && break
-	if [ "$WAITING_FOR|$STATE" != "${SHOWN:-}" ]; then
+# wait_for_green <what a light that stays off means> <light>...: waits until every light named is green, reading them
+# at least once and for at most NORVO_SYNC_LIGHT_WAIT seconds, and says which light it waits for and what that light
+# says whenever that changes; fails with the light's colour and text when it does not turn green in time.
+wait_for_green()
+{
+	local MEANING="$1" LIGHT STATE TEXT WAITING_FOR SHOWN="" DEADLINE=$((SECONDS + 10#$LIGHT_WAIT))
+	shift
+	while :; do
+		WAITING_FOR=""
+		for LIGHT in "$@"; do
+			STATE="$(light "$LIGHT")" || return 1
+			if [ "${STATE%%|*}" != "green" ]; then
+				WAITING_FOR="$LIGHT"
+				break
+			fi
+		done
+		[ -n "$WAITING_FOR" ] || return 0
 		TEXT="${STATE#*|}"
-		echo "Waiting for the $WAITING_FOR light to turn green: it is ${STATE%%|*}${TEXT:+, \"$TEXT\"}"
-		SHOWN="$WAITING_FOR|$STATE"
-	fi
-	sleep 0.5
-done
-if [ -n "$WAITING_FOR" ]; then
-	TEXT="${STATE#*|}"
-	echo "The $WAITING_FOR light of the engine at $ADDRESS did not turn green within $LIGHT_WAIT seconds: it is ${STATE%%|*}${TEXT:+, \"$TEXT\"}. The Kynmars jam, and the synchronization finds a common frame, only once tracking and video run." >&2
-	exit 1
-fi
+		if [ "$SECONDS" -ge "$DEADLINE" ]; then
+			echo "The $WAITING_FOR light of the engine at $ADDRESS did not turn green within $((10#$LIGHT_WAIT)) seconds: it is ${STATE%%|*}${TEXT:+, \"$TEXT\"}. $MEANING" >&2
+			return 1
+		fi
+		if [ "$WAITING_FOR|$STATE" != "$SHOWN" ]; then
+			echo "Waiting for the $WAITING_FOR light to turn green: it is ${STATE%%|*}${TEXT:+, \"$TEXT\"}"
+			SHOWN="$WAITING_FOR|$STATE"
+		fi
+		sleep 0.5
+	done
+}
+wait_for_green "The Kynmars jam, and the synchronization finds a common frame, only once tracking and video run." tracking video || exit 1
 KYNMARS="$(call "$FUNCTION_LIBRARY" GetAllKynmars | grep -o '"/[^"]*"' | tr -d '"' || true)"
 if [ -z "$KYNMARS" ]; then
 	echo "The engine at $ADDRESS knows no Kynmar: the Kynmars panel discovers them when it opens." >&2
@@ -212,7 +219,12 @@ for _ in $(seq 1 60); do
 	STATE="$(call "$TIMECODE_MANAGER" GetSynchronizationState | return_value)"
 	case "$STATE" in
 		SynchronizationSucceeded)
-			echo "Synchronized: the sync light turns green."
+			# The synchronizer's word is not the stage's: the sync light also asks for genlock, and follows the
+			# synchronizer only at the engine's next status refresh (every 2 seconds), so a source lost meanwhile turns
+			# it red again. The stage is synchronized once that light is green.
+			echo "The synchronizer lined the sources up."
+			wait_for_green "The engine's log says why (\"Sync light\")." sync || exit 1
+			echo "Synchronized: the sync light is green."
 			exit 0
 			;;
 		SynchronizationFailed | SynchronizationStopped)

@@ -4,6 +4,11 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+NORVO_BUILD_SCRIPTS="$ROOT/Build"
+# The distribution's python3 (the package below), which starts at once, rather than a version manager's shim first on
+# the PATH, which may start another program or two each time.
+NORVO_PYTHON=/usr/bin/python3
+[ -x "$NORVO_PYTHON" ] || NORVO_PYTHON=python3
 BUILD_DIR="${NORVO_BUILD_DIR:-$ROOT/build}"
 # How many compile jobs a build runs at once: every core unless NORVO_JOBS says fewer (several builds side by side).
 JOBS="${NORVO_JOBS:-$(nproc)}"
@@ -66,52 +71,13 @@ norvo_copy_example()
 }
 
 # norvo_install_plugin <staged plugin> <project>: installs the plugin the build staged in the project, as a project
-# plugin under its Plugins/NorvoTessaly/, as a user installs it. Its libraries (the modules' in Binaries/, the maker's in
-# ThirdParty/) are hard links to the staged ones (or symbolic links where no hard link can be made): a process that
-# holds a staged library then loads the very same file from the project. Everything else is a copy (the sources, the
-# maker's headers, the modules' manifest, the content), so what the plugin writes into its own folder at run time (the
-# render metadata in its Content) stays with the project and never reaches the staged tree or the repository's Content.
-# A copy keeps its staged file's time, so that what the staging changed since (a newer file) is brought up to date and
-# the rest is left alone, in one cp for them all; files the run wrote there are kept, and what the stage no longer holds
-# goes from Source/, Binaries/ and ThirdParty/, which nothing writes into at run time.
+# plugin under its Plugins/NorvoTessaly/, as a user installs or updates it (Build/InstallPlugin.py says how): the folder
+# ends as staged whatever the files' times say, its libraries hard links to the staged ones and the rest copies, so
+# what the plugin writes into its own folder at run time (the render metadata in its Content) stays with the project
+# and never reaches the staged tree or the repository's Content.
 norvo_install_plugin()
 {
-	local FROM="$1" TO="$2/Plugins/NorvoTessaly" FILE RELATIVE FOLDER
-	local LIBRARIES=() COPIES=()
-	if [ ! -f "$FROM/NorvoTessaly.uplugin" ]; then
-		echo "The plugin has not been staged in $FROM." >&2
-		return 1
-	fi
-	mkdir -p "$TO"
-	while IFS= read -r -d '' FILE; do
-		RELATIVE="${FILE#"$FROM"/}"
-		case "$RELATIVE" in
-			Binaries/*.so|Binaries/*.so.*|ThirdParty/*.so|ThirdParty/*.so.*)
-				LIBRARIES+=("$RELATIVE")
-				;;
-			*)
-				# A link to the staged file (an earlier install's) would be written through: it goes first.
-				if [ "$FILE" -ef "$TO/$RELATIVE" ]; then
-					rm -f "$TO/$RELATIVE"
-				fi
-				COPIES+=("$RELATIVE")
-				;;
-		esac
-	done < <(find "$FROM" -type f -print0)
-	if [ ${#COPIES[@]} -gt 0 ]; then
-		(cd "$FROM" && cp --parents --update --preserve=timestamps --remove-destination -- "${COPIES[@]}" "$TO/") || return
-	fi
-	for RELATIVE in "${LIBRARIES[@]}"; do
-		mkdir -p "$(dirname "$TO/$RELATIVE")"
-		[ "$FROM/$RELATIVE" -ef "$TO/$RELATIVE" ] || ln -f "$FROM/$RELATIVE" "$TO/$RELATIVE" 2>/dev/null \
-			|| ln -sf "$FROM/$RELATIVE" "$TO/$RELATIVE" || return
-	done
-	for FOLDER in Source Binaries ThirdParty; do
-		[ -d "$TO/$FOLDER" ] || continue
-		while IFS= read -r -d '' FILE; do
-			[ -f "$FROM/${FILE#"$TO"/}" ] || rm -f "$FILE"
-		done < <(find "$TO/$FOLDER" \( -type f -o -type l \) -print0)
-	done
+	"$NORVO_PYTHON" "$NORVO_BUILD_SCRIPTS/InstallPlugin.py" "$1" "$2"
 }
 
 # The fuzzing build (fuzz.sh, and the brief runs of test.sh): clang with libFuzzer, in a folder of its own, building the

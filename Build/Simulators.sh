@@ -39,6 +39,29 @@ norvo_engine_address()
 	echo "$ADDRESS"
 }
 
+# norvo_require_own_address <address>: fails, saying why, unless an engine can serve on the address: one this machine
+# has, which a server binds (the loopback addresses 127.0.0.N all are), rather than another machine's, a multicast
+# address or the broadcast address. The host would start on any address, fail to bind Remote Control, the multi-engine
+# server and the Kynmar's frames, and run on unreachable. Needs python3 (the distribution's where it has one).
+norvo_require_own_address()
+{
+	local REASON PYTHON=/usr/bin/python3
+	[ -x "$PYTHON" ] || PYTHON=python3
+	REASON="$("$PYTHON" -c '
+import ipaddress, socket, sys
+address = sys.argv[1]
+if ipaddress.IPv4Address(address).is_multicast or address == "255.255.255.255":
+    sys.exit("is a multicast or broadcast address, which no server listens on")
+probe = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+try:
+    probe.bind((address, 0))
+except OSError as error:
+    sys.exit("is not an address of this machine (%s)" % error.strerror)
+' "$1" 2>&1)" && return 0
+	echo "-multihome=$1: $1 ${REASON:-cannot be checked}: the engine could bind none of its Remote Control (TCP 30010), its multi-engine server (UDP 10001) and its Kynmar's frames (UDP 6301) there. Give an address of this machine, such as 127.0.0.N for an engine of its own." >&2
+	return 2
+}
+
 # Starts the project's Kynmars for the engine on ENGINE_ADDRESS, sending their frames to that address. Its
 # Config/Simulators.ini places them for an engine on 127.0.0.1; an engine on an address of its own (./stage.sh's engine
 # N on 127.0.0.N, ./run.sh -multihome=) has each Kynmar on that address too, so that it meets no other engine's Kynmar.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The simulators run.sh and stage.sh start beside an engine (Build/Simulators.sh): the engine's address read from the
 # host's arguments as the host reads -multihome, and the Kynmars of a project started for an engine on an address,
-# with a stand-in simulator program that writes down how it was started.
+# with a stand-in simulator program that writes down how it was started; then whether an engine can serve on an
+# address, and run.sh refusing, before it builds, one this machine does not have.
 # Arguments: the repository's root.
 set -euo pipefail
 REPOSITORY="$1"
@@ -80,6 +81,54 @@ for CASE in "${KYNMAR_CASES[@]}"; do
 	[ "$NORVO_KYNMAR_DISCOVERY_ADDRESSES" = "$EXPECTED_DISCOVERY" ] \
 		|| fail "engine on $ENGINE: discovery asks '$NORVO_KYNMAR_DISCOVERY_ADDRESSES', not '$EXPECTED_DISCOVERY'"
 done
+
+# Whether the engine can serve on an address: one this machine has, as its routing table lists them (loopback,
+# and a network card's where it has one), and none it does not have, multicast or broadcast.
+mapfile -t OWN_ADDRESSES < <(awk '/\|--/ {address = $2} /\/32 host LOCAL/ {print address}' /proc/net/fib_trie | sort -u)
+FOREIGN=""
+for CANDIDATE in 10.9.8.7 203.0.113.77 198.51.100.77 172.31.254.77; do
+	if ! printf '%s\n' "${OWN_ADDRESSES[@]}" | grep -qxF "$CANDIDATE"; then
+		FOREIGN="$CANDIDATE"
+		break
+	fi
+done
+[ -n "$FOREIGN" ] || fail "every candidate of an address this machine does not have is its own: ${OWN_ADDRESSES[*]}"
+OWN_CASES=("127.0.0.1|own" "127.0.0.23|own" "224.0.0.5|refused" "255.255.255.255|refused")
+[ -z "$FOREIGN" ] || OWN_CASES+=("$FOREIGN|refused")
+for ADDRESS in "${OWN_ADDRESSES[@]}"; do
+	[[ "$ADDRESS" == 127.* ]] || OWN_CASES+=("$ADDRESS|own")
+done
+for CASE in "${OWN_CASES[@]}"; do
+	ADDRESS="${CASE%|*}"
+	EXPECTED="${CASE##*|}"
+	STATUS=0
+	norvo_require_own_address "$ADDRESS" 2> "$TEMP/error" || STATUS=$?
+	if [ "$EXPECTED" = "own" ]; then
+		[ "$STATUS" -eq 0 ] || fail "$ADDRESS, an address of this machine, is refused: $(cat "$TEMP/error")"
+	else
+		[ "$STATUS" -eq 2 ] || fail "$ADDRESS, where no engine can serve, is not refused (status $STATUS)"
+		grep -qF -- "-multihome=$ADDRESS" "$TEMP/error" || fail "$ADDRESS is refused without naming the option: $(cat "$TEMP/error")"
+	fi
+done
+
+# ./run.sh itself: an address this machine does not have stops it before it builds, and one it has goes on to the build
+# (here a build folder that cannot build, so that it ends there at once).
+mkdir -p "$TEMP/RunBuild"
+touch "$TEMP/RunBuild/build.ninja"
+run_script()
+{
+	STATUS=0
+	NORVO_BUILD_DIR="$TEMP/RunBuild" bash "$REPOSITORY/run.sh" "$@" > "$TEMP/run" 2>&1 < /dev/null || STATUS=$?
+}
+if [ -n "$FOREIGN" ]; then
+	run_script -Frames=10 "-multihome=$FOREIGN"
+	[ "$STATUS" -eq 2 ] || fail "./run.sh -multihome=$FOREIGN ends with $STATUS, not 2: $(cat "$TEMP/run")"
+	grep -qF "$FOREIGN is not an address of this machine" "$TEMP/run" || fail "./run.sh -multihome=$FOREIGN does not say why: $(cat "$TEMP/run")"
+	! grep -qi "cmake\|cache" "$TEMP/run" || fail "./run.sh -multihome=$FOREIGN built before it refused the address: $(cat "$TEMP/run")"
+fi
+run_script -Frames=10 -multihome=127.0.0.23
+[ "$STATUS" -ne 0 ] && ! grep -qF -- "-multihome=127.0.0.23:" "$TEMP/run" \
+	|| fail "./run.sh -multihome=127.0.0.23 did not go on to its build: $(cat "$TEMP/run")"
 
 [ "$FAILURES" -eq 0 ] && echo "passed"
 exit "$FAILURES"

@@ -161,7 +161,26 @@ namespace
 		return Engine.Mentions(GreenLights[0]) && Engine.Mentions(GreenLights[1]) && Engine.Mentions(GreenLights[2]);
 	}
 
-	/** Runs ./sync.sh on the engine as the README has the operator run it; its output once it ended, or why it failed. */
+	/** The engine's sync light as its headless status answers it over Remote Control (1 green, 0 yellow, -1 red), or a
+	 * text saying why there is none. */
+	std::string SyncLightOf(const std::string& Address)
+	{
+		httplib::Client Client(Address, 30010);
+		Client.set_read_timeout(30, 0);
+		const httplib::Result Result = Client.Put("/remote/object/call",
+			R"({"objectPath":"/Script/NorvoHeadless.Default__NorvoHeadlessFunctionLibrary","functionName":"GetEngineStatus"})", "application/json");
+		std::smatch Sync;
+		if (!Result || Result->status != 200 || !std::regex_search(Result->body, Sync, std::regex(R"("sync":\s*(-?\d+))")))
+		{
+			return "no answer: " + (Result ? Result->body : std::string("no connection"));
+		}
+		return Sync[1].str();
+	}
+
+	/**
+	 * Runs ./sync.sh on the engine as the README has the operator run it; its output once it ended, or why it failed.
+	 * Its success is the stage's: the engine's sync light is green when it ends.
+	 */
 	::testing::AssertionResult SynchronizeTimecode(const FExampleEngine& Engine, const std::string& OutputPrefix)
 	{
 		FTestHostProcess Sync("/bin/bash", {NORVO_SYNC_SCRIPT, Engine.Address}, OutputPrefix + "-sync.txt");
@@ -169,6 +188,11 @@ namespace
 		if (ExitCode != 0)
 		{
 			return ::testing::AssertionFailure() << "sync.sh ended with " << ExitCode << ":\n" << Sync.Output();
+		}
+		const std::string SyncLight = SyncLightOf(Engine.Address);
+		if (SyncLight != "1" || Sync.Output().find("Synchronized: the sync light is green.") == std::string::npos)
+		{
+			return ::testing::AssertionFailure() << "sync.sh succeeded while the engine's sync light is " << SyncLight << ":\n" << Sync.Output();
 		}
 		return ::testing::AssertionSuccess() << Sync.Output();
 	}

@@ -43,8 +43,15 @@ bool InstallStagedPlugin(const std::string& Project, std::string& OutError)
 		OutError = "the plugin has not been staged in " + Staged.string();
 		return false;
 	}
+	// Whatever the project held there goes whole, so the copy is the staged plugin whatever the files' times, and a
+	// file of another plugin left behind would make it another: a removal that fails stops the install.
 	std::error_code Error;
 	fs::remove_all(Installed, Error);
+	if (Error)
+	{
+		OutError = "could not remove the plugin the project held in " + Installed.string() + ": " + Error.message();
+		return false;
+	}
 	fs::create_directories(Installed, Error);
 	for (fs::recursive_directory_iterator Entry(Staged, Error), End; !Error && Entry != End; Entry.increment(Error))
 	{
