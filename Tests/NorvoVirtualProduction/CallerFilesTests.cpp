@@ -165,7 +165,7 @@ TEST(CallerFilesHeldOpen, AnOpenedFolderIsTheFolderWrittenWhenALinkTakesItsPlace
 
 namespace
 {
-	/** The engine's file layer as a platform may have it: it cannot tell a link. */
+	/** A file layer of the engine's above the platform's (a sandbox, a pak file's): like every one, it cannot tell a link. */
 	class FPlatformFileThatCannotTellALink : public IPlatformFile
 	{
 	public:
@@ -187,7 +187,6 @@ namespace
 		void SetTimeStamp(const TCHAR* Filename, FDateTime DateTime) override { Lower->SetTimeStamp(Filename, DateTime); }
 		FDateTime GetAccessTimeStamp(const TCHAR* Filename) override { return Lower->GetAccessTimeStamp(Filename); }
 		FString GetFilenameOnDisk(const TCHAR* Filename) override { return Lower->GetFilenameOnDisk(Filename); }
-		ESymlinkResult IsSymlink(const TCHAR* Filename) override { return ESymlinkResult::Unimplemented; }
 		IFileHandle* OpenRead(const TCHAR* Filename, bool bAllowWrite) override { return Lower->OpenRead(Filename, bAllowWrite); }
 		IFileHandle* OpenWrite(const TCHAR* Filename, bool bAppend, bool bAllowRead) override { return Lower->OpenWrite(Filename, bAppend, bAllowRead); }
 		bool DirectoryExists(const TCHAR* Directory) override { return Lower->DirectoryExists(Directory); }
