@@ -1,9 +1,11 @@
 #include "CoreMinimal.h"
 #include "HAL/PlatformFile.h"
 #include "HAL/PlatformFileManager.h"
+#include "LogCapture.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "NorvoCallerFiles.h"
+#include "NorvoCallerPaths.h"
 #include "NorvoFunctionLibrary.h"
 #include "NorvoTestProject.h"
 #include "NorvoWriteFolder.h"
@@ -101,8 +103,9 @@ TEST_P(CallerFiles, RefusesLinksBelowTheFolderAndNeverReplacesWhatItMayNot)
 		// Nothing is made before every folder to make is known to be allowed.
 		{"New/Data.uexp/Take.txt", true, EWriteResult::Refused, TEXT("it would make a folder \"Data.uexp\"")},
 		{"New/Binaries/UE4Editor.modules/Take.txt", true, EWriteResult::Refused, TEXT("it would make a folder \"UE4Editor.modules\"")},
-		// A name longer than any the system takes fails once its folders are made: they go again.
-		{"New/Deeper/Deepest/" + std::string(300, 'n') + ".txt", true, EWriteResult::Failed, TEXT("could not be written")},
+		// A name longer than any the system takes fails once its folders are made (its temporary file takes a name that
+		// fits, then cannot take its own): they go again, and so does the temporary file.
+		{"New/Deeper/Deepest/" + std::string(300, 'n') + ".txt", true, EWriteResult::Failed, TEXT("could not take its place")},
 		{"Notes", true, EWriteResult::Failed, TEXT("could not take its place")},
 	};
 	for (const FCase& Case : Cases)
@@ -125,6 +128,61 @@ TEST_P(CallerFiles, RefusesLinksBelowTheFolderAndNeverReplacesWhatItMayNot)
 	// What may be replaced, is.
 	EXPECT_EQ(Save(TEXT("new"), "Notes/Kept.txt", true, Reason), EWriteResult::Written) << TCHAR_TO_UTF8(*Reason);
 	EXPECT_EQ(ReadCallerFileBytes(Temp / "Notes/Kept.txt"), "new");
+}
+
+namespace
+{
+	/** Another folder's calls passed on, each counted; the folders it opens count into the same count. */
+	class FCountingFolder final : public FNorvoWriteFolder
+	{
+	public:
+		FCountingFolder(TUniquePtr<FNorvoWriteFolder> InInner, int32& InCalls)
+			: Inner(MoveTemp(InInner))
+			, Calls(InCalls)
+		{
+		}
+
+		virtual const FString& GetPath() const override { return Inner->GetPath(); }
+		virtual TUniquePtr<FNorvoWriteFolder> OpenFolder(const FString& Name, ENorvoFolderEntry& OutEntry) override
+		{
+			++Calls;
+			TUniquePtr<FNorvoWriteFolder> Child = Inner->OpenFolder(Name, OutEntry);
+			return Child ? MakeUnique<FCountingFolder>(MoveTemp(Child), Calls) : nullptr;
+		}
+		virtual bool MakeFolder(const FString& Name) override { ++Calls; return Inner->MakeFolder(Name); }
+		virtual void RemoveEmptyFolder(const FString& Name) override { ++Calls; Inner->RemoveEmptyFolder(Name); }
+		virtual ENorvoFolderEntry GetEntry(const FString& Name) override { ++Calls; return Inner->GetEntry(Name); }
+		virtual bool WriteNewFile(const FString& Name, const TArray<uint8>& Bytes, bool& OutbNameTaken) override { ++Calls; return Inner->WriteNewFile(Name, Bytes, OutbNameTaken); }
+		virtual void RemoveFile(const FString& Name) override { ++Calls; Inner->RemoveFile(Name); }
+		virtual ENorvoPutInPlace PutInPlace(const FString& From, const FString& To, bool bReplaceExisting) override { ++Calls; return Inner->PutInPlace(From, To, bReplaceExisting); }
+
+	private:
+		TUniquePtr<FNorvoWriteFolder> Inner;
+		int32& Calls;
+	};
+}
+
+TEST_P(CallerFiles, TheWalkTakesAFewStepsAFolderHoweverDeepThePathGoes)
+{
+	// Counted, not timed: a walk that went back over the folders above for each one would take steps growing with the
+	// square of the depth.
+	constexpr int32 Depth = 120;
+	std::string Relative;
+	for (int32 Level = 0; Level < Depth; ++Level)
+	{
+		Relative += "d/";
+	}
+	for (const bool bMade : {true, false})
+	{
+		SCOPED_TRACE(bMade ? "the folders are made" : "the folders are there");
+		int32 Calls = 0;
+		FCountingFolder Counted(GetParam().Open(Base), Calls);
+		FString Reason;
+		EXPECT_EQ(NorvoCallerFiles::SaveStringIn(Counted, TEXT("x"), Base / UTF8_TO_TCHAR((Relative + "Take.txt").c_str()), true, Reason), EWriteResult::Written) << TCHAR_TO_UTF8(*Reason);
+		// Opening a folder, and where it is missing making it and opening it again; then the file's three steps.
+		EXPECT_LE(Calls, 3 * Depth + 3);
+		EXPECT_EQ(ReadCallerFileBytes(Temp / (Relative + "Take.txt")), "x");
+	}
 }
 
 INSTANTIATE_TEST_SUITE_P(EitherWay, CallerFiles, ::testing::ValuesIn(FolderAccesses),
@@ -165,7 +223,7 @@ TEST(CallerFilesHeldOpen, AnOpenedFolderIsTheFolderWrittenWhenALinkTakesItsPlace
 
 namespace
 {
-	/** The engine's file layer as a platform may have it: it cannot tell a link. */
+	/** A file layer of the engine's above the platform's (a sandbox, a pak file's): like every one, it cannot tell a link. */
 	class FPlatformFileThatCannotTellALink : public IPlatformFile
 	{
 	public:
@@ -187,7 +245,6 @@ namespace
 		void SetTimeStamp(const TCHAR* Filename, FDateTime DateTime) override { Lower->SetTimeStamp(Filename, DateTime); }
 		FDateTime GetAccessTimeStamp(const TCHAR* Filename) override { return Lower->GetAccessTimeStamp(Filename); }
 		FString GetFilenameOnDisk(const TCHAR* Filename) override { return Lower->GetFilenameOnDisk(Filename); }
-		ESymlinkResult IsSymlink(const TCHAR* Filename) override { return ESymlinkResult::Unimplemented; }
 		IFileHandle* OpenRead(const TCHAR* Filename, bool bAllowWrite) override { return Lower->OpenRead(Filename, bAllowWrite); }
 		IFileHandle* OpenWrite(const TCHAR* Filename, bool bAppend, bool bAllowRead) override { return Lower->OpenWrite(Filename, bAppend, bAllowRead); }
 		bool DirectoryExists(const TCHAR* Directory) override { return Lower->DirectoryExists(Directory); }
@@ -219,4 +276,76 @@ TEST_F(CallerFilesInTheEngine, AFileLayerThatCannotTellALinkStillWritesAndTheLin
 	EXPECT_FALSE(bWrittenThroughTheLink);
 	EXPECT_TRUE(ReadFolderTree(Outside.Path()).empty());
 	unlink(TCHAR_TO_UTF8(*(Content + TEXT("Out"))));
+}
+
+TEST_F(CallerFilesInTheEngine, APathDeeperOrLongerThanThePlatformHoldsIsRefusedAtOnceAndOneJustWithinIsWritten)
+{
+	const FString Content = FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir());
+	const std::string ContentFolder = TCHAR_TO_UTF8(*Content);
+	// The names of Content's path, and a name a path below it may take up to the deepest any platform holds.
+	const int32 ContentDepth = Content.LeftChop(1).Len() - Content.LeftChop(1).Replace(TEXT("/"), TEXT("")).Len();
+	const auto Levels = [](int32 Count) {
+		FString Path;
+		for (int32 Level = 0; Level < Count; ++Level)
+		{
+			Path += TEXT("d/");
+		}
+		return Path;
+	};
+	// Folders of names up to 255 bytes, then a last name of 255 bytes: a full path of Bytes bytes.
+	const auto OfLength = [&Content](int32 Bytes) {
+		const FString LastName = FString::ChrN(255, TEXT('n'));
+		FString Folders;
+		while (Content.Len() + Folders.Len() + LastName.Len() < Bytes)
+		{
+			const int32 Room = Bytes - (Content.Len() + Folders.Len() + LastName.Len());
+			Folders += FString::ChrN(FMath::Min(Room - 1, 255), TEXT('d')) + TEXT("/");
+		}
+		return Folders + LastName;
+	};
+	FString WithNul = TEXT("n.txtX.umap");
+	WithNul[5] = 0;
+	const std::map<std::string, std::string> Before = ReadFolderTree(ContentFolder);
+
+	struct FRefused
+	{
+		const char* What;
+		FString Name;
+		const TCHAR* Reason;
+	};
+	const FRefused Refused[] = {
+		{"2,040 levels", TEXT("f/") + Levels(2039) + TEXT("x.txt"), TEXT("folders and names deep")},
+		{"one name deeper than any platform holds", Levels(NorvoCallerPaths::MaxDepthOfAnyPlatform - ContentDepth) + TEXT("x.txt"), TEXT("129 folders and names deep")},
+		{"a path one byte longer than PATH_MAX takes", OfLength(4096), TEXT("its full path would be 4096 bytes long")},
+		{"a name one byte longer than NAME_MAX", TEXT("Notes/") + FString::ChrN(256, TEXT('n')), TEXT("is 256 bytes long")},
+		{"a NUL before a map's extension", WithNul, TEXT("it holds a NUL character")},
+	};
+	FLogCapture Log;
+	for (const FRefused& Case : Refused)
+	{
+		SCOPED_TRACE(Case.What);
+		Log.Clear();
+		EXPECT_FALSE(UNorvoFunctionLibrary::WriteTextFile(TEXT("x"), Case.Name));
+		EXPECT_TRUE(Log.Contains(Case.Reason)) << TCHAR_TO_UTF8(*Log.Dump());
+	}
+	EXPECT_EQ(ReadFolderTree(ContentFolder), Before) << "nothing is made for a path that is refused";
+
+	// The deepest path, and the longest with the longest name last (whose temporary file's name is longer still).
+	const FString Written[] = {Levels(NorvoCallerPaths::MaxDepthOfAnyPlatform - ContentDepth - 1) + TEXT("x.txt"), OfLength(4095)};
+	for (const FString& Name : Written)
+	{
+		EXPECT_TRUE(UNorvoFunctionLibrary::WriteTextFile(TEXT("within"), Name)) << TCHAR_TO_UTF8(*Log.Dump());
+		EXPECT_EQ(ReadCallerFileBytes(ContentFolder + TCHAR_TO_UTF8(*Name)), "within");
+	}
+	std::map<std::string, std::string> After = ReadFolderTree(ContentFolder);
+	for (const FString& Name : Written)
+	{
+		FString Folder = Name;
+		while (!Folder.IsEmpty())
+		{
+			EXPECT_EQ(After.erase(TCHAR_TO_UTF8(*Folder)), 1u) << TCHAR_TO_UTF8(*Folder.Right(40));
+			Folder = FPaths::GetPath(Folder);
+		}
+	}
+	EXPECT_EQ(After, Before) << "the files and their folders, and no temporary file";
 }

@@ -9,6 +9,17 @@ namespace
 {
 	using NorvoCallerPaths::EPathRules;
 	using NorvoCallerPaths::EPathUse;
+	using NorvoCallerPaths::FPathLimits;
+
+	/** Linux's PATH_MAX and NAME_MAX, and the depth every platform holds. */
+	const FPathLimits LinuxLimits = {4096, 255, NorvoCallerPaths::MaxDepthOfAnyPlatform};
+	/** A Windows engine's without long paths: MAX_PATH. */
+	const FPathLimits WindowsLimits = {260, 255, NorvoCallerPaths::MaxDepthOfAnyPlatform};
+
+	const FPathLimits& LimitsOf(EPathRules Rules)
+	{
+		return Rules == EPathRules::Windows ? WindowsLimits : LinuxLimits;
+	}
 
 	struct FReading
 	{
@@ -26,7 +37,7 @@ namespace
 		{
 			FString FullPath;
 			FString Refusal;
-			const bool bRead = NorvoCallerPaths::ReadPath(Reading.Path, BaseDir, Reading.Use, Rules, FullPath, Refusal);
+			const bool bRead = NorvoCallerPaths::ReadPath(Reading.Path, BaseDir, Reading.Use, Rules, LimitsOf(Rules), FullPath, Refusal);
 			SCOPED_TRACE(TCHAR_TO_UTF8(Reading.Path));
 			if (Reading.Resolved)
 			{
@@ -98,4 +109,87 @@ TEST(CallerPaths, TheUnixReadingResolvesAWayUpOnceAndKnowsNoDrivesOrShares)
 		{TEXT("Notes/../Take1.txt"), EPathUse::FileBelowBase, nullptr, TEXT("starts with \"..\"")},
 		{TEXT("Notes/Take1.txt"), EPathUse::FileBelowBase, TEXT("/opt/UnrealEngine/Engine/Binaries/Linux/Notes/Take1.txt"), nullptr},
 	});
+}
+
+TEST(CallerPaths, APathIsRefusedWhenLongerOrDeeperThanThePlatformHoldsInTheUnitsItCounts)
+{
+	struct FLimitCase
+	{
+		const char* What;
+		EPathRules Rules;
+		FString Path;
+		/** Part of the reason given for a refusal; null when the path is read. */
+		const TCHAR* Reason;
+	};
+	const FString LinuxBase = TEXT("/srv/Stage/Content");
+	const FString WindowsBase = TEXT("C:/Stage/Content");
+	// Names of one letter each after "/": a path of Levels names below the base.
+	const auto Levels = [](int32 Count) {
+		FString Path = TEXT("d");
+		for (int32 Level = 1; Level < Count; ++Level)
+		{
+			Path += TEXT("/d");
+		}
+		return Path;
+	};
+	// A relative name that makes the full path (the base, "/", the name) exactly Units long in the rules' units.
+	const auto FillTo = [](int32 Units, int32 UnitsOfBase) { return FString::ChrN(Units - UnitsOfBase - 1, TEXT('n')); };
+	// "é" is one UTF-16 unit and two UTF-8 bytes.
+	const FString Accented = FString::ChrN(128, TEXT('\u00e9'));
+	FString WithNul = TEXT("n.txtX.umap");
+	WithNul[5] = 0;
+	const FLimitCase Cases[] = {
+		{"the deepest path", EPathRules::Unix, Levels(128 - 3), nullptr},
+		{"one name deeper", EPathRules::Unix, Levels(128 - 2), TEXT("129 folders and names deep, and a path goes at most 128 deep")},
+		{"2,040 levels", EPathRules::Unix, TEXT("f/") + Levels(2039) + TEXT("/x.txt"), TEXT("deep")},
+		// Under Windows' classic MAX_PATH, length binds before depth.
+		{"the longest path on Windows", EPathRules::Windows, FillTo(259, WindowsBase.Len()), nullptr},
+		{"one unit longer on Windows", EPathRules::Windows, FillTo(260, WindowsBase.Len()),
+			TEXT("its full path would be 260 characters (UTF-16 units) long, and the system takes a path of at most 259")},
+		{"the longest name", EPathRules::Unix, FString::ChrN(255, TEXT('n')), nullptr},
+		{"one byte more", EPathRules::Unix, FString::ChrN(256, TEXT('n')), TEXT("is 256 bytes long, and the system takes a name of at most 255")},
+		{"128 two-byte characters on Linux", EPathRules::Unix, Accented, TEXT("is 256 bytes long")},
+		{"the same name on Windows", EPathRules::Windows, Accented, nullptr},
+		{"256 units on Windows", EPathRules::Windows, FString::ChrN(256, TEXT('n')), TEXT("is 256 characters (UTF-16 units) long")},
+		// The resolved path counts: a way up taken many times stays shallow.
+		{"a way up taken 2,000 times", EPathRules::Unix, TEXT("/srv") + FString::ChrN(2000, TEXT('x')).Replace(TEXT("x"), TEXT("/a/..")) + TEXT("/x.txt"), nullptr},
+		{"a NUL", EPathRules::Unix, WithNul, TEXT("it holds a NUL character, where the system would end the path")},
+	};
+	for (const FLimitCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.What);
+		const FString& Base = Case.Rules == EPathRules::Windows ? WindowsBase : LinuxBase;
+		FString FullPath;
+		FString Refusal;
+		const EPathUse Use = Case.Path.StartsWith(TEXT("/")) ? EPathUse::FileAnywhere : EPathUse::FileBelowBase;
+		const bool bRead = NorvoCallerPaths::ReadPath(Case.Path, Base, Use, Case.Rules, LimitsOf(Case.Rules), FullPath, Refusal);
+		if (!Case.Reason)
+		{
+			EXPECT_TRUE(bRead) << TCHAR_TO_UTF8(*Refusal);
+			EXPECT_EQ(FullPath, Use == EPathUse::FileAnywhere ? TEXT("/srv/x.txt") : Base / Case.Path);
+		}
+		else
+		{
+			EXPECT_FALSE(bRead);
+			EXPECT_TRUE(FullPath.IsEmpty());
+			EXPECT_TRUE(Refusal.Contains(Case.Reason)) << TCHAR_TO_UTF8(*Refusal);
+		}
+	}
+	// The longest path Linux takes, 4,095 bytes and the NUL, with a name of 255 bytes as its last part; and one byte more.
+	const auto OfLength = [&LinuxBase](int32 Bytes) {
+		const FString LastName = FString::ChrN(255, TEXT('n'));
+		FString Folders;
+		while (LinuxBase.Len() + 1 + Folders.Len() + LastName.Len() < Bytes)
+		{
+			const int32 Room = Bytes - (LinuxBase.Len() + 1 + Folders.Len() + LastName.Len());
+			Folders += FString::ChrN(FMath::Min(Room - 1, 255), TEXT('d')) + TEXT("/");
+		}
+		return Folders + LastName;
+	};
+	FString FullPath;
+	FString Refusal;
+	EXPECT_TRUE(NorvoCallerPaths::ReadPath(OfLength(4095), LinuxBase, EPathUse::FileBelowBase, EPathRules::Unix, LinuxLimits, FullPath, Refusal)) << TCHAR_TO_UTF8(*Refusal);
+	EXPECT_EQ(NorvoCallerPaths::CountUnits(FullPath, EPathRules::Unix), 4095);
+	EXPECT_FALSE(NorvoCallerPaths::ReadPath(OfLength(4096), LinuxBase, EPathUse::FileBelowBase, EPathRules::Unix, LinuxLimits, FullPath, Refusal));
+	EXPECT_TRUE(Refusal.Contains(TEXT("its full path would be 4096 bytes long, and the system takes a path of at most 4095"))) << TCHAR_TO_UTF8(*Refusal);
 }

@@ -232,14 +232,15 @@ TEST_F(FunctionLibraryServices, WriteTextFileStaysInsideTheContentFolderAndWrite
 
 	// A folder of that name exists: the write fails.
 	EXPECT_FALSE(UNorvoFunctionLibrary::WriteTextFile(TEXT("x"), TEXT("Notes")));
-	// A write that fails once its folders are made (a name longer than any the system takes) leaves none of them.
+	// A name longer than any the system takes is refused before any of the folders above it is made.
 	FString Deep = TEXT("Deep");
 	for (int32 Level = 0; Level < 16; ++Level)
 	{
 		Deep += TEXT("/Level");
 	}
 	EXPECT_FALSE(UNorvoFunctionLibrary::WriteTextFile(TEXT("x"), Deep / FString::ChrN(300, TEXT('n')) + TEXT(".txt")));
-	// A disk that fills up while the file is written again leaves the file as it was, and no part of the new text.
+	// A disk that fills up while the file is written again leaves the file as it was, and no part of the new text; a
+	// write that fails so once it has made its folders leaves none of them.
 	{
 		FScopedFileSizeLimit FullDisk(64);
 		EXPECT_FALSE(UNorvoFunctionLibrary::WriteTextFile(FString::ChrN(4096, TEXT('y')), TEXT("Notes/Take1.txt")));

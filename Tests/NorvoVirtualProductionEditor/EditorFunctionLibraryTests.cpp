@@ -8,6 +8,7 @@
 #include "Misc/Paths.h"
 #include "MovieSceneCapture.h"
 #include "CameraSettings/NorvoCameraSettingsBlueprintFunctionLibrary.h"
+#include "NorvoCallerPaths.h"
 #include "NorvoEditorFunctionLibrary.h"
 #include "NorvoTestProject.h"
 #include "NorvoVirtualProductionSettings.h"
@@ -130,13 +131,24 @@ TEST(EditorFunctionLibrary, CreatesOneDirectoryLevelAnywhereAndSaysWhenItCannot)
 	EXPECT_FALSE(IFileManager::Get().DirectoryExists(*(Root / TEXT("Exports/Old"))));
 
 	// The folder made is the folder the path names, read once as the engine reads it; and never one named like a file
-	// the engine writes, where that file could then no longer be saved.
+	// the engine writes, where that file could then no longer be saved. Nor one deeper or longer than the system holds,
+	// nor one whose path a NUL would end early ("Stage.umap" rather than "Stage.umap<NUL>x").
+	FString WithNul = Root / TEXT("Stage.umapXx");
+	WithNul[WithNul.Len() - 2] = 0;
+	FString TooDeep = Root;
+	for (int32 Depth = Root.Len() - Root.Replace(TEXT("/"), TEXT("")).Len(); Depth <= NorvoCallerPaths::MaxDepthOfAnyPlatform; ++Depth)
+	{
+		TooDeep /= TEXT("d");
+	}
 	struct FCase
 	{
 		FString Path;
 		const TCHAR* Reason;
 	};
 	const FCase Refused[] = {
+		{WithNul, TEXT("it holds a NUL character")},
+		{TooDeep, TEXT("129 folders and names deep")},
+		{Root / FString::ChrN(256, TEXT('n')), TEXT("is 256 bytes long")},
 		{Root / TEXT("Exports/..//Sneaked"), TEXT("empty part")},
 		{Root / TEXT("Exports/..1"), TEXT("starts with \"..\"")},
 		{Root / TEXT("Exports/.../Sneaked"), TEXT("starts with \"..\"")},

@@ -16,6 +16,7 @@
 #include "Misc/Paths.h"
 #include "MovieScene.h"
 #include "CameraSettings/NorvoCameraSettings.h"
+#include "NorvoCallerPaths.h"
 #include "NorvoEditorWorld.h"
 #include "Takes/NorvoTakeMetaData.h"
 #include "NorvoTestProject.h"
@@ -355,6 +356,14 @@ TEST_F(EditorOperations, TheMetadataTextFileIsANewTextFileWhereverTheCallerNames
 	// like one, never a spelling the engine would read as another path. Each is refused with its reason and makes nothing.
 	const FString Saved = FPaths::ConvertRelativePathToFull(FPaths::ProjectSavedDir());
 	const FString Project = FPaths::ConvertRelativePathToFull(FPaths::ProjectDir());
+	// A NUL would end the path where the system reads it: "Take.umap" rather than "Take.umap<NUL>.txt".
+	FString WithNul = Outside / TEXT("Take.umapX.txt");
+	WithNul[WithNul.Len() - 5] = 0;
+	FString TooDeep = TEXT("d");
+	for (int32 Level = 0; Level < NorvoCallerPaths::MaxDepthOfAnyPlatform; ++Level)
+	{
+		TooDeep /= TEXT("d");
+	}
 	struct FRefused
 	{
 		FString Path;
@@ -377,6 +386,9 @@ TEST_F(EditorOperations, TheMetadataTextFileIsANewTextFileWhereverTheCallerNames
 		{Outside / TEXT(".../Take.txt"), TEXT("starts with \"..\"")},
 		{Outside + TEXT("//Take.txt"), TEXT("empty part")},
 		{Outside / TEXT("Two\nLines.txt"), TEXT("control character")},
+		{WithNul, TEXT("it holds a NUL character, where the system would end the path")},
+		{Outside / FString::ChrN(300, TEXT('n')) + TEXT(".txt"), TEXT("is 304 bytes long, and the system takes a name of at most 255")},
+		{Outside / TooDeep / TEXT("Take.txt"), TEXT("and a path goes at most 128 deep")},
 		{Outside / TEXT("Slot.sav/Take.txt"), TEXT("it would make a folder \"Slot.sav\"")},
 		{Outside / TEXT("Game.ini/Take.txt"), TEXT("it would make a folder \"Game.ini\"")},
 		{Outside / TEXT("Stage.uexp/Take.txt"), TEXT("it would make a folder \"Stage.uexp\"")},
@@ -392,14 +404,17 @@ TEST_F(EditorOperations, TheMetadataTextFileIsANewTextFileWhereverTheCallerNames
 		EXPECT_TRUE(Log.Contains(TEXT("The take metadata is not written to"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Error)) << TCHAR_TO_UTF8(*Case.Path);
 		EXPECT_TRUE(Log.Contains(Case.Reason)) << TCHAR_TO_UTF8(*Case.Path) << "\n" << TCHAR_TO_UTF8(*Log.Dump());
 	}
-	// A write that fails once its folders are made (a name longer than any the system takes) leaves none of them.
+	// A write that fails once its folders are made (the disk fills up) leaves none of them.
 	Log.Clear();
 	FString Deep = Outside / TEXT("Deep");
 	for (int32 Level = 0; Level < 16; ++Level)
 	{
 		Deep /= TEXT("Level");
 	}
-	EXPECT_FALSE(UNorvoTakeMetaData::WriteMetadataToFile(Record, Take, Deep / FString::ChrN(300, TEXT('n')) + TEXT(".txt")));
+	{
+		FScopedFileSizeLimit FullDisk(16);
+		EXPECT_FALSE(UNorvoTakeMetaData::WriteMetadataToFile(Record, Take, Deep / TEXT("Cam1_Scene_01_10-00-00-00.txt")));
+	}
 	EXPECT_TRUE(Log.Contains(TEXT("Could not save file to"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Error));
 	// A link in the file's place is never written through, nor replaced; nor is a dangling one.
 	const std::string Target = Elsewhere / "Target.txt";

@@ -35,10 +35,43 @@ namespace NorvoCallerPaths
 	constexpr EPathRules HostRules = PLATFORM_WINDOWS ? EPathRules::Windows : EPathRules::Unix;
 
 	/**
+	 * How long a path and each of its names may be, and how deep it may go, in the units the platform counts: UTF-8
+	 * bytes under Unix rules, UTF-16 units under Windows rules.
+	 */
+	struct FPathLimits
+	{
+		/** A whole path's units, its terminating NUL included (as PATH_MAX and MAX_PATH count). */
+		int32 MaxPathUnits;
+		/** One name's units. */
+		int32 MaxNameUnits;
+		/** The names below the path's root (a drive, a share or "/"), the file's own included. */
+		int32 MaxDepth;
+	};
+
+	/**
+	 * The limits of the platform the engine runs on: on Linux PATH_MAX (4096 bytes) and NAME_MAX (255 bytes), on
+	 * Windows the engine's own FPlatformMisc::GetMaxPathLength and 255 units a name; and at most MaxDepthOfAnyPlatform
+	 * names deep.
+	 */
+	NORVOVIRTUALPRODUCTION_API FPathLimits GetHostLimits();
+
+	/**
+	 * How deep a caller's path may go on any platform: the deepest path Windows holds at its classic length (MAX_PATH,
+	 * 260 units with the NUL: "C:" and 128 names of one letter, each after a separator). Every engine of a stage reaches
+	 * such a folder, and each walk of it by path (the engine's file layer, its start-up scans of the project's folders)
+	 * stays short, where the cost of a walk by path grows with the square of the depth.
+	 */
+	constexpr int32 MaxDepthOfAnyPlatform = 128;
+
+	/** Text's length in Rules' units: the bytes of its UTF-8 form (Unix), its UTF-16 units (Windows). */
+	NORVOVIRTUALPRODUCTION_API int32 CountUnits(const FString& Text, EPathRules Rules);
+
+	/**
 	 * Reads Path once, as the engine's file layer reads it ("\" is a separator; a relative path is taken from BaseDir,
-	 * itself a full path). OutFullPath is what the caller checks and writes; false with the reason in OutRefusal when
-	 * Path is empty or holds a control character, when a part is empty, starts with ".." (but for ".." itself) or ends
-	 * in a dot or a blank (Windows drops those, so "Stage.umap." names the map), holds a ":" (a drive on Windows only
+	 * itself a full path). OutFullPath is what the caller checks and writes; false with the reason in OutRefusal when Path
+	 * is empty or holds a NUL or another control character, when the full path is longer or deeper than the platform holds
+	 * (GetHostLimits) or one of the caller's names longer, when a part is empty, starts with ".." (but for ".." itself) or
+	 * ends in a dot or a blank (Windows drops those, so "Stage.umap." names the map), holds a ":" (a drive on Windows only
 	 * as the first part of a full path; elsewhere a file's stream) or a character Windows keeps out of names, or is a
 	 * Windows short name ("STAGE~1.UMA"), when it is a full path and Use takes a relative one, and when the file layer
 	 * would read the result as another path. A file below the base is named by plain names alone. A file or folder
@@ -46,8 +79,12 @@ namespace NorvoCallerPaths
 	 */
 	NORVOVIRTUALPRODUCTION_API bool Resolve(const FString& Path, const FString& BaseDir, EPathUse Use, FString& OutFullPath, FString& OutRefusal);
 
-	/** Resolve's reading of Path under the given platform's rules, without asking the file layer (which is this platform's). */
-	NORVOVIRTUALPRODUCTION_API bool ReadPath(const FString& Path, const FString& BaseDir, EPathUse Use, EPathRules Rules, FString& OutFullPath, FString& OutRefusal);
+	/**
+	 * Resolve's reading of Path under the given platform's rules and limits, without asking the file layer (which is
+	 * this platform's). Each name is looked at once, so the reading takes as long as the path is long, whatever it holds.
+	 */
+	NORVOVIRTUALPRODUCTION_API bool ReadPath(const FString& Path, const FString& BaseDir, EPathUse Use, EPathRules Rules, const FPathLimits& Limits, FString& OutFullPath,
+		FString& OutRefusal);
 
 	/**
 	 * Whether Name (one part of a path) is named like a file the engine writes and reads back: a package or its export

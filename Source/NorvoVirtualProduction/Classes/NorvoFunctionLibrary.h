@@ -204,11 +204,12 @@ public:
 
 	/**
 	 * Writes SaveText to FileName inside the project's content folder, whole or not at all, making the folders it is
-	 * missing. Remote callers reach this function: a name that is not a relative path of plain names (see
-	 * NorvoCallerPaths::Resolve), one that passes a link below the folder (checked as the write walks down, so that a
-	 * folder swapped for a link meanwhile is refused too), one named like a file of the engine's (a package, .uasset or
-	 * .umap, and its .uexp or .ubulk; a temporary file, .tmp; a config file, descriptor, module list or save slot) and
-	 * one that would make a folder of such a name are refused with false and an error.
+	 * missing. Remote callers reach this function: a name that is not a relative path of plain names, or is longer or
+	 * deeper than the platform holds (see NorvoCallerPaths::Resolve), one that passes a link below the folder (checked
+	 * as the write walks down, so that a folder swapped for a link meanwhile is refused too), one named like a file of
+	 * the engine's (a package, .uasset or .umap, and its .uexp or .ubulk; a temporary file, .tmp; a config file,
+	 * descriptor, module list or save slot) and one that would make a folder of such a name are refused with false and
+	 * an error.
 	 */
 	UFUNCTION(BlueprintCallable, Category = "Norvo")
 	static bool WriteTextFile(const FString& SaveText, const FString& FileName);

@@ -46,15 +46,20 @@ namespace
 	FNorvoWriteFolder* WalkDown(FNorvoWriteFolder& Base, const TArray<FString>& Names, FWalk& Walk, NorvoCallerFiles::EWriteResult& OutResult, FString& OutReason)
 	{
 		FNorvoWriteFolder* Current = &Base;
+		bool bMissingChecked = false;
+		// Below a folder the walk made, nothing is there yet: each folder is made straight away, and only what stands
+		// in its way when it cannot be made is looked at.
+		bool bInAFolderMade = false;
 		for (int32 Index = 0; Index < Names.Num(); ++Index)
 		{
 			const FString& Name = Names[Index];
 			ENorvoFolderEntry Entry = ENorvoFolderEntry::None;
-			TUniquePtr<FNorvoWriteFolder> Child = Current->OpenFolder(Name, Entry);
+			TUniquePtr<FNorvoWriteFolder> Child = bInAFolderMade ? nullptr : Current->OpenFolder(Name, Entry);
 			if (!Child && Entry == ENorvoFolderEntry::None)
 			{
-				// Every folder from here down is made: none may take a name the engine writes a file under.
-				for (int32 Missing = Index; Missing < Names.Num(); ++Missing)
+				// Every folder from the first missing one down is made: none may take a name the engine writes a file
+				// under. They are all looked at once, before the first is made.
+				for (int32 Missing = Index; Missing < Names.Num() && !bMissingChecked; ++Missing)
 				{
 					if (!NorvoCallerPaths::MayMakeFolder(Names[Missing], OutReason))
 					{
@@ -62,7 +67,9 @@ namespace
 						return nullptr;
 					}
 				}
-				if (Current->MakeFolder(Name))
+				bMissingChecked = true;
+				bInAFolderMade = Current->MakeFolder(Name);
+				if (bInAFolderMade)
 				{
 					Walk.Made.Add({Current, Name});
 				}
@@ -82,6 +89,30 @@ namespace
 		return Current;
 	}
 
+	/**
+	 * The engine's own temporary name for the file Name in Folder, so that what a kill leaves is known for what it is at
+	 * the next start. The temporary name is longer than Name: where it would be longer than the system takes a name,
+	 * it carries only as much of Name as fits.
+	 */
+	FString MakeTempName(const FNorvoWriteFolder& Folder, const FString& Name)
+	{
+		const NorvoCallerPaths::EPathRules Rules = NorvoCallerPaths::HostRules;
+		const int32 MaxUnits = NorvoCallerPaths::GetHostLimits().MaxNameUnits;
+		FString TempName = FPaths::GetCleanFilename(FPaths::CreateTempFilename(*Folder.GetPath(), *(Name + TEXT(".")), TEXT(".tmp")));
+		const int32 Excess = NorvoCallerPaths::CountUnits(TempName, Rules) - MaxUnits;
+		if (Excess <= 0)
+		{
+			return TempName;
+		}
+		// Each character left out takes one unit or more with it; half a surrogate pair is never kept.
+		int32 Kept = FMath::Max(0, Name.Len() - Excess);
+		if (Kept > 0 && (uint32)Name[Kept - 1] >= 0xD800 && (uint32)Name[Kept - 1] <= 0xDBFF)
+		{
+			--Kept;
+		}
+		return FPaths::GetCleanFilename(FPaths::CreateTempFilename(*Folder.GetPath(), *(Name.Left(Kept) + TEXT(".")), TEXT(".tmp")));
+	}
+
 	/** Writes Bytes under a temporary name in Folder, then gives the file its name; nothing stays under the temporary name. */
 	NorvoCallerFiles::EWriteResult PutFile(FNorvoWriteFolder& Folder, const FString& Name, const TArray<uint8>& Bytes, bool bReplaceExisting, FString& OutReason)
 	{
@@ -89,8 +120,7 @@ namespace
 		bool bCreated = false;
 		for (int32 Attempt = 0; Attempt < TempNameAttempts && !bCreated; ++Attempt)
 		{
-			// The engine's own temporary name, so that what a kill leaves is known for what it is at the next start.
-			TempName = FPaths::GetCleanFilename(FPaths::CreateTempFilename(*Folder.GetPath(), *(Name + TEXT(".")), TEXT(".tmp")));
+			TempName = MakeTempName(Folder, Name);
 			bool bNameTaken = false;
 			bCreated = Folder.WriteNewFile(TempName, Bytes, bNameTaken);
 			if (!bCreated && !bNameTaken)

@@ -2,16 +2,36 @@
 
 #include "HAL/PlatformFile.h"
 #include "HAL/PlatformFileManager.h"
+#include "HAL/PlatformMisc.h"
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 #include "NorvoRemoteInput.h"
 #include "NorvoWholeFile.h"
+
+#if !PLATFORM_WINDOWS
+#include <limits.h>
+#endif
 
 namespace
 {
 	bool IsControlCharacter(TCHAR Char)
 	{
 		return Char < 0x20 || Char == 0x7F || Char == 0x85 || Char == 0x2028 || Char == 0x2029;
+	}
+
+	bool IsHighSurrogate(uint32 Unit)
+	{
+		return Unit >= 0xD800 && Unit <= 0xDBFF;
+	}
+
+	bool IsLowSurrogate(uint32 Unit)
+	{
+		return Unit >= 0xDC00 && Unit <= 0xDFFF;
+	}
+
+	const TCHAR* UnitsName(NorvoCallerPaths::EPathRules Rules)
+	{
+		return Rules == NorvoCallerPaths::EPathRules::Windows ? TEXT("characters (UTF-16 units)") : TEXT("bytes");
 	}
 
 	/** A Windows short name: "~" and digits before the extension or at the end ("STAGE~1.UMA" may name "Stage.umap"). */
@@ -145,7 +165,14 @@ namespace
 
 	FString JoinPath(const FString& Root, const TArray<FString>& Parts)
 	{
-		FString Joined = Root;
+		int32 Length = Root.Len();
+		for (const FString& Part : Parts)
+		{
+			Length += 1 + Part.Len();
+		}
+		FString Joined;
+		Joined.Reserve(Length);
+		Joined += Root;
 		for (const FString& Part : Parts)
 		{
 			Joined += TEXT("/");
@@ -153,9 +180,62 @@ namespace
 		}
 		return Joined;
 	}
+
+	/** Why the full path FullPath (Depth names below its root) does not fit Limits; empty when it does. */
+	FString WhyItDoesNotFit(const FString& FullPath, int32 Depth, NorvoCallerPaths::EPathRules Rules, const NorvoCallerPaths::FPathLimits& Limits)
+	{
+		if (Depth > Limits.MaxDepth)
+		{
+			return FString::Printf(TEXT("it would be %d folders and names deep, and a path goes at most %d deep"), Depth, Limits.MaxDepth);
+		}
+		const int32 Units = NorvoCallerPaths::CountUnits(FullPath, Rules);
+		if (Units >= Limits.MaxPathUnits)
+		{
+			return FString::Printf(TEXT("its full path would be %d %s long, and the system takes a path of at most %d"), Units, UnitsName(Rules),
+				Limits.MaxPathUnits - 1);
+		}
+		return FString();
+	}
 }
 
-bool NorvoCallerPaths::ReadPath(const FString& Path, const FString& BaseDir, EPathUse Use, EPathRules Rules, FString& OutFullPath, FString& OutRefusal)
+NorvoCallerPaths::FPathLimits NorvoCallerPaths::GetHostLimits()
+{
+#if PLATFORM_WINDOWS
+	// The engine's own limit (MAX_PATH, or more where the system takes long paths); a name is 255 units on every
+	// file system Windows writes to.
+	return {FPlatformMisc::GetMaxPathLength(), 255, MaxDepthOfAnyPlatform};
+#else
+	return {PATH_MAX, NAME_MAX, MaxDepthOfAnyPlatform};
+#endif
+}
+
+int32 NorvoCallerPaths::CountUnits(const FString& Text, EPathRules Rules)
+{
+	if (Rules == EPathRules::Windows)
+	{
+		return Text.Len();
+	}
+	// As the file layer encodes a path for the system: a pair of surrogates is one character of four bytes, a lone
+	// surrogate three.
+	int32 Bytes = 0;
+	for (int32 Index = 0; Index < Text.Len(); ++Index)
+	{
+		const uint32 Unit = (uint32)Text[Index];
+		if (IsHighSurrogate(Unit) && Index + 1 < Text.Len() && IsLowSurrogate((uint32)Text[Index + 1]))
+		{
+			Bytes += 4;
+			++Index;
+		}
+		else
+		{
+			Bytes += Unit < 0x80 ? 1 : (Unit < 0x800 ? 2 : 3);
+		}
+	}
+	return Bytes;
+}
+
+bool NorvoCallerPaths::ReadPath(const FString& Path, const FString& BaseDir, EPathUse Use, EPathRules Rules, const FPathLimits& Limits, FString& OutFullPath,
+	FString& OutRefusal)
 {
 	OutFullPath.Reset();
 	if (Path.IsEmpty())
@@ -165,6 +245,12 @@ bool NorvoCallerPaths::ReadPath(const FString& Path, const FString& BaseDir, EPa
 	}
 	for (int32 Index = 0; Index < Path.Len(); ++Index)
 	{
+		if (Path[Index] == 0)
+		{
+			// The system reads a path up to its first NUL: what it wrote would be another file than the one checked.
+			OutRefusal = TEXT("it holds a NUL character, where the system would end the path");
+			return false;
+		}
 		if (IsControlCharacter(Path[Index]))
 		{
 			OutRefusal = TEXT("it holds a control character (a line break, a tab, ...)");
@@ -233,6 +319,13 @@ bool NorvoCallerPaths::ReadPath(const FString& Path, const FString& BaseDir, EPa
 			OutRefusal = Why;
 			return false;
 		}
+		const int32 NameUnits = CountUnits(Part, Rules);
+		if (NameUnits > Limits.MaxNameUnits)
+		{
+			OutRefusal = FString::Printf(TEXT("its part \"%s\" is %d %s long, and the system takes a name of at most %d"), *NorvoRemoteInput::ForLog(Part, 64),
+				NameUnits, UnitsName(Rules), Limits.MaxNameUnits);
+			return false;
+		}
 		Resolved.Add(Part);
 	}
 	if (Resolved.Num() == 0 || (Use == EPathUse::FileBelowBase && Resolved.Num() == BaseParts))
@@ -240,13 +333,20 @@ bool NorvoCallerPaths::ReadPath(const FString& Path, const FString& BaseDir, EPa
 		OutRefusal = TEXT("it names nothing below the root");
 		return false;
 	}
-	OutFullPath = JoinPath(Root, Resolved);
+	const FString FullPath = JoinPath(Root, Resolved);
+	const FString WhyNot = WhyItDoesNotFit(FullPath, Resolved.Num(), Rules, Limits);
+	if (!WhyNot.IsEmpty())
+	{
+		OutRefusal = WhyNot;
+		return false;
+	}
+	OutFullPath = FullPath;
 	return true;
 }
 
 bool NorvoCallerPaths::Resolve(const FString& Path, const FString& BaseDir, EPathUse Use, FString& OutFullPath, FString& OutRefusal)
 {
-	if (!ReadPath(Path, BaseDir, Use, HostRules, OutFullPath, OutRefusal))
+	if (!ReadPath(Path, BaseDir, Use, HostRules, GetHostLimits(), OutFullPath, OutRefusal))
 	{
 		return false;
 	}

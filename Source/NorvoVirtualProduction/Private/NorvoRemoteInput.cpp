@@ -61,7 +61,21 @@ bool NorvoRemoteInput::IsTimecodeOfADay(const FTimecode& Timecode)
 
 FString NorvoRemoteInput::ForLog(const FString& Text, int32 MaxLength)
 {
-	FString Shown = Text.Left(MaxLength).ReplaceCharWithEscapedChar();
+	const FString Escaped = Text.Left(MaxLength).ReplaceCharWithEscapedChar();
+	// A NUL would end the log's line where it stands: it is shown as the escape a caller sends it as.
+	FString Shown;
+	Shown.Reserve(Escaped.Len());
+	for (int32 Index = 0; Index < Escaped.Len(); ++Index)
+	{
+		if (Escaped[Index] == 0)
+		{
+			Shown += TEXT("\\u0000");
+		}
+		else
+		{
+			Shown.AppendChar(Escaped[Index]);
+		}
+	}
 	if (Text.Len() > MaxLength)
 	{
 		Shown += FString::Printf(TEXT("... (%d characters)"), Text.Len());

@@ -74,8 +74,8 @@ namespace NorvoWriteFolder
 	NORVOVIRTUALPRODUCTION_API TUniquePtr<FNorvoWriteFolder> OpenByPath(const FString& FullPath);
 
 	/**
-	 * Whether the entry at Path is a link, seen without following it: on Windows any reparse point (a symbolic link or
-	 * a junction), asked of the system itself, so that a file layer that cannot tell a link never makes every write fail.
+	 * Whether the entry at Path is a link, seen without following it, asked of the system itself (the engine's file
+	 * layer cannot tell one): on Windows any reparse point (a symbolic link or a junction).
 	 */
 	bool IsLinkByPath(const FString& Path);
 }

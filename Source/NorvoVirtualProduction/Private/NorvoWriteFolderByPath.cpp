@@ -108,13 +108,6 @@ TUniquePtr<FNorvoWriteFolder> NorvoWriteFolder::OpenByPath(const FString& FullPa
 	return FPlatformFileManager::Get().GetPlatformFile().DirectoryExists(*FullPath) ? MakeUnique<FNorvoWriteFolderByPath>(FullPath) : nullptr;
 }
 
-#if !PLATFORM_WINDOWS
-bool NorvoWriteFolder::IsLinkByPath(const FString& Path)
-{
-	return FPlatformFileManager::Get().GetPlatformFile().IsSymlink(*Path) == ESymlinkResult::Symlink;
-}
-#endif
-
 #if !(PLATFORM_LINUX || PLATFORM_MAC)
 TUniquePtr<FNorvoWriteFolder> NorvoWriteFolder::Open(const FString& FullPath)
 {

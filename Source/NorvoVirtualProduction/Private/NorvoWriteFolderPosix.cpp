@@ -172,6 +172,13 @@ namespace
 	};
 }
 
+bool NorvoWriteFolder::IsLinkByPath(const FString& Path)
+{
+	// The system's own look at the name itself, not at what it leads to: the engine's file layer has none to ask.
+	struct stat Info;
+	return lstat(TCHAR_TO_UTF8(*Path), &Info) == 0 && S_ISLNK(Info.st_mode);
+}
+
 TUniquePtr<FNorvoWriteFolder> NorvoWriteFolder::Open(const FString& FullPath)
 {
 	const int Descriptor = open(TCHAR_TO_UTF8(*FullPath), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -296,30 +296,3 @@ TEST_F(FileSystemTest, ArchivesReadBackWhatWasWritten)
 	EXPECT_EQ(FileManager.CreateFileWriter(*Path, FILEWRITE_NoReplaceExisting), nullptr);
 }
 
-TEST_F(FileSystemTest, LinksAreToldApartWithoutBeingFollowed)
-{
-	Write(TEXT("Folder/file.txt"), TEXT("F"));
-	ASSERT_EQ(symlink(TCHAR_TO_UTF8(*PathOf(TEXT("Folder"))), TCHAR_TO_UTF8(*PathOf(TEXT("FolderLink")))), 0);
-	ASSERT_EQ(symlink("Folder/file.txt", TCHAR_TO_UTF8(*PathOf(TEXT("FileLink")))), 0);
-	ASSERT_EQ(symlink("Missing", TCHAR_TO_UTF8(*PathOf(TEXT("Dangling")))), 0);
-	struct FCase
-	{
-		const TCHAR* Relative;
-		ESymlinkResult Expected;
-	};
-	const FCase Cases[] = {
-		{TEXT("Folder"), ESymlinkResult::NonSymlink},
-		{TEXT("Folder/file.txt"), ESymlinkResult::NonSymlink},
-		{TEXT("Missing"), ESymlinkResult::NonSymlink},
-		{TEXT("FolderLink"), ESymlinkResult::Symlink},
-		{TEXT("FileLink"), ESymlinkResult::Symlink},
-		{TEXT("Dangling"), ESymlinkResult::Symlink},
-		// Below a link, the entry itself is what is asked about.
-		{TEXT("FolderLink/file.txt"), ESymlinkResult::NonSymlink},
-	};
-	for (const FCase& Case : Cases)
-	{
-		EXPECT_EQ(PlatformFile.IsSymlink(*PathOf(Case.Relative)), Case.Expected) << Narrow(Case.Relative);
-	}
-	EXPECT_FALSE(PlatformFile.DirectoryExists(*PathOf(TEXT("Dangling"))));
-}

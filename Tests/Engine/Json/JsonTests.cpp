@@ -47,6 +47,18 @@ TEST(Json, ReadsAndWritesBackKeepingFieldOrderEscapesAndText)
 	EXPECT_EQ(WriteCondensed(Object.ToSharedRef()), TEXT("{\"zeta\":1,\"alpha\":\"tab\\there \\\"q\\\" \u00e9\u20ac\",\"list\":[true,null,2.5,{\"inner\":[]}],\"empty\":{}}"));
 }
 
+TEST(Json, AnEscapedNulDropsOutOfAStringAndTheTextAfterItStays)
+{
+	// As the engine's reader builds a string, character by character into an FString, which never takes a NUL.
+	const TSharedPtr<FJsonObject> Object = ParseObject(TEXT("{\"path\":\"n.txt\\u0000.umap\",\"ke\\u0000y\":\"\\u0000\"}"));
+	ASSERT_TRUE(Object.IsValid());
+	const FString Path = Object->GetStringField(TEXT("path"));
+	EXPECT_EQ(Path, TEXT("n.txt.umap"));
+	EXPECT_EQ(Path.Len(), 10);
+	EXPECT_TRUE(Object->GetStringField(TEXT("key")).IsEmpty());
+	EXPECT_TRUE(Object->HasField(TEXT("key")));
+}
+
 TEST(Json, PrettyOutputUsesTabsAndOneFieldPerLine)
 {
 	TSharedRef<FJsonObject> Inner = MakeShared<FJsonObject>();

@@ -5,8 +5,12 @@ Such declarations in the stand-in's public headers are marked with STANDIN_TEST_
 drives the stand-in with, and helpers of the stand-in's own). Plugin code may not use a marked name, any STANDIN_
 macro, a name starting with StandIn, nor include a header whose file name starts with StandIn.
 
-    StandInApiCheck.py --engine <Engine> --source <Source>          checks the plugin
-    StandInApiCheck.py --self-test                                   checks the checker on a made-up tree
+The check reads the text, whatever the platform a part of it is compiled for: code only Windows builds (under
+PLATFORM_WINDOWS) is checked too. So is every header the plugin includes by an engine path ("Windows/WindowsHWrapper.h"):
+it must be one of the plugin's own, one of the maker's, or one the stand-in has at that path, as the engine does.
+
+    StandInApiCheck.py --engine <Engine> --source <Source> [--include <folder>]...   checks the plugin
+    StandInApiCheck.py --self-test                                                    checks the checker on a made-up tree
 """
 
 import argparse
@@ -126,16 +130,51 @@ def find_uses(source_dir, marked):
     return problems
 
 
-def check(engine_dir, source_dir, minimum_marks):
+def collect_header_paths(folders):
+    """Every ending of a header's path under folders ("B.h", "A/B.h", ...): what an include can name."""
+    endings = set()
+    for folder in folders:
+        for root, _, files in os.walk(folder):
+            for file_name in files:
+                if not file_name.endswith(HEADER_EXTENSIONS):
+                    continue
+                parts = os.path.relpath(os.path.join(root, file_name), folder).split(os.sep)
+                for start in range(len(parts)):
+                    endings.add("/".join(parts[start:]))
+    return endings
+
+
+def find_unresolved_includes(source_dir, headers):
+    """Every quoted include in source_dir that names no header the plugin, the maker or the stand-in has, as messages."""
+    problems = []
+    for root, _, files in os.walk(source_dir):
+        for file_name in sorted(files):
+            if not file_name.endswith(SOURCE_EXTENSIONS):
+                continue
+            path = os.path.join(root, file_name)
+            with open(path, encoding="utf-8", errors="replace") as handle:
+                raw = handle.read()
+            for include in re.finditer(r'^\s*#\s*include\s*"([^"]+)"', raw, re.MULTILINE):
+                name = include.group(1)
+                # The header tool writes these when it builds the module.
+                if name.endswith(".generated.h") or name in headers:
+                    continue
+                line = raw.count("\n", 0, include.start()) + 1
+                problems.append("%s:%d: includes %s, which neither the plugin, the maker nor the engine has" % (path, line, name))
+    return problems
+
+
+def check(engine_dir, source_dir, minimum_marks, include_dirs=()):
     marked = collect_marked_names(engine_dir)
     if len(marked) < minimum_marks:
         print("Only %d names are marked %s under %s; expected at least %d" % (len(marked), MARKER, engine_dir, minimum_marks))
         return 1
     problems = find_uses(source_dir, marked)
+    problems += find_unresolved_includes(source_dir, collect_header_paths([engine_dir, source_dir] + list(include_dirs)))
     for problem in problems:
         print(problem)
     if problems:
-        print("%d use(s) of stand-in-only names in %s" % (len(problems), source_dir))
+        print("%d use(s) of stand-in-only names or headers the engine lacks in %s" % (len(problems), source_dir))
         return 1
     print("%d stand-in-only names; none used in %s" % (len(marked), source_dir))
     return 0
@@ -168,6 +207,12 @@ def self_test():
         "header": ("#include \"StandInPackages.h\"\n", 1),
         "prefix": ("STANDIN_DECLARE_CLASS(A, B)\n", 1),
     }
+    include_cases = {
+        "engine path": ('#include "Windows/AllowWindowsPlatformTypes.h"\n', 0),
+        "own header": ('#include "Plugin.h"\n#include "Plugin.generated.h"\n', 0),
+        "system header": ("#include <windows.h>\n", 0),
+        "missing": ('#if PLATFORM_WINDOWS\n#include "Windows/WindowsHWraper.h"\n#endif\n', 1),
+    }
     failures = 0
     with tempfile.TemporaryDirectory() as folder:
         engine_dir = os.path.join(folder, "Engine")
@@ -188,6 +233,18 @@ def self_test():
             if len(problems) != expected_problems:
                 print("self-test case '%s': %d problem(s), expected %d: %s" % (name, len(problems), expected_problems, problems))
                 failures += 1
+        os.makedirs(os.path.join(engine_dir, "Public", "Windows"))
+        open(os.path.join(engine_dir, "Public", "Windows", "AllowWindowsPlatformTypes.h"), "w").close()
+        for name, (text, expected_problems) in include_cases.items():
+            source_dir = os.path.join(folder, "Includes-" + name.replace(" ", "-"))
+            os.makedirs(source_dir)
+            open(os.path.join(source_dir, "Plugin.h"), "w").close()
+            with open(os.path.join(source_dir, "Plugin.cpp"), "w") as handle:
+                handle.write(text)
+            problems = find_unresolved_includes(source_dir, collect_header_paths([engine_dir, source_dir]))
+            if len(problems) != expected_problems:
+                print("self-test include case '%s': %d problem(s), expected %d: %s" % (name, len(problems), expected_problems, problems))
+                failures += 1
     print("self-test %s" % ("failed" if failures else "passed"))
     return 1 if failures else 0
 
@@ -197,13 +254,14 @@ def main():
     parser.add_argument("--engine", help="the stand-in engine's folder (Engine/: its modules and its plugins')")
     parser.add_argument("--source", help="the plugin's Source folder")
     parser.add_argument("--minimum-marks", type=int, default=1, help="fail when fewer names are marked")
+    parser.add_argument("--include", action="append", default=[], help="a further folder of headers the plugin includes (the maker's)")
     parser.add_argument("--self-test", action="store_true")
     arguments = parser.parse_args()
     if arguments.self_test:
         return self_test()
     if not arguments.engine or not arguments.source:
         parser.error("--engine and --source are needed")
-    return check(arguments.engine, arguments.source, arguments.minimum_marks)
+    return check(arguments.engine, arguments.source, arguments.minimum_marks, arguments.include)
 
 
 if __name__ == "__main__":

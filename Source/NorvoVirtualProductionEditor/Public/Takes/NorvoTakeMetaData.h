@@ -123,8 +123,9 @@ public:
 	 * too), or a relative one (a bare file name too) taken from the engine's base folder, with either separator; "."
 	 * and ".." are resolved once, and the folders it is missing are made, each walked into as it is made so that none
 	 * swapped for a link takes the file elsewhere. An existing file, or a link, is never overwritten. A path that is
-	 * not made of plain names (see NorvoCallerPaths::Resolve) or would make a folder named like a file of the engine's
-	 * is refused with an error. A field's line breaks are written as blanks: each field stays on its line.
+	 * not made of plain names or is longer or deeper than the platform holds (see NorvoCallerPaths::Resolve) or would
+	 * make a folder named like a file of the engine's is refused with an error. A field's line breaks are written as
+	 * blanks: each field stays on its line.
 	 */
 	UFUNCTION(BlueprintCallable, Category = "Norvo", meta = (ToolTip = "Function to write out the metadata"))
 	static bool WriteMetadataToFile(UNorvoTakeMetaData* InNorvoMetadata, UTakeMetaData* InMetadata, FString InFilename);

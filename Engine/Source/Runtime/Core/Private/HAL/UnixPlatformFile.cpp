@@ -204,12 +204,6 @@ FString FUnixPlatformFile::GetFilenameOnDisk(const TCHAR* Filename)
 	return FString(Filename);
 }
 
-ESymlinkResult FUnixPlatformFile::IsSymlink(const TCHAR* Filename)
-{
-	struct stat Info;
-	return Filename && lstat(ToNativePath(Filename).c_str(), &Info) == 0 && S_ISLNK(Info.st_mode) ? ESymlinkResult::Symlink : ESymlinkResult::NonSymlink;
-}
-
 IFileHandle* FUnixPlatformFile::OpenRead(const TCHAR* Filename, bool bAllowWrite)
 {
 	if (!FileExists(Filename))

@@ -17,7 +17,6 @@ public:
 	void SetTimeStamp(const TCHAR* Filename, FDateTime DateTime) override;
 	FDateTime GetAccessTimeStamp(const TCHAR* Filename) override;
 	FString GetFilenameOnDisk(const TCHAR* Filename) override;
-	ESymlinkResult IsSymlink(const TCHAR* Filename) override;
 	IFileHandle* OpenRead(const TCHAR* Filename, bool bAllowWrite = false) override;
 	IFileHandle* OpenWrite(const TCHAR* Filename, bool bAppend = false, bool bAllowRead = false) override;
 	bool DirectoryExists(const TCHAR* Directory) override;

@@ -22,14 +22,6 @@ public:
 	virtual int64 Size();
 };
 
-/** What IsSymlink found: a platform that cannot tell says so rather than guess. */
-enum class ESymlinkResult : int8
-{
-	Unimplemented = -1,
-	NonSymlink = 0,
-	Symlink = 1,
-};
-
 enum class EPlatformFileRead : uint8
 {
 	None = 0x0,
@@ -84,8 +76,6 @@ public:
 	virtual void SetTimeStamp(const TCHAR* Filename, FDateTime DateTime) = 0;
 	virtual FDateTime GetAccessTimeStamp(const TCHAR* Filename) = 0;
 	virtual FString GetFilenameOnDisk(const TCHAR* Filename) = 0;
-	/** Whether Filename itself is a symbolic link (not followed); a missing entry is none. */
-	virtual ESymlinkResult IsSymlink(const TCHAR* Filename) { return ESymlinkResult::Unimplemented; }
 
 	/** Opens for reading; nullptr when the file cannot be opened. The caller deletes the handle. */
 	virtual IFileHandle* OpenRead(const TCHAR* Filename, bool bAllowWrite = false) = 0;

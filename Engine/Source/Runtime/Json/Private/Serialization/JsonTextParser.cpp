@@ -16,6 +16,22 @@ namespace
 
 	std::atomic<int32> NestingLimitRefusals {0};
 
+	/**
+	 * A string of the document as the engine's reader makes it: it appends character by character, and a string never
+	 * takes a NUL, so an escaped "\u0000" drops out and the text after it stays (it never ends the string there).
+	 */
+	FString ToEngineString(const std::string& Utf8)
+	{
+		const FUTF8ToTCHAR Converted(Utf8.data(), (int32)Utf8.size());
+		FString String;
+		String.Reserve(Converted.Length());
+		for (int32 Index = 0; Index < Converted.Length(); ++Index)
+		{
+			String.AppendChar(Converted.Get()[Index]);
+		}
+		return String;
+	}
+
 	/** Builds engine JSON values straight from the parser's events, keeping fields in the order of the text. */
 	class FJsonValueBuilder : public nlohmann::json_sax<nlohmann::json>
 	{
@@ -28,7 +44,7 @@ namespace
 		bool number_integer(number_integer_t Value) override { return AddValue(MakeShared<FJsonValueNumber>((double)Value)); }
 		bool number_unsigned(number_unsigned_t Value) override { return AddValue(MakeShared<FJsonValueNumber>((double)Value)); }
 		bool number_float(number_float_t Value, const string_t&) override { return AddValue(MakeShared<FJsonValueNumber>(Value)); }
-		bool string(string_t& Value) override { return AddValue(MakeShared<FJsonValueString>(FString(UTF8_TO_TCHAR(Value.c_str())))); }
+		bool string(string_t& Value) override { return AddValue(MakeShared<FJsonValueString>(ToEngineString(Value))); }
 		bool binary(binary_t&) override { return false; }
 
 		bool start_object(std::size_t) override
@@ -46,7 +62,7 @@ namespace
 
 		bool key(string_t& Value) override
 		{
-			PendingKey = UTF8_TO_TCHAR(Value.c_str());
+			PendingKey = ToEngineString(Value);
 			return true;
 		}
 
