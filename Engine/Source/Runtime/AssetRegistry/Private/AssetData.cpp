@@ -4,6 +4,11 @@
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
 
+FAssetDataTagMapSharedView::FAssetDataTagMapSharedView(TMap<FName, FString>&& InMap)
+	: Map(MakeShared<const TMap<FName, FString>, ESPMode::ThreadSafe>(MoveTemp(InMap)))
+{
+}
+
 FAssetData::FAssetData(FName InPackageName, FName InPackagePath, FName InAssetName, FName InAssetClass, TMap<FName, FString> InTags)
 	: ObjectPath(*FString::Printf(TEXT("%s.%s"), *InPackageName.ToString(), *InAssetName.ToString()))
 	, PackageName(InPackageName)
@@ -28,14 +33,16 @@ FAssetData::FAssetData(const UObject* InAsset)
 	ObjectPath = FName(*InAsset->GetPathName());
 	TArray<UObject::FAssetRegistryTag> Tags;
 	InAsset->GetAssetRegistryTags(Tags);
+	TMap<FName, FString> Values;
 	for (const UObject::FAssetRegistryTag& Tag : Tags)
 	{
 		// As the engine's registry, empty values are not kept: the tag reads as absent.
 		if (!Tag.Name.IsNone() && !Tag.Value.IsEmpty())
 		{
-			TagsAndValues.Add(Tag.Name, Tag.Value);
+			Values.Add(Tag.Name, Tag.Value);
 		}
 	}
+	TagsAndValues = FAssetDataTagMapSharedView(MoveTemp(Values));
 }
 
 bool FAssetData::IsUAsset() const
@@ -91,9 +98,10 @@ FString FAssetData::GetExportTextName() const
 
 bool FAssetData::GetTagValue(FName Tag, FString& OutValue) const
 {
-	if (const FString* Value = TagsAndValues.Find(Tag))
+	const FAssetDataTagMapSharedView::FFindTagResult Found = TagsAndValues.FindTag(Tag);
+	if (Found.IsSet())
 	{
-		OutValue = *Value;
+		OutValue = Found.GetValue();
 		return true;
 	}
 	return false;
@@ -112,6 +120,5 @@ bool FAssetData::GetTagValue(FName Tag, FName& OutValue) const
 
 FString FAssetData::GetTagValueRef(FName Tag) const
 {
-	const FString* Value = TagsAndValues.Find(Tag);
-	return Value ? *Value : FString();
+	return TagsAndValues.FindTag(Tag).GetValue();
 }
