@@ -322,4 +322,13 @@ TEST_F(FileSystemTest, LinksAreToldApartWithoutBeingFollowed)
 		EXPECT_EQ(PlatformFile.IsSymlink(*PathOf(Case.Relative)), Case.Expected) << Narrow(Case.Relative);
 	}
 	EXPECT_FALSE(PlatformFile.DirectoryExists(*PathOf(TEXT("Dangling"))));
+
+	// A walk of the folder reports a link as what it leads to, in name order, and a dangling link not at all.
+	FString Walked;
+	EXPECT_TRUE(PlatformFile.IterateDirectory(*PathOf(TEXT("")), [&Walked](const TCHAR* Path, bool bIsDirectory)
+	{
+		Walked += FPaths::GetCleanFilename(Path) + (bIsDirectory ? TEXT("/;") : TEXT(";"));
+		return true;
+	}));
+	EXPECT_EQ(Narrow(Walked), "FileLink;Folder/;FolderLink/;");
 }
