@@ -1,12 +1,12 @@
 // The game thread's longest frame around a take's start, early in a day of takes and 300 takes later.
 //
 // One editor on the example project (an empty level, one AR camera that the Take Recorder records) records a day of
-// one-second takes through the plugin's recorder, one after another, as a stage does. Before each measured start,
-// another engine of the project saves a take into the day's folder (a copy of the last saved take under a name of its
-// own), so each measured start also finds a take this engine never made. A start's figure is the longest frame from
-// the frame the start call runs in (an operator's or a remote controller's call runs within a frame) to two frames
-// after the Take Recorder's first recorded frame; five consecutive starts are measured at each end of the day and
-// their median is printed, with the ratio of the two (the goal is at most 1.5).
+// one-second takes a second apart through the plugin's recorder, as a stage does. As each take before a measured start
+// ends, another engine of the project saves a take into the day's folder (a copy of this engine's last saved take under
+// a name of its own), so the measured starts also read takes this engine never made. A start's figure is the longest
+// frame from the frame the start call runs in (an operator's or a remote controller's call runs within a frame) to two
+// frames after the Take Recorder's first recorded frame; nine consecutive starts are measured from the day's second
+// take and from its 301st, and their medians are printed with the ratio of the two (the goal is at most 1.5).
 //
 // Baselines of the same run: the editor's frame while a take records, and a forced rescan of the day's folder at the
 // end of the day, which is what reading every saved take again at a start costs.
@@ -45,7 +45,7 @@ namespace
 	/** One-second takes at the example's 25 frames a second, a second apart. */
 	constexpr int32 TakeFrames = 25;
 	constexpr int32 FramesBetweenTakes = 25;
-	constexpr int32 StartsMeasured = 5;
+	constexpr int32 StartsMeasured = 9;
 	constexpr int32 TakesLaterInTheDay = 300;
 	/** Frames measured after the Take Recorder's first recorded frame. */
 	constexpr int32 FramesAfterFirst = 2;
@@ -235,8 +235,8 @@ namespace
 		std::printf("(one-second takes a second apart; median of %d starts, each after another engine saved a take as the take before ended):\n", StartsMeasured);
 		std::printf("  baseline, the editor's frame while a take records:   median %9.1f us  p99 %9.1f us\n", Median(Day.RecordingFrames), NorvoBenchmark::Percentile(Day.RecordingFrames, 0.99));
 		std::printf("  baseline, a forced rescan of the day's folder:              %9.1f us  (%d takes of this engine)\n", Rescan, TakesLaterInTheDay + StartsMeasured);
-		std::printf("  with 1 take in the day's folder (takes 2 to %d):             %9.1f us\n", 1 + StartsMeasured, EarlyMedian);
-		std::printf("  with %d takes in the day's folder (takes %d to %d):       %9.1f us\n", TakesLaterInTheDay, TakesLaterInTheDay + 1, TakesLaterInTheDay + StartsMeasured, LateMedian);
+		std::printf("  from 1 take in the day's folder (takes 2 to %d):            %9.1f us\n", 1 + StartsMeasured, EarlyMedian);
+		std::printf("  from %d takes in the day's folder (takes %d to %d):      %9.1f us\n", TakesLaterInTheDay, TakesLaterInTheDay + 1, TakesLaterInTheDay + StartsMeasured, LateMedian);
 		std::printf("  ratio, %d takes to 1:                                        %9.2f  (goal at most 1.5)\n", TakesLaterInTheDay, EarlyMedian > 0.0 ? LateMedian / EarlyMedian : 0.0);
 		return 0;
 	}

@@ -4,9 +4,61 @@
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
 
-FAssetDataTagMapSharedView::FAssetDataTagMapSharedView(TMap<FName, FString>&& InMap)
-	: Map(MakeShared<const TMap<FName, FString>, ESPMode::ThreadSafe>(MoveTemp(InMap)))
+namespace
 {
+	bool IsBefore(const TPair<FName, FString>& Tag, FName Key)
+	{
+		return Tag.Key.GetComparisonIndex() < Key.GetComparisonIndex();
+	}
+}
+
+FAssetDataTagMapSharedView::FAssetDataTagMapSharedView(TMap<FName, FString>&& InMap)
+{
+	TArray<TPair<FName, FString>> Sorted;
+	Sorted.Reserve(InMap.Num());
+	for (TPair<FName, FString>& Tag : InMap)
+	{
+		Sorted.Emplace(Tag.Key, MoveTemp(Tag.Value));
+	}
+	Sorted.Sort([](const TPair<FName, FString>& A, const TPair<FName, FString>& B) { return A.Key.GetComparisonIndex() < B.Key.GetComparisonIndex(); });
+	Tags = MakeShared<const TArray<TPair<FName, FString>>, ESPMode::ThreadSafe>(MoveTemp(Sorted));
+}
+
+FAssetDataTagMapSharedView::FFindTagResult FAssetDataTagMapSharedView::FindTag(FName Key) const
+{
+	if (!Tags.IsValid())
+	{
+		return FFindTagResult(nullptr);
+	}
+	const TArray<TPair<FName, FString>>& Sorted = *Tags;
+	int32 Low = 0;
+	int32 High = Sorted.Num();
+	while (Low < High)
+	{
+		const int32 Middle = (Low + High) / 2;
+		if (IsBefore(Sorted[Middle], Key))
+		{
+			Low = Middle + 1;
+		}
+		else
+		{
+			High = Middle;
+		}
+	}
+	return FFindTagResult(Low < Sorted.Num() && Sorted[Low].Key == Key ? &Sorted[Low].Value : nullptr);
+}
+
+TMap<FName, FString> FAssetDataTagMapSharedView::CopyMap() const
+{
+	TMap<FName, FString> Map;
+	if (Tags.IsValid())
+	{
+		for (const TPair<FName, FString>& Tag : *Tags)
+		{
+			Map.Add(Tag.Key, Tag.Value);
+		}
+	}
+	return Map;
 }
 
 FAssetData::FAssetData(FName InPackageName, FName InPackagePath, FName InAssetName, FName InAssetClass, TMap<FName, FString> InTags)

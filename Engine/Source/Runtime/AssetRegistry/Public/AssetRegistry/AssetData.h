@@ -37,13 +37,14 @@ public:
 	FAssetDataTagMapSharedView() = default;
 	explicit FAssetDataTagMapSharedView(TMap<FName, FString>&& InMap);
 
-	FFindTagResult FindTag(FName Key) const { return FFindTagResult(Map.IsValid() ? Map->Find(Key) : nullptr); }
-	bool Contains(FName Key) const { return Map.IsValid() && Map->Contains(Key); }
-	int32 Num() const { return Map.IsValid() ? Map->Num() : 0; }
-	TMap<FName, FString> CopyMap() const { return Map.IsValid() ? *Map : TMap<FName, FString>(); }
+	FFindTagResult FindTag(FName Key) const;
+	bool Contains(FName Key) const { return FindTag(Key).IsSet(); }
+	int32 Num() const { return Tags.IsValid() ? Tags->Num() : 0; }
+	TMap<FName, FString> CopyMap() const;
 
 private:
-	TSharedPtr<const TMap<FName, FString>, ESPMode::ThreadSafe> Map;
+	/** The tags in one block, ordered by name, as the engine keeps them: a look-up touches little memory. */
+	TSharedPtr<const TArray<TPair<FName, FString>>, ESPMode::ThreadSafe> Tags;
 };
 
 /** What the asset registry knows of one asset, loaded or not. */
