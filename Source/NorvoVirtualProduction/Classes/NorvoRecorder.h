@@ -5,6 +5,7 @@
 #include "UObject/Object.h"
 #include "NorvoRecorder.generated.h"
 
+class FNorvoSavedTakesLister;
 class IAssetRegistry;
 class UAnimSequenceBase;
 class ULevelSequence;
@@ -75,9 +76,20 @@ public:
 	static FString GetTakeName(int32 TakeNumber);
 	/**
 	 * Text usable whole in a take's name, its package and its file: every character that a package, object or file
-	 * name cannot hold ("/" among them) becomes "_". Takes are named with the slate in this form.
+	 * name cannot hold ("/" and control characters among them) becomes "_".
 	 */
 	static FString SafeNameString(const FString& Text);
+	/**
+	 * The slate as a take's names carry it: SafeNameString's form, cut to its first 64 bytes of UTF-8 (never inside a
+	 * character), so that every file named after the take fits a file name on every platform. Two slates that differ
+	 * only past the cut give takes the same name, which the Take Recorder and the save number ("_2") as for any name
+	 * taken. The take's metadata keeps the slate as typed.
+	 */
+	static FString SafeSlateString(const FString& Slate);
+	/** A take's name (slate and take number, as the Take Recorder gave it) in SafeSlateString's form and bounds. */
+	static FString SafeTakeNameString(const FString& TakeName);
+	/** Text cut to its first characters that take at most MaxBytes bytes of UTF-8; a character is never cut in two. */
+	static FString CutToUtf8Bytes(const FString& Text, int32 MaxBytes);
 
 protected:
 	UPROPERTY(BlueprintReadOnly, Category = "Norvo")
@@ -118,8 +130,16 @@ protected:
 	void SetTakesDirectory();
 	/** From now on the running take is known by the name and folder the Take Recorder gave its sequence. */
 	void FollowRecordedTake(const UObject& Take);
-	/** Reads the day's saved takes again, those another editor of this project saved included, so take numbers move past them. */
-	static void ScanSavedTakes();
+	/**
+	 * Lets the asset registry read the takes another engine of this project saved into the day's folder, so that take
+	 * numbers move past them: at the day's first start this engine lists the folder, and later starts take what the
+	 * listing begun after the previous take's save found new. So a day of takes costs a start what its first did.
+	 */
+	void ScanSavedTakes();
+	/** Begins listing the day's folder of saved takes on a worker thread, for the next start. */
+	void ListSavedTakes();
+	/** The day's folder of saved takes on disk, ending in "/". */
+	static bool GetSavedTakesFolderOnDisk(FString& OutFolder);
 	/** Whether the stopped take recorded anything; when not, an error says why. */
 	bool HasRecordedFrames(const IAssetRegistry& AssetRegistry) const;
 	/** "Takes/" and the date: the folder under the project's content where takes are saved. */
@@ -151,4 +171,8 @@ protected:
 	TArray<ULevelSequence*> UnsavedTakes;
 
 	uint32 TakeSerial = 0;
+
+	/** The day's folder of saved takes (its package path) this engine has looked at, and what lists its files. */
+	FString ListedTakesPath;
+	TSharedPtr<FNorvoSavedTakesLister> SavedTakesLister;
 };

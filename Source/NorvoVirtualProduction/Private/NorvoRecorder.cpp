@@ -219,6 +219,8 @@ bool UNorvoRecorder::StopRecording(bool bFailRemoteRender)
 
 	// The take is saved whatever becomes of its remote render: a failed or abandoned render never costs the take.
 	ULevelSequence* Saved = SaveTake();
+	// The day's folder as the next take will find it, this one's save and those of other engines since included.
+	ListSavedTakes();
 #if WITH_EDITOR
 	if (bRemote && Editor)
 	{

@@ -5,12 +5,12 @@
 #include "Engine/Engine.h"
 #include "INorvoVirtualProduction.h"
 #include "LevelSequence.h"
-#include "Misc/DateTime.h"
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 #include "MovieScene.h"
 #include "NorvoCameraCGBase.h"
 #include "NorvoCameraInterface.h"
+#include "NorvoSavedTakesLister.h"
 #include "Sections/MovieSceneCameraCutSection.h"
 #include "Tracks/MovieSceneCameraCutTrack.h"
 #include "UObject/Package.h"
@@ -34,53 +34,9 @@ bool UNorvoRecorder::FindNextFilename()
 		TakeNumber = Info.TakeNumber;
 	}
 #endif
-	NextFilename = SafeNameString(Slate) + TEXT("_") + GetTakeName(TakeNumber);
+	NextFilename = SafeSlateString(Slate) + TEXT("_") + GetTakeName(TakeNumber);
 	UE_LOG(LogNorvoVirtualProduction, Log, TEXT("Next filename will be %s"), *NextFilename);
 	return true;
-}
-
-FString UNorvoRecorder::GetTakeName(int32 TakeNumber)
-{
-	return TakeNumber >= 10 ? FString::FromInt(TakeNumber) : TEXT("0") + FString::FromInt(TakeNumber);
-}
-
-FString UNorvoRecorder::SafeNameString(const FString& Text)
-{
-	// The Take Recorder puts the slate into the take's package path as it is: a "/" would file the take in a folder of
-	// the slate's first part, a character a package name cannot hold stops the take from starting, and one an object
-	// name cannot hold makes a name that an object path cannot carry. The file-name characters are among them.
-	FString Safe = Text;
-	for (TCHAR& Char : Safe.GetCharArray())
-	{
-		if (Char != TEXT('\0') && (FCString::Strchr(INVALID_LONGPACKAGE_CHARACTERS, Char) || FCString::Strchr(INVALID_OBJECTNAME_CHARACTERS, Char)))
-		{
-			Char = TEXT('_');
-		}
-	}
-	return Safe;
-}
-
-FString UNorvoRecorder::SafeDate()
-{
-	// The engine's default date text is year.month.day-hours.minutes.seconds.
-	FString DatePart = FDateTime::Now().ToString();
-	int32 DashIndex = INDEX_NONE;
-	if (DatePart.FindChar(TEXT('-'), DashIndex))
-	{
-		DatePart.LeftInline(DashIndex);
-	}
-	TArray<FString> Parts;
-	DatePart.ParseIntoArray(Parts, TEXT("."), true);
-	if (Parts.Num() > 2)
-	{
-		return Parts[0] + TEXT("-") + Parts[1] + TEXT("-") + Parts[2];
-	}
-	return FString();
-}
-
-FString UNorvoRecorder::SafeTimecodeString(const FString& Timecode)
-{
-	return Timecode.Replace(TEXT(":"), TEXT("-")).Replace(TEXT(";"), TEXT("-"));
 }
 
 void UNorvoRecorder::SetTakesDirectory()
@@ -107,10 +63,61 @@ FString UNorvoRecorder::GetSavedTakesFolder()
 
 void UNorvoRecorder::ScanSavedTakes()
 {
-	if (IAssetRegistry* AssetRegistry = IAssetRegistry::Get())
+	// Reading a package costs, and so does walking the names of a folder that a day of takes fills: the folder is
+	// listed on a worker thread after each take is saved, and only the package files that listing found new, and the
+	// registry does not know (another engine's takes), are read here.
+	IAssetRegistry* AssetRegistry = IAssetRegistry::Get();
+	FString Folder;
+	const FString PackagePath = FPaths::Combine(TEXT("/Game"), GetSavedTakesFolder());
+	if (!AssetRegistry || !GetSavedTakesFolderOnDisk(Folder))
 	{
-		AssetRegistry->ScanPathsSynchronous({FPaths::Combine(TEXT("/Game"), GetSavedTakesFolder())}, true);
+		return;
 	}
+	if (!SavedTakesLister.IsValid())
+	{
+		SavedTakesLister = MakeShared<FNorvoSavedTakesLister>();
+	}
+	if (ListedTakesPath != PackagePath)
+	{
+		// This engine's first look at the day's folder: the takes the registry knows count as found, and the folder is
+		// listed now, so that the day's first take already moves past what other engines saved.
+		ListedTakesPath = PackagePath;
+		TArray<FAssetData> Known;
+		AssetRegistry->GetAssetsByPath(FName(*PackagePath), Known, false);
+		TArray<FString> KnownFiles;
+		for (const FAssetData& Asset : Known)
+		{
+			KnownFiles.Add(FPackageName::GetShortName(Asset.PackageName.ToString()) + FPackageName::GetAssetPackageExtension());
+		}
+		SavedTakesLister->MarkFound(Folder, KnownFiles);
+	}
+	TArray<FString> Unknown;
+	for (const FString& File : SavedTakesLister->Finish(Folder))
+	{
+		TArray<FAssetData> Known;
+		if (!AssetRegistry->GetAssetsByPackageName(FName(*(PackagePath / FPaths::GetBaseFilename(File))), Known) || Known.Num() == 0)
+		{
+			Unknown.Add(File);
+		}
+	}
+	if (Unknown.Num() > 0)
+	{
+		AssetRegistry->ScanFilesSynchronous(Unknown);
+	}
+}
+
+void UNorvoRecorder::ListSavedTakes()
+{
+	FString Folder;
+	if (SavedTakesLister.IsValid() && GetSavedTakesFolderOnDisk(Folder))
+	{
+		SavedTakesLister->Begin(Folder);
+	}
+}
+
+bool UNorvoRecorder::GetSavedTakesFolderOnDisk(FString& OutFolder)
+{
+	return FPackageName::TryConvertLongPackageNameToFilename(FPaths::Combine(TEXT("/Game"), GetSavedTakesFolder()) + TEXT("/"), OutFolder);
 }
 
 FString UNorvoRecorder::GetFreeTakeName(const FString& PackagePath, const FString& Name)
@@ -217,7 +224,7 @@ bool UNorvoRecorder::SaveMainAsset(ULevelSequence*& OutSequence)
 	const FString RelativeFolder = GetSavedTakesFolder();
 	const FString PackagePath = FPaths::Combine(TEXT("/Game"), RelativeFolder);
 	// Another take may have this name (another editor of the project, the same slate, take and timecode): both are kept.
-	const FString SavedName = GetFreeTakeName(PackagePath, SafeNameString(Recorded->GetName() + TEXT("_") + SafeTimecodeString(LastTimecode)));
+	const FString SavedName = GetFreeTakeName(PackagePath, SafeTakeNameString(Recorded->GetName()) + TEXT("_") + SafeNameString(SafeTimecodeString(LastTimecode)));
 
 	OutSequence = Cast<ULevelSequence>(Editor->DuplicateAsset(SavedName, PackagePath, Recorded));
 	if (!OutSequence)

@@ -75,6 +75,13 @@ void FNorvoVirtualProductionEditorModule::ResetLayoutsDirectory()
 	}
 }
 
+void FNorvoVirtualProductionEditorModule::OnAssetRegistryFilesLoaded()
+{
+	ApplyLiveLinkPreset();
+	// Once, at start-up: a take's start never looks for takes without their files.
+	RepairTakeMetaDataFiles();
+}
+
 void FNorvoVirtualProductionEditorModule::ApplyLiveLinkPreset()
 {
 	TArray<FAssetData> PresetAssets;

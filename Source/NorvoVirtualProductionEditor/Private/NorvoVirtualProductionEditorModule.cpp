@@ -40,7 +40,7 @@ void FNorvoVirtualProductionEditorModule::StartupModule()
 	ResetLayoutsDirectory();
 
 	IAssetRegistry& AssetRegistry = IAssetRegistry::GetChecked();
-	FilesLoadedHandle = AssetRegistry.OnFilesLoaded().AddRaw(this, &FNorvoVirtualProductionEditorModule::ApplyLiveLinkPreset);
+	FilesLoadedHandle = AssetRegistry.OnFilesLoaded().AddRaw(this, &FNorvoVirtualProductionEditorModule::OnAssetRegistryFilesLoaded);
 
 	FLevelEditorModule& LevelEditor = FModuleManager::LoadModuleChecked<FLevelEditorModule>("LevelEditor");
 	MapChangedHandle = LevelEditor.OnMapChanged().AddRaw(this, &FNorvoVirtualProductionEditorModule::OnMapChanged);

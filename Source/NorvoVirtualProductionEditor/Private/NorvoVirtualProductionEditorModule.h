@@ -107,8 +107,15 @@ public:
 	// Housekeeping, bound to commands of the toolbar menu
 	/** Copies the plugin's editor layouts into the user's layout folder. */
 	void ResetLayoutsDirectory();
+	/** Once the asset registry has loaded its files: the LiveLink preset, and the takes' missing metadata files. */
+	void OnAssetRegistryFilesLoaded();
 	/** Applies the LiveLink preset named in the settings once the asset registry has loaded its files. */
 	void ApplyLiveLinkPreset();
+	/**
+	 * Writes, from the take, the metadata files of each saved take that has none (its engine stopped between saving its
+	 * package and writing them); a Warning names each take it finds so, and each whose files cannot be written.
+	 */
+	void RepairTakeMetaDataFiles();
 	/** Map changes of the level editor reach the runtime module as level tear-down or load. */
 	void OnMapChanged(UWorld* World, EMapChangeType MapChangeType);
 	/** Runs one of the plugin's Python scripts through the console; true when the command was issued. */

@@ -296,3 +296,20 @@ TEST_F(FileSystemTest, ArchivesReadBackWhatWasWritten)
 	EXPECT_EQ(FileManager.CreateFileWriter(*Path, FILEWRITE_NoReplaceExisting), nullptr);
 }
 
+TEST_F(FileSystemTest, AWalkOfAFolderReportsALinkAsWhatItLeadsTo)
+{
+	Write(TEXT("Folder/file.txt"), TEXT("F"));
+	ASSERT_EQ(symlink(TCHAR_TO_UTF8(*PathOf(TEXT("Folder"))), TCHAR_TO_UTF8(*PathOf(TEXT("FolderLink")))), 0);
+	ASSERT_EQ(symlink("Folder/file.txt", TCHAR_TO_UTF8(*PathOf(TEXT("FileLink")))), 0);
+	ASSERT_EQ(symlink("Missing", TCHAR_TO_UTF8(*PathOf(TEXT("Dangling")))), 0);
+	EXPECT_FALSE(PlatformFile.DirectoryExists(*PathOf(TEXT("Dangling"))));
+
+	// In name order, and a dangling link not at all.
+	FString Walked;
+	EXPECT_TRUE(PlatformFile.IterateDirectory(*PathOf(TEXT("")), [&Walked](const TCHAR* Path, bool bIsDirectory)
+	{
+		Walked += FPaths::GetCleanFilename(Path) + (bIsDirectory ? TEXT("/;") : TEXT(";"));
+		return true;
+	}));
+	EXPECT_EQ(Narrow(Walked), "FileLink;Folder/;FolderLink/;");
+}

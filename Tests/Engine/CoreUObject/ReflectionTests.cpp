@@ -477,6 +477,47 @@ TEST(Reflection, ObjectsHaveNamesPathsAndAreFound)
 	EXPECT_EQ(Inside.Num(), 2);
 }
 
+TEST(Reflection, ObjectsWithAnOuterAreFoundInsideItAsTheyMoveInTheirOrderOfMaking)
+{
+	UPackage* Package = CreatePackage(TEXT("/Game/OuterFixtures"));
+	UFixtureBase* Outer = NewObject<UFixtureBase>(Package, TEXT("Outer"));
+	UFixtureBase* Other = NewObject<UFixtureBase>(Package, TEXT("Other"));
+	UFixtureBase* First = NewObject<UFixtureBase>(Outer, TEXT("First"));
+	UFixtureBase* Moved = NewObject<UFixtureBase>(Other, TEXT("Moved"));
+	UFixtureBase* Nested = NewObject<UFixtureBase>(Moved, TEXT("Nested"));
+	UFixtureBase* Last = NewObject<UFixtureBase>(Outer, TEXT("Last"));
+	const auto Inside = [](const UObject* Of, bool bNested)
+	{
+		TArray<UObject*> Found;
+		GetObjectsWithOuter(Of, Found, bNested);
+		return Found;
+	};
+	EXPECT_EQ(Inside(Outer, true), TArray<UObject*>({First, Last}));
+	EXPECT_EQ(Inside(Other, true), TArray<UObject*>({Moved, Nested}));
+
+	// Moved in, with what it holds; found in the order the objects were made, wherever they lived before.
+	ASSERT_TRUE(Moved->Rename(nullptr, Outer));
+	EXPECT_EQ(Inside(Outer, true), TArray<UObject*>({First, Moved, Nested, Last}));
+	EXPECT_EQ(Inside(Outer, false), TArray<UObject*>({First, Moved, Last}));
+	EXPECT_EQ(Inside(Other, true), TArray<UObject*>());
+	ASSERT_TRUE(First->Rename(TEXT("Renamed")));
+	EXPECT_EQ(Inside(Outer, false), TArray<UObject*>({First, Moved, Last}));
+
+	// An object that goes is found nowhere.
+	const TArray<UObject*> Kept = {Package, Outer, Other, First, Moved, Nested};
+	for (UObject* Object : Kept)
+	{
+		Object->AddToRoot();
+	}
+	Last->MarkPendingKill();
+	CollectGarbage(RF_NoFlags);
+	EXPECT_EQ(Inside(Outer, true), TArray<UObject*>({First, Moved, Nested}));
+	for (UObject* Object : Kept)
+	{
+		Object->RemoveFromRoot();
+	}
+}
+
 TEST(Reflection, DuplicateCopiesPropertiesAndSubobjects)
 {
 	UFixtureDerived* Source = NewObject<UFixtureDerived>();

@@ -289,6 +289,12 @@ TEST_F(TakeRecorderTest, RefusesWhatItCannotRecordWithTheReason)
 	EXPECT_EQ(Recorded.Events, ExpectedEvents);
 	EXPECT_FALSE(IAssetRegistry::Get()->GetAssetByObjectPath(FName(*CancelledPath)).IsValid());
 	EXPECT_EQ(Panel->GetLastRecordedLevelSequence(), nullptr);
+	// Its name is free again: the next take of the slate and number takes it.
+	EXPECT_EQ(FindObject<ULevelSequence>(nullptr, *CancelledPath), nullptr);
+	Panel->StartRecording();
+	ASSERT_TRUE(UTakeRecorderBlueprintLibrary::IsRecording());
+	EXPECT_EQ(UTakeRecorder::GetActiveRecorder()->GetSequence()->GetPathName(), CancelledPath);
+	Panel->StopRecording();
 
 	// A closed panel does nothing, and its tab is gone.
 	TSharedPtr<SDockTab> Tab = FGlobalTabmanager::Get()->FindExistingLiveTab(FTabId(ITakeRecorderModule::TakeRecorderTabName));
@@ -446,9 +452,30 @@ TEST_F(TakeRecorderTest, TheSlateGoesIntoTheTakesPathAsItIsAndATakeNeverOverwrit
 
 	// A "/" files the take in a folder named by the slate's first part; a name taken gets "_2".
 	MetaData->SetSlate(TEXT("X/A"));
+	MetaData->SetTakeNumber(3);
 	TArray<FString> Names = {Record(), Record()};
 	EXPECT_EQ(Names[0], FString::Printf(TEXT("/Game/Cinematics/Takes/%s/X/A_03"), *TodayFolder()));
 	EXPECT_EQ(Names[1], Names[0] + TEXT("_2"));
+}
+
+TEST_F(TakeRecorderTest, SettingASlateStartsItAgainAtTakeOneUntilTheTakeIsLocked)
+{
+	UTakeMetaData* MetaData = UTakeMetaData::CreateFromDefaults(GetTransientPackage(), NAME_None);
+	MetaData->SetSlate(TEXT("Scene"));
+	MetaData->SetTakeNumber(14);
+	MetaData->SetSlate(TEXT("Scene 2"));
+	EXPECT_EQ(MetaData->GetSlate(), TEXT("Scene 2"));
+	EXPECT_EQ(MetaData->GetTakeNumber(), 1);
+	// The same slate set again starts again too.
+	MetaData->SetTakeNumber(14);
+	MetaData->SetSlate(TEXT("Scene 2"), false);
+	EXPECT_EQ(MetaData->GetTakeNumber(), 1);
+
+	MetaData->SetTakeNumber(14);
+	MetaData->Lock();
+	MetaData->SetSlate(TEXT("Other"));
+	EXPECT_EQ(MetaData->GetSlate(), TEXT("Scene 2"));
+	EXPECT_EQ(MetaData->GetTakeNumber(), 14);
 }
 
 TEST_F(TakeRecorderTest, ThePanelOpensOnTheLastOpenedPresetReadBackFromItsFile)

@@ -15,6 +15,7 @@
 #include "NorvoCameraInterface.h"
 #include "CameraSettings/NorvoCameraSettings.h"
 #include "NorvoLiveLinkComponentController.h"
+#include "NorvoRecorder.h"
 #include "Takes/NorvoTakeMetaData.h"
 #include "Kismet/GameplayStatics.h"
 #include "Serialization/JsonSerializer.h"
@@ -153,10 +154,67 @@ namespace
 		}
 	}
 
-	/** The name a recorded camera gives its metadata file: one word, as the file's readers split the name at "_". */
+	/** At most this many bytes (UTF-8) of a camera's name go into its metadata file's name, beside the take's name. */
+	constexpr int32 MaxCameraBytesInNames = 64;
+
+	/** A control character, or half of a character (a lone surrogate): no file name can be written with one. */
+	bool IsUnwritableInFileNames(const FString& Text, int32 Index)
+	{
+		const TCHAR Char = Text[Index];
+		const bool bHigh = Char >= 0xD800 && Char <= 0xDBFF;
+		const bool bLow = Char >= 0xDC00 && Char <= 0xDFFF;
+		if ((bHigh && Index + 1 < Text.Len() && Text[Index + 1] >= 0xDC00 && Text[Index + 1] <= 0xDFFF) || (bLow && Index > 0 && Text[Index - 1] >= 0xD800 && Text[Index - 1] <= 0xDBFF))
+		{
+			return false;
+		}
+		return bHigh || bLow || Char < 0x20 || (Char >= 0x7F && Char <= 0x9F) || Char == 0x2028 || Char == 0x2029;
+	}
+
+	/**
+	 * The name a recorded camera gives its metadata file: one word, as the file's readers split the name at "_", short
+	 * enough to stand beside the take's name in a file name.
+	 */
 	FString CameraFileWord(const FString& SpawnableName)
 	{
-		return FPaths::MakeValidFileName(SpawnableName, TEXT('-')).Replace(TEXT("_"), TEXT("-"));
+		FString Word = FPaths::MakeValidFileName(SpawnableName, TEXT('-')).Replace(TEXT("_"), TEXT("-"));
+		for (int32 Index = 0; Index < Word.Len(); ++Index)
+		{
+			if (IsUnwritableInFileNames(Word, Index))
+			{
+				Word[Index] = TEXT('-');
+			}
+		}
+		return UNorvoRecorder::CutToUtf8Bytes(Word, MaxCameraBytesInNames);
+	}
+
+	/**
+	 * The metadata file names of a take's recorded cameras, one a camera name: cameras whose words are the same only as
+	 * cut get a number ("-2") after the word, so that each camera keeps a file of its own.
+	 */
+	TArray<FString> CameraFileNames(UMovieScene& MovieScene, const FString& TakeName)
+	{
+		TMap<FString, FString> WordOfCamera;
+		TSet<FString> Words;
+		TArray<FString> FileNames;
+		for (int32 Index = 0; Index < MovieScene.GetSpawnableCount(); ++Index)
+		{
+			const FMovieSceneSpawnable& Spawnable = MovieScene.GetSpawnable(Index);
+			const UObject* Template = Spawnable.GetObjectTemplate();
+			if (!Template || !Template->GetClass()->ImplementsInterface(UNorvoCameraInterface::StaticClass()) || WordOfCamera.Contains(Spawnable.GetName()))
+			{
+				continue;
+			}
+			const FString Word = CameraFileWord(Spawnable.GetName());
+			FString Unique = Word;
+			for (int32 Suffix = 2; Words.Contains(Unique); ++Suffix)
+			{
+				Unique = FString::Printf(TEXT("%s-%d"), *Word, Suffix);
+			}
+			Words.Add(Unique);
+			WordOfCamera.Add(Spawnable.GetName(), Unique);
+			FileNames.Add(Unique + TEXT("_") + TakeName + TEXT(".txt"));
+		}
+		return FileNames;
 	}
 }
 
@@ -231,19 +289,8 @@ bool FNorvoVirtualProductionEditorModule::WriteTakeMetaDataFile(UObject* Sequenc
 	// One file per recorded camera, named after it, beside the take's package file (by its full path, as the writer
 	// takes it).
 	const FString Folder = FPaths::ConvertRelativePathToFull(FPaths::GetPath(PackageFile));
-	TArray<FString> FileNames;
-	if (UMovieScene* MovieScene = LevelSequence->GetMovieScene())
-	{
-		for (int32 Index = 0; Index < MovieScene->GetSpawnableCount(); ++Index)
-		{
-			const FMovieSceneSpawnable& Spawnable = MovieScene->GetSpawnable(Index);
-			const UObject* Template = Spawnable.GetObjectTemplate();
-			if (Template && Template->GetClass()->ImplementsInterface(UNorvoCameraInterface::StaticClass()))
-			{
-				FileNames.AddUnique(CameraFileWord(Spawnable.GetName()) + TEXT("_") + LevelSequence->GetName() + TEXT(".txt"));
-			}
-		}
-	}
+	UMovieScene* MovieScene = LevelSequence->GetMovieScene();
+	TArray<FString> FileNames = MovieScene ? CameraFileNames(*MovieScene, LevelSequence->GetName()) : TArray<FString>();
 	if (FileNames.Num() == 0)
 	{
 		FileNames.Add(LevelSequence->GetName() + TEXT(".txt"));

@@ -7,6 +7,7 @@
 #include "LevelSequence.h"
 #include "NorvoMultiCameraManager.h"
 #include "NorvoRecorder.h"
+#include "NorvoRemoteInput.h"
 #include "RenderManager/NorvoRenderManager.h"
 #include "Recorder/TakeRecorder.h"
 #include "Recorder/TakeRecorderBlueprintLibrary.h"
@@ -33,6 +34,14 @@ namespace
 		AActor* LevelActor = EditorUtilities::GetEditorWorldCounterpartActor(Actor);
 		return LevelActor ? LevelActor : Actor;
 	}
+
+	/** Sets a take's slate and keeps its take number: the engine's SetSlate starts the slate again at take 1. */
+	void SetSlateKeepingTakeNumber(UTakeMetaData& MetaData, const FString& Slate)
+	{
+		const int32 TakeNumber = MetaData.GetTakeNumber();
+		MetaData.SetSlate(Slate, false);
+		MetaData.SetTakeNumber(TakeNumber, false);
+	}
 }
 
 void FNorvoVirtualProductionEditorModule::TakeRecorderStartRecording()
@@ -49,23 +58,24 @@ void FNorvoVirtualProductionEditorModule::TakeRecorderStartRecording()
 	{
 		return;
 	}
-	// The Take Recorder names the take from the slate as it stands, where a "/" makes a folder and a blank refuses the
-	// take: it names it from the slate's name-safe form instead, so the take and its file carry the whole slate. The
-	// pending take and the recorded one keep the slate as it was typed.
+	// The Take Recorder names the take from the slate as it stands, where a "/" makes a folder, a blank refuses the
+	// take and a long slate makes file names too long to write: it names it from the slate's name-safe form instead, so
+	// the take and its files carry the slate as far as a file name can. The pending take and the recorded one keep the
+	// slate as it was typed, and their take number.
 	UTakeMetaData* Pending = Panel->GetTakeMetaData();
 	const FString Slate = Pending ? Pending->GetSlate() : FString();
-	const FString NamingSlate = UNorvoRecorder::SafeNameString(Slate);
+	const FString NamingSlate = UNorvoRecorder::SafeSlateString(Slate);
 	const bool bNamedBySafeSlate = Pending && !NamingSlate.Equals(Slate, ESearchCase::CaseSensitive);
 	if (bNamedBySafeSlate)
 	{
-		Pending->SetSlate(NamingSlate, false);
+		SetSlateKeepingTakeNumber(*Pending, NamingSlate);
 	}
 	// The take is this call's only when the Take Recorder was idle before: a take it was already recording is another's.
 	const UTakeRecorder* Before = UTakeRecorder::GetActiveRecorder();
 	Panel->StartRecording();
 	if (bNamedBySafeSlate)
 	{
-		Pending->SetSlate(Slate, false);
+		SetSlateKeepingTakeNumber(*Pending, Slate);
 	}
 	const UTakeRecorder* Active = UTakeRecorder::GetActiveRecorder();
 	ULevelSequence* Take = Active && Active != Before ? Active->GetSequence() : nullptr;
@@ -73,8 +83,8 @@ void FNorvoVirtualProductionEditorModule::TakeRecorderStartRecording()
 	UTakeMetaData* TakeMetaData = Take && bNamedBySafeSlate ? Take->FindMetaData<UTakeMetaData>() : nullptr;
 	if (TakeMetaData && TakeMetaData->GetSlate().Equals(NamingSlate, ESearchCase::CaseSensitive))
 	{
-		TakeMetaData->SetSlate(Slate, false);
-		UE_LOG(LogNorvoVirtualProductionEditor, Log, TEXT("The take of slate %s is named %s: a package or file name cannot hold every character of its slate"), *Slate, *Take->GetName());
+		SetSlateKeepingTakeNumber(*TakeMetaData, Slate);
+		UE_LOG(LogNorvoVirtualProductionEditor, Log, TEXT("The take of slate %s is named %s: a package or file name cannot hold every character of its slate"), *NorvoRemoteInput::ForLog(Slate, 256), *Take->GetName());
 	}
 }
 

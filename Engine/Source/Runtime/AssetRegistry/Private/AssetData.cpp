@@ -4,6 +4,63 @@
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
 
+namespace
+{
+	bool IsBefore(const TPair<FName, FString>& Tag, FName Key)
+	{
+		return Tag.Key.GetComparisonIndex() < Key.GetComparisonIndex();
+	}
+}
+
+FAssetDataTagMapSharedView::FAssetDataTagMapSharedView(TMap<FName, FString>&& InMap)
+{
+	TArray<TPair<FName, FString>> Sorted;
+	Sorted.Reserve(InMap.Num());
+	for (TPair<FName, FString>& Tag : InMap)
+	{
+		Sorted.Emplace(Tag.Key, MoveTemp(Tag.Value));
+	}
+	Sorted.Sort([](const TPair<FName, FString>& A, const TPair<FName, FString>& B) { return A.Key.GetComparisonIndex() < B.Key.GetComparisonIndex(); });
+	Tags = MakeShared<const TArray<TPair<FName, FString>>, ESPMode::ThreadSafe>(MoveTemp(Sorted));
+}
+
+FAssetDataTagMapSharedView::FFindTagResult FAssetDataTagMapSharedView::FindTag(FName Key) const
+{
+	if (!Tags.IsValid())
+	{
+		return FFindTagResult(nullptr);
+	}
+	const TArray<TPair<FName, FString>>& Sorted = *Tags;
+	int32 Low = 0;
+	int32 High = Sorted.Num();
+	while (Low < High)
+	{
+		const int32 Middle = (Low + High) / 2;
+		if (IsBefore(Sorted[Middle], Key))
+		{
+			Low = Middle + 1;
+		}
+		else
+		{
+			High = Middle;
+		}
+	}
+	return FFindTagResult(Low < Sorted.Num() && Sorted[Low].Key == Key ? &Sorted[Low].Value : nullptr);
+}
+
+TMap<FName, FString> FAssetDataTagMapSharedView::CopyMap() const
+{
+	TMap<FName, FString> Map;
+	if (Tags.IsValid())
+	{
+		for (const TPair<FName, FString>& Tag : *Tags)
+		{
+			Map.Add(Tag.Key, Tag.Value);
+		}
+	}
+	return Map;
+}
+
 FAssetData::FAssetData(FName InPackageName, FName InPackagePath, FName InAssetName, FName InAssetClass, TMap<FName, FString> InTags)
 	: ObjectPath(*FString::Printf(TEXT("%s.%s"), *InPackageName.ToString(), *InAssetName.ToString()))
 	, PackageName(InPackageName)
@@ -28,14 +85,16 @@ FAssetData::FAssetData(const UObject* InAsset)
 	ObjectPath = FName(*InAsset->GetPathName());
 	TArray<UObject::FAssetRegistryTag> Tags;
 	InAsset->GetAssetRegistryTags(Tags);
+	TMap<FName, FString> Values;
 	for (const UObject::FAssetRegistryTag& Tag : Tags)
 	{
 		// As the engine's registry, empty values are not kept: the tag reads as absent.
 		if (!Tag.Name.IsNone() && !Tag.Value.IsEmpty())
 		{
-			TagsAndValues.Add(Tag.Name, Tag.Value);
+			Values.Add(Tag.Name, Tag.Value);
 		}
 	}
+	TagsAndValues = FAssetDataTagMapSharedView(MoveTemp(Values));
 }
 
 bool FAssetData::IsUAsset() const
@@ -91,9 +150,10 @@ FString FAssetData::GetExportTextName() const
 
 bool FAssetData::GetTagValue(FName Tag, FString& OutValue) const
 {
-	if (const FString* Value = TagsAndValues.Find(Tag))
+	const FAssetDataTagMapSharedView::FFindTagResult Found = TagsAndValues.FindTag(Tag);
+	if (Found.IsSet())
 	{
-		OutValue = *Value;
+		OutValue = Found.GetValue();
 		return true;
 	}
 	return false;
@@ -112,6 +172,5 @@ bool FAssetData::GetTagValue(FName Tag, FName& OutValue) const
 
 FString FAssetData::GetTagValueRef(FName Tag) const
 {
-	const FString* Value = TagsAndValues.Find(Tag);
-	return Value ? *Value : FString();
+	return TagsAndValues.FindTag(Tag).GetValue();
 }

@@ -265,8 +265,8 @@ bool FAssetRegistryImpl::MatchesFilter(const FAssetData& Asset, const FARFilter&
 	}
 	for (const TPair<FName, FString>& Tag : Filter.TagsAndValues)
 	{
-		const FString* Value = Asset.TagsAndValues.Find(Tag.Key);
-		if (!Value || (!Tag.Value.IsEmpty() && !Value->Equals(Tag.Value, ESearchCase::IgnoreCase)))
+		const FAssetDataTagMapSharedView::FFindTagResult Value = Asset.TagsAndValues.FindTag(Tag.Key);
+		if (!Value.IsSet() || (!Tag.Value.IsEmpty() && !Value.EqualsIgnoringCase(Tag.Value)))
 		{
 			return false;
 		}

@@ -2,13 +2,16 @@
 #include "Misc/DateTime.h"
 #include "Misc/Paths.h"
 #include "Misc/UnicodeText.h"
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace UE4UnixPlatformFile_Private
 {
@@ -247,8 +250,15 @@ bool FUnixPlatformFile::IterateDirectory(const TCHAR* Directory, FDirectoryVisit
 		return false;
 	}
 
-	// Entries are reported in name order so that walks are repeatable from one run to the next.
-	TArray<FString> Names;
+	// Entries are reported in name order so that walks are repeatable from one run to the next. As the engine's, an
+	// entry's type comes with its name where the file system gives it; only a link or an entry of unknown type is
+	// looked at (a link is reported as what it leads to).
+	struct FEntry
+	{
+		std::string Name;
+		unsigned char Type;
+	};
+	std::vector<FEntry> Entries;
 	while (dirent* Entry = readdir(Handle))
 	{
 		const char* Name = Entry->d_name;
@@ -256,22 +266,28 @@ bool FUnixPlatformFile::IterateDirectory(const TCHAR* Directory, FDirectoryVisit
 		{
 			continue;
 		}
-		Names.Add(UE4UnicodeText::FromUtf8(std::string(Name)));
+		Entries.push_back({std::string(Name), Entry->d_type});
 	}
 	closedir(Handle);
-	Names.Sort([](const FString& A, const FString& B) { return A.Compare(B, ESearchCase::CaseSensitive) < 0; });
+	// By their bytes: UTF-8 sorts as the characters' code points do.
+	std::sort(Entries.begin(), Entries.end(), [](const FEntry& A, const FEntry& B) { return A.Name < B.Name; });
 
 	const FString Prefix(Directory);
-	for (const FString& Name : Names)
+	for (const FEntry& Entry : Entries)
 	{
-		const FString FullPath = FPaths::Combine(Prefix, Name);
-		struct stat Info;
-		if (!UE4UnixPlatformFile_Private::StatPath(*FullPath, Info))
+		const FString FullPath = FPaths::Combine(Prefix, UE4UnicodeText::FromUtf8(Entry.Name));
+		bool bIsDirectory = Entry.Type == DT_DIR;
+		if (Entry.Type != DT_DIR && Entry.Type != DT_REG)
 		{
-			// Removed since it was listed, or a dangling link: nothing to report.
-			continue;
+			struct stat Info;
+			if (!UE4UnixPlatformFile_Private::StatPath(*FullPath, Info))
+			{
+				// Removed since it was listed, or a dangling link: nothing to report.
+				continue;
+			}
+			bIsDirectory = S_ISDIR(Info.st_mode);
 		}
-		if (!Visitor.Visit(*FullPath, S_ISDIR(Info.st_mode)))
+		if (!Visitor.Visit(*FullPath, bIsDirectory))
 		{
 			return false;
 		}

@@ -109,6 +109,7 @@ FUObjectHashTables& FUObjectHashTables::Get()
 void FUObjectHashTables::Add(UObject* Object)
 {
 	std::lock_guard<std::recursive_mutex> Guard(GetObjectsLock());
+	ByOuter[Object->GetOuter()].insert(Object);
 	const FName Name = Object->GetFName();
 	if (Name.IsNone())
 	{
@@ -121,6 +122,15 @@ void FUObjectHashTables::Add(UObject* Object)
 void FUObjectHashTables::Remove(UObject* Object)
 {
 	std::lock_guard<std::recursive_mutex> Guard(GetObjectsLock());
+	auto Inside = ByOuter.find(Object->GetOuter());
+	if (Inside != ByOuter.end())
+	{
+		Inside->second.erase(Object);
+		if (Inside->second.empty())
+		{
+			ByOuter.erase(Inside);
+		}
+	}
 	const FName Name = Object->GetFName();
 	if (Name.IsNone())
 	{
@@ -156,5 +166,27 @@ void FUObjectHashTables::FindByName(FName Name, TArray<UObject*>& OutObjects) co
 	for (auto It = Range.first; It != Range.second; ++It)
 	{
 		OutObjects.Add(It->second);
+	}
+}
+
+void FUObjectHashTables::FindWithOuter(const UObject* Outer, bool bNested, TArray<UObject*>& OutObjects) const
+{
+	std::lock_guard<std::recursive_mutex> Guard(GetObjectsLock());
+	const int32 First = OutObjects.Num();
+	auto AddInside = [this, &OutObjects](const UObject* Of)
+	{
+		auto Inside = ByOuter.find(Of);
+		if (Inside != ByOuter.end())
+		{
+			for (UObject* Object : Inside->second)
+			{
+				OutObjects.Add(Object);
+			}
+		}
+	};
+	AddInside(Outer);
+	for (int32 Index = First; bNested && Index < OutObjects.Num(); ++Index)
+	{
+		AddInside(OutObjects[Index]);
 	}
 }

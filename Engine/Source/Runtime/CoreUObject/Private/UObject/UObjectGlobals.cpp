@@ -703,7 +703,17 @@ void GetObjectsWithOuter(const UObject* Outer, TArray<UObject*>& Results, bool b
 void ForEachObjectWithOuter(const UObject* Outer, TFunctionRef<void(UObject*)> Operation, bool bIncludeNestedObjects, EObjectFlags ExclusionFlags, EInternalObjectFlags ExclusionInternalFlags)
 {
 	TArray<UObject*> Objects;
-	FUObjectArray::Get().GetAllObjects(Objects);
+	if (Outer)
+	{
+		// Through the outer hash, as the engine finds them, at a cost of the objects inside Outer alone; in the object
+		// array's order, as a walk of every object would find them.
+		FUObjectHashTables::Get().FindWithOuter(Outer, bIncludeNestedObjects, Objects);
+		Objects.Sort([](const UObject& A, const UObject& B) { return A.GetUniqueID() < B.GetUniqueID(); });
+	}
+	else
+	{
+		FUObjectArray::Get().GetAllObjects(Objects);
+	}
 	const EInternalObjectFlags Excluded = ExclusionInternalFlags | EInternalObjectFlags::Unreachable;
 	for (UObject* Object : Objects)
 	{

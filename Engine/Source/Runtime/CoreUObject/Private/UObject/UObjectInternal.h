@@ -56,7 +56,7 @@ private:
 /** Guards the object array, the name tables and type construction; re-entrant (constructors make objects). */
 std::recursive_mutex& GetObjectsLock();
 
-/** Objects by (outer, name) and by name alone. */
+/** Objects by (outer, name), by name alone and by outer, as the engine hashes them. */
 class FUObjectHashTables
 {
 public:
@@ -68,6 +68,8 @@ public:
 	UObject* FindInOuter(const UObject* Outer, FName Name) const;
 	/** Every object named Name, in any outer. */
 	void FindByName(FName Name, TArray<UObject*>& OutObjects) const;
+	/** Every object directly inside Outer, and with bNested every object inside those too; in no particular order. */
+	void FindWithOuter(const UObject* Outer, bool bNested, TArray<UObject*>& OutObjects) const;
 
 private:
 	struct FOuterNameKey
@@ -83,6 +85,7 @@ private:
 
 	std::unordered_map<FOuterNameKey, UObject*, FOuterNameKeyHash> ByOuterAndName;
 	std::unordered_multimap<uint32, UObject*> ByName;
+	std::unordered_map<const UObject*, std::unordered_set<UObject*>> ByOuter;
 };
 
 /** Reaches the private parts of objects and initializers for the object system's own code. */

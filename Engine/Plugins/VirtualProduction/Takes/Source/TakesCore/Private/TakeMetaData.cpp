@@ -118,9 +118,11 @@ ULevel* UTakeMetaData::GetLevelOrigin() const
 
 void UTakeMetaData::SetSlate(FString InSlate, bool bEmitChanged)
 {
-	if (!bIsLocked && Slate != InSlate)
+	// As the engine documents it: a new slate, or the same one set again, starts again at take 1.
+	if (!bIsLocked)
 	{
 		Slate = InSlate;
+		TakeNumber = 1;
 		MarkPackageDirty();
 		if (bEmitChanged)
 		{

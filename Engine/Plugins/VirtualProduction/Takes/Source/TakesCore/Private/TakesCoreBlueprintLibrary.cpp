@@ -16,12 +16,13 @@ int32 UTakesCoreBlueprintLibrary::ComputeNextTakeNumber(const FString& Slate)
 	int32 NextTakeNumber = 1;
 	for (const FAssetData& Take : Takes)
 	{
-		FString Slated;
-		FString Number;
 		// The registry matches tag values ignoring case; a take's slate is its own only when it is the same text.
-		if (Take.GetTagValue(UTakeMetaData::AssetRegistryTag_Slate, Slated) && Slated.Equals(Slate, ESearchCase::CaseSensitive) && Take.GetTagValue(UTakeMetaData::AssetRegistryTag_TakeNumber, Number) && Number.IsNumeric())
+		const FAssetDataTagMapSharedView::FFindTagResult Slated = Take.TagsAndValues.FindTag(UTakeMetaData::AssetRegistryTag_Slate);
+		const FAssetDataTagMapSharedView::FFindTagResult Number = Take.TagsAndValues.FindTag(UTakeMetaData::AssetRegistryTag_TakeNumber);
+		const FString NumberText = Slated.Equals(Slate) ? Number.GetValue() : FString();
+		if (NumberText.IsNumeric())
 		{
-			NextTakeNumber = FMath::Max(NextTakeNumber, FCString::Atoi(*Number) + 1);
+			NextTakeNumber = FMath::Max(NextTakeNumber, FCString::Atoi(*NumberText) + 1);
 		}
 	}
 	return NextTakeNumber;

@@ -104,6 +104,7 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Take")
 	FString GetLevelPath() const { return LevelOrigin.ToString(); }
 
+	/** Sets the slate and resets the take number to 1 (no change once locked). */
 	UFUNCTION(BlueprintCallable, Category = "Take")
 	void SetSlate(FString InSlate, bool bEmitChanged = true);
 

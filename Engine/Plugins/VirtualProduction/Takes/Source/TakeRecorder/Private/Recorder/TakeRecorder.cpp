@@ -332,6 +332,9 @@ void UTakeRecorder::Cancel()
 		UE_LOG(LogTakeRecorder, Log, TEXT("Take %s cancelled; its sequence is removed."), *SequenceAsset->GetPathName());
 		FAssetRegistryModule::AssetDeleted(SequenceAsset);
 		UPackage* Package = SequenceAsset->GetOutermost();
+		// The package goes out of the take folder, so that the next take of this slate and number takes its name.
+		const FName CancelledName = MakeUniqueObjectName(nullptr, UPackage::StaticClass(), FName(*(TEXT("/Temp/") + SequenceAsset->GetName() + TEXT("_Cancelled"))));
+		Package->Rename(*CancelledName.ToString(), nullptr, REN_DontCreateRedirectors | REN_NonTransactional);
 		SequenceAsset->ClearFlags((EObjectFlags)(RF_Standalone | RF_Public));
 		SequenceAsset->MarkPendingKill();
 		Package->SetDirtyFlag(false);
