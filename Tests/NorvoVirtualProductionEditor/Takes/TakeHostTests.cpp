@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <ctime>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <iostream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -405,6 +407,71 @@ namespace
 		return true;
 	}
 
+	/**
+	 * Asks the engines for their timecodes at one moment (AskTimecodes), again and again on a thread of its own until
+	 * stopped, and keeps for each engine the most frames it answered apart from the first engine's answer, the master's.
+	 * An engine whose frames or timecode sources fall behind runs on an older timecode for a while: what it answers
+	 * then shows how far behind, independently of when its take starts.
+	 */
+	class FTimecodeSpreadWatch
+	{
+	public:
+		FTimecodeSpreadWatch(const std::vector<std::string>& Addresses, const FTimecodeRate& Rate)
+			: MostApart(Addresses.size(), 0)
+			, Thread([this, Addresses, Rate]() { Watch(Addresses, Rate); })
+		{
+		}
+
+		~FTimecodeSpreadWatch()
+		{
+			Stop();
+		}
+
+		/** Stops asking; for each engine, the most frames it answered apart from the master. */
+		std::vector<long long> Stop()
+		{
+			{
+				std::lock_guard<std::mutex> Lock(Mutex);
+				bStopped = true;
+			}
+			Stopping.notify_all();
+			if (Thread.joinable())
+			{
+				Thread.join();
+			}
+			return MostApart;
+		}
+
+	private:
+		void Watch(const std::vector<std::string>& Addresses, const FTimecodeRate& Rate)
+		{
+			std::unique_lock<std::mutex> Lock(Mutex);
+			while (!bStopped)
+			{
+				Lock.unlock();
+				const std::vector<long long> Frames = AskTimecodes(Addresses, Rate);
+				for (size_t Index = 1; Index < Frames.size(); ++Index)
+				{
+					if (Frames[0] >= 0 && Frames[Index] >= 0)
+					{
+						MostApart[Index] = std::max(MostApart[Index], std::llabs(FramesAfter(Frames[0], Frames[Index], Rate)));
+					}
+				}
+				Lock.lock();
+				// About twice a frame: often enough to see an engine fall behind, seldom enough to cost it nothing.
+				Stopping.wait_for(Lock, std::chrono::milliseconds(20), [this]() { return bStopped; });
+			}
+		}
+
+		std::mutex Mutex;
+		std::condition_variable Stopping;
+		bool bStopped = false;
+		/** Written by the thread alone, read once it ended. */
+		std::vector<long long> MostApart;
+		/** Last, so that it starts once the rest is made. */
+		std::thread Thread;
+	};
+
 	/** A saved take's start, as frames of the day: where its recorders started (its name's timecode) and its first frame. */
 	struct FTakeStart
 	{
@@ -555,7 +622,9 @@ TEST(ExampleWithItsSimulators, AStageOfThreeEnginesPlaysRecordsAndSavesATakeOnEv
 	// sends the command, which carries none: each follower starts on its own timecode when the command reaches its game
 	// thread. Its take therefore starts as many frames after the master's as the command took to reach it (by the
 	// machine's clock, from the engines' logs), rounded up, and one more either way; its first frame likewise after the
-	// master's first frame. A loaded machine or a sanitizer's build takes frames to deliver it: the bound grows with the lag.
+	// master's first frame. A loaded machine or a sanitizer's build takes frames to deliver the command, and the bound
+	// grows with the lag; its engines may also fall frames behind one another for a moment, which the engines' answers
+	// while the takes start show, and the bound grows by as many.
 	const FTimecodeRate Rate = ReadTimecodeRate(ProjectFiles[0]);
 	ASSERT_GT(Rate.FramesPerSecond(), 0) << "the example's timecodes count whole frames a second";
 	constexpr size_t StageTakes = 2;
@@ -568,8 +637,10 @@ TEST(ExampleWithItsSimulators, AStageOfThreeEnginesPlaysRecordsAndSavesATakeOnEv
 	for (size_t Take = 1; Take <= StageTakes; ++Take)
 	{
 		ASSERT_TRUE(FTestHostProcess::WaitFor(AnswerOneTimecode, 60.0)) << "the engines answer frames " << Answers[0] << ", " << Answers[1] << " and " << Answers[2] << " of the day";
+		FTimecodeSpreadWatch SpreadWatch(Addresses, Rate);
 		ASSERT_TRUE(SetRecordOn(Master, true)) << Outputs();
 		ASSERT_TRUE(OnEveryEngine([Take](const FExampleEngine& Engine) { return CountOf(Engine.Host->Output(), "LogTakeRecorder: Recording ") >= Take; })) << Outputs();
+		const std::vector<long long> MostApart = SpreadWatch.Stop();
 		ASSERT_TRUE(SetRecordOn(Master, false)) << Outputs();
 		ASSERT_TRUE(OnEveryEngine([Take](const FExampleEngine& Engine) { return SavedTakesOf(Engine.Host->Output()).size() >= Take; })) << Outputs();
 		std::vector<FTakeStart> Starts;
@@ -591,15 +662,19 @@ TEST(ExampleWithItsSimulators, AStageOfThreeEnginesPlaysRecordsAndSavesATakeOnEv
 		{
 			// Each start judged against the lag of the moment it stamps: the name's the take's start, the first frame's the
 			// Take Recorder's first frame, which comes frames later, and more of them on an engine whose frames come late.
+			// One frame more for engines that answer one timecode; as many as they answered apart while the takes started
+			// when one fell behind.
 			const long long StartLag = StartedAt[Index] - StartedAt[0];
 			const long long FirstFrameLag = FirstFrameAt[Index] - FirstFrameAt[0];
-			const long long NamedAllowed = Rate.FramesSpanning(std::llabs(StartLag)) + 1;
-			const long long FirstAllowed = Rate.FramesSpanning(std::llabs(FirstFrameLag)) + 1;
+			const long long Apart = std::max(1LL, MostApart[Index]);
+			const long long NamedAllowed = Rate.FramesSpanning(std::llabs(StartLag)) + Apart;
+			const long long FirstAllowed = Rate.FramesSpanning(std::llabs(FirstFrameLag)) + Apart;
 			const long long NamedAfter = FramesAfter(Starts[0].Named, Starts[Index].Named, Rate);
 			const long long FirstAfter = FramesAfter(Starts[0].TimecodeIn, Starts[Index].TimecodeIn, Rate);
 			const std::string Judged = "take " + std::to_string(Take) + " of " + Engines[Index].Address + ": started " + std::to_string(StartLag) + " ms after the master's, "
 				+ std::to_string(NamedAfter) + " frames after it by its name (at most " + std::to_string(NamedAllowed) + "); first frame "
-				+ std::to_string(FirstFrameLag) + " ms after the master's, " + std::to_string(FirstAfter) + " frames after it (at most " + std::to_string(FirstAllowed) + ")\n";
+				+ std::to_string(FirstFrameLag) + " ms after the master's, " + std::to_string(FirstAfter) + " frames after it (at most " + std::to_string(FirstAllowed)
+				+ "); the engines answered " + std::to_string(MostApart[Index]) + " frames apart meanwhile\n";
 			std::cout << Judged;
 			EXPECT_TRUE(std::llabs(NamedAfter) <= NamedAllowed && std::llabs(FirstAfter) <= FirstAllowed)
 				<< Judged << TakeStartLines(Engines[0], ProjectFiles[0]) << TakeStartLines(Engines[1], ProjectFiles[1]) << TakeStartLines(Engines[2], ProjectFiles[2]);
