@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <ctime>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <iostream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -312,32 +314,67 @@ namespace
 		return At == std::string::npos ? std::string() : Output.substr(At);
 	}
 
-	/** The example's video format is 1080p25: its timecodes count 25 frames a second. */
-	constexpr long long ExampleFramesPerDay = 86400LL * 25;
+	/** A project's timecode rate (its engine configuration's DefaultTimecodeFrameRate), as a fraction of frames a second. */
+	struct FTimecodeRate
+	{
+		long long Numerator = 0;
+		long long Denominator = 1;
+
+		/** The frames a second its timecodes count: the rate itself, when it is a whole number; 0 otherwise. */
+		long long FramesPerSecond() const
+		{
+			return Numerator > 0 && Denominator > 0 && Numerator % Denominator == 0 ? Numerator / Denominator : 0;
+		}
+
+		long long FramesPerDay() const
+		{
+			return 86400LL * FramesPerSecond();
+		}
+
+		/** How many frames Milliseconds of the machine's clock span, rounded up. */
+		long long FramesSpanning(long long Milliseconds) const
+		{
+			return (Milliseconds * Numerator + 1000 * Denominator - 1) / (1000 * Denominator);
+		}
+	};
+
+	FTimecodeRate ReadTimecodeRate(const std::string& ProjectFile)
+	{
+		FTimecodeRate Rate;
+		const std::string Text = FTestHostProcess::ReadFile((std::filesystem::path(ProjectFile).parent_path() / "Config" / "DefaultEngine.ini").string());
+		std::smatch Fields;
+		if (std::regex_search(Text, Fields, std::regex(R"(\nDefaultTimecodeFrameRate=\(Numerator=(\d+),Denominator=(\d+)\))")))
+		{
+			Rate.Numerator = std::stoll(Fields[1].str());
+			Rate.Denominator = std::stoll(Fields[2].str());
+		}
+		return Rate;
+	}
 
 	/** The frame of the day a timecode names ("hh:mm:ss:ff", or "hh-mm-ss-ff" as a saved take's name has it); -1 for none. */
-	long long FrameOfDay(const std::string& Timecode)
+	long long FrameOfDay(const std::string& Timecode, const FTimecodeRate& Rate)
 	{
 		std::smatch Fields;
 		if (!std::regex_match(Timecode, Fields, std::regex(R"((\d\d)[-:](\d\d)[-:](\d\d)[-:](\d\d))")))
 		{
 			return -1;
 		}
-		return ((std::stoll(Fields[1].str()) * 60 + std::stoll(Fields[2].str())) * 60 + std::stoll(Fields[3].str())) * 25 + std::stoll(Fields[4].str());
+		return ((std::stoll(Fields[1].str()) * 60 + std::stoll(Fields[2].str())) * 60 + std::stoll(Fields[3].str())) * Rate.FramesPerSecond() + std::stoll(Fields[4].str());
 	}
 
-	/** How many frames two frames of the day are apart, the short way round midnight. */
-	long long FramesApart(long long First, long long Second)
+	/** How many frames Later comes after Earlier (negative when before it), the short way round midnight. */
+	long long FramesAfter(long long Earlier, long long Later, const FTimecodeRate& Rate)
 	{
-		const long long Onwards = ((Second - First) % ExampleFramesPerDay + ExampleFramesPerDay) % ExampleFramesPerDay;
-		return std::min(Onwards, ExampleFramesPerDay - Onwards);
+		const long long FramesPerDay = Rate.FramesPerDay();
+		const long long Onwards = ((Later - Earlier) % FramesPerDay + FramesPerDay) % FramesPerDay;
+		return Onwards <= FramesPerDay / 2 ? Onwards : Onwards - FramesPerDay;
 	}
 
 	/**
 	 * The engines' timecodes at one moment, as frames of the day: each engine's multi-engine server answers the question
 	 * a Kynmar's jam asks ("NVPS1 timecode?"); -1 for an engine that did not answer within a second.
 	 */
-	std::vector<long long> AskTimecodes(const std::vector<std::string>& Addresses)
+	std::vector<long long> AskTimecodes(const std::vector<std::string>& Addresses, const FTimecodeRate& Rate)
 	{
 		std::vector<int> Sockets;
 		for (const std::string& Address : Addresses)
@@ -366,7 +403,7 @@ namespace
 				const std::string Text(Answer, Received > 0 ? static_cast<size_t>(Received) : 0);
 				if (std::regex_search(Text, Fields, std::regex(R"(^NVPS1 timecode (\d\d:\d\d:\d\d:\d\d) )")))
 				{
-					Frame = FrameOfDay(Fields[1].str());
+					Frame = FrameOfDay(Fields[1].str(), Rate);
 				}
 			}
 			if (Socket >= 0)
@@ -379,13 +416,13 @@ namespace
 	}
 
 	/** Whether every engine answered, and all within a frame of one another. */
-	bool AreWithinAFrame(const std::vector<long long>& Frames)
+	bool AreWithinAFrame(const std::vector<long long>& Frames, const FTimecodeRate& Rate)
 	{
 		for (const long long Frame : Frames)
 		{
 			for (const long long Other : Frames)
 			{
-				if (Frame < 0 || Other < 0 || FramesApart(Frame, Other) > 1)
+				if (Frame < 0 || Other < 0 || std::llabs(FramesAfter(Frame, Other, Rate)) > 1)
 				{
 					return false;
 				}
@@ -394,6 +431,71 @@ namespace
 		return true;
 	}
 
+	/**
+	 * Asks the engines for their timecodes at one moment (AskTimecodes), again and again on a thread of its own until
+	 * stopped, and keeps for each engine the most frames it answered apart from the first engine's answer, the master's.
+	 * An engine whose frames or timecode sources fall behind runs on an older timecode for a while: what it answers
+	 * then shows how far behind, independently of when its take starts.
+	 */
+	class FTimecodeSpreadWatch
+	{
+	public:
+		FTimecodeSpreadWatch(const std::vector<std::string>& Addresses, const FTimecodeRate& Rate)
+			: MostApart(Addresses.size(), 0)
+			, Thread([this, Addresses, Rate]() { Watch(Addresses, Rate); })
+		{
+		}
+
+		~FTimecodeSpreadWatch()
+		{
+			Stop();
+		}
+
+		/** Stops asking; for each engine, the most frames it answered apart from the master. */
+		std::vector<long long> Stop()
+		{
+			{
+				std::lock_guard<std::mutex> Lock(Mutex);
+				bStopped = true;
+			}
+			Stopping.notify_all();
+			if (Thread.joinable())
+			{
+				Thread.join();
+			}
+			return MostApart;
+		}
+
+	private:
+		void Watch(const std::vector<std::string>& Addresses, const FTimecodeRate& Rate)
+		{
+			std::unique_lock<std::mutex> Lock(Mutex);
+			while (!bStopped)
+			{
+				Lock.unlock();
+				const std::vector<long long> Frames = AskTimecodes(Addresses, Rate);
+				for (size_t Index = 1; Index < Frames.size(); ++Index)
+				{
+					if (Frames[0] >= 0 && Frames[Index] >= 0)
+					{
+						MostApart[Index] = std::max(MostApart[Index], std::llabs(FramesAfter(Frames[0], Frames[Index], Rate)));
+					}
+				}
+				Lock.lock();
+				// About twice a frame: often enough to see an engine fall behind, seldom enough to cost it nothing.
+				Stopping.wait_for(Lock, std::chrono::milliseconds(20), [this]() { return bStopped; });
+			}
+		}
+
+		std::mutex Mutex;
+		std::condition_variable Stopping;
+		bool bStopped = false;
+		/** Written by the thread alone, read once it ended. */
+		std::vector<long long> MostApart;
+		/** Last, so that it starts once the rest is made. */
+		std::thread Thread;
+	};
+
 	/** A saved take's start, as frames of the day: where its recorders started (its name's timecode) and its first frame. */
 	struct FTakeStart
 	{
@@ -401,19 +503,19 @@ namespace
 		long long TimecodeIn = -1;
 	};
 
-	FTakeStart ReadTakeStart(const std::string& ProjectFile, const std::string& SavedTake)
+	FTakeStart ReadTakeStart(const std::string& ProjectFile, const std::string& SavedTake, const FTimecodeRate& Rate)
 	{
 		FTakeStart Start;
 		std::smatch Named;
 		if (std::regex_search(SavedTake, Named, std::regex(R"(_(\d\d-\d\d-\d\d-\d\d)(_\d+)?\.uasset$)")))
 		{
-			Start.Named = FrameOfDay(Named[1].str());
+			Start.Named = FrameOfDay(Named[1].str(), Rate);
 		}
 		const std::string Text = FTestHostProcess::ReadFile((std::filesystem::path(ProjectFile).parent_path() / "Content" / SavedTake).string());
 		std::smatch TimecodeIn;
 		if (std::regex_search(Text, TimecodeIn, std::regex(R"re(TakeMetaData_TimecodeIn="([^"]*)")re")))
 		{
-			Start.TimecodeIn = FrameOfDay(TimecodeIn[1].str());
+			Start.TimecodeIn = FrameOfDay(TimecodeIn[1].str(), Rate);
 		}
 		return Start;
 	}
@@ -435,18 +537,18 @@ namespace
 	}
 
 	/**
-	 * When each take of an engine started, by the machine's clock: the time of each "Initiated record at" line of its
-	 * log file, in milliseconds (the log's local time read as if it were UTC: only differences are used).
+	 * When an engine wrote each line of its log file that holds Line, by the machine's clock, in milliseconds (the log's
+	 * local time read as if it were UTC: only differences are used).
 	 */
-	std::vector<long long> TakeStartTimes(const std::string& ProjectFile)
+	std::vector<long long> LogLineTimes(const std::string& ProjectFile, const std::string& Line)
 	{
 		std::vector<long long> Times;
 		std::istringstream Output(FTestHostProcess::ReadFile((std::filesystem::path(ProjectFile).parent_path() / "Saved" / "Logs" / "Stage.log").string()));
 		const std::regex Stamp(R"(^\[(\d{4})\.(\d\d)\.(\d\d)-(\d\d)\.(\d\d)\.(\d\d):(\d{3})\])");
-		for (std::string Line; std::getline(Output, Line);)
+		for (std::string Written; std::getline(Output, Written);)
 		{
 			std::smatch Fields;
-			if (Line.find("Initiated record at") == std::string::npos || !std::regex_search(Line, Fields, Stamp))
+			if (Written.find(Line) == std::string::npos || !std::regex_search(Written, Fields, Stamp))
 			{
 				continue;
 			}
@@ -474,7 +576,7 @@ namespace
 
 // A stage of three engines, each on its own copy of the example and its own loopback address with its simulators,
 // set up as ./stage.sh sets them up and synchronized by ./sync.sh: the master broadcasts play and record, the
-// followers follow it, and every engine's take starts at the stage's one timecode.
+// followers follow it, and each follower's take starts as many frames after the master's as its command took to come.
 TEST(ExampleWithItsSimulators, AStageOfThreeEnginesPlaysRecordsAndSavesATakeOnEveryEngine)
 {
 	FTestTempDirectory Temp;
@@ -539,60 +641,68 @@ TEST(ExampleWithItsSimulators, AStageOfThreeEnginesPlaysRecordsAndSavesATakeOnEv
 	ASSERT_TRUE(CallHeadlessSwitch(Master, "SetPlay", "Play", true)) << Outputs();
 	ASSERT_TRUE(OnEveryEngine([](const FExampleEngine& Engine) { return Engine.Mentions("Play in editor started: "); })) << Outputs();
 	// Every card of the machine is fed one house reference and every engine runs on it: asked at one moment, as a
-	// Kynmar's jam asks, the engines answer one timecode (within a frame), and a broadcast take starts within a frame of
-	// the master's timecode on every engine, by its name and by its first frame, when every engine acts on the master's
-	// command in real time. An engine of a loaded machine (or of a sanitizer's build) acts on it frames late when its
-	// frames come late: the engines are asked until they answer one timecode, for a minute at most, and the stage then
-	// records takes until one is started by every engine within a frame of the master (by the machine's clock, from
-	// their logs), five at most. Such a take must start on one timecode; when no take was, the starts are not judged.
-	constexpr long long FrameMilliseconds = 1000 / 25;
+	// Kynmar's jam asks, the engines answer one timecode (within a frame); an engine that stalled answers so again once
+	// it caught up, so each take waits for it, a minute at most. The master starts its take on its own timecode and then
+	// sends the command, which carries none: each follower starts on its own timecode when the command reaches its game
+	// thread. Its take therefore starts as many frames after the master's as the command took to reach it (by the
+	// machine's clock, from the engines' logs), rounded up, and one more either way; its first frame likewise after the
+	// master's first frame. A loaded machine or a sanitizer's build takes frames to deliver the command, and the bound
+	// grows with the lag; its engines may also fall frames behind one another for a moment, which the engines' answers
+	// while the takes start show, and the bound grows by as many.
+	const FTimecodeRate Rate = ReadTimecodeRate(ProjectFiles[0]);
+	ASSERT_GT(Rate.FramesPerSecond(), 0) << "the example's timecodes count whole frames a second";
+	constexpr size_t StageTakes = 2;
 	std::vector<long long> Answers;
 	const auto AnswerOneTimecode = [&]()
 	{
-		Answers = AskTimecodes(Addresses);
-		return AreWithinAFrame(Answers);
+		Answers = AskTimecodes(Addresses, Rate);
+		return AreWithinAFrame(Answers, Rate);
 	};
-	std::string Apart;
-	std::string Lags;
-	bool bJudged = false;
-	for (size_t Take = 1; Take <= 5 && !bJudged && (Take == 1 || !Apart.empty()); ++Take)
+	for (size_t Take = 1; Take <= StageTakes; ++Take)
 	{
 		ASSERT_TRUE(FTestHostProcess::WaitFor(AnswerOneTimecode, 60.0)) << "the engines answer frames " << Answers[0] << ", " << Answers[1] << " and " << Answers[2] << " of the day";
+		FTimecodeSpreadWatch SpreadWatch(Addresses, Rate);
 		ASSERT_TRUE(SetRecordOn(Master, true)) << Outputs();
 		ASSERT_TRUE(OnEveryEngine([Take](const FExampleEngine& Engine) { return CountOf(Engine.Host->Output(), "LogTakeRecorder: Recording ") >= Take; })) << Outputs();
+		const std::vector<long long> MostApart = SpreadWatch.Stop();
 		ASSERT_TRUE(SetRecordOn(Master, false)) << Outputs();
 		ASSERT_TRUE(OnEveryEngine([Take](const FExampleEngine& Engine) { return SavedTakesOf(Engine.Host->Output()).size() >= Take; })) << Outputs();
 		std::vector<FTakeStart> Starts;
-		std::vector<long long> StartTimes;
+		std::vector<long long> StartedAt;
+		std::vector<long long> FirstFrameAt;
 		for (int Index = 0; Index < 3; ++Index)
 		{
 			const std::string Saved = SavedTakesOf(Engines[Index].Host->Output())[Take - 1];
 			ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(ProjectFiles[Index]).parent_path() / "Content" / Saved)) << Engines[Index].Address << ": " << Saved;
-			Starts.push_back(ReadTakeStart(ProjectFiles[Index], Saved));
+			Starts.push_back(ReadTakeStart(ProjectFiles[Index], Saved, Rate));
 			ASSERT_TRUE(Starts.back().Named >= 0 && Starts.back().TimecodeIn >= 0) << Engines[Index].Address << ": " << Saved;
-			const std::vector<long long> Times = TakeStartTimes(ProjectFiles[Index]);
-			ASSERT_GE(Times.size(), Take) << Engines[Index].Address;
-			StartTimes.push_back(Times[Take - 1]);
+			const std::vector<long long> Started = LogLineTimes(ProjectFiles[Index], "Initiated record at");
+			const std::vector<long long> FirstFrames = LogLineTimes(ProjectFiles[Index], "LogTakeRecorder: Recording ");
+			ASSERT_TRUE(Started.size() >= Take && FirstFrames.size() >= Take) << TakeStartLines(Engines[Index], ProjectFiles[Index]);
+			StartedAt.push_back(Started[Take - 1]);
+			FirstFrameAt.push_back(FirstFrames[Take - 1]);
 		}
-		bJudged = true;
-		Apart.clear();
 		for (int Index = 1; Index < 3; ++Index)
 		{
-			const long long Lag = StartTimes[Index] - StartTimes[0];
-			Lags += "take " + std::to_string(Take) + " of " + Engines[Index].Address + " started " + std::to_string(Lag) + " ms after the master's\n";
-			bJudged = bJudged && std::llabs(Lag) < FrameMilliseconds;
-			if (FramesApart(Starts[0].Named, Starts[Index].Named) > 1 || FramesApart(Starts[0].TimecodeIn, Starts[Index].TimecodeIn) > 1)
-			{
-				Apart += "take " + std::to_string(Take) + " of " + Engines[Index].Address + " starts at frames " + std::to_string(Starts[Index].Named) + " (named) and "
-					+ std::to_string(Starts[Index].TimecodeIn) + " (first) of the day, the master's at " + std::to_string(Starts[0].Named) + " and "
-					+ std::to_string(Starts[0].TimecodeIn) + "\n";
-			}
+			// Each start judged against the lag of the moment it stamps: the name's the take's start, the first frame's the
+			// Take Recorder's first frame, which comes frames later, and more of them on an engine whose frames come late.
+			// One frame more for engines that answer one timecode; as many as they answered apart while the takes started
+			// when one fell behind.
+			const long long StartLag = StartedAt[Index] - StartedAt[0];
+			const long long FirstFrameLag = FirstFrameAt[Index] - FirstFrameAt[0];
+			const long long Apart = std::max(1LL, MostApart[Index]);
+			const long long NamedAllowed = Rate.FramesSpanning(std::llabs(StartLag)) + Apart;
+			const long long FirstAllowed = Rate.FramesSpanning(std::llabs(FirstFrameLag)) + Apart;
+			const long long NamedAfter = FramesAfter(Starts[0].Named, Starts[Index].Named, Rate);
+			const long long FirstAfter = FramesAfter(Starts[0].TimecodeIn, Starts[Index].TimecodeIn, Rate);
+			const std::string Judged = "take " + std::to_string(Take) + " of " + Engines[Index].Address + ": started " + std::to_string(StartLag) + " ms after the master's, "
+				+ std::to_string(NamedAfter) + " frames after it by its name (at most " + std::to_string(NamedAllowed) + "); first frame "
+				+ std::to_string(FirstFrameLag) + " ms after the master's, " + std::to_string(FirstAfter) + " frames after it (at most " + std::to_string(FirstAllowed)
+				+ "); the engines answered " + std::to_string(MostApart[Index]) + " frames apart meanwhile\n";
+			std::cout << Judged;
+			EXPECT_TRUE(std::llabs(NamedAfter) <= NamedAllowed && std::llabs(FirstAfter) <= FirstAllowed)
+				<< Judged << TakeStartLines(Engines[0], ProjectFiles[0]) << TakeStartLines(Engines[1], ProjectFiles[1]) << TakeStartLines(Engines[2], ProjectFiles[2]);
 		}
-	}
-	EXPECT_TRUE(Apart.empty() || !bJudged) << Apart << Lags << TakeStartLines(Engines[0], ProjectFiles[0]) << TakeStartLines(Engines[1], ProjectFiles[1]) << TakeStartLines(Engines[2], ProjectFiles[2]);
-	if (!bJudged && !Apart.empty())
-	{
-		std::cout << "No take was started by every engine within a frame of the master; the starts were not judged:\n" << Lags;
 	}
 
 	// When play ends each engine stops its outputs while the play world goes, then starts them again; a light that
