@@ -103,30 +103,34 @@ def collect_marked_names(engine_dir):
     return marked
 
 
+def read_sources(source_dir):
+    """Each source file under source_dir, in a stable order, as (path, text)."""
+    for root, _, files in sorted(os.walk(source_dir)):
+        for file_name in sorted(files):
+            if file_name.endswith(SOURCE_EXTENSIONS):
+                path = os.path.join(root, file_name)
+                with open(path, encoding="utf-8", errors="replace") as handle:
+                    yield path, handle.read()
+
+
 def find_uses(source_dir, marked):
     """Every use in source_dir of a marked name or of the stand-in's own names and headers, as messages."""
     problems = []
-    for root, _, files in os.walk(source_dir):
-        for file_name in sorted(files):
-            if not file_name.endswith(SOURCE_EXTENSIONS):
-                continue
-            path = os.path.join(root, file_name)
-            with open(path, encoding="utf-8", errors="replace") as handle:
-                raw = handle.read()
-            for include in INCLUDE.finditer(raw):
-                if os.path.basename(include.group(1)).startswith("StandIn"):
-                    line = raw.count("\n", 0, include.start()) + 1
-                    problems.append("%s:%d: includes the stand-in's own header %s" % (path, line, include.group(1)))
-            text = strip_comments_and_strings(raw)
-            text = re.sub(r"^\s*#\s*include.*$", "", text, flags=re.MULTILINE)
-            for match in IDENTIFIER.finditer(text):
-                name = match.group(0)
-                if name in marked and name not in ENGINE_NAMES_SHARED_BY_HOOKS:
-                    line = text.count("\n", 0, match.start()) + 1
-                    problems.append("%s:%d: uses %s, which only the stand-in has (%s)" % (path, line, name, marked[name]))
-                elif name.startswith(("StandIn", "FStandIn", "STANDIN_", "__StandIn")):
-                    line = text.count("\n", 0, match.start()) + 1
-                    problems.append("%s:%d: uses the stand-in's own name %s" % (path, line, name))
+    for path, raw in read_sources(source_dir):
+        for include in INCLUDE.finditer(raw):
+            if os.path.basename(include.group(1)).startswith("StandIn"):
+                line = raw.count("\n", 0, include.start()) + 1
+                problems.append("%s:%d: includes the stand-in's own header %s" % (path, line, include.group(1)))
+        text = strip_comments_and_strings(raw)
+        text = re.sub(r"^\s*#\s*include.*$", "", text, flags=re.MULTILINE)
+        for match in IDENTIFIER.finditer(text):
+            name = match.group(0)
+            if name in marked and name not in ENGINE_NAMES_SHARED_BY_HOOKS:
+                line = text.count("\n", 0, match.start()) + 1
+                problems.append("%s:%d: uses %s, which only the stand-in has (%s)" % (path, line, name, marked[name]))
+            elif name.startswith(("StandIn", "FStandIn", "STANDIN_", "__StandIn")):
+                line = text.count("\n", 0, match.start()) + 1
+                problems.append("%s:%d: uses the stand-in's own name %s" % (path, line, name))
     return problems
 
 
@@ -147,20 +151,14 @@ def collect_header_paths(folders):
 def find_unresolved_includes(source_dir, headers):
     """Every quoted include in source_dir that names no header the plugin, the maker or the stand-in has, as messages."""
     problems = []
-    for root, _, files in os.walk(source_dir):
-        for file_name in sorted(files):
-            if not file_name.endswith(SOURCE_EXTENSIONS):
+    for path, raw in read_sources(source_dir):
+        for include in re.finditer(r'^\s*#\s*include\s*"([^"]+)"', raw, re.MULTILINE):
+            name = include.group(1)
+            # The header tool writes these when it builds the module.
+            if name.endswith(".generated.h") or name in headers:
                 continue
-            path = os.path.join(root, file_name)
-            with open(path, encoding="utf-8", errors="replace") as handle:
-                raw = handle.read()
-            for include in re.finditer(r'^\s*#\s*include\s*"([^"]+)"', raw, re.MULTILINE):
-                name = include.group(1)
-                # The header tool writes these when it builds the module.
-                if name.endswith(".generated.h") or name in headers:
-                    continue
-                line = raw.count("\n", 0, include.start()) + 1
-                problems.append("%s:%d: includes %s, which neither the plugin, the maker nor the engine has" % (path, line, name))
+            line = raw.count("\n", 0, include.start()) + 1
+            problems.append("%s:%d: includes %s, which neither the plugin, the maker nor the engine has" % (path, line, name))
     return problems
 
 
