@@ -237,9 +237,15 @@ class RuntimePathTests(unittest.TestCase):
 		makers = os.path.join(staged_plugin(), "ThirdParty", "Norvo")
 		environment = {key: value for key, value in os.environ.items() if key != "LD_LIBRARY_PATH"}
 
-		def load(library):
-			return subprocess.run([sys.executable, "-c", "import ctypes, sys; ctypes.CDLL(sys.argv[1])", library],
-				capture_output=True, text=True, timeout=60, env=environment)
+		def found_by_loader(library, dependency):
+			# The loader's own search (ldd), without binding a symbol: a sanitizer build's libraries load only into a
+			# process that holds the sanitizer's runtime, and the search is what is judged here.
+			listing = subprocess.run(["ldd", library], capture_output=True, text=True, timeout=60, env=environment)
+			for line in listing.stdout.splitlines():
+				name, _, where = line.strip().partition(" => ")
+				if name == dependency:
+					return where.split(" (")[0]
+			self.fail("%s needs no %s:\n%s" % (library, dependency, listing.stdout + listing.stderr))
 
 		with tempfile.TemporaryDirectory() as folder:
 			users = ["libNorvoAuthAPI.so", "libNorvoVirtualProductionAPI.so"]
@@ -247,14 +253,12 @@ class RuntimePathTests(unittest.TestCase):
 				shutil.copy2(os.path.join(makers, library), folder)
 			for library in users:
 				with self.subTest(library=library, beside=False):
-					result = load(os.path.join(folder, library))
-					self.assertNotEqual(result.returncode, 0)
-					self.assertIn("libNorvoTrackingAPI.so: cannot open shared object file", result.stderr)
+					self.assertEqual(found_by_loader(os.path.join(folder, library), "libNorvoTrackingAPI.so"), "not found")
 			shutil.copy2(os.path.join(makers, "libNorvoTrackingAPI.so"), folder)
 			for library in users:
 				with self.subTest(library=library, beside=True):
-					result = load(os.path.join(folder, library))
-					self.assertEqual(result.returncode, 0, result.stderr)
+					self.assertEqual(os.path.realpath(found_by_loader(os.path.join(folder, library), "libNorvoTrackingAPI.so")),
+						os.path.realpath(os.path.join(folder, "libNorvoTrackingAPI.so")))
 
 
 class BuildIdTests(unittest.TestCase):
