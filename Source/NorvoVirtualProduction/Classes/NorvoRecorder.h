@@ -88,8 +88,6 @@ public:
 	static FString SafeSlateString(const FString& Slate);
 	/** A take's name (slate and take number, as the Take Recorder gave it) in SafeSlateString's form and bounds. */
 	static FString SafeTakeNameString(const FString& TakeName);
-	/** Text cut to its first characters that take at most MaxBytes bytes of UTF-8; a character is never cut in two. */
-	static FString CutToUtf8Bytes(const FString& Text, int32 MaxBytes);
 
 protected:
 	UPROPERTY(BlueprintReadOnly, Category = "Norvo")

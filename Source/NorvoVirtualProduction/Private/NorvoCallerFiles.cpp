@@ -2,6 +2,7 @@
 
 #include "Misc/Paths.h"
 #include "NorvoCallerPaths.h"
+#include "NorvoFileNameText.h"
 #include "NorvoRemoteInput.h"
 #include "NorvoWriteFolder.h"
 
@@ -106,7 +107,7 @@ namespace
 		}
 		// Each character left out takes one unit or more with it; half a surrogate pair is never kept.
 		int32 Kept = FMath::Max(0, Name.Len() - Excess);
-		if (Kept > 0 && (uint32)Name[Kept - 1] >= 0xD800 && (uint32)Name[Kept - 1] <= 0xDBFF)
+		if (Kept > 0 && NorvoFileNameText::IsHighSurrogate(Name[Kept - 1]))
 		{
 			--Kept;
 		}

@@ -5,6 +5,7 @@
 #include "HAL/PlatformMisc.h"
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
+#include "NorvoFileNameText.h"
 #include "NorvoRemoteInput.h"
 #include "NorvoWholeFile.h"
 
@@ -17,16 +18,6 @@ namespace
 	bool IsControlCharacter(TCHAR Char)
 	{
 		return Char < 0x20 || Char == 0x7F || Char == 0x85 || Char == 0x2028 || Char == 0x2029;
-	}
-
-	bool IsHighSurrogate(uint32 Unit)
-	{
-		return Unit >= 0xD800 && Unit <= 0xDBFF;
-	}
-
-	bool IsLowSurrogate(uint32 Unit)
-	{
-		return Unit >= 0xDC00 && Unit <= 0xDFFF;
 	}
 
 	const TCHAR* UnitsName(NorvoCallerPaths::EPathRules Rules)
@@ -215,23 +206,8 @@ int32 NorvoCallerPaths::CountUnits(const FString& Text, EPathRules Rules)
 	{
 		return Text.Len();
 	}
-	// As the file layer encodes a path for the system: a pair of surrogates is one character of four bytes, a lone
-	// surrogate three.
-	int32 Bytes = 0;
-	for (int32 Index = 0; Index < Text.Len(); ++Index)
-	{
-		const uint32 Unit = (uint32)Text[Index];
-		if (IsHighSurrogate(Unit) && Index + 1 < Text.Len() && IsLowSurrogate((uint32)Text[Index + 1]))
-		{
-			Bytes += 4;
-			++Index;
-		}
-		else
-		{
-			Bytes += Unit < 0x80 ? 1 : (Unit < 0x800 ? 2 : 3);
-		}
-	}
-	return Bytes;
+	// As the file layer encodes a path for the system.
+	return NorvoFileNameText::CountUtf8Bytes(Text);
 }
 
 bool NorvoCallerPaths::ReadPath(const FString& Path, const FString& BaseDir, EPathUse Use, EPathRules Rules, const FPathLimits& Limits, FString& OutFullPath,

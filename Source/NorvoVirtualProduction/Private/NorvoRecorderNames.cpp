@@ -1,6 +1,7 @@
 #include "NorvoRecorder.h"
 
 #include "Misc/DateTime.h"
+#include "NorvoFileNameText.h"
 
 // The texts a take's names are made of: its slate, take number, date and start timecode, each in a form that every
 // package, object and file name the take gets can hold.
@@ -20,25 +21,9 @@ namespace
 	/** What a name carries after its slate at most: "_" and a take number, then "_" and the number a name taken gets. */
 	constexpr int32 MaxTakeSuffixBytes = 1 + 11 + 1 + 10;
 
-	bool IsHighSurrogate(TCHAR Char)
-	{
-		return Char >= 0xD800 && Char <= 0xDBFF;
-	}
-
-	bool IsLowSurrogate(TCHAR Char)
-	{
-		return Char >= 0xDC00 && Char <= 0xDFFF;
-	}
-
-	/** Control characters, line and paragraph separators among them: a file name that holds one is refused or unreadable. */
-	bool IsControlCharacter(TCHAR Char)
-	{
-		return Char < 0x20 || (Char >= 0x7F && Char <= 0x9F) || Char == 0x2028 || Char == 0x2029;
-	}
-
 	bool IsRefusedInNames(TCHAR Char)
 	{
-		return IsControlCharacter(Char) || FCString::Strchr(INVALID_LONGPACKAGE_CHARACTERS, Char) || FCString::Strchr(INVALID_OBJECTNAME_CHARACTERS, Char);
+		return FCString::Strchr(INVALID_LONGPACKAGE_CHARACTERS, Char) || FCString::Strchr(INVALID_OBJECTNAME_CHARACTERS, Char);
 	}
 }
 
@@ -53,18 +38,12 @@ FString UNorvoRecorder::SafeNameString(const FString& Text)
 	// the slate's first part, a character a package name cannot hold stops the take from starting, and one an object
 	// name cannot hold makes a name that an object path cannot carry. The file-name characters are among them, and so
 	// are control characters and a half of a character (a lone surrogate), which no file name can be written with.
-	FString Safe = Text;
-	for (int32 Index = 0; Index < Safe.Len(); ++Index)
+	FString Safe = NorvoFileNameText::ReplaceUnwritable(Text, TEXT('_'));
+	for (TCHAR& Char : Safe.GetCharArray())
 	{
-		const TCHAR Char = Safe[Index];
-		if (IsHighSurrogate(Char) && Index + 1 < Safe.Len() && IsLowSurrogate(Safe[Index + 1]))
+		if (Char != TEXT('\0') && IsRefusedInNames(Char))
 		{
-			++Index;
-			continue;
-		}
-		if (IsRefusedInNames(Char) || IsHighSurrogate(Char) || IsLowSurrogate(Char))
-		{
-			Safe[Index] = TEXT('_');
+			Char = TEXT('_');
 		}
 	}
 	return Safe;
@@ -72,31 +51,12 @@ FString UNorvoRecorder::SafeNameString(const FString& Text)
 
 FString UNorvoRecorder::SafeSlateString(const FString& Slate)
 {
-	return CutToUtf8Bytes(SafeNameString(Slate), MaxSlateBytesInNames);
+	return NorvoFileNameText::CutToUtf8Bytes(SafeNameString(Slate), MaxSlateBytesInNames);
 }
 
 FString UNorvoRecorder::SafeTakeNameString(const FString& TakeName)
 {
-	return CutToUtf8Bytes(SafeNameString(TakeName), MaxSlateBytesInNames + MaxTakeSuffixBytes);
-}
-
-FString UNorvoRecorder::CutToUtf8Bytes(const FString& Text, int32 MaxBytes)
-{
-	int32 Bytes = 0;
-	int32 End = 0;
-	while (End < Text.Len())
-	{
-		const TCHAR Char = Text[End];
-		const bool bPair = IsHighSurrogate(Char) && End + 1 < Text.Len() && IsLowSurrogate(Text[End + 1]);
-		const int32 CharBytes = bPair ? 4 : Char < 0x80 ? 1 : Char < 0x800 ? 2 : 3;
-		if (Bytes + CharBytes > MaxBytes)
-		{
-			break;
-		}
-		Bytes += CharBytes;
-		End += bPair ? 2 : 1;
-	}
-	return Text.Left(End);
+	return NorvoFileNameText::CutToUtf8Bytes(SafeNameString(TakeName), MaxSlateBytesInNames + MaxTakeSuffixBytes);
 }
 
 FString UNorvoRecorder::SafeDate()

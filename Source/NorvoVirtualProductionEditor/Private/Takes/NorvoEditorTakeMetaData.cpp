@@ -15,7 +15,7 @@
 #include "NorvoCameraInterface.h"
 #include "CameraSettings/NorvoCameraSettings.h"
 #include "NorvoLiveLinkComponentController.h"
-#include "NorvoRecorder.h"
+#include "NorvoFileNameText.h"
 #include "Takes/NorvoTakeMetaData.h"
 #include "Kismet/GameplayStatics.h"
 #include "Serialization/JsonSerializer.h"
@@ -157,34 +157,14 @@ namespace
 	/** At most this many bytes (UTF-8) of a camera's name go into its metadata file's name, beside the take's name. */
 	constexpr int32 MaxCameraBytesInNames = 64;
 
-	/** A control character, or half of a character (a lone surrogate): no file name can be written with one. */
-	bool IsUnwritableInFileNames(const FString& Text, int32 Index)
-	{
-		const TCHAR Char = Text[Index];
-		const bool bHigh = Char >= 0xD800 && Char <= 0xDBFF;
-		const bool bLow = Char >= 0xDC00 && Char <= 0xDFFF;
-		if ((bHigh && Index + 1 < Text.Len() && Text[Index + 1] >= 0xDC00 && Text[Index + 1] <= 0xDFFF) || (bLow && Index > 0 && Text[Index - 1] >= 0xD800 && Text[Index - 1] <= 0xDBFF))
-		{
-			return false;
-		}
-		return bHigh || bLow || Char < 0x20 || (Char >= 0x7F && Char <= 0x9F) || Char == 0x2028 || Char == 0x2029;
-	}
-
 	/**
 	 * The name a recorded camera gives its metadata file: one word, as the file's readers split the name at "_", short
 	 * enough to stand beside the take's name in a file name.
 	 */
 	FString CameraFileWord(const FString& SpawnableName)
 	{
-		FString Word = FPaths::MakeValidFileName(SpawnableName, TEXT('-')).Replace(TEXT("_"), TEXT("-"));
-		for (int32 Index = 0; Index < Word.Len(); ++Index)
-		{
-			if (IsUnwritableInFileNames(Word, Index))
-			{
-				Word[Index] = TEXT('-');
-			}
-		}
-		return UNorvoRecorder::CutToUtf8Bytes(Word, MaxCameraBytesInNames);
+		const FString Word = FPaths::MakeValidFileName(SpawnableName, TEXT('-')).Replace(TEXT("_"), TEXT("-"));
+		return NorvoFileNameText::CutToUtf8Bytes(NorvoFileNameText::ReplaceUnwritable(Word, TEXT('-')), MaxCameraBytesInNames);
 	}
 
 	/**
