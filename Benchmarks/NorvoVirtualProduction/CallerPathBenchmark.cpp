@@ -3,7 +3,8 @@
 // 1. The game-thread time of a WriteTextFile call, which a Remote Control call of it holds the frame for: on a path as
 //    deep as any platform holds (128 names, every folder below Content made), on the longest path Linux takes (4,095
 //    bytes, its last name 255 bytes) and on a tester's path of 2,040 levels (refused), beside a write into a folder that
-//    is there; against the 60 fps frame budget.
+//    is there; against the 60 fps frame budget. And a path of 800 kB of "a/.." pairs beside one of 800 kB that is a
+//    single name: both refused, the first no dearer than the second.
 // 2. An editor's start (its start-up, one frame, its exit) on a project holding a folder chain as deep as a caller may
 //    make it, and on one holding a chain of 2,040 levels (as a caller could make before paths were bounded), beside
 //    the same start on the example as it ships: what such a chain adds to every later start.
@@ -222,6 +223,13 @@ namespace
 		const int LongestWritten = Written;
 		const std::vector<double> TesterTimes = TimeWrites(Calls, [](int) { return TEXT("f/") + Levels(TesterLevels - 1); }, Written);
 		const int TesterWritten = Written;
+		// 800 kB either way: a way up taken 160,000 times, and one long name; both refused as they stand.
+		const FString WaysUp = TEXT("out") + FString::ChrN(160000, TEXT('x')).Replace(TEXT("x"), TEXT("/a/.."));
+		const FString OneName = FString::ChrN(WaysUp.Len(), TEXT('n'));
+		const std::vector<double> WaysUpTimes = TimeWrites(Calls, [&WaysUp](int) { return WaysUp; }, Written);
+		const int WaysUpWritten = Written;
+		const std::vector<double> OneNameTimes = TimeWrites(Calls, [&OneName](int) { return OneName; }, Written);
+		const int OneNameWritten = Written;
 
 		const auto Line = [](const char* Name, const std::vector<double>& Times, int WrittenCount) {
 			std::printf("  %-52s p50 %8.3f ms   p99 %8.3f ms   max %8.3f ms   (%d of %zu written)\n", Name, Percentile(Times, 0.5), Percentile(Times, 0.99),
@@ -232,6 +240,8 @@ namespace
 		Line("as deep as any platform holds, every folder made:", DeepestTimes, DeepestWritten);
 		Line("the longest path Linux takes (4,095 bytes):", LongestTimes, LongestWritten);
 		Line("2,040 levels (refused):", TesterTimes, TesterWritten);
+		Line("800 kB as one name (refused), baseline of the next:", OneNameTimes, OneNameWritten);
+		Line("800 kB of \"a/..\" pairs (refused):", WaysUpTimes, WaysUpWritten);
 	}
 }
 

@@ -314,7 +314,8 @@ TEST_F(CallerFilesInTheEngine, APathDeeperOrLongerThanThePlatformHoldsIsRefusedA
 		const TCHAR* Reason;
 	};
 	const FRefused Refused[] = {
-		{"2,040 levels", TEXT("f/") + Levels(2039) + TEXT("x.txt"), TEXT("folders and names deep")},
+		{"2,040 levels", TEXT("f/") + Levels(2039) + TEXT("x.txt"), TEXT("it has 2041 names as given, and a path goes at most 128 deep")},
+		{"800 kB of ways up", TEXT("out/") + FString::ChrN(160000, TEXT('x')).Replace(TEXT("x"), TEXT("a/../")) + TEXT("x.txt"), TEXT("800009 characters long as given")},
 		{"one name deeper than any platform holds", Levels(NorvoCallerPaths::MaxDepthOfAnyPlatform - ContentDepth) + TEXT("x.txt"), TEXT("129 folders and names deep")},
 		{"a path one byte longer than PATH_MAX takes", OfLength(4096), TEXT("its full path would be 4096 bytes long")},
 		{"a name one byte longer than NAME_MAX", TEXT("Notes/") + FString::ChrN(256, TEXT('n')), TEXT("is 256 bytes long")},

@@ -151,8 +151,18 @@ TEST(CallerPaths, APathIsRefusedWhenLongerOrDeeperThanThePlatformHoldsInTheUnits
 		{"128 two-byte characters on Linux", EPathRules::Unix, Accented, TEXT("is 256 bytes long")},
 		{"the same name on Windows", EPathRules::Windows, Accented, nullptr},
 		{"256 units on Windows", EPathRules::Windows, FString::ChrN(256, TEXT('n')), TEXT("is 256 characters (UTF-16 units) long")},
-		// The resolved path counts: a way up taken many times stays shallow.
-		{"a way up taken 2,000 times", EPathRules::Unix, TEXT("/srv") + FString::ChrN(2000, TEXT('x')).Replace(TEXT("x"), TEXT("/a/..")) + TEXT("/x.txt"), nullptr},
+		// Within the bounds as given, the resolved path counts: a way up taken many times stays shallow.
+		{"a way up taken 64 times", EPathRules::Unix, TEXT("/srv") + FString::ChrN(64, TEXT('x')).Replace(TEXT("x"), TEXT("/a/..")) + TEXT("/x.txt"), nullptr},
+		// As given, a path is bounded before it is split: its length, then its names, whatever they resolve to.
+		{"a way up taken 2,000 times", EPathRules::Unix, TEXT("/srv") + FString::ChrN(2000, TEXT('x')).Replace(TEXT("x"), TEXT("/a/..")) + TEXT("/x.txt"),
+			TEXT("it is 10010 characters long as given, and the system takes a path of at most 4095 bytes")},
+		{"800 kB of ways up", EPathRules::Unix, TEXT("out/") + FString::ChrN(160000, TEXT('x')).Replace(TEXT("x"), TEXT("a/../")) + TEXT("x.txt"), TEXT("long as given")},
+		{"800 kB of one name", EPathRules::Unix, FString::ChrN(800000, TEXT('n')), TEXT("it is 800000 characters long as given")},
+		{"4,096 bytes as given in 2,048 characters", EPathRules::Unix, FString::ChrN(2048, TEXT('\u00e9')),
+			TEXT("it is 4096 bytes long as given, and the system takes a path of at most 4095")},
+		{"a way up taken 66 times", EPathRules::Unix, TEXT("/srv") + FString::ChrN(66, TEXT('x')).Replace(TEXT("x"), TEXT("/a/..")) + TEXT("/x.txt"),
+			TEXT("it has 134 names as given, and a path goes at most 128 deep")},
+		{"Windows' long paths as given", EPathRules::Windows, FString::ChrN(300, TEXT('x')).Replace(TEXT("x"), TEXT("a\\..\\")) + TEXT("x.txt"), TEXT("long as given")},
 		{"a NUL", EPathRules::Unix, WithNul, TEXT("it holds a NUL character, where the system would end the path")},
 	};
 	for (const FLimitCase& Case : Cases)

@@ -172,6 +172,49 @@ namespace
 		return Joined;
 	}
 
+	/** The names in Path as given, its empty parts left out: "/" and "\\" both separate. */
+	int32 CountNamesAsGiven(const FString& Path)
+	{
+		int32 Names = 0;
+		bool bInName = false;
+		for (int32 Index = 0; Index < Path.Len(); ++Index)
+		{
+			const TCHAR Char = Path[Index];
+			const bool bSeparator = Char == TEXT('/') || Char == TEXT('\\');
+			Names += !bSeparator && !bInName ? 1 : 0;
+			bInName = !bSeparator;
+		}
+		return Names;
+	}
+
+	/**
+	 * Why Path, as given, is longer or has more names than any path the platform takes: the system itself refuses a
+	 * path longer than its limit before it resolves a "..", so such a path names nothing that could be written, and it
+	 * is refused before it is split, at the cost of reading it once. Empty when it may be read on.
+	 */
+	FString WhyTooLongAsGiven(const FString& Path, NorvoCallerPaths::EPathRules Rules, const NorvoCallerPaths::FPathLimits& Limits)
+	{
+		// Every character is one unit or more, so a path this long is too long without counting its units.
+		if (Path.Len() >= Limits.MaxPathUnits)
+		{
+			return FString::Printf(TEXT("it is %d characters long as given, and the system takes a path of at most %d %s"), Path.Len(), Limits.MaxPathUnits - 1,
+				UnitsName(Rules));
+		}
+		const int32 Units = NorvoCallerPaths::CountUnits(Path, Rules);
+		if (Units >= Limits.MaxPathUnits)
+		{
+			return FString::Printf(TEXT("it is %d %s long as given, and the system takes a path of at most %d"), Units, UnitsName(Rules), Limits.MaxPathUnits - 1);
+		}
+		// A drive, or a network share's server and share, stand before the names a path's depth counts.
+		const int32 RootNames = 2;
+		const int32 Names = CountNamesAsGiven(Path);
+		if (Names > Limits.MaxDepth + RootNames)
+		{
+			return FString::Printf(TEXT("it has %d names as given, and a path goes at most %d deep"), Names, Limits.MaxDepth);
+		}
+		return FString();
+	}
+
 	/** Why the full path FullPath (Depth names below its root) does not fit Limits; empty when it does. */
 	FString WhyItDoesNotFit(const FString& FullPath, int32 Depth, NorvoCallerPaths::EPathRules Rules, const NorvoCallerPaths::FPathLimits& Limits)
 	{
@@ -217,6 +260,13 @@ bool NorvoCallerPaths::ReadPath(const FString& Path, const FString& BaseDir, EPa
 	if (Path.IsEmpty())
 	{
 		OutRefusal = TEXT("the path is empty");
+		return false;
+	}
+	// Read whole once before anything is split or made of it, so a path costs what its length does, whatever its shape.
+	const FString TooLong = WhyTooLongAsGiven(Path, Rules, Limits);
+	if (!TooLong.IsEmpty())
+	{
+		OutRefusal = TooLong;
 		return false;
 	}
 	for (int32 Index = 0; Index < Path.Len(); ++Index)
