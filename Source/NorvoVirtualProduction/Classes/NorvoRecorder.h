@@ -9,6 +9,7 @@ class FNorvoSavedTakesLister;
 class IAssetRegistry;
 class UAnimSequenceBase;
 class ULevelSequence;
+class UNorvoVirtualProductionSettings;
 
 /**
  * The runtime's single take recorder. One call toggles a take: it starts or stops the editor's Take Recorder panel,
@@ -37,6 +38,13 @@ public:
 	bool StopRecordActor(bool bFailRemoteRender);
 
 	bool IsTakeRecording() const { return IsRecording; }
+
+	/**
+	 * The Take Recorder cancelled the running take (its CancelRecording, its panel): the take ends here too, with
+	 * nothing saved. The disk recorders and the other engines stop as at a stop, a remote render's recording is failed,
+	 * and the next start begins a new take. Called by the editor module, which watches the Take Recorder.
+	 */
+	void EndCancelledTake();
 
 	/**
 	 * Counts the takes started: a camera tells a new take from the one it already gave a start timecode by it, even
@@ -118,6 +126,8 @@ protected:
 	/** Starts the Take Recorder and tells the other engines; false, before telling them, when it started no take. */
 	bool StartRecord();
 	bool StopRecording(bool bFailRemoteRender);
+	/** Stops the disk recorders and, on a master that broadcasts records, the other engines' takes. */
+	void StopDiskRecordersAndOtherEngines(const UNorvoVirtualProductionSettings* Settings);
 	/** The end of a stopped take: finds, copies and saves its sequence; the saved copy, or null (said) when it failed. */
 	ULevelSequence* SaveTake();
 	/** An orderly exit stops and saves the running take, as a stop would, and writes the takes that could not be written before. */
@@ -169,6 +179,9 @@ protected:
 	TArray<ULevelSequence*> UnsavedTakes;
 
 	uint32 TakeSerial = 0;
+
+	/** The last take, when the Take Recorder cancelled it; empty once another take starts. */
+	FString CancelledTakeName;
 
 	/** The day's folder of saved takes (its package path) this engine has looked at, and what lists its files. */
 	FString ListedTakesPath;

@@ -214,7 +214,8 @@ bool UNorvoFunctionLibrary::StartNorvoRecorder()
 bool UNorvoFunctionLibrary::StopNorvoRecorder()
 {
 	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
-	return Recorder && Recorder->IsTakeRecording() && Recorder->StartStopRecordActors(FTimecode(), false);
+	// A stop with no take says why there is none (a take the Take Recorder cancelled among them).
+	return Recorder && Recorder->StopRecordActor(false);
 }
 
 bool UNorvoFunctionLibrary::StartStopNorvoRecorder()

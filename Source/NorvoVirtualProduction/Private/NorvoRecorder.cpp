@@ -107,6 +107,11 @@ bool UNorvoRecorder::StopRecordActor(bool bFailRemoteRender)
 {
 	if (!IsRecording)
 	{
+		if (!CancelledTakeName.IsEmpty())
+		{
+			UE_LOG(LogNorvoVirtualProduction, Display, TEXT("The take %s was cancelled in the Take Recorder: there is nothing to stop"), *CancelledTakeName);
+			return false;
+		}
 		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("No take is being recorded: there is nothing to stop"));
 		return false;
 	}
@@ -138,6 +143,7 @@ bool UNorvoRecorder::StartRecording(const FTimecode& Timecode)
 		return false;
 	}
 	ExtraTakeMetaData.Empty();
+	CancelledTakeName.Reset();
 	// The clip name belongs to this take alone: until the disk recorders accept one, the take has none.
 	LastFilename.Reset();
 	IsRecording = true;
@@ -199,22 +205,7 @@ bool UNorvoRecorder::StopRecording(bool bFailRemoteRender)
 		Editor->TakeRecorderStopRecording();
 	}
 #endif
-	if (Settings)
-	{
-		if (Settings->bHasRecorder)
-		{
-			norvo::Video::RecorderManager* RecorderManager = INorvoVirtualProduction::Get().ApiRecorderManager;
-			const bool bStopped = RecorderManager && RecorderManager->stopAll([this](bool bSuccess, const char* Message) { RecordAllCallback(bSuccess, Message); });
-			if (!bStopped)
-			{
-				UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Failed to stop recording %s"), *LastTimecode);
-			}
-		}
-		if (ShouldBroadcastRecord(Settings))
-		{
-			FNorvoVirtualProductionServer::BroadcastStopRecord();
-		}
-	}
+	StopDiskRecordersAndOtherEngines(Settings);
 	IsRecording = false;
 
 	// The take is saved whatever becomes of its remote render: a failed or abandoned render never costs the take.
@@ -235,6 +226,54 @@ bool UNorvoRecorder::StopRecording(bool bFailRemoteRender)
 	}
 #endif
 	return Saved != nullptr;
+}
+
+void UNorvoRecorder::StopDiskRecordersAndOtherEngines(const UNorvoVirtualProductionSettings* Settings)
+{
+	if (!Settings)
+	{
+		return;
+	}
+	if (Settings->bHasRecorder)
+	{
+		norvo::Video::RecorderManager* RecorderManager = INorvoVirtualProduction::Get().ApiRecorderManager;
+		const bool bStopped = RecorderManager && RecorderManager->stopAll([this](bool bSuccess, const char* Message) { RecordAllCallback(bSuccess, Message); });
+		if (!bStopped)
+		{
+			UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Failed to stop recording %s"), *LastTimecode);
+		}
+	}
+	if (ShouldBroadcastRecord(Settings))
+	{
+		FNorvoVirtualProductionServer::BroadcastStopRecord();
+	}
+}
+
+void UNorvoRecorder::EndCancelledTake()
+{
+	if (!IsRecording)
+	{
+		return;
+	}
+	const UNorvoVirtualProductionSettings* Settings = GetDefault<UNorvoVirtualProductionSettings>();
+	// The clips the disk recorders took and the other engines' takes end with this one: nothing would stop them else.
+	StopDiskRecordersAndOtherEngines(Settings);
+	IsRecording = false;
+	CancelledTakeName = NextFilename;
+	const FString Message = FString::Printf(TEXT("The take %s was cancelled in the Take Recorder: nothing of it is saved"), *CancelledTakeName);
+	UE_LOG(LogNorvoVirtualProduction, Display, TEXT("%s"), *Message);
+	if (GEngine)
+	{
+		GEngine->AddOnScreenDebugMessage(0, 5.0f, FColor::Yellow, Message);
+	}
+#if WITH_EDITOR
+	// A recording opened on the render manager for this take ends as failed: it will never have a take to render.
+	INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded();
+	if (Editor && Settings && Settings->bUseRemoteRenderer)
+	{
+		Editor->FailRemoteRender(TEXT("The take was cancelled in the Take Recorder"));
+	}
+#endif
 }
 
 void UNorvoRecorder::ConnectRecordersFromSettings()

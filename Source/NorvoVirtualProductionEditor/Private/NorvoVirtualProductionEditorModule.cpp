@@ -53,6 +53,7 @@ void FNorvoVirtualProductionEditorModule::ShutdownModule()
 	// The client answers to this module's interface: it goes with the module, and a module started again (another
 	// engine in the same process) makes its own.
 	UNorvoRenderManager::Release();
+	StopWatchingForCancel();
 	FNorvoEditorCommands::Unregister();
 	FNorvoVirtualProductionEditorStyle::Shutdown();
 

@@ -10,6 +10,7 @@ class FMenuBuilder;
 class FToolBarBuilder;
 class FUICommandList;
 class SWidget;
+class UTakeRecorder;
 
 NORVOVIRTUALPRODUCTIONEDITOR_API DECLARE_LOG_CATEGORY_EXTERN(LogNorvoVirtualProductionEditor, Log, All);
 
@@ -153,6 +154,15 @@ private:
 	TWeakObjectPtr<UUserWidget> MultiviewerOverlayWidget;
 	/** The take the last start of the Take Recorder began recording; weak, as the Take Recorder drops a cancelled take. */
 	TWeakObjectPtr<UObject> StartedTake;
+	/**
+	 * The Take Recorder recording the started take, watched for a cancel (its CancelRecording, its panel) until the
+	 * recorder stops the take itself: a cancelled take ends the plugin's take with it.
+	 */
+	TWeakObjectPtr<UTakeRecorder> WatchedTakeRecorder;
+	FDelegateHandle TakeCancelledHandle;
+	void WatchForCancel(UTakeRecorder& Recorder);
+	void StopWatchingForCancel();
+	void OnStartedTakeCancelled(UTakeRecorder* Recorder);
 	TSubclassOf<AGameModeBase> GameModeOverride;
 	bool bGameModeOverrideSet = false;
 	FDelegateHandle MapChangedHandle;

@@ -419,6 +419,42 @@ TEST_F(TakeRecording, ASavedTakeNeverReplacesAnotherOfItsName)
 	EXPECT_TRUE(Metadata.Contains(TEXT("\r\nStart Timecode: ") + StartTimecode + TEXT("\r\n"))) << TCHAR_TO_UTF8(*Metadata);
 }
 
+TEST_F(TakeRecording, ATakeCancelledInTheTakeRecorderEndsWithNothingSavedAndTheNextStartRecords)
+{
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
+	Engine.StepFrames(3);
+	const FString Cancelled = Recorder->GetNextFilename();
+
+	// The operator cancels the take in the Take Recorder: the plugin's take ends with it, the disk recorders stop.
+	UTakeRecorderBlueprintLibrary::CancelRecording();
+	EXPECT_FALSE(Recorder->IsTakeRecording());
+	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("The take %s was cancelled in the Take Recorder: nothing of it is saved"), *Cancelled), TEXT("LogNorvoVirtualProduction"),
+		ELogVerbosity::Display)) << TCHAR_TO_UTF8(*Log.Dump());
+	ASSERT_FALSE(DiskRecorder.GetCommands().empty());
+	EXPECT_EQ(DiskRecorder.GetCommands().back(), "stop");
+	Engine.StepFrames(2);
+
+	// A stop pressed afterwards says what became of the take, and is no error.
+	EXPECT_FALSE(UNorvoFunctionLibrary::StopNorvoRecorder());
+	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("The take %s was cancelled in the Take Recorder: there is nothing to stop"), *Cancelled), TEXT("LogNorvoVirtualProduction"),
+		ELogVerbosity::Display)) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_EQ(Log.CountAtVerbosity(ELogVerbosity::Error, TEXT("LogNorvoVirtualProduction")), 0) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_FALSE(Log.Contains(TEXT("Take saved to"))) << "nothing of the cancelled take is saved";
+	EXPECT_FALSE(FPaths::DirectoryExists(FPaths::Combine(ContentDir(), TEXT("Takes"), Today())));
+
+	// The next start records a take, saved at its stop; a stop with no take is again just that.
+	ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_TRUE(Recorder->IsTakeRecording());
+	Engine.StepFrames(3);
+	ASSERT_TRUE(UNorvoFunctionLibrary::StopNorvoRecorder()) << TCHAR_TO_UTF8(*Log.Dump());
+	const FString SavedName = Recorder->GetNextFilename() + TEXT("_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
+	EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(ContentDir(), TEXT("Takes"), Today(), SavedName + TEXT(".uasset")))) << TCHAR_TO_UTF8(*Log.Dump());
+	Log.Clear();
+	EXPECT_FALSE(Recorder->StopRecordActor(false));
+	EXPECT_TRUE(Log.Contains(TEXT("No take is being recorded: there is nothing to stop"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Warning));
+}
+
 TEST_F(TakeRecording, ATakeThatRecordedNothingIsNotSavedAndItsStopSaysWhy)
 {
 	struct FEmptyCase

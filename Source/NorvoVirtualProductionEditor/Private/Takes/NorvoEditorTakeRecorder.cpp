@@ -47,6 +47,7 @@ namespace
 void FNorvoVirtualProductionEditorModule::TakeRecorderStartRecording()
 {
 	StartedTake.Reset();
+	StopWatchingForCancel();
 	UTakeRecorderPanel* Panel = UTakeRecorderBlueprintLibrary::GetTakeRecorderPanel();
 	if (!Panel)
 	{
@@ -77,9 +78,13 @@ void FNorvoVirtualProductionEditorModule::TakeRecorderStartRecording()
 	{
 		SetSlateKeepingTakeNumber(*Pending, Slate);
 	}
-	const UTakeRecorder* Active = UTakeRecorder::GetActiveRecorder();
+	UTakeRecorder* Active = UTakeRecorder::GetActiveRecorder();
 	ULevelSequence* Take = Active && Active != Before ? Active->GetSequence() : nullptr;
 	StartedTake = Take;
+	if (Take)
+	{
+		WatchForCancel(*Active);
+	}
 	UTakeMetaData* TakeMetaData = Take && bNamedBySafeSlate ? Take->FindMetaData<UTakeMetaData>() : nullptr;
 	if (TakeMetaData && TakeMetaData->GetSlate().Equals(NamingSlate, ESearchCase::CaseSensitive))
 	{
@@ -93,8 +98,37 @@ UObject* FNorvoVirtualProductionEditorModule::GetTakeRecorderTake()
 	return StartedTake.Get();
 }
 
+void FNorvoVirtualProductionEditorModule::WatchForCancel(UTakeRecorder& Recorder)
+{
+	WatchedTakeRecorder = &Recorder;
+	TakeCancelledHandle = Recorder.OnRecordingCancelled().AddRaw(this, &FNorvoVirtualProductionEditorModule::OnStartedTakeCancelled);
+}
+
+void FNorvoVirtualProductionEditorModule::StopWatchingForCancel()
+{
+	if (UTakeRecorder* Recorder = WatchedTakeRecorder.Get())
+	{
+		Recorder->OnRecordingCancelled().Remove(TakeCancelledHandle);
+	}
+	WatchedTakeRecorder.Reset();
+	TakeCancelledHandle.Reset();
+}
+
+void FNorvoVirtualProductionEditorModule::OnStartedTakeCancelled(UTakeRecorder* Recorder)
+{
+	StopWatchingForCancel();
+	StartedTake.Reset();
+	if (UNorvoRecorder* NorvoRecorder = UNorvoRecorder::Get())
+	{
+		NorvoRecorder->EndCancelledTake();
+	}
+}
+
 void FNorvoVirtualProductionEditorModule::TakeRecorderStopRecording()
 {
+	// The recorder's own stop: a take stopped before its first frame is cancelled by the Take Recorder, which the
+	// recorder's stop reports itself.
+	StopWatchingForCancel();
 	UTakeRecorderPanel* Panel = UTakeRecorderBlueprintLibrary::GetTakeRecorderPanel();
 	if (Panel && Panel->GetMode() != ETakeRecorderPanelMode::ReviewingRecording)
 	{
