@@ -96,6 +96,12 @@ public:
 	static FString SafeSlateString(const FString& Slate);
 	/** A take's name (slate and take number, as the Take Recorder gave it) in SafeSlateString's form and bounds. */
 	static FString SafeTakeNameString(const FString& TakeName);
+	/**
+	 * The name a saved take's files carry (its metadata text files, its rendered frames): its own name in SafeNameString's
+	 * form. A take this build saves is named so already; one an earlier build saved may hold a character no file name
+	 * can be written with (a control character of its slate), and its files are named as a new take's would be.
+	 */
+	static FString GetTakeFilesName(const FString& SavedTakeName);
 
 protected:
 	UPROPERTY(BlueprintReadOnly, Category = "Norvo")

@@ -59,6 +59,11 @@ FString UNorvoRecorder::SafeTakeNameString(const FString& TakeName)
 	return NorvoFileNameText::CutToUtf8Bytes(SafeNameString(TakeName), MaxSlateBytesInNames + MaxTakeSuffixBytes);
 }
 
+FString UNorvoRecorder::GetTakeFilesName(const FString& SavedTakeName)
+{
+	return SafeNameString(SavedTakeName);
+}
+
 FString UNorvoRecorder::SafeDate()
 {
 	// The engine's default date text is year.month.day-hours.minutes.seconds.

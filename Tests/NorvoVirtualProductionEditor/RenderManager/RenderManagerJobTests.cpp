@@ -216,6 +216,17 @@ TEST_F(RenderManagerJobs, ATakeOfTwoCamerasBecomesTwoJobsWithTheirFilesAndUpload
 	EXPECT_TRUE(Stage.Log.Contains(TEXT("New Job ID: 2"), NORVO_RM_LOG_CATEGORY));
 }
 
+TEST_F(RenderManagerJobs, TheFramesOfATakeNamedWithAControlCharacterAreNamedAsANewTakesWouldBe)
+{
+	// A take an earlier build saved under its slate as typed, a control character and all.
+	ASSERT_TRUE(RecordTake(TEXT("Ctl\x01X_05_10-00-00-00")));
+	ASSERT_TRUE(WaitForSubmission());
+	FString Manifest;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(Manifest, *Manager()->GetQueueManifestPath()));
+	// The job names the take as it is (the render loads it by that name); its frames' files carry it as a name can.
+	EXPECT_TRUE(Manifest.Contains(TEXT("Ctl_X_05_10-00-00-00_Cam B.{frame_number}"))) << ToUtf8(Manifest);
+}
+
 TEST_F(RenderManagerJobs, AManifestInTheDepotIsCheckedOutBeforeItIsWrittenAndAStaleOneFailsTheJob)
 {
 	// The manifest of an earlier take, submitted: this workspace has its head revision.

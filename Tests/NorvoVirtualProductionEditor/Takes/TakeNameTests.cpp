@@ -1,6 +1,7 @@
 #include "TakeRecordingFixture.h"
 #include "FileHelpers.h"
 #include "TakeRecorderSettings.h"
+#include <memory>
 
 // What a take is named and keeps: any slate the panel accepts gives a saved take with its metadata files, the take
 // keeps its number through the renaming of its slate, a cancelled take leaves its name free, takes another engine
@@ -246,4 +247,55 @@ TEST_F(TakeNames, AtTheNextStartATakeSavedWithoutItsMetadataFileGetsItFromTheTak
 	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("The take %s has no metadata file, and none can be written from it: the take holds no take metadata"), *Unlabelled), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Warning)) << TCHAR_TO_UTF8(*Log.Dump());
 	EXPECT_FALSE(Log.Contains(Kept)) << "a take with its metadata file is left alone";
 	Restarted.Shutdown();
+}
+
+TEST_F(TakeNames, ATakeAnEarlierBuildNamedWithAControlCharacterGetsItsMetadataFileOnceUnderTheNameANewTakeWouldHave)
+{
+	// An earlier build saved a take under its slate as typed, a control character and all, and stopped before its
+	// metadata file: the take is made here from one this build saved, renamed in its package file.
+	const FString Saved = RecordTake();
+	ASSERT_FALSE(Saved.IsEmpty()) << TCHAR_TO_UTF8(*Log.Dump());
+	const FString Old = TEXT("Ctl\x01X") + Saved.RightChop(FString(TEXT("Scene")).Len());
+	const FString AsANewTake = TEXT("Ctl_X") + Saved.RightChop(FString(TEXT("Scene")).Len());
+	FString Text = ReadText(FPaths::Combine(TakesFolder(), Saved + TEXT(".uasset")));
+	Text.ReplaceInline(*Saved, *Old, ESearchCase::CaseSensitive);
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(Text, *FPaths::Combine(TakesFolder(), Old + TEXT(".uasset")), FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM));
+	ASSERT_TRUE(IFileManager::Get().Delete(*FPaths::Combine(TakesFolder(), Saved + TEXT(".uasset"))));
+	ASSERT_TRUE(IFileManager::Get().Delete(*FPaths::Combine(TakesFolder(), TEXT("Cam A_") + Saved + TEXT(".txt"))));
+
+	FString ProjectDir = Engine.GetProjectDir();
+	Engine.Shutdown();
+	// Each start copies the project the start before left; that one's copy goes once the next has its own.
+	std::unique_ptr<FScopedTestEngine> Previous;
+	for (int32 Start = 1; Start <= 2; ++Start)
+	{
+		SCOPED_TRACE(Start);
+		Log.Clear();
+		FEngineTestOptions Options = Project.MakeOptions();
+		Options.SourceProjectDir = ProjectDir;
+		std::unique_ptr<FScopedTestEngine> Started = std::make_unique<FScopedTestEngine>(Options);
+		FScopedTestEngine& Restarted = *Started;
+		ASSERT_TRUE(Restarted.IsRunning());
+		Restarted.StepFrames(2);
+		const FString Folder = FPaths::Combine(Restarted.GetProjectDir(), TEXT("Content/Takes"), Today());
+		const FString MetadataFile = FPaths::Combine(Folder, TEXT("Cam A_") + AsANewTake + TEXT(".txt"));
+		const FString Metadata = ReadText(MetadataFile);
+		// The file the first start wrote, which names where it was written.
+		EXPECT_TRUE(Metadata.StartsWith(TEXT("Metadata Filename: "))) << TCHAR_TO_UTF8(*Metadata) << TCHAR_TO_UTF8(*Log.Dump());
+		EXPECT_TRUE(Metadata.Contains(TEXT("/Cam A_") + AsANewTake + TEXT(".txt\r\n"))) << TCHAR_TO_UTF8(*Metadata);
+		// Its text tells the take's slate as typed.
+		EXPECT_TRUE(Metadata.Contains(TEXT("\r\nSlate: Scene\r\n"))) << TCHAR_TO_UTF8(*Metadata);
+		TArray<FString> Written;
+		IFileManager::Get().FindFiles(Written, *(Folder / TEXT("*.txt")), true, false);
+		EXPECT_EQ(Written.Num(), 1) << "no file is named with the control character";
+		EXPECT_EQ(Log.CountAtVerbosity(ELogVerbosity::Error, TEXT("LogNorvoVirtualProductionEditor")), 0) << TCHAR_TO_UTF8(*Log.Dump());
+		EXPECT_EQ(Log.CountAtVerbosity(ELogVerbosity::Error, TEXT("LogNorvoVirtualProduction")), 0) << TCHAR_TO_UTF8(*Log.Dump());
+		// Written at the first start, with a word; the second start finds it and says nothing of the take.
+		EXPECT_EQ(Log.Contains(TEXT("was saved without its metadata file"), TEXT("LogNorvoVirtualProductionEditor"), ELogVerbosity::Warning), Start == 1)
+			<< TCHAR_TO_UTF8(*Log.Dump());
+		EXPECT_FALSE(Log.Contains(TEXT("has no metadata file"))) << TCHAR_TO_UTF8(*Log.Dump());
+		ProjectDir = Restarted.GetProjectDir();
+		Restarted.Shutdown();
+		Previous = std::move(Started);
+	}
 }

@@ -12,6 +12,7 @@
 #include "MoviePipelineMasterConfig.h"
 #include "MoviePipelineOutputSetting.h"
 #include "MoviePipelineQueue.h"
+#include "NorvoRecorder.h"
 #include "RenderNode/NorvoMoviePipelineExecutorJob.h"
 #include "RenderManager/NorvoRenderManager.h"
 #include "RenderManager/NorvoRenderMetadata.h"
@@ -108,10 +109,12 @@ bool UNorvoRenderManager::CreateQueueManifest(FString& OutCommandLine, const FSt
 	Job->JobName = FString::Printf(TEXT("Quillon_%s"), LastMainAsset ? *LastMainAsset->GetName() : TEXT(""));
 	Job->CameraName = CameraName;
 
-	// Each camera's frames get names of their own.
+	// Each camera's frames get names of their own, after the take as its other files are named: a take an earlier
+	// build saved may hold a character no file name can be written with, which the sequence's own name would carry.
 	if (UMoviePipelineOutputSetting* Output = MasterConfig->FindSetting<UMoviePipelineOutputSetting>())
 	{
-		Output->FileNameFormat = TEXT("{sequence_name}_") + CameraName + TEXT(".{frame_number}");
+		const FString TakeFilesName = LastMainAsset ? UNorvoRecorder::GetTakeFilesName(LastMainAsset->GetName()) : FString(TEXT("{sequence_name}"));
+		Output->FileNameFormat = TakeFilesName + TEXT("_") + CameraName + TEXT(".{frame_number}");
 	}
 	Job->SetConfiguration(MasterConfig);
 

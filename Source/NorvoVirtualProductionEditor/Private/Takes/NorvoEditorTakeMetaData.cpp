@@ -15,6 +15,7 @@
 #include "NorvoCameraInterface.h"
 #include "CameraSettings/NorvoCameraSettings.h"
 #include "NorvoLiveLinkComponentController.h"
+#include "NorvoRecorder.h"
 #include "NorvoFileNameText.h"
 #include "Takes/NorvoTakeMetaData.h"
 #include "Kismet/GameplayStatics.h"
@@ -270,10 +271,11 @@ bool FNorvoVirtualProductionEditorModule::WriteTakeMetaDataFile(UObject* Sequenc
 	// takes it).
 	const FString Folder = FPaths::ConvertRelativePathToFull(FPaths::GetPath(PackageFile));
 	UMovieScene* MovieScene = LevelSequence->GetMovieScene();
-	TArray<FString> FileNames = MovieScene ? CameraFileNames(*MovieScene, LevelSequence->GetName()) : TArray<FString>();
+	const FString TakeFilesName = UNorvoRecorder::GetTakeFilesName(LevelSequence->GetName());
+	TArray<FString> FileNames = MovieScene ? CameraFileNames(*MovieScene, TakeFilesName) : TArray<FString>();
 	if (FileNames.Num() == 0)
 	{
-		FileNames.Add(LevelSequence->GetName() + TEXT(".txt"));
+		FileNames.Add(TakeFilesName + TEXT(".txt"));
 	}
 	bool bWritten = false;
 	for (const FString& FileName : FileNames)

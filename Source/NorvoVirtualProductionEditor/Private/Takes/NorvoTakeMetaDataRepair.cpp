@@ -5,6 +5,7 @@
 #include "LevelSequence.h"
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
+#include "NorvoRecorder.h"
 #include "TakeMetaData.h"
 #include "Takes/NorvoTakeMetaData.h"
 
@@ -69,7 +70,8 @@ void FNorvoVirtualProductionEditorModule::RepairTakeMetaDataFiles()
 		{
 			Documented = &DocumentedTakesByFolder.Add(Folder, TakesWithMetadataFiles(Folder));
 		}
-		const FString Name = Take.AssetName.ToString();
+		// Its files carry its name as a file name can: a take an earlier build saved may hold a control character.
+		const FString Name = UNorvoRecorder::GetTakeFilesName(Take.AssetName.ToString());
 		if (Documented->Contains(Name))
 		{
 			continue;
