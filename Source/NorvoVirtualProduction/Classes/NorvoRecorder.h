@@ -159,14 +159,24 @@ protected:
 	/** "Takes/" and the date: the folder under the project's content where takes are saved. */
 	static FString GetSavedTakesFolder();
 	/** Name, or the first of Name_2, Name_3, ... that no package in PackagePath has, in memory or on disk. */
+	static FString FindFreeTakeName(const FString& PackagePath, const FString& Name);
+	/** FindFreeTakeName, with a Warning when Name is taken. */
 	static FString GetFreeTakeName(const FString& PackagePath, const FString& Name);
+	/** A saved take's name without the number a name taken got ("_2"): the name the next free one is counted from. */
+	static FString GetTakeNameBeforeNumber(const FString& SavedName);
+	/**
+	 * After another engine saved a take under this take's name (its file LostFile) while this one was saving: renames
+	 * the take and its package to the next free name, and lets the registry know both takes. False (said) when it cannot.
+	 */
+	bool MoveToNextFreeName(ULevelSequence& Take, const FString& LostFile);
 	/** The level sequence at ObjectPath, found in memory or loaded; null (said) when there is none. */
 	ULevelSequence* GetLevelSequence(FString ObjectPath);
 	/** Copies the recorded take under its start-timecode name, gives it its metadata and writes it to disk. */
 	bool SaveMainAsset(ULevelSequence*& OutSequence);
 	/**
 	 * Writes a take's copy to its file under Content, with its metadata text files, and says where; false (said) when
-	 * the file could not be written: the copy then stays in memory, dirty, in UnsavedTakes.
+	 * the file could not be written: the copy then stays in memory, dirty, in UnsavedTakes. The file never replaces
+	 * another: a take another engine saved under the same name meanwhile keeps it, and this one takes the next free name.
 	 */
 	bool WriteSavedTake(ULevelSequence& Take);
 	/** Writes again, before the engine exits, each take whose file could not be written; an error names each one lost. */

@@ -10,6 +10,7 @@
 #include "MovieScene.h"
 #include "NorvoCameraCGBase.h"
 #include "NorvoCameraInterface.h"
+#include "NorvoSavedTakeFile.h"
 #include "NorvoSavedTakesLister.h"
 #include "Sections/MovieSceneCameraCutSection.h"
 #include "Tracks/MovieSceneCameraCutTrack.h"
@@ -120,13 +121,19 @@ bool UNorvoRecorder::GetSavedTakesFolderOnDisk(FString& OutFolder)
 	return FPackageName::TryConvertLongPackageNameToFilename(FPaths::Combine(TEXT("/Game"), GetSavedTakesFolder()) + TEXT("/"), OutFolder);
 }
 
-FString UNorvoRecorder::GetFreeTakeName(const FString& PackagePath, const FString& Name)
+FString UNorvoRecorder::FindFreeTakeName(const FString& PackagePath, const FString& Name)
 {
 	FString Free = Name;
 	for (int32 Suffix = 2; FindPackage(nullptr, *FPaths::Combine(PackagePath, Free)) || FPackageName::DoesPackageExist(FPaths::Combine(PackagePath, Free)); ++Suffix)
 	{
 		Free = FString::Printf(TEXT("%s_%d"), *Name, Suffix);
 	}
+	return Free;
+}
+
+FString UNorvoRecorder::GetFreeTakeName(const FString& PackagePath, const FString& Name)
+{
+	const FString Free = FindFreeTakeName(PackagePath, Name);
 	if (Free != Name)
 	{
 		UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("A take named %s is saved already: this take is saved as %s"), *Name, *Free);
@@ -240,27 +247,76 @@ bool UNorvoRecorder::SaveMainAsset(ULevelSequence*& OutSequence)
 #endif
 }
 
+FString UNorvoRecorder::GetTakeNameBeforeNumber(const FString& SavedName)
+{
+	// A saved name ends in its start timecode ("hh-mm-ss-ff"), which holds dashes: a last part of digits alone is the
+	// number a name taken got.
+	const int32 Underscore = SavedName.Find(TEXT("_"), ESearchCase::CaseSensitive, ESearchDir::FromEnd);
+	if (Underscore == INDEX_NONE || Underscore + 1 == SavedName.Len())
+	{
+		return SavedName;
+	}
+	for (int32 Index = Underscore + 1; Index < SavedName.Len(); ++Index)
+	{
+		if (!FChar::IsDigit(SavedName[Index]))
+		{
+			return SavedName;
+		}
+	}
+	return SavedName.Left(Underscore);
+}
+
+bool UNorvoRecorder::MoveToNextFreeName(ULevelSequence& Take, const FString& LostFile)
+{
+	UPackage* Package = Take.GetOutermost();
+	const FString PackagePath = FPackageName::GetLongPackagePath(Package->GetName());
+	const FString LostName = Take.GetName();
+	const FString OldObjectPath = Take.GetPathName();
+	const FString NewName = FindFreeTakeName(PackagePath, GetTakeNameBeforeNumber(LostName));
+	const FString NewPackageName = FPaths::Combine(PackagePath, NewName);
+	const ERenameFlags Flags = REN_DontCreateRedirectors | REN_NonTransactional;
+	if (!Package->Rename(*NewPackageName, nullptr, Flags | REN_Test) || !Package->Rename(*NewPackageName, nullptr, Flags) || !Take.Rename(*NewName, nullptr, Flags))
+	{
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("The take %s cannot be renamed %s, after another engine saved a take under its name"), *LostName, *NewName);
+		return false;
+	}
+	UE_LOG(LogNorvoVirtualProduction, Warning, TEXT("Another engine saved a take as %s while this one was saving its own under that name: this take is saved as %s"), *LostName, *NewName);
+	IAssetRegistry& AssetRegistry = IAssetRegistry::GetChecked();
+	AssetRegistry.AssetRenamed(&Take, OldObjectPath);
+	// The other engine's take, as its file holds it.
+	AssetRegistry.ScanFilesSynchronous({LostFile}, true);
+	return true;
+}
+
 bool UNorvoRecorder::WriteSavedTake(ULevelSequence& Take)
 {
 #if WITH_EDITOR
 	INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded();
-	const FString PackageName = Take.GetOutermost()->GetName();
-	const FString File = FPaths::ConvertRelativePathToFull(FPackageName::LongPackageNameToFilename(PackageName, FPackageName::GetAssetPackageExtension()));
-	// Where under Content: Takes/<date>/<name>.
-	FString Saved = PackageName;
-	Saved.RemoveFromStart(TEXT("/Game/"));
-	// Through the editor's package saving, never a console command: a take's name is the operator's text.
-	if (Editor)
+	// Each engine that loses the name to another takes the next free one; so many engines saving one name at once is
+	// no stage.
+	constexpr int32 MaxNamesTried = 64;
+	FString File;
+	FString Reason = TEXT("takes are saved in the editor only");
+	NorvoSavedTakeFile::EWriteResult Result = NorvoSavedTakeFile::EWriteResult::Failed;
+	for (int32 Tried = 0; Editor && Tried < MaxNamesTried; ++Tried)
 	{
-		Editor->SaveAsset(&Take, Take.GetName());
+		File = FPaths::ConvertRelativePathToFull(FPackageName::LongPackageNameToFilename(Take.GetOutermost()->GetName(), FPackageName::GetAssetPackageExtension()));
+		Result = NorvoSavedTakeFile::WriteWithoutReplacing(*Take.GetOutermost(), Take, File, Reason);
+		if (Result != NorvoSavedTakeFile::EWriteResult::NameTaken || !MoveToNextFreeName(Take, File))
+		{
+			break;
+		}
 	}
-	if (!Editor || Take.GetOutermost()->IsDirty() || !FPaths::FileExists(File))
+	if (Result != NorvoSavedTakeFile::EWriteResult::Written)
 	{
 		// The copy stays in memory, dirty, beside the recorded take: saving it again loses nothing.
-		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not write the take %s to %s"), *Take.GetName(), *File);
+		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not write the take %s to %s: %s"), *Take.GetName(), *File, *Reason);
 		UnsavedTakes.AddUnique(&Take);
 		return false;
 	}
+	// Where under Content: Takes/<date>/<name>.
+	FString Saved = Take.GetOutermost()->GetName();
+	Saved.RemoveFromStart(TEXT("/Game/"));
 	UnsavedTakes.Remove(&Take);
 	IAssetRegistry::GetChecked().AssetCreated(&Take);
 	Editor->WriteTakeMetaDataFile(&Take);

@@ -90,7 +90,13 @@ namespace
 			{
 				return ENorvoPutInPlace::NameTaken;
 			}
-			return IFileManager::Get().Move(*(Path / To), *(Path / From), bReplaceExisting, true) ? ENorvoPutInPlace::Done : ENorvoPutInPlace::Failed;
+			if (IFileManager::Get().Move(*(Path / To), *(Path / From), bReplaceExisting, true))
+			{
+				return ENorvoPutInPlace::Done;
+			}
+			// Windows' move never replaces a file, so one of that name made since the look above (another engine's) is
+			// kept, and the name is taken rather than the move failed.
+			return !bReplaceExisting && GetEntry(To) != ENorvoFolderEntry::None ? ENorvoPutInPlace::NameTaken : ENorvoPutInPlace::Failed;
 		}
 
 	private:

@@ -158,12 +158,20 @@ namespace
 			{
 				return ENorvoPutInPlace::NameTaken;
 			}
-			// A file system without either (some network shares): look, then rename, as close together as can be.
-			if (GetEntry(To) != ENorvoFolderEntry::None)
+			// A file system without either (some network shares) still creates a file only where none is: the name is
+			// claimed so, with an empty file, which the rename then replaces.
+			const int Claim = openat(Descriptor, NativeTo.Get(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+			if (Claim < 0)
 			{
-				return ENorvoPutInPlace::NameTaken;
+				return errno == EEXIST ? ENorvoPutInPlace::NameTaken : ENorvoPutInPlace::Failed;
 			}
-			return renameat(Descriptor, NativeFrom.Get(), Descriptor, NativeTo.Get()) == 0 ? ENorvoPutInPlace::Done : ENorvoPutInPlace::Failed;
+			close(Claim);
+			if (renameat(Descriptor, NativeFrom.Get(), Descriptor, NativeTo.Get()) == 0)
+			{
+				return ENorvoPutInPlace::Done;
+			}
+			unlinkat(Descriptor, NativeTo.Get(), 0);
+			return ENorvoPutInPlace::Failed;
 		}
 
 	private:

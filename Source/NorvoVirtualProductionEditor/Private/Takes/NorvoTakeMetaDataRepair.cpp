@@ -6,11 +6,13 @@
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 #include "NorvoRecorder.h"
+#include "NorvoSavedTakeFile.h"
 #include "TakeMetaData.h"
 #include "Takes/NorvoTakeMetaData.h"
 
 // A take is saved in two steps: its package, then its metadata text files. An engine stopped between the two (killed,
-// or out of power) leaves a take without its text files; the next start writes them from the take.
+// or out of power) leaves a take without its text files; the next start writes them from the take, and removes what a
+// save stopped before its package took its name left.
 
 namespace
 {
@@ -69,6 +71,8 @@ void FNorvoVirtualProductionEditorModule::RepairTakeMetaDataFiles()
 		if (!Documented)
 		{
 			Documented = &DocumentedTakesByFolder.Add(Folder, TakesWithMetadataFiles(Folder));
+			// What a save cut short left in the folder; another engine's save in progress is never an hour old.
+			NorvoSavedTakeFile::RemoveLeftovers(Folder, FTimespan::FromHours(1.0));
 		}
 		// Its files carry its name as a file name can: a take an earlier build saved may hold a control character.
 		const FString Name = UNorvoRecorder::GetTakeFilesName(Take.AssetName.ToString());

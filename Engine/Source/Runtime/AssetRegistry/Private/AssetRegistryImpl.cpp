@@ -221,6 +221,36 @@ void FAssetRegistryImpl::AssetDeleted(UObject* DeletedAsset)
 	}
 }
 
+void FAssetRegistryImpl::AssetRenamed(const UObject* RenamedAsset, const FString& OldObjectPath)
+{
+	if (!RenamedAsset)
+	{
+		return;
+	}
+	const FName OldPath(*OldObjectPath);
+	FAssetData Removed;
+	{
+		FScopeLock Guard(&Lock);
+		for (int32 Index = 0; Index < Assets.Num(); ++Index)
+		{
+			if (Assets[Index].ObjectPath == OldPath)
+			{
+				Removed = Assets[Index];
+				Assets.RemoveAt(Index);
+				break;
+			}
+		}
+	}
+	if (Removed.IsValid())
+	{
+		AssetRemovedEvent.Broadcast(Removed);
+	}
+	if (RenamedAsset->GetOutermost() != GetTransientPackage())
+	{
+		AddAsset(FAssetData(RenamedAsset));
+	}
+}
+
 void FAssetRegistryImpl::FinishInitialSearch()
 {
 	if (bInitialSearchCompleted)

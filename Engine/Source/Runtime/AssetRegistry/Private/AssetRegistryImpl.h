@@ -20,6 +20,7 @@ public:
 	void ScanFilesSynchronous(const TArray<FString>& InFilePaths, bool bForceRescan = false) override;
 	void AssetCreated(UObject* NewAsset) override;
 	void AssetDeleted(UObject* DeletedAsset) override;
+	void AssetRenamed(const UObject* RenamedAsset, const FString& OldObjectPath) override;
 	FFilesLoadedEvent& OnFilesLoaded() override { return FilesLoadedEvent; }
 	FAssetAddedEvent& OnAssetAdded() override { return AssetAddedEvent; }
 	FAssetRemovedEvent& OnAssetRemoved() override { return AssetRemovedEvent; }

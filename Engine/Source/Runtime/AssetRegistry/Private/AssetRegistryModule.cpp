@@ -93,4 +93,12 @@ void FAssetRegistryModule::AssetDeleted(UObject* DeletedAsset)
 	}
 }
 
+void FAssetRegistryModule::AssetRenamed(const UObject* RenamedAsset, const FString& OldObjectPath)
+{
+	if (GRegistry)
+	{
+		GRegistry->AssetRenamed(RenamedAsset, OldObjectPath);
+	}
+}
+
 IMPLEMENT_MODULE(FAssetRegistryModule, AssetRegistry);

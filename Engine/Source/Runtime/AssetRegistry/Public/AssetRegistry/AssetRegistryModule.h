@@ -17,6 +17,7 @@ public:
 	/** Tells the registry of an asset made while running. */
 	static void AssetCreated(UObject* NewAsset);
 	static void AssetDeleted(UObject* DeletedAsset);
+	static void AssetRenamed(const UObject* RenamedAsset, const FString& OldObjectPath);
 
 private:
 	FDelegateHandle EndFrameHandle;

@@ -41,6 +41,8 @@ public:
 	/** A new asset made while running, known before it is saved. */
 	virtual void AssetCreated(UObject* NewAsset) = 0;
 	virtual void AssetDeleted(UObject* DeletedAsset) = 0;
+	/** An asset renamed while running (its package or its name): what was known at OldObjectPath is known at its new path. */
+	virtual void AssetRenamed(const UObject* RenamedAsset, const FString& OldObjectPath) = 0;
 
 	DECLARE_EVENT(IAssetRegistry, FFilesLoadedEvent);
 	/** Broadcast once, when the initial scan has finished. */

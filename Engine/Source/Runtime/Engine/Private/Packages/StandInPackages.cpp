@@ -410,11 +410,12 @@ bool FStandInPackages::SavePackage(UPackage* Package, UObject* Base, EObjectFlag
 		Package->SetDirtyFlag(false);
 	}
 	UE_LOG(LogPackageFiles, Log, TEXT("Saved package %s to %s."), *Package->GetName(), *Filename);
-	// The registry keeps what lies under the content roots; a package saved elsewhere (a temporary package written to
-	// Saved/, as the movie-render queue's manifest is) is none of its business.
+	// The registry keeps the package files that lie under the content roots, as the editor's watch of those folders
+	// does: a package saved elsewhere (a temporary package written to Saved/, as the movie-render queue's manifest is),
+	// or under a name that is no package file's (a save to a temporary file first), is none of its business.
 	FString SavedPackageName;
 	IAssetRegistry* Registry = IAssetRegistry::Get();
-	if (Registry && FPackageName::TryConvertFilenameToLongPackageName(Filename, SavedPackageName))
+	if (Registry && FPackageName::IsPackageExtension(*FPaths::GetExtension(Filename, true)) && FPackageName::TryConvertFilenameToLongPackageName(Filename, SavedPackageName))
 	{
 		Registry->ScanFilesSynchronous({Filename}, true);
 	}
