@@ -14,7 +14,9 @@ holds files newer by time than today's staged ones, and an update over it is the
   the files once and writes only what the build changed. A file written takes the time of the install, so that what
   compares times downstream (the engine's build tool, with the project's object files) sees it changed.
 - What the stage no longer holds goes from the folders the build makes: the descriptors at the top, Source/, Binaries/,
-  ThirdParty/, Resources/, Config/. In Content/ only the staged files are written: the user's own assets and what the
+  ThirdParty/, Resources/, Config/; and Intermediate/, which the stage never holds, goes whole: an engine's build of the
+  older plugin in the project left its object files there, which could pass for up to date beside the new sources. In
+  Content/ only the staged files are written: the user's own assets and what the
   plugin writes there at run time (the render job's metadata.json) stay, but a file the stage ships is put back as
   shipped.
 - A link in the plugin's folder is never written through: one in a staged folder's or a copied file's place is
@@ -27,7 +29,7 @@ import stat
 import sys
 
 PLUGIN_NAME = "NorvoTessaly"
-BUILD_FOLDERS = ("Source", "Binaries", "ThirdParty", "Resources", "Config")
+BUILD_FOLDERS = ("Source", "Binaries", "Intermediate", "ThirdParty", "Resources", "Config")
 LIBRARY_FOLDERS = ("Binaries", "ThirdParty")
 CHUNK_SIZE = 1 << 16
 

@@ -41,24 +41,15 @@ norvo_engine_address()
 
 # norvo_require_own_address <address>: fails, saying why, unless an engine can serve on the address: one this machine
 # has, which a server binds (the loopback addresses 127.0.0.N all are), rather than another machine's, a multicast
-# address or the broadcast address. The host would start on any address, fail to bind Remote Control, the multi-engine
-# server and the Kynmar's frames, and run on unreachable. Needs python3 (the distribution's where it has one).
+# address or a broadcast address (Build/OwnAddress.py). The host would start on any address, fail to bind Remote
+# Control, the multi-engine server and the Kynmar's frames, or bind them where no one reaches them, and run on
+# unreachable. Needs python3 (the distribution's where it has one).
 norvo_require_own_address()
 {
 	local REASON PYTHON=/usr/bin/python3
 	[ -x "$PYTHON" ] || PYTHON=python3
-	REASON="$("$PYTHON" -c '
-import ipaddress, socket, sys
-address = sys.argv[1]
-if ipaddress.IPv4Address(address).is_multicast or address == "255.255.255.255":
-    sys.exit("is a multicast or broadcast address, which no server listens on")
-probe = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-try:
-    probe.bind((address, 0))
-except OSError as error:
-    sys.exit("is not an address of this machine (%s)" % error.strerror)
-' "$1" 2>&1)" && return 0
-	echo "-multihome=$1: $1 ${REASON:-cannot be checked}: the engine could bind none of its Remote Control (TCP 30010), its multi-engine server (UDP 10001) and its Kynmar's frames (UDP 6301) there. Give an address of this machine, such as 127.0.0.N for an engine of its own." >&2
+	REASON="$("$PYTHON" "$(dirname "${BASH_SOURCE[0]}")/OwnAddress.py" "$1" 2>&1)" && return 0
+	echo "-multihome=$1: $1 ${REASON:-cannot be checked}. Give an address of this machine, such as 127.0.0.N for an engine of its own." >&2
 	return 2
 }
 

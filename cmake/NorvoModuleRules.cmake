@@ -227,9 +227,12 @@ function(norvo_link_plugin_modules_as_the_engine)
 		if(NORVO_SANITIZERS STREQUAL "")
 			target_link_options(${NAME} PRIVATE "LINKER:--no-undefined")
 		endif()
-		# The stand-in engine's folder and the module's own (the plugin's other modules), then what the rules ask for, each
-		# relative to the module's folder: no absolute way into a plugin folder, which would load the libraries of the
-		# staged plugin into an installed copy that lacks its own.
+		# The stand-in engine's folder, for the engine's libraries the module needs that nothing loaded before it: a 4.27
+		# editor finds those through its executable's runtime path, which the loader searches for a module's libraries
+		# too because 4.27 writes RPATH, but this build writes RUNPATH, which serves only the binary that holds it. It
+		# holds the engine's libraries alone. Then the module's own folder (the plugin's other modules) and what the
+		# rules ask for, each relative to the module's folder: no absolute way into a plugin folder, which would load the
+		# libraries of the staged plugin into an installed copy that lacks its own.
 		set(RPATH "${NORVO_ENGINE_BIN}" "$ORIGIN")
 		foreach(FOLDER ${NORVO_RULES_${NAME}_RUNTIME_LIBRARY_FOLDERS})
 			string(FIND "${FOLDER}/" "${NORVO_PLUGIN_SOURCE_DIR}/" AT)

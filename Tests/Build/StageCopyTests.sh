@@ -84,10 +84,10 @@ cmp -s "$INSTALLED/Source/NorvoVirtualProduction/NorvoVirtualProduction.Build.cs
 # An update over a project copied from an older build, whose files are all newer by time than the staged ones (as after
 # a copy, a source-control sync or a restore): the older build's manifest (another build id), descriptor (a module the
 # new plugin dropped), sources, header, icons, filter and libraries (copies, not links), files the new plugin dropped in
-# every folder the build makes, a descriptor of an earlier name, its Resources/ a link to a folder outside, and in its
-# Content/ a shipped asset of the older build, an asset the user made and the render metadata a run wrote. After the
-# install the plugin folder is the staged one, the user's and the run's files aside, and the engine starts on it; an
-# install again writes nothing.
+# every folder the build makes, the object files an engine's build of the older sources left in Intermediate/, a
+# descriptor of an earlier name, its Resources/ a link to a folder outside, and in its Content/ a shipped asset of the
+# older build, an asset the user made and the render metadata a run wrote. After the install the plugin folder is the
+# staged one, the user's and the run's files aside, and the engine starts on it; an install again writes nothing.
 STAGED="$BUILD/Staged/NorvoTessaly"
 OLDER="$TEMP/Older/Stage"
 PLUGIN="$OLDER/Plugins/NorvoTessaly"
@@ -103,6 +103,9 @@ echo "the older build's library" > "$PLUGIN/Binaries/Linux/libUE4Editor-NorvoOld
 mkdir -p "$PLUGIN/Source/NorvoOld/Private" "$TEMP/Elsewhere/Resources"
 echo "// the older build's" >> "$PLUGIN/Source/NorvoVirtualProduction/NorvoVirtualProduction.Build.cs"
 echo "// the older build's" > "$PLUGIN/Source/NorvoOld/Private/NorvoOld.cpp"
+mkdir -p "$PLUGIN/Intermediate/Build/Linux/x86_64-unknown-linux-gnu/UE4Editor/Development/NorvoVirtualProduction"
+echo "the older build's object" \
+	> "$PLUGIN/Intermediate/Build/Linux/x86_64-unknown-linux-gnu/UE4Editor/Development/NorvoVirtualProduction/Module.NorvoVirtualProduction.cpp.o"
 echo "// the older build's" >> "$PLUGIN/ThirdParty/Norvo/Include/NorvoTrackingAPI/Timecode.h"
 echo "// the older build's" > "$PLUGIN/ThirdParty/Norvo/Include/NorvoTrackingAPI/Dropped.h"
 echo "; the older build's" >> "$PLUGIN/Config/FilterPlugin.ini"

@@ -206,6 +206,8 @@ class RuntimePathTests(unittest.TestCase):
 		binaries = os.path.join(plugin, "Binaries", "Linux")
 		modules = {module: ModuleRules.read_rules(os.path.join(plugin, "Source", module, module + ".Build.cs"), plugin)
 			for module in descriptor_modules()}
+		engine = os.path.join(STAGED_DIRECTORY, "Engine", "Binaries", "Linux")
+		self.assertEqual([name for name in os.listdir(engine) if name in MAKERS_LIBRARIES], [])
 		asking = []
 		for module in sorted(modules):
 			with self.subTest(module=module):
@@ -216,6 +218,9 @@ class RuntimePathTests(unittest.TestCase):
 				self.assertEqual(sorted(os.path.realpath(entry.replace("$ORIGIN", binaries)) for entry in into_plugin),
 					sorted(os.path.realpath(folder) for folder in asked))
 				self.assertEqual([entry for entry in search if entry.startswith(plugin)], [])
+				# Beside those, the module's own folder and the one absolute entry the README names: the stand-in engine's
+				# folder, for the engine's libraries, which holds none of the maker's.
+				self.assertEqual([entry for entry in search if not entry.startswith("$ORIGIN/")], [engine, "$ORIGIN"])
 				if asked:
 					asking.append(module)
 		# The modules that link the maker's libraries, and those that link them through another module, ask for them.
