@@ -195,6 +195,32 @@ namespace
 			Sender.join();
 			return Text;
 		}
+
+		/**
+		 * Sends Head, which waits for "100 Continue", then Body once the server answered it (with the invitation or with
+		 * its refusal), and reads the reply, pumping the game thread meanwhile; bOutContinued: whether the body was invited.
+		 */
+		std::string ExchangeAfterContinue(const std::string& Head, const std::string& Body, bool& bOutContinued)
+		{
+			bOutContinued = false;
+			FTestHttpConnection Connection("127.0.0.1", Port());
+			if (!Connection.Send(Head) || !FTestHostProcess::WaitFor([&Connection]() { return Connection.HasAnswered(); }, 10.0))
+			{
+				ADD_FAILURE() << "no answer to the head " << Head;
+				return std::string();
+			}
+			// After a refusal the server reads and drops what still comes: the reply is read all the same.
+			Connection.Send(Body);
+			std::future<std::string> Reply = std::async(std::launch::async, [&Connection]() { return Connection.ReadReply(10.0); });
+			const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+			while (Reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready && std::chrono::steady_clock::now() < Deadline)
+			{
+				FTaskGraphInterface::Get().ProcessThreadUntilIdle(ENamedThreads::GameThread);
+			}
+			const std::string Text = Reply.get();
+			bOutContinued = Connection.WasContinued();
+			return Text;
+		}
 	};
 }
 
@@ -601,6 +627,81 @@ TEST_F(FRemoteControlConnectionTest, ARequestRefusedByItsHeadIsAnsweredBeforeIts
 		EXPECT_EQ(Target->Value, Value) << Case.Name;
 	}
 	EXPECT_EQ(Target->Value, Value) << "only the served calls set a value";
+}
+
+// A target is read once: the check of a head that waits for "100 Continue" and the router read the same path, so
+// however a target is spelled (escapes in either case, escapes of escapes, of '?', '#' or '/', a query, escapes that
+// are none) it is served or refused alike with and without the wait, and the refusal comes before the body is invited.
+TEST_F(FRemoteControlConnectionTest, EverySpellingOfATargetIsServedOrRefusedAlikeWhetherItsClientWaitsForContinue)
+{
+	StartServer();
+	URemoteFixtureTarget* Target = MakeTarget(TEXT("SpellingTarget"));
+	const std::string Fields = "Host: 127.0.0.1:" + std::to_string(Port()) + "\r\nContent-Type: application/json\r\nConnection: close\r\n";
+	struct FCase
+	{
+		const char* Method;
+		const char* Target;
+		int Status;
+	};
+	const FCase Cases[] = {
+		// Escapes decode whatever the case of their digits; an escaped '%' stays a '%'.
+		{"PUT", "/remote/object/call", 200},
+		{"PUT", "/remote/object/%63all", 200},
+		{"PUT", "/remote/object/ca%6cl", 200},
+		{"PUT", "/remote/object/%63ALL", 404},
+		{"PUT", "/remote/object/%2563all", 404},
+		{"PUT", "/remote/object%2Fcall", 200},
+		{"PUT", "/remote/object/call?generateTransaction=1", 200},
+		{"PUT", "/remote/object/call?", 200},
+		{"PUT", "/remote/object/call?a=%0A&b=%G1", 200},
+		{"PUT", "/remote/object/call+", 404},
+		// An escaped '?', '#' or blank is part of the path, not its end.
+		{"PUT", "/remote/object/call%3F", 404},
+		{"PUT", "/remote/object/call%23x", 404},
+		{"PUT", "/remote/object/call%20", 404},
+		{"GET", "/remote/%69nfo", 200},
+		{"OPTIONS", "/remote/%3F", 204},
+		{"OPTIONS", "/remote/%2563", 204},
+		{"OPTIONS", "/remote/a+b", 204},
+		{"OPTIONS", "/remote/%C3%A9", 204},
+		{"OPTIONS", "/elsewhere/%2e", 404},
+		// A control character is no more taken escaped than as it is.
+		{"OPTIONS", "/remote/%0A", 400},
+		{"OPTIONS", "/remote/%0D", 400},
+		{"OPTIONS", "/remote/a%0Ab", 400},
+		{"OPTIONS", "/remote/%00", 400},
+		{"PUT", "/remote/object/call%00", 400},
+		{"OPTIONS", "/remote/%7F", 400},
+		// A '%' that starts no escape of two hex digits reads one way to one reader and another to the next.
+		{"OPTIONS", "/remote/%G1", 400},
+		{"OPTIONS", "/remote/x%", 400},
+		{"OPTIONS", "/remote/x%4", 400},
+		{"OPTIONS", "/remote/%u0041", 400},
+		{"PUT", "/remote/object/c%u0061ll", 400},
+		// A target with no path before its query.
+		{"OPTIONS", "?/remote/x", 400},
+	};
+	int32 Value = 0;
+	for (const FCase& Case : Cases)
+	{
+		const std::string Name = std::string(Case.Method) + " " + Case.Target;
+		const bool bServed = Case.Status < 400;
+		const std::string Body = SetValueCall(Target, ++Value);
+		const std::string Head = std::string(Case.Method) + " " + Case.Target + " HTTP/1.1\r\n" + Fields + "Content-Length: " + std::to_string(Body.size()) + "\r\n";
+
+		Target->Value = 0;
+		const std::string Plain = Exchange(Head + "\r\n" + Body);
+		EXPECT_EQ(FTestHttpConnection::StatusOf(Plain), Case.Status) << Name << ": " << Plain;
+		EXPECT_EQ(Target->Value, bServed && std::string(Case.Method) == "PUT" ? Value : 0) << Name;
+
+		Target->Value = 0;
+		bool bContinued = false;
+		const std::string Waited = ExchangeAfterContinue(Head + "Expect: 100-continue\r\n\r\n", Body, bContinued);
+		EXPECT_EQ(bContinued, bServed) << Name << ": " << Waited;
+		EXPECT_EQ(FTestHttpConnection::StatusOf(Waited), FTestHttpConnection::StatusOf(Plain)) << Name << ": " << Waited;
+		EXPECT_EQ(FTestHttpConnection::BodyOf(Waited), FTestHttpConnection::BodyOf(Plain)) << Name;
+		EXPECT_EQ(Target->Value, bServed && std::string(Case.Method) == "PUT" ? Value : 0) << Name;
+	}
 }
 
 TEST_F(FRemoteControlConnectionTest, ListeningOnEveryAddressIsWarnedAboutAndTakesAddressesButNoNames)

@@ -2,6 +2,8 @@
 #include "FuzzSupport.h"
 #include "RemoteControlOriginPolicy.h"
 #include "RemoteControlRequestFraming.h"
+#include "RemoteControlRequestTarget.h"
+#include "RemoteControlRoutes.h"
 #include <cstring>
 #include <httplib.h>
 #include <memory>
@@ -14,9 +16,11 @@
 //   once or a few at a time.
 // - A request the framing takes is read as it was sent: its request line and each field line hold exactly the
 //   method, target, version, names and values the framing gives.
-// - The library, handed the request as the server hands it over, reads exactly that: method, target, version, every
-//   field and the body. Handed the client's own bytes instead, it reads the same wherever it takes them at all (it
-//   decodes '%' in values, which is why the server never hands them over).
+// - The library, handed the request as the server hands it over, reads exactly that: method, the path the framing
+//   decoded, version, every field and the body. Handed the client's own bytes instead, it reads the same wherever it
+//   takes them at all (it decodes '%' in values, which is why the server never hands them over).
+// - The route the server finds for a head (to refuse it before its body is invited) is the one the library's router,
+//   given the server's routes, serves the request by; no route for one is no route for the other.
 // - The server on 127.0.0.1:30010 admits a request only for one Host that is its address or localhost, with its own
 //   port or none, as sent.
 
@@ -78,7 +82,7 @@ namespace
 	bool SameRequest(const FRemoteControlRequest& A, const FRemoteControlRequest& B)
 	{
 		const auto SameField = [](const FRemoteControlHeaderField& X, const FRemoteControlHeaderField& Y) { return X.Name == Y.Name && X.Value == Y.Value; };
-		return A.Method == B.Method && A.Target == B.Target && A.Version == B.Version && A.Body == B.Body && A.Fields.size() == B.Fields.size()
+		return A.Method == B.Method && A.Target == B.Target && A.Path == B.Path && A.Version == B.Version && A.Body == B.Body && A.Fields.size() == B.Fields.size()
 			&& std::equal(A.Fields.begin(), A.Fields.end(), B.Fields.begin(), SameField);
 	}
 
@@ -114,35 +118,80 @@ namespace
 		}
 	}
 
-	/** The HTTP library's router, fed one request's bytes as the server feeds it, keeping what it read. */
+	/** The HTTP library's router, fed one request's bytes as the server feeds it, keeping what it read and the route it took. */
 	class FLibraryReader : public httplib::Server
 	{
 	public:
+		/** Routes every path of every method. */
 		FLibraryReader()
 		{
-			const auto Keep = [this](const httplib::Request& Request, httplib::Response& Response) {
-				Read = std::make_unique<httplib::Request>(Request);
-				Response.status = 200;
-			};
-			Get(".*", Keep);
-			Post(".*", Keep);
-			Put(".*", Keep);
-			Patch(".*", Keep);
-			Delete(".*", Keep);
-			Options(".*", Keep);
+			for (const char* Method : {"GET", "POST", "PUT", "PATCH", "DELETE", "OPTIONS"})
+			{
+				Route(Method, ".*", nullptr);
+			}
 		}
 
-		/** What the library read from Bytes, or null when it routed nothing (it refused the request). */
+		/** Routes as the server's router does: the server's routes, and nothing else. */
+		explicit FLibraryReader(TArrayView<const FRemoteControlRouteEntry> Routes)
+		{
+			for (const FRemoteControlRouteEntry& Entry : Routes)
+			{
+				Route(Entry.Method, Entry.PathPattern, &Entry);
+			}
+		}
+
+		/** What the library read from Bytes, or null when it routed nothing (it refused the request, or found no route). */
 		std::unique_ptr<httplib::Request> ReadRequest(const std::string& Bytes)
 		{
 			Read.reset();
+			Routed = nullptr;
 			FStream Stream(Bytes);
 			bool bClosed = false;
 			process_request(Stream, true, bClosed, [](httplib::Request&) {});
 			return std::move(Read);
 		}
 
+		/** The server's route the last request was served by; null for none. */
+		const FRemoteControlRouteEntry* GetRouted() const { return Routed; }
+
 	private:
+		void Route(const std::string& Method, const char* Pattern, const FRemoteControlRouteEntry* Entry)
+		{
+			const Handler Keep = [this, Entry](const httplib::Request& Request, httplib::Response& Response) {
+				Read = std::make_unique<httplib::Request>(Request);
+				Routed = Entry;
+				Response.status = 200;
+			};
+			if (Method == "GET")
+			{
+				Get(Pattern, Keep);
+			}
+			else if (Method == "POST")
+			{
+				Post(Pattern, Keep);
+			}
+			else if (Method == "PUT")
+			{
+				Put(Pattern, Keep);
+			}
+			else if (Method == "PATCH")
+			{
+				Patch(Pattern, Keep);
+			}
+			else if (Method == "DELETE")
+			{
+				Delete(Pattern, Keep);
+			}
+			else if (Method == "OPTIONS")
+			{
+				Options(Pattern, Keep);
+			}
+			else
+			{
+				NorvoFuzz::Check(false, FString::Printf(TEXT("a route of method %s, which the reader cannot route"), UTF8_TO_TCHAR(Method.c_str())));
+			}
+		}
+
 		class FStream : public httplib::Stream
 		{
 		public:
@@ -170,6 +219,7 @@ namespace
 		};
 
 		std::unique_ptr<httplib::Request> Read;
+		const FRemoteControlRouteEntry* Routed = nullptr;
 	};
 
 	/** Whether the library reads a body for this method at all (it leaves a GET's unread). */
@@ -190,11 +240,20 @@ namespace
 		return Headers;
 	}
 
-	void CheckLineAndBody(const FRemoteControlRequest& Request, const httplib::Request& Read, const TCHAR* How)
+	/** The target the server writes for the library: the decoded path escaped again, and the query as sent. */
+	std::string LibraryTarget(const FRemoteControlRequest& Request)
 	{
-		NorvoFuzz::Check(Read.method == Request.Method && Read.target == Request.Target && Read.version == Request.Version,
+		const size_t Query = Request.Target.find('?');
+		return RemoteControlRequestTarget::EncodePath(Request.Path) + (Query == std::string::npos ? std::string() : Request.Target.substr(Query));
+	}
+
+	/** The library read the request line as Target, and the path the framing decoded from it. */
+	void CheckLineAndBody(const FRemoteControlRequest& Request, const std::string& Target, const httplib::Request& Read, const TCHAR* How)
+	{
+		NorvoFuzz::Check(Read.method == Request.Method && Read.target == Target && Read.version == Request.Version,
 			FString::Printf(TEXT("%s: the library read '%s %s %s' for '%s %s %s'"), How, *Text(Read.method), *Text(Read.target), *Text(Read.version),
-				*Text(Request.Method), *Text(Request.Target), *Text(Request.Version)));
+				*Text(Request.Method), *Text(Target), *Text(Request.Version)));
+		NorvoFuzz::Check(Read.path == Request.Path, FString::Printf(TEXT("%s: the library read the path '%s' where the framing read '%s'"), How, *Text(Read.path), *Text(Request.Path)));
 		const std::string Expected = LibraryReadsBody(Request.Method) ? Request.Body : std::string();
 		NorvoFuzz::Check(Read.body == Expected, FString::Printf(TEXT("%s: the library read a body of %d bytes for one of %d"), How, (int32)Read.body.size(), (int32)Expected.size()));
 	}
@@ -204,7 +263,8 @@ namespace
 	{
 		std::unique_ptr<httplib::Request> Read = Library.ReadRequest(Request.ToLibraryText());
 		NorvoFuzz::Check(Read != nullptr, FString::Printf(TEXT("the library refused a request the framing took: '%s'"), *Text(Request.ToLibraryText())));
-		CheckLineAndBody(Request, *Read, TEXT("served"));
+		CheckLineAndBody(Request, LibraryTarget(Request), *Read, TEXT("served"));
+		NorvoFuzz::Check(Read->target.size() <= Request.Target.size(), TEXT("the target written for the library is longer than the one sent"));
 		httplib::Headers Expected;
 		for (const FRemoteControlHeaderField& Field : Request.Fields)
 		{
@@ -240,7 +300,7 @@ namespace
 			NorvoFuzz::Check(!Request.GetValues("Range").empty(), FString::Printf(TEXT("as sent: the library refused a request the framing took: '%s'"), *Text(Bytes)));
 			return;
 		}
-		CheckLineAndBody(Request, *Read, TEXT("as sent"));
+		CheckLineAndBody(Request, Request.Target, *Read, TEXT("as sent"));
 		const httplib::Headers Fields = ClientFields(Read->headers);
 		size_t Compared = 0;
 		for (const FRemoteControlHeaderField& Field : Request.Fields)
@@ -291,6 +351,26 @@ namespace
 		return !Port.empty() && Port.size() <= 5 && Port.find_first_not_of("0123456789") == std::string::npos && std::stoul(Port) == ServerPort;
 	}
 
+	/**
+	 * The head check of a client that waits for "100 Continue" refuses for want of a route exactly the requests the
+	 * router finds no route for, and the route it finds is the one the router serves the request by.
+	 */
+	void CheckRoute(FLibraryReader& Router, const FRemoteControlRequest& Request)
+	{
+		int32 Status = 0;
+		FString Message;
+		const bool bAdmitted = RemoteControlRoutes::AdmitsBodyOf(Request, Status, Message);
+		const FRemoteControlRouteEntry* Found = RemoteControlRoutes::Find(Request.Method, Request.Path);
+		Router.ReadRequest(Request.ToLibraryText());
+		const FRemoteControlRouteEntry* Routed = Router.GetRouted();
+		NorvoFuzz::Check(Routed == Found, FString::Printf(TEXT("the head check found route '%s' for %s '%s', the router took '%s'"),
+			Found ? UTF8_TO_TCHAR(Found->PathPattern) : TEXT("none"), *Text(Request.Method), *Text(Request.Path), Routed ? UTF8_TO_TCHAR(Routed->PathPattern) : TEXT("none")));
+		NorvoFuzz::Check(bAdmitted || Status == 404 || (Status == 415 && Found && Found->bTakesJsonBody), FString::Printf(TEXT("the head check refused with %d: %s"), Status, *Message));
+		NorvoFuzz::Check((!bAdmitted && Status == 404) == (Routed == nullptr),
+			FString::Printf(TEXT("the head check %s %s '%s', for which the router %s"), bAdmitted ? TEXT("admitted") : *FString::Printf(TEXT("refused with %d"), Status),
+				*Text(Request.Method), *Text(Request.Target), Routed ? TEXT("has a route") : TEXT("has none")));
+	}
+
 	void CheckAdmission(const FRemoteControlRequest& Request)
 	{
 		static const FRemoteControlOriginPolicy Policy(TEXT("127.0.0.1"), ServerPort, FString());
@@ -310,6 +390,7 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
 	static FLibraryReader Library;
+	static FLibraryReader Router(RemoteControlRoutes::GetAll());
 	const char* Bytes = reinterpret_cast<const char*>(Data);
 	FRemoteControlRequestFraming AtOnce(MaxHeadBytes, MaxBodyBytes, MaxChunkOverheadBytes);
 	AtOnce.Scan(Bytes, Size);
@@ -339,6 +420,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	CheckReadAsSent(Bytes, AtOnce.GetHeadLength(), Request);
 	CheckServedReading(Library, Request);
 	CheckSameBytesReading(Library, std::string(Bytes, AtOnce.GetRequestLength()), Request);
+	CheckRoute(Router, Request);
 	CheckAdmission(Request);
 	return 0;
 }

@@ -1,4 +1,5 @@
 #include "RemoteControlRequest.h"
+#include "RemoteControlRequestTarget.h"
 #include <algorithm>
 #include <strings.h>
 
@@ -40,7 +41,13 @@ std::string FRemoteControlRequest::ToLibraryText() const
 {
 	std::string Text;
 	Text.reserve(Method.size() + Target.size() + Version.size() + 64 + Body.size());
-	Text.append(Method).append(" ").append(Target).append(" ").append(Version).append("\r\n");
+	Text.append(Method).append(" ").append(RemoteControlRequestTarget::EncodePath(Path));
+	const size_t Query = Target.find('?');
+	if (Query != std::string::npos)
+	{
+		Text.append(Target, Query, std::string::npos);
+	}
+	Text.append(" ").append(Version).append("\r\n");
 	for (const FRemoteControlHeaderField& Field : Fields)
 	{
 		if (!IsPassedToLibrary(Field))

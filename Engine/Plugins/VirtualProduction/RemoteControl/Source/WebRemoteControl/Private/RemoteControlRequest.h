@@ -19,7 +19,13 @@ struct FRemoteControlHeaderField
 struct FRemoteControlRequest
 {
 	std::string Method;
+	/** The target as sent. */
 	std::string Target;
+	/**
+	 * The target's path (before its query) with its escapes decoded: what the routes are matched against, and what the
+	 * library reads as the request's path (ToLibraryText writes it escaped again).
+	 */
+	std::string Path;
 	std::string Version;
 	/** Every header field of the head, in its order. */
 	std::vector<FRemoteControlHeaderField> Fields;
@@ -31,10 +37,12 @@ struct FRemoteControlRequest
 
 	/**
 	 * The request as the HTTP library reads it: its request line and fields written again from this reading, each
-	 * line ending in CR LF, and the body after a Content-Length of its own. The library decodes percent escapes in
-	 * field values, so each '%' of a value is written "%25" and the library reads the value as sent. Left out are the
-	 * fields the server has done with (Content-Length and Transfer-Encoding: the body is whole; Expect: answered;
-	 * Range: replies are whole, as HTTP lets a server choose) and fields without a value, which the library keeps none of.
+	 * line ending in CR LF, and the body after a Content-Length of its own. The target is Path escaped again, and the
+	 * query as sent, so that the library, which decodes the path, reads Path itself whatever escapes the client used.
+	 * The library decodes percent escapes in field values too, so each '%' of a value is written "%25" and the library
+	 * reads the value as sent. Left out are the fields the server has done with (Content-Length and Transfer-Encoding:
+	 * the body is whole; Expect: answered; Range: replies are whole, as HTTP lets a server choose) and fields without a
+	 * value, which the library keeps none of.
 	 */
 	std::string ToLibraryText() const;
 

@@ -1,4 +1,5 @@
 #include "RemoteControlRequestFraming.h"
+#include "RemoteControlRequestTarget.h"
 #include "Misc/Parse.h"
 #include <algorithm>
 #include <cstring>
@@ -236,6 +237,13 @@ bool FRemoteControlRequestFraming::ReadRequestLine(const char* Line, size_t Leng
 	if (!bVisible || std::count(Request.Target.begin(), Request.Target.end(), '?') > 1)
 	{
 		Refuse(400, TEXT("The request's target holds a character a target may not (a blank, a control character, a '#', a second '?' or a byte past ASCII)."));
+		return false;
+	}
+	// The path is decoded here once: the routes match it, and the library is handed it escaped again.
+	FString Reason;
+	if (!RemoteControlRequestTarget::DecodePath(Request.Target, Request.Path, Reason))
+	{
+		Refuse(400, Reason);
 		return false;
 	}
 	return true;

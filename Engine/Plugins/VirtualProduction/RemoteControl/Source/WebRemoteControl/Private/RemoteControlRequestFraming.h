@@ -13,7 +13,8 @@
  * This reading is the only one: the checks read the request it gives (GetRequest), and the HTTP library is handed
  * that request written again. So the head is read strictly, and whatever two readers could take two ways is refused
  * with 400: a line that ends in a bare LF, a folded line, a line that is no "Name: value", a control character in a
- * value, a request line that is not "METHOD target HTTP/1.x".
+ * value, a request line that is not "METHOD target HTTP/1.x", a target whose escapes read two ways. The target's path
+ * is decoded once, here (RemoteControlRequestTarget): the routes match that path, and the library reads the same.
  *
  * Scan is called again as more bytes arrive (the same bytes and more behind them) and goes on from where it stopped.
  */

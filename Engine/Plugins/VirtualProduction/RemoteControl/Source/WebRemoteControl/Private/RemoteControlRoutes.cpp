@@ -23,10 +23,8 @@ TArrayView<const FRemoteControlRouteEntry> RemoteControlRoutes::GetAll()
 	return TArrayView<const FRemoteControlRouteEntry>(Routes, UE_ARRAY_COUNT(Routes));
 }
 
-const FRemoteControlRouteEntry* RemoteControlRoutes::Find(const std::string& Method, const std::string& Target)
+const FRemoteControlRouteEntry* RemoteControlRoutes::Find(const std::string& Method, const std::string& Path)
 {
-	// The router matches the path, the target without its query.
-	const std::string Path = Target.substr(0, Target.find('?'));
 	const std::string RouteMethod = Method == "HEAD" ? "GET" : Method;
 	for (const FRemoteControlRouteEntry& Entry : Routes)
 	{
@@ -40,11 +38,11 @@ const FRemoteControlRouteEntry* RemoteControlRoutes::Find(const std::string& Met
 
 bool RemoteControlRoutes::AdmitsBodyOf(const FRemoteControlRequest& Head, int32& OutStatus, FString& OutMessage)
 {
-	const FRemoteControlRouteEntry* Entry = Find(Head.Method, Head.Target);
+	const FRemoteControlRouteEntry* Entry = Find(Head.Method, Head.Path);
 	if (!Entry)
 	{
 		OutStatus = 404;
-		OutMessage = NoRouteMessage(RouteText(Head.Method).Left(16), RouteText(Head.Target.substr(0, Head.Target.find('?'))).Left(256));
+		OutMessage = NoRouteMessage(RouteText(Head.Method).Left(16), RouteText(Head.Path).Left(256));
 		return false;
 	}
 	if (Entry->bTakesJsonBody)

@@ -33,8 +33,11 @@ namespace RemoteControlRoutes
 {
 	TArrayView<const FRemoteControlRouteEntry> GetAll();
 
-	/** The route a request of this method and target reaches (HEAD reaches the GET routes, as the router has it). */
-	const FRemoteControlRouteEntry* Find(const std::string& Method, const std::string& Target);
+	/**
+	 * The route a request of this method and path reaches (HEAD reaches the GET routes, as the router has it). Path is
+	 * the request's decoded path (FRemoteControlRequest::Path), the one the router is handed.
+	 */
+	const FRemoteControlRouteEntry* Find(const std::string& Method, const std::string& Path);
 
 	/**
 	 * Whether the router would take the body of a request with this head: false with the status and message of its
