@@ -11,9 +11,15 @@
 #include "NorvoWriteFolder.h"
 #include "TestFolderTree.h"
 #include "TestTempDirectory.h"
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <unistd.h>
 
 // A caller's file is written in the folders the write opened, whatever is renamed or linked in their place meanwhile,
@@ -219,6 +225,92 @@ TEST(CallerFilesHeldOpen, AnOpenedFolderIsTheFolderWrittenWhenALinkTakesItsPlace
 	EXPECT_TRUE(bNameTaken);
 	EXPECT_EQ(Notes->PutInPlace(TEXT("Again.tmp"), TEXT("Take.txt"), false), ENorvoPutInPlace::NameTaken);
 	EXPECT_EQ(ReadCallerFileBytes(Temp / "Moved/Take.txt"), "x");
+}
+
+namespace
+{
+	/** Lets a number of threads go on together, round after round: none passes until all have come. */
+	class FRoundBarrier
+	{
+	public:
+		explicit FRoundBarrier(int32 InCount)
+			: Count(InCount)
+		{
+		}
+
+		void Arrive()
+		{
+			std::unique_lock<std::mutex> Lock(Mutex);
+			const int64 Round = Rounds;
+			if (++Arrived == Count)
+			{
+				Arrived = 0;
+				++Rounds;
+				Condition.notify_all();
+				return;
+			}
+			Condition.wait(Lock, [this, Round]() { return Rounds != Round; });
+		}
+
+	private:
+		const int32 Count;
+		int32 Arrived = 0;
+		int64 Rounds = 0;
+		std::mutex Mutex;
+		std::condition_variable Condition;
+	};
+}
+
+// Two engines saving the same take name into one folder at the same moment: each writes its file under a temporary
+// name, then gives it the name without replacing; the one that finds the name taken takes the next free one.
+TEST(CallerFilesHeldOpen, TwoSaversOfOneNameAtOnceEachKeepAFileOfTheirOwn)
+{
+	FTestTempDirectory Temp;
+	constexpr int32 Rounds = 300;
+	const FString Base = UTF8_TO_TCHAR(Temp.Path().c_str());
+	for (int32 Round = 0; Round < Rounds; ++Round)
+	{
+		std::filesystem::create_directories(Temp / std::to_string(Round));
+	}
+	FRoundBarrier Together(2);
+	std::atomic<int32> NamesLost{0};
+	const auto Save = [&](char Saver)
+	{
+		for (int32 Round = 0; Round < Rounds; ++Round)
+		{
+			// Each engine holds the folder open by itself.
+			TUniquePtr<FNorvoWriteFolder> Folder = NorvoWriteFolder::Open(Base / FString::FromInt(Round));
+			const FString TempName = FString::Printf(TEXT("Scene_01_10-00-00-00.%c.saving"), Saver);
+			bool bNameTaken = false;
+			const bool bWritten = Folder.IsValid() && Folder->WriteNewFile(TempName, {(uint8)Saver}, bNameTaken);
+			Together.Arrive();
+			ENorvoPutInPlace Put = ENorvoPutInPlace::Failed;
+			for (int32 Suffix = 1; bWritten && Suffix <= 3; ++Suffix)
+			{
+				const FString Name = Suffix == 1 ? FString(TEXT("Scene_01_10-00-00-00.uasset")) : FString::Printf(TEXT("Scene_01_10-00-00-00_%d.uasset"), Suffix);
+				Put = Folder->PutInPlace(TempName, Name, false);
+				if (Put != ENorvoPutInPlace::NameTaken)
+				{
+					break;
+				}
+				++NamesLost;
+			}
+			EXPECT_EQ(Put, ENorvoPutInPlace::Done) << Saver << " in round " << Round;
+		}
+	};
+	std::thread First(Save, 'a');
+	std::thread Second(Save, 'b');
+	First.join();
+	Second.join();
+	for (int32 Round = 0; Round < Rounds; ++Round)
+	{
+		const std::string Folder = Temp / std::to_string(Round);
+		ASSERT_EQ(ReadFolderTree(Folder).size(), 2u) << "round " << Round << ": the two files, no temporary one left";
+		const std::multiset<std::string> Contents = {ReadCallerFileBytes(Folder + "/Scene_01_10-00-00-00.uasset"), ReadCallerFileBytes(Folder + "/Scene_01_10-00-00-00_2.uasset")};
+		EXPECT_EQ(Contents, (std::multiset<std::string>{"a", "b"})) << "round " << Round << ": each saver's file, neither replaced";
+	}
+	// Every round one of the two lost the name it found free.
+	EXPECT_EQ(NamesLost.load(), Rounds);
 }
 
 namespace

@@ -18,9 +18,11 @@
 #include <fstream>
 #include <iostream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -152,6 +154,138 @@ TEST(TakesOfTwoEditors, ATakeSavedByAnotherEditorOfTheProjectIsNeitherNumberedAg
 	Second.Signal(SIGTERM);
 	EXPECT_EQ(First.WaitForExit(60.0), 0) << First.Output();
 	EXPECT_EQ(Second.WaitForExit(60.0), 0) << Second.Output();
+}
+
+namespace
+{
+	/** Adds a line to the running take's metadata on the host at Address, through Remote Control. */
+	bool AddTakeMetaDataOn(const std::string& Address, const std::string& Data)
+	{
+		httplib::Client Client(Address, 30010);
+		Client.set_read_timeout(30, 0);
+		const httplib::Result Result = Client.Put("/remote/object/call",
+			R"({"objectPath":"/Script/NorvoVirtualProduction.Default__NorvoFunctionLibrary","functionName":"AddTakeMetaData","parameters":{"CameraName":"","Data":")" + Data + R"("}})",
+			"application/json");
+		return Result && Result->status == 200;
+	}
+
+	/** Runs Call on each address at once, from a thread each; whether every call answered true. */
+	bool OnBothAtOnce(const std::string& First, const std::string& Second, const std::function<bool(const std::string&)>& Call)
+	{
+		std::promise<void> Go;
+		std::shared_future<void> Started = Go.get_future().share();
+		auto Run = [&Call, Started](const std::string& Address) { Started.wait(); return Call(Address); };
+		std::future<bool> FirstAnswer = std::async(std::launch::async, Run, First);
+		std::future<bool> SecondAnswer = std::async(std::launch::async, Run, Second);
+		Go.set_value();
+		const bool bFirst = FirstAnswer.get();
+		return SecondAnswer.get() && bFirst;
+	}
+
+	/** A saved take's name without the number a name taken got ("_2"): its timecode is its last part otherwise. */
+	std::string NameBeforeNumber(const std::string& Name)
+	{
+		return std::regex_replace(Name, std::regex(R"(_\d+$)"), "");
+	}
+}
+
+// Two editors of one project (or two engines on one take drive) record takes of the same slate and number, started and
+// stopped at the same moment: takes that start on the same timecode frame get the same name, and both engines save it
+// at once. Every take either engine says it saved is on disk, as that engine saved it, with its own metadata file.
+TEST(TakesOfTwoEditors, TakesBothSaveUnderOneNameAtOnceAreBothKeptEachWithItsOwnMetadata)
+{
+	FTestTempDirectory Temp;
+	const std::string ProjectFile = CopyExampleProject(Temp.Path());
+	const std::filesystem::path Content = std::filesystem::path(ProjectFile).parent_path() / "Content";
+	// A timecode of one frame a second, in artist mode (the frame rate not locked to the timecode's): takes started at
+	// the same moment start on one timecode frame, however busy the machine keeps one engine from the other for a
+	// moment (at 25 frames a second they meet only now and then).
+	const std::filesystem::path EngineIni = std::filesystem::path(ProjectFile).parent_path() / "Config" / "DefaultEngine.ini";
+	const std::string EngineSettings = std::regex_replace(FTestHostProcess::ReadFile(EngineIni.string()), std::regex(R"(DefaultTimecodeFrameRate=\([^)]*\))"),
+		"DefaultTimecodeFrameRate=(Numerator=1,Denominator=1)");
+	ASSERT_NE(EngineSettings.find("DefaultTimecodeFrameRate=(Numerator=1,Denominator=1)"), std::string::npos);
+	std::ofstream(EngineIni, std::ios::trunc) << EngineSettings;
+	std::ofstream(std::filesystem::path(ProjectFile).parent_path() / "Config" / "DefaultGame.ini", std::ios::app)
+		<< "\n[/Script/NorvoVirtualProduction.NorvoVirtualProductionSettings]\nbArtistMode=True\n";
+	const std::string Addresses[2] = {FTestHostProcess::MakeLoopbackAddress(), FTestHostProcess::MakeLoopbackAddress()};
+	const char* const Marks[2] = {"saved by engine A", "saved by engine B"};
+	std::unique_ptr<FTestHostProcess> Hosts[2];
+	for (int32 Index = 0; Index < 2; ++Index)
+	{
+		Hosts[Index] = std::make_unique<FTestHostProcess>(EDITOR_HOST_PATH,
+			std::vector<std::string>{ProjectFile, "-ExecCmds=ke Default__NorvoEditorFunctionLibrary NorvoResetTakeRecorder", "-multihome=" + Addresses[Index]},
+			Temp / ("host" + std::to_string(Index) + ".txt"));
+		ASSERT_TRUE(Hosts[Index]->IsRunning());
+	}
+	for (int32 Index = 0; Index < 2; ++Index)
+	{
+		ASSERT_TRUE(FTestHostProcess::WaitFor([&]() { return Mentions(*Hosts[Index], "Take Recorder reset with") && Mentions(*Hosts[Index], "Web Remote Control server listening on " + Addresses[Index]); }, 120.0))
+			<< Hosts[Index]->Output();
+	}
+
+	// Rounds until the names met a few times: whether two takes start on one frame is the clock's to say.
+	constexpr int32 MaxRounds = 30;
+	constexpr int32 EnoughMeetings = 3;
+	int32 Meetings = 0;
+	int32 Rounds = 0;
+	for (; Rounds < MaxRounds && Meetings < EnoughMeetings; ++Rounds)
+	{
+		ASSERT_TRUE(OnBothAtOnce(Addresses[0], Addresses[1], [](const std::string& Address) { return SetRecordOn(Address, true); })) << Hosts[0]->Output() << Hosts[1]->Output();
+		for (int32 Index = 0; Index < 2; ++Index)
+		{
+			ASSERT_TRUE(FTestHostProcess::WaitFor([&]() { return CountOf(Hosts[Index]->Output(), "LogTakeRecorder: Recording ") == (size_t)Rounds + 1; }, 60.0)) << Hosts[Index]->Output();
+			ASSERT_TRUE(AddTakeMetaDataOn(Addresses[Index], Marks[Index]));
+		}
+		ASSERT_TRUE(OnBothAtOnce(Addresses[0], Addresses[1], [](const std::string& Address) { return SetRecordOn(Address, false); })) << Hosts[0]->Output() << Hosts[1]->Output();
+		const std::vector<std::string> First = SavedTakesOf(Hosts[0]->Output());
+		const std::vector<std::string> Second = SavedTakesOf(Hosts[1]->Output());
+		ASSERT_EQ(First.size(), (size_t)Rounds + 1) << Hosts[0]->Output();
+		ASSERT_EQ(Second.size(), (size_t)Rounds + 1) << Hosts[1]->Output();
+		Meetings += NameBeforeNumber(std::filesystem::path(First.back()).stem().string()) == NameBeforeNumber(std::filesystem::path(Second.back()).stem().string()) ? 1 : 0;
+	}
+	const auto Listed = [](const std::vector<std::string>& Takes) {
+		std::string Text;
+		for (const std::string& Take : Takes)
+		{
+			Text += "  " + Take + "\n";
+		}
+		return Text;
+	};
+	EXPECT_GT(Meetings, 0) << "no two takes of the " << Rounds << " rounds met on one name: nothing was judged\n"
+		<< Listed(SavedTakesOf(Hosts[0]->Output())) << Listed(SavedTakesOf(Hosts[1]->Output()));
+
+	std::set<std::string> Names;
+	for (int32 Index = 0; Index < 2; ++Index)
+	{
+		for (const std::string& Take : SavedTakesOf(Hosts[Index]->Output()))
+		{
+			SCOPED_TRACE(Take);
+			EXPECT_TRUE(Names.insert(Take).second) << "both engines said they saved " << Take;
+			const std::filesystem::path File = Content / Take;
+			const std::string Bytes = FTestHostProcess::ReadFile(File.string());
+			EXPECT_NE(Bytes.find(Marks[Index]), std::string::npos) << "the take on disk is its engine's";
+			EXPECT_EQ(Bytes.find(Marks[1 - Index]), std::string::npos) << "the take on disk is not the other engine's";
+			// Its metadata file, "<camera>_<take>.txt", says what its engine recorded.
+			std::vector<std::string> Metadata;
+			for (const std::filesystem::directory_entry& Entry : std::filesystem::directory_iterator(File.parent_path()))
+			{
+				const std::string Name = Entry.path().filename().string();
+				const std::string Suffix = "_" + File.stem().string() + ".txt";
+				if (Name.size() > Suffix.size() && Name.compare(Name.size() - Suffix.size(), Suffix.size(), Suffix) == 0 && Name.find('_') == Name.size() - Suffix.size())
+				{
+					Metadata.push_back(FTestHostProcess::ReadFile(Entry.path().string()));
+				}
+			}
+			ASSERT_EQ(Metadata.size(), 1u);
+			EXPECT_NE(Metadata[0].find(std::string("\r\n") + Marks[Index] + "\r\n"), std::string::npos) << Metadata[0];
+			EXPECT_EQ(Metadata[0].find(Marks[1 - Index]), std::string::npos) << Metadata[0];
+		}
+	}
+	for (int32 Index = 0; Index < 2; ++Index)
+	{
+		Hosts[Index]->Signal(SIGTERM);
+		EXPECT_EQ(Hosts[Index]->WaitForExit(60.0), 0) << Hosts[Index]->Output();
+	}
 }
 
 namespace

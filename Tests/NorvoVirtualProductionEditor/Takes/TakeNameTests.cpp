@@ -228,16 +228,33 @@ TEST_F(TakeNames, AtTheNextStartATakeSavedWithoutItsMetadataFileGetsItFromTheTak
 	Other->Initialize();
 	ASSERT_TRUE(UEditorLoadingAndSavingUtils::SavePackages({Other->GetOutermost()}, false));
 
+	// Two engines were killed while writing a take: one long ago, one may still be writing.
+	const FString OldLeftover = Bare + TEXT(".0123456789ABCDEF0123456789ABCDEF.saving");
+	const FString NewLeftover = Bare + TEXT(".FEDCBA9876543210FEDCBA9876543210.saving");
+	const FString Unfinished = ReadText(FPaths::Combine(TakesFolder(), Kept + TEXT(".uasset")));
+	for (const FString& Leftover : {OldLeftover, NewLeftover})
+	{
+		ASSERT_TRUE(FFileHelper::SaveStringToFile(Unfinished, *FPaths::Combine(TakesFolder(), Leftover), FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM));
+	}
+
 	const FString SavedProject = Engine.GetProjectDir();
 	Engine.Shutdown();
 	Log.Clear();
 	FEngineTestOptions Options = Project.MakeOptions();
 	Options.SourceProjectDir = SavedProject;
+	// Dated in the copy the engine starts on, as the copy dates its files now.
+	Options.BeforeInit = [&OldLeftover]() {
+		const FString Leftover = FPaths::Combine(FPaths::ProjectContentDir(), TEXT("Takes"), Today(), OldLeftover);
+		EXPECT_TRUE(IFileManager::Get().SetTimeStamp(*Leftover, FDateTime::UtcNow() - FTimespan::FromHours(2.0))) << TCHAR_TO_UTF8(*Leftover);
+	};
 	FScopedTestEngine Restarted(Options);
 	ASSERT_TRUE(Restarted.IsRunning());
 	Restarted.StepFrames(2);
 
 	const FString Folder = FPaths::Combine(Restarted.GetProjectDir(), TEXT("Content/Takes"), Today());
+	EXPECT_FALSE(FPaths::FileExists(FPaths::Combine(Folder, OldLeftover))) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(Folder, NewLeftover))) << "another engine's save may be running";
+	EXPECT_FALSE(Log.Contains(TEXT(".saving"), TEXT("LogAssetRegistry"))) << "no scan takes a leftover for a package";
 	const FString Repaired = ReadText(FPaths::Combine(Folder, TEXT("Cam A_") + Bare + TEXT(".txt")));
 	// The same file but for its first line, which names where it is.
 	const auto AfterFirstLine = [](const FString& Text) { return Text.RightChop(Text.Find(TEXT("\r\n")) + 2); };

@@ -455,6 +455,72 @@ TEST_F(TakeRecording, ATakeCancelledInTheTakeRecorderEndsWithNothingSavedAndTheN
 	EXPECT_TRUE(Log.Contains(TEXT("No take is being recorded: there is nothing to stop"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Warning));
 }
 
+TEST_F(TakeRecording, ANameAnotherEngineSavesWhileThisOneSavesIsItsAndThisTakeTakesTheNextFree)
+{
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	const FString Folder = FPaths::Combine(ContentDir(), TEXT("Takes"), Today());
+	// A take another engine could have saved: one of this engine's, as its file holds it.
+	ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
+	Engine.StepFrames(2);
+	const FString Template = Recorder->GetNextFilename() + TEXT("_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
+	ASSERT_TRUE(UNorvoFunctionLibrary::StopNorvoRecorder()) << TCHAR_TO_UTF8(*Log.Dump());
+	const FString TemplateText = ReadText(FPaths::Combine(Folder, Template + TEXT(".uasset")));
+	Engine.StepFrames(1);
+
+	ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
+	Engine.StepFrames(2);
+	UNorvoFunctionLibrary::AddTakeMetaData(TEXT("Cam A"), TEXT("this engine's take"));
+	const FString Name = Recorder->GetNextFilename() + TEXT("_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
+	const FString StartTimecode = Recorder->GetLastTimecode();
+
+	// Another engine saves a take under each of the first two names this take gets, once this engine found the name
+	// free and made its copy under it, before that copy is written.
+	TMap<FString, FString> OthersTexts;
+	const FString DayPath = FString::Printf(TEXT("/Game/Takes/%s/"), *Today());
+	const FDelegateHandle Added = IAssetRegistry::GetChecked().OnAssetAdded().AddLambda([&](const FAssetData& Asset)
+	{
+		const FString Taken = Asset.AssetName.ToString();
+		if (Asset.IsAssetLoaded() && Asset.PackagePath.ToString() + TEXT("/") == DayPath && OthersTexts.Num() < 2 && !OthersTexts.Contains(Taken))
+		{
+			const FString Text = TemplateText.Replace(*Template, *Taken, ESearchCase::CaseSensitive);
+			OthersTexts.Add(Taken, Text);
+			FFileHelper::SaveStringToFile(Text, *FPaths::Combine(Folder, Taken + TEXT(".uasset")), FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
+		}
+	});
+	const bool bStopped = UNorvoFunctionLibrary::StopNorvoRecorder();
+	IAssetRegistry::GetChecked().OnAssetAdded().Remove(Added);
+	ASSERT_TRUE(bStopped) << TCHAR_TO_UTF8(*Log.Dump());
+
+	// The other engine's takes are as it wrote them; this one is saved under the third name, with its own metadata.
+	ASSERT_EQ(OthersTexts.Num(), 2) << TCHAR_TO_UTF8(*Log.Dump());
+	ASSERT_TRUE(OthersTexts.Contains(Name) && OthersTexts.Contains(Name + TEXT("_2"))) << TCHAR_TO_UTF8(*Log.Dump());
+	for (const TPair<FString, FString>& Others : OthersTexts)
+	{
+		EXPECT_EQ(ReadText(FPaths::Combine(Folder, Others.Key + TEXT(".uasset"))), Others.Value) << TCHAR_TO_UTF8(*Others.Key);
+		EXPECT_FALSE(FPaths::FileExists(FPaths::Combine(Folder, TEXT("Cam A_") + Others.Key + TEXT(".txt")))) << "no metadata file under another's take";
+		EXPECT_EQ(FindPackage(nullptr, *(DayPath + Others.Key)), nullptr) << "nothing of this engine's stays under another's name";
+		const FAssetData Known = IAssetRegistry::GetChecked().GetAssetByObjectPath(FName(*(DayPath + Others.Key + TEXT(".") + Others.Key)));
+		EXPECT_TRUE(Known.IsValid() && !Known.IsAssetLoaded()) << "the registry knows the other engine's take from its file";
+	}
+	const FString Saved = Name + TEXT("_3");
+	const FString SavedText = ReadText(FPaths::Combine(Folder, Saved + TEXT(".uasset")));
+	EXPECT_TRUE(SavedText.Contains(TEXT("this engine's take"))) << TCHAR_TO_UTF8(*SavedText.Left(3000));
+	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Another engine saved a take as %s while this one was saving its own under that name: this take is saved as %s_2"), *Name, *Name),
+		TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Warning)) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Take saved to Takes/%s/%s.uasset"), *Today(), *Saved), TEXT("LogNorvoVirtualProduction"))) << TCHAR_TO_UTF8(*Log.Dump());
+	const FString Metadata = ReadText(FPaths::Combine(Folder, TEXT("Cam A_") + Saved + TEXT(".txt")));
+	EXPECT_TRUE(Metadata.Contains(TEXT("\r\nStart Timecode: ") + StartTimecode + TEXT("\r\n"))) << TCHAR_TO_UTF8(*Metadata);
+	EXPECT_TRUE(Metadata.EndsWith(TEXT("\r\nthis engine's take\r\n"))) << TCHAR_TO_UTF8(*Metadata);
+	ULevelSequence* Take = FindObject<ULevelSequence>(nullptr, *(DayPath + Saved + TEXT(".") + Saved));
+	ASSERT_NE(Take, nullptr);
+	EXPECT_FALSE(Take->GetOutermost()->IsDirty());
+	EXPECT_TRUE(IAssetRegistry::GetChecked().GetAssetByObjectPath(FName(*Take->GetPathName())).IsValid());
+	// Nothing is left of the writes that lost their names.
+	TArray<FString> Leftovers;
+	IFileManager::Get().FindFiles(Leftovers, *(Folder / TEXT("*.saving")), true, false);
+	EXPECT_EQ(Leftovers.Num(), 0);
+}
+
 TEST_F(TakeRecording, ATakeThatRecordedNothingIsNotSavedAndItsStopSaysWhy)
 {
 	struct FEmptyCase
