@@ -197,11 +197,27 @@ void FAssetRegistryImpl::AssetCreated(UObject* NewAsset)
 
 void FAssetRegistryImpl::AssetDeleted(UObject* DeletedAsset)
 {
-	if (!DeletedAsset)
+	if (DeletedAsset)
+	{
+		RemoveAsset(FName(*DeletedAsset->GetPathName()));
+	}
+}
+
+void FAssetRegistryImpl::AssetRenamed(const UObject* RenamedAsset, const FString& OldObjectPath)
+{
+	if (!RenamedAsset)
 	{
 		return;
 	}
-	const FName ObjectPath(*DeletedAsset->GetPathName());
+	RemoveAsset(FName(*OldObjectPath));
+	if (RenamedAsset->GetOutermost() != GetTransientPackage())
+	{
+		AddAsset(FAssetData(RenamedAsset));
+	}
+}
+
+void FAssetRegistryImpl::RemoveAsset(FName ObjectPath)
+{
 	FAssetData Removed;
 	{
 		FScopeLock Guard(&Lock);
@@ -218,36 +234,6 @@ void FAssetRegistryImpl::AssetDeleted(UObject* DeletedAsset)
 	if (Removed.IsValid())
 	{
 		AssetRemovedEvent.Broadcast(Removed);
-	}
-}
-
-void FAssetRegistryImpl::AssetRenamed(const UObject* RenamedAsset, const FString& OldObjectPath)
-{
-	if (!RenamedAsset)
-	{
-		return;
-	}
-	const FName OldPath(*OldObjectPath);
-	FAssetData Removed;
-	{
-		FScopeLock Guard(&Lock);
-		for (int32 Index = 0; Index < Assets.Num(); ++Index)
-		{
-			if (Assets[Index].ObjectPath == OldPath)
-			{
-				Removed = Assets[Index];
-				Assets.RemoveAt(Index);
-				break;
-			}
-		}
-	}
-	if (Removed.IsValid())
-	{
-		AssetRemovedEvent.Broadcast(Removed);
-	}
-	if (RenamedAsset->GetOutermost() != GetTransientPackage())
-	{
-		AddAsset(FAssetData(RenamedAsset));
 	}
 }
 

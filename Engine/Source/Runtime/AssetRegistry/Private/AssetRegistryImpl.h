@@ -33,6 +33,8 @@ private:
 	void ScanContentFolder(const FString& Root, const FString& Folder);
 	void ScanPackageFile(const FString& Filename);
 	void RemovePackage(FName PackageName);
+	/** Removes the asset at ObjectPath, if the registry knows one there. */
+	void RemoveAsset(FName ObjectPath);
 	void AddAsset(const FAssetData& Asset);
 	bool MatchesFilter(const FAssetData& Asset, const FARFilter& Filter, const TSet<FName>& ClassNames) const;
 
