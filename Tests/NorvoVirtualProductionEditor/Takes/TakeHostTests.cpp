@@ -223,6 +223,10 @@ TEST(TakesOfTwoEditors, TakesBothSaveUnderOneNameAtOnceAreBothKeptEachWithItsOwn
 			<< Hosts[Index]->Output();
 	}
 
+	// The HTTP client library makes its parsers once, at its first request: made here, before two threads send at once.
+	httplib::Client Warm(Addresses[0], 30010);
+	ASSERT_TRUE(Warm.Get("/remote/info"));
+
 	// Rounds until the names met a few times: whether two takes start on one frame is the clock's to say.
 	constexpr int32 MaxRounds = 30;
 	constexpr int32 EnoughMeetings = 3;
