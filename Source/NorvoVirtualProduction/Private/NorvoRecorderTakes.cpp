@@ -19,6 +19,15 @@
 #include "INorvoVirtualProductionEditor.h"
 #endif
 
+namespace
+{
+	/**
+	 * How many names a take's save tries: each engine that loses a name to another's save takes the next free one, and
+	 * so many engines saving one name at once is no stage.
+	 */
+	constexpr int32 MaxNamesTried = 64;
+}
+
 // How a take is named before it starts and found, copied and saved after it stops. The Take Recorder panel writes
 // each take to <TakesDirectory>/<slate>_<take>, the slate in its name-safe form; the copy goes to /Game/Takes/<date>/
 // under a name that adds the take's start timecode, so every take of a day has a name of its own and sorts by time.
@@ -231,9 +240,19 @@ bool UNorvoRecorder::SaveMainAsset(ULevelSequence*& OutSequence)
 	const FString RelativeFolder = GetSavedTakesFolder();
 	const FString PackagePath = FPaths::Combine(TEXT("/Game"), RelativeFolder);
 	// Another take may have this name (another editor of the project, the same slate, take and timecode): both are kept.
-	const FString SavedName = GetFreeTakeName(PackagePath, SafeTakeNameString(Recorded->GetName()) + TEXT("_") + SafeNameString(SafeTimecodeString(LastTimecode)));
-
-	OutSequence = Cast<ULevelSequence>(Editor->DuplicateAsset(SavedName, PackagePath, Recorded));
+	const FString Name = SafeTakeNameString(Recorded->GetName()) + TEXT("_") + SafeNameString(SafeTimecodeString(LastTimecode));
+	FString SavedName;
+	for (int32 Tried = 0; Tried < MaxNamesTried && !OutSequence; ++Tried)
+	{
+		SavedName = GetFreeTakeName(PackagePath, Name);
+		OutSequence = Cast<ULevelSequence>(Editor->DuplicateAsset(SavedName, PackagePath, Recorded));
+		// The engine copies no asset over a package on disk: another engine that saved a take under the name since it
+		// was found free leaves the copy to the next free one.
+		if (!OutSequence && !FPackageName::DoesPackageExist(FPaths::Combine(PackagePath, SavedName)))
+		{
+			break;
+		}
+	}
 	if (!OutSequence)
 	{
 		UE_LOG(LogNorvoVirtualProduction, Error, TEXT("Could not duplicate asset with path %s"), *RecordedPath);
@@ -292,9 +311,6 @@ bool UNorvoRecorder::WriteSavedTake(ULevelSequence& Take)
 {
 #if WITH_EDITOR
 	INorvoVirtualProductionEditor* Editor = INorvoVirtualProductionEditor::GetIfLoaded();
-	// Each engine that loses the name to another takes the next free one; so many engines saving one name at once is
-	// no stage.
-	constexpr int32 MaxNamesTried = 64;
 	FString File;
 	FString Reason = TEXT("takes are saved in the editor only");
 	NorvoSavedTakeFile::EWriteResult Result = NorvoSavedTakeFile::EWriteResult::Failed;

@@ -1,4 +1,6 @@
 #include "TakeRecordingFixture.h"
+#include "HAL/PlatformFileManager.h"
+#include "TestForwardingPlatformFile.h"
 
 using namespace NorvoTakeRecordingTest;
 
@@ -519,6 +521,74 @@ TEST_F(TakeRecording, ANameAnotherEngineSavesWhileThisOneSavesIsItsAndThisTakeTa
 	TArray<FString> Leftovers;
 	IFileManager::Get().FindFiles(Leftovers, *(Folder / TEXT("*.saving")), true, false);
 	EXPECT_EQ(Leftovers.Num(), 0);
+}
+
+namespace
+{
+	/**
+	 * The engine's file layer, where another engine saves a take under a name the moment this one has looked and found
+	 * it free: the first look at Filename answers as the disk did, then the other engine's file is there.
+	 */
+	class FFileLayerWhereAnotherEngineSavesAfterALook : public FTestForwardingPlatformFile
+	{
+	public:
+		FFileLayerWhereAnotherEngineSavesAfterALook(IPlatformFile& InLower, const FString& InFilename, const FString& InText)
+			: FTestForwardingPlatformFile(InLower)
+			, Filename(InFilename)
+			, Text(InText)
+		{
+		}
+
+		bool bSaved = false;
+
+		const TCHAR* GetName() const override { return TEXT("AnotherEngineSavesAfterALook"); }
+
+		bool FileExists(const TCHAR* Name) override
+		{
+			const bool bExists = FTestForwardingPlatformFile::FileExists(Name);
+			if (!bSaved && FPaths::IsSamePath(Name, Filename))
+			{
+				bSaved = true;
+				FFileHelper::SaveStringToFile(Text, *Filename, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
+			}
+			return bExists;
+		}
+
+	private:
+		FString Filename;
+		FString Text;
+	};
+}
+
+// The engine copies no asset over a package on disk: a take another engine saves between this engine's look at the
+// name and its copy makes the copy go to the next free name.
+TEST_F(TakeRecording, ANameAnotherEngineSavesRightAfterThisOneFoundItFreeIsItsAndThisTakeTakesTheNextFree)
+{
+	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+	const FString Folder = FPaths::Combine(ContentDir(), TEXT("Takes"), Today());
+	ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
+	Engine.StepFrames(2);
+	const FString Template = Recorder->GetNextFilename() + TEXT("_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
+	ASSERT_TRUE(UNorvoFunctionLibrary::StopNorvoRecorder()) << TCHAR_TO_UTF8(*Log.Dump());
+	const FString TemplateText = ReadText(FPaths::Combine(Folder, Template + TEXT(".uasset")));
+	Engine.StepFrames(1);
+
+	ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
+	Engine.StepFrames(2);
+	const FString Name = Recorder->GetNextFilename() + TEXT("_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
+	const FString OthersFile = FPaths::ConvertRelativePathToFull(FPaths::Combine(Folder, Name + TEXT(".uasset")));
+	const FString OthersText = TemplateText.Replace(*Template, *Name, ESearchCase::CaseSensitive);
+	FFileLayerWhereAnotherEngineSavesAfterALook AnotherEngine(FPlatformFileManager::Get().GetPlatformFile(), OthersFile, OthersText);
+	FPlatformFileManager::Get().SetPlatformFile(AnotherEngine);
+	const bool bStopped = UNorvoFunctionLibrary::StopNorvoRecorder();
+	FPlatformFileManager::Get().RemovePlatformFile(&AnotherEngine);
+	ASSERT_TRUE(AnotherEngine.bSaved) << "the name was looked at";
+	ASSERT_TRUE(bStopped) << TCHAR_TO_UTF8(*Log.Dump());
+	EXPECT_EQ(ReadText(OthersFile), OthersText);
+	EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(Folder, Name + TEXT("_2.uasset"))));
+	EXPECT_TRUE(FPaths::FileExists(FPaths::Combine(Folder, TEXT("Cam A_") + Name + TEXT("_2.txt"))));
+	EXPECT_FALSE(FPaths::FileExists(FPaths::Combine(Folder, TEXT("Cam A_") + Name + TEXT(".txt"))));
+	EXPECT_TRUE(Log.Contains(FString::Printf(TEXT("Take saved to Takes/%s/%s_2.uasset"), *Today(), *Name), TEXT("LogNorvoVirtualProduction"))) << TCHAR_TO_UTF8(*Log.Dump());
 }
 
 TEST_F(TakeRecording, ATakeThatRecordedNothingIsNotSavedAndItsStopSaysWhy)
