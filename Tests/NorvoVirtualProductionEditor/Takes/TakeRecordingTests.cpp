@@ -457,22 +457,46 @@ TEST_F(TakeRecording, ATakeCancelledInTheTakeRecorderEndsWithNothingSavedAndTheN
 	EXPECT_TRUE(Log.Contains(TEXT("No take is being recorded: there is nothing to stop"), TEXT("LogNorvoVirtualProduction"), ELogVerbosity::Warning));
 }
 
-TEST_F(TakeRecording, ANameAnotherEngineSavesWhileThisOneSavesIsItsAndThisTakeTakesTheNextFree)
+namespace
+{
+	/** A take is recorded whose file stands for another engine's, then the take that meets that engine's save starts. */
+	class TakeSaveRace : public FTakeRecordingFixture
+	{
+	protected:
+		void SetUp() override
+		{
+			FTakeRecordingFixture::SetUp();
+			UNorvoRecorder* Recorder = UNorvoRecorder::Get();
+			Folder = FPaths::Combine(ContentDir(), TEXT("Takes"), Today());
+			ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
+			Engine.StepFrames(2);
+			Template = Recorder->GetNextFilename() + TEXT("_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
+			ASSERT_TRUE(UNorvoFunctionLibrary::StopNorvoRecorder()) << TCHAR_TO_UTF8(*Log.Dump());
+			TemplateText = NorvoTakeRecordingTest::ReadText(FPaths::Combine(Folder, Template + TEXT(".uasset")));
+			Engine.StepFrames(1);
+			ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
+			Engine.StepFrames(2);
+			Name = Recorder->GetNextFilename() + TEXT("_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
+		}
+
+		/** The other engine's take saved under Taken. */
+		FString OthersTextFor(const FString& Taken) const
+		{
+			return TemplateText.Replace(*Template, *Taken, ESearchCase::CaseSensitive);
+		}
+
+		FString Folder;
+		FString Template;
+		FString TemplateText;
+		/** The name the running take is saved under unless another has it. */
+		FString Name;
+	};
+}
+
+TEST_F(TakeSaveRace, ANameAnotherEngineSavesWhileThisOneSavesIsItsAndThisTakeTakesTheNextFree)
 {
 	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
-	const FString Folder = FPaths::Combine(ContentDir(), TEXT("Takes"), Today());
-	// A take another engine could have saved: one of this engine's, as its file holds it.
-	ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
-	Engine.StepFrames(2);
-	const FString Template = Recorder->GetNextFilename() + TEXT("_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
-	ASSERT_TRUE(UNorvoFunctionLibrary::StopNorvoRecorder()) << TCHAR_TO_UTF8(*Log.Dump());
-	const FString TemplateText = ReadText(FPaths::Combine(Folder, Template + TEXT(".uasset")));
-	Engine.StepFrames(1);
-
-	ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
-	Engine.StepFrames(2);
 	UNorvoFunctionLibrary::AddTakeMetaData(TEXT("Cam A"), TEXT("this engine's take"));
-	const FString Name = Recorder->GetNextFilename() + TEXT("_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
 	const FString StartTimecode = Recorder->GetLastTimecode();
 
 	// Another engine saves a take under each of the first two names this take gets, once this engine found the name
@@ -484,7 +508,7 @@ TEST_F(TakeRecording, ANameAnotherEngineSavesWhileThisOneSavesIsItsAndThisTakeTa
 		const FString Taken = Asset.AssetName.ToString();
 		if (Asset.IsAssetLoaded() && Asset.PackagePath.ToString() + TEXT("/") == DayPath && OthersTexts.Num() < 2 && !OthersTexts.Contains(Taken))
 		{
-			const FString Text = TemplateText.Replace(*Template, *Taken, ESearchCase::CaseSensitive);
+			const FString Text = OthersTextFor(Taken);
 			OthersTexts.Add(Taken, Text);
 			FFileHelper::SaveStringToFile(Text, *FPaths::Combine(Folder, Taken + TEXT(".uasset")), FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
 		}
@@ -562,22 +586,10 @@ namespace
 
 // The engine copies no asset over a package on disk: a take another engine saves between this engine's look at the
 // name and its copy makes the copy go to the next free name.
-TEST_F(TakeRecording, ANameAnotherEngineSavesRightAfterThisOneFoundItFreeIsItsAndThisTakeTakesTheNextFree)
+TEST_F(TakeSaveRace, ANameAnotherEngineSavesRightAfterThisOneFoundItFreeIsItsAndThisTakeTakesTheNextFree)
 {
-	UNorvoRecorder* Recorder = UNorvoRecorder::Get();
-	const FString Folder = FPaths::Combine(ContentDir(), TEXT("Takes"), Today());
-	ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
-	Engine.StepFrames(2);
-	const FString Template = Recorder->GetNextFilename() + TEXT("_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
-	ASSERT_TRUE(UNorvoFunctionLibrary::StopNorvoRecorder()) << TCHAR_TO_UTF8(*Log.Dump());
-	const FString TemplateText = ReadText(FPaths::Combine(Folder, Template + TEXT(".uasset")));
-	Engine.StepFrames(1);
-
-	ASSERT_TRUE(StartTake()) << TCHAR_TO_UTF8(*Log.Dump());
-	Engine.StepFrames(2);
-	const FString Name = Recorder->GetNextFilename() + TEXT("_") + UNorvoRecorder::SafeTimecodeString(Recorder->GetLastTimecode());
 	const FString OthersFile = FPaths::ConvertRelativePathToFull(FPaths::Combine(Folder, Name + TEXT(".uasset")));
-	const FString OthersText = TemplateText.Replace(*Template, *Name, ESearchCase::CaseSensitive);
+	const FString OthersText = OthersTextFor(Name);
 	FFileLayerWhereAnotherEngineSavesAfterALook AnotherEngine(FPlatformFileManager::Get().GetPlatformFile(), OthersFile, OthersText);
 	FPlatformFileManager::Get().SetPlatformFile(AnotherEngine);
 	const bool bStopped = UNorvoFunctionLibrary::StopNorvoRecorder();
