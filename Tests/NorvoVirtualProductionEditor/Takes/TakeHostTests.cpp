@@ -182,6 +182,36 @@ namespace
 		return SecondAnswer.get() && bFirst;
 	}
 
+	/** The engine's timecode at Address in seconds of the day (its labels are a frame a second here); -1 without an answer. */
+	int32 TimecodeSecondsOn(const std::string& Address)
+	{
+		httplib::Client Client(Address, 30010);
+		Client.set_read_timeout(30, 0);
+		const httplib::Result Result = Client.Put("/remote/object/call",
+			R"({"objectPath":"/Script/NorvoHeadless.Default__NorvoHeadlessFunctionLibrary","functionName":"GetTimeCode"})", "application/json");
+		std::smatch Fields;
+		if (!Result || Result->status != 200
+			|| !std::regex_search(Result->body, Fields, std::regex(R"("Hours":\s*(\d+),\s*"Minutes":\s*(\d+),\s*"Seconds":\s*(\d+))")))
+		{
+			return -1;
+		}
+		return std::stoi(Fields[1].str()) * 3600 + std::stoi(Fields[2].str()) * 60 + std::stoi(Fields[3].str());
+	}
+
+	constexpr int32 SecondsADay = 24 * 3600;
+
+	/** Whether a timecode of Seconds (of the day) has reached Label, across midnight too. */
+	bool HasReached(int32 Seconds, int32 Label)
+	{
+		return Seconds >= 0 && (Seconds - Label + SecondsADay) % SecondsADay < SecondsADay / 2;
+	}
+
+	/** The later of two timecodes (seconds of the day), across midnight too. */
+	int32 LaterOf(int32 First, int32 Second)
+	{
+		return HasReached(First, Second) ? First : Second;
+	}
+
 	/** A saved take's name without the number a name taken got ("_2"): its timecode is its last part otherwise. */
 	std::string NameBeforeNumber(const std::string& Name)
 	{
@@ -227,14 +257,21 @@ TEST(TakesOfTwoEditors, TakesBothSaveUnderOneNameAtOnceAreBothKeptEachWithItsOwn
 	httplib::Client Warm(Addresses[0], 30010);
 	ASSERT_TRUE(Warm.Get("/remote/info"));
 
-	// Rounds until the names met a few times: whether two takes start on one frame is the clock's to say.
+	// Each engine's clock counts its own frames, so a loaded machine may set one a few seconds behind the other: each
+	// engine starts its take when its own timecode shows a label neither showed yet, and the two takes start on one
+	// timecode frame. Rounds go on until the names met a few times; the stops are sent at once.
 	constexpr int32 MaxRounds = 30;
 	constexpr int32 EnoughMeetings = 3;
 	int32 Meetings = 0;
 	int32 Rounds = 0;
 	for (; Rounds < MaxRounds && Meetings < EnoughMeetings; ++Rounds)
 	{
-		ASSERT_TRUE(OnBothAtOnce(Addresses[0], Addresses[1], [](const std::string& Address) { return SetRecordOn(Address, true); })) << Hosts[0]->Output() << Hosts[1]->Output();
+		const int32 Now[2] = {TimecodeSecondsOn(Addresses[0]), TimecodeSecondsOn(Addresses[1])};
+		ASSERT_TRUE(Now[0] >= 0 && Now[1] >= 0) << Hosts[0]->Output() << Hosts[1]->Output();
+		const int32 Label = (LaterOf(Now[0], Now[1]) + 1) % SecondsADay;
+		ASSERT_TRUE(OnBothAtOnce(Addresses[0], Addresses[1], [Label](const std::string& Address) {
+			return FTestHostProcess::WaitFor([&]() { return HasReached(TimecodeSecondsOn(Address), Label); }, 60.0) && SetRecordOn(Address, true);
+		})) << Hosts[0]->Output() << Hosts[1]->Output();
 		for (int32 Index = 0; Index < 2; ++Index)
 		{
 			ASSERT_TRUE(FTestHostProcess::WaitFor([&]() { return CountOf(Hosts[Index]->Output(), "LogTakeRecorder: Recording ") == (size_t)Rounds + 1; }, 60.0)) << Hosts[Index]->Output();
