@@ -78,9 +78,14 @@ namespace
 		return std::vector<std::string>(Addresses.begin(), Addresses.end());
 	}
 
-	size_t CountAnswered(const std::vector<std::unique_ptr<FTestHttpConnection>>& Connections)
+	/**
+	 * How many of Connections but Answered have answered. Answered itself is left out: once its reply is read, whether
+	 * anything more is there to read depends on how soon the server closes its side.
+	 */
+	size_t CountOthersAnswered(const std::vector<std::unique_ptr<FTestHttpConnection>>& Connections, const FTestHttpConnection* Answered)
 	{
-		return (size_t)std::count_if(Connections.begin(), Connections.end(), [](const std::unique_ptr<FTestHttpConnection>& Connection) { return Connection->HasAnswered(); });
+		return (size_t)std::count_if(Connections.begin(), Connections.end(),
+			[Answered](const std::unique_ptr<FTestHttpConnection>& Connection) { return Connection.get() != Answered && Connection->HasAnswered(); });
 	}
 
 	/** Waits until one of Connections has answered (or was closed) and gives it; null when none did in time. */
@@ -314,7 +319,7 @@ TEST_F(FRemoteControlConnectionTest, AConnectionBeyondSixtyFourIsAnswered503AtOn
 	const std::string Reply = Refused->ReadReply(10.0);
 	EXPECT_EQ(FTestHttpConnection::StatusOf(Reply), 503) << Reply;
 	EXPECT_NE(ErrorMessageOf(Reply).find("serves 64 connections at once"), std::string::npos) << Reply;
-	EXPECT_EQ(CountAnswered(Held), 1u);
+	EXPECT_EQ(CountOthersAnswered(Held, Refused), 0u) << "one connection alone is beyond the limit";
 
 	// The threads of connections that end free their places: a new one is served once they have gone.
 	Held.clear();
@@ -338,7 +343,7 @@ TEST_F(FRemoteControlConnectionTest, OneClientAddressHoldsAtMostSixteenConnectio
 	const std::string Reply = Refused->ReadReply(10.0);
 	EXPECT_EQ(FTestHttpConnection::StatusOf(Reply), 503) << Reply;
 	EXPECT_NE(ErrorMessageOf(Reply).find("at most 16 connections at once from one address, and " + Greedy + " has as many open"), std::string::npos) << Reply;
-	EXPECT_EQ(CountAnswered(Held), 1u);
+	EXPECT_EQ(CountOthersAnswered(Held, Refused), 0u) << "one connection alone is beyond the limit";
 
 	// Other clients are served meanwhile: another address, and this machine's own through an HTTP library.
 	const std::string Other = Exchange(Head("GET", "/remote/info", Host, "Connection: close\r\n"), "127.0.0.1", Clients[1]);
