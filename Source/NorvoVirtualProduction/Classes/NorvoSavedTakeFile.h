@@ -33,8 +33,8 @@ namespace NorvoSavedTakeFile
 	NORVOVIRTUALPRODUCTION_API EWriteResult WriteWithoutReplacing(UPackage& Package, UObject& Asset, const FString& File, FString& OutReason);
 
 	/**
-	 * Removes the temporary files in Folder that saves cut short left (a killed engine) and that are older than Age: a
-	 * save in progress on another engine is never that old.
+	 * Of Files (names of files in Folder, as a listing of it gave them), removes the temporary files that saves cut short
+	 * left (a killed engine) and that are older than Age: a save in progress on another engine is never that old.
 	 */
-	NORVOVIRTUALPRODUCTION_API void RemoveLeftovers(const FString& Folder, FTimespan Age);
+	NORVOVIRTUALPRODUCTION_API void RemoveLeftovers(const FString& Folder, const TArray<FString>& Files, FTimespan Age);
 }

@@ -12,9 +12,6 @@ const TCHAR* const NorvoSavedTakeFile::TempExtension = TEXT(".saving");
 
 namespace
 {
-	/** How many temporary names are tried when one is taken (never, but for a name that another file happens to have). */
-	constexpr int32 TempNameAttempts = 4;
-
 	/** Of the take's name, as much as leaves room for the unique part in a name of 255 bytes. */
 	constexpr int32 MaxNameBytesInTempName = 180;
 
@@ -45,18 +42,11 @@ NorvoSavedTakeFile::EWriteResult NorvoSavedTakeFile::WriteWithoutReplacing(UPack
 		OutReason = FString::Printf(TEXT("the folder %s cannot be opened"), *FolderPath);
 		return EWriteResult::Failed;
 	}
-	FString TempName;
-	for (int32 Attempt = 0; Attempt < TempNameAttempts && TempName.IsEmpty(); ++Attempt)
+	// A unique name, looked at all the same: the save writes over what has its name, and nothing there is to go.
+	const FString TempName = MakeTempName(FileName);
+	if (Folder->GetEntry(TempName) != ENorvoFolderEntry::None)
 	{
-		const FString Candidate = MakeTempName(FileName);
-		if (Folder->GetEntry(Candidate) == ENorvoFolderEntry::None)
-		{
-			TempName = Candidate;
-		}
-	}
-	if (TempName.IsEmpty())
-	{
-		OutReason = FString::Printf(TEXT("no temporary name is free in %s"), *FolderPath);
+		OutReason = FString::Printf(TEXT("the temporary name %s is taken in %s"), *TempName, *FolderPath);
 		return EWriteResult::Failed;
 	}
 	// The package stays dirty until it has its name: a take not written is written again later, not forgotten.
@@ -80,13 +70,15 @@ NorvoSavedTakeFile::EWriteResult NorvoSavedTakeFile::WriteWithoutReplacing(UPack
 	return EWriteResult::Written;
 }
 
-void NorvoSavedTakeFile::RemoveLeftovers(const FString& Folder, FTimespan Age)
+void NorvoSavedTakeFile::RemoveLeftovers(const FString& Folder, const TArray<FString>& Files, FTimespan Age)
 {
-	TArray<FString> Found;
-	IFileManager::Get().FindFiles(Found, *(Folder / (FString(TEXT("*")) + TempExtension)), true, false);
 	const FDateTime Before = FDateTime::UtcNow() - Age;
-	for (const FString& Name : Found)
+	for (const FString& Name : Files)
 	{
+		if (!Name.EndsWith(TempExtension))
+		{
+			continue;
+		}
 		const FString Leftover = Folder / Name;
 		const FDateTime Written = IFileManager::Get().GetTimeStamp(*Leftover);
 		if (Written != FDateTime::MinValue() && Written < Before && IFileManager::Get().Delete(*Leftover, false, false, true))

@@ -23,13 +23,15 @@ namespace
 	 * The names of the takes that have a metadata file in Folder: "<camera>_<take>.txt" (a camera's word holds no "_")
 	 * or "<take>.txt" for a take without a camera.
 	 */
-	TSet<FString> TakesWithMetadataFiles(const FString& Folder)
+	TSet<FString> TakesWithMetadataFiles(const TArray<FString>& Files)
 	{
-		TArray<FString> Files;
-		IFileManager::Get().FindFiles(Files, *(Folder / TEXT("*.txt")), true, false);
 		TSet<FString> Takes;
 		for (const FString& File : Files)
 		{
+			if (!File.EndsWith(TEXT(".txt")))
+			{
+				continue;
+			}
 			const FString BaseName = FPaths::GetBaseFilename(File);
 			Takes.Add(BaseName);
 			FString Camera;
@@ -70,9 +72,12 @@ void FNorvoVirtualProductionEditorModule::RepairTakeMetaDataFiles()
 		const TSet<FString>* Documented = DocumentedTakesByFolder.Find(Folder);
 		if (!Documented)
 		{
-			Documented = &DocumentedTakesByFolder.Add(Folder, TakesWithMetadataFiles(Folder));
-			// What a save cut short left in the folder; another engine's save in progress is never an hour old.
-			NorvoSavedTakeFile::RemoveLeftovers(Folder, FTimespan::FromHours(1.0));
+			// Listed once for both: its metadata files, and what a save cut short left (another engine's save in
+			// progress is never an hour old).
+			TArray<FString> Files;
+			IFileManager::Get().FindFiles(Files, *(Folder / TEXT("*")), true, false);
+			Documented = &DocumentedTakesByFolder.Add(Folder, TakesWithMetadataFiles(Files));
+			NorvoSavedTakeFile::RemoveLeftovers(Folder, Files, FTimespan::FromHours(1.0));
 		}
 		// Its files carry its name as a file name can: a take an earlier build saved may hold a control character.
 		const FString Name = UNorvoRecorder::GetTakeFilesName(Take.AssetName.ToString());
